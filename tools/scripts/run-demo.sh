@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, lays out a demo program folder with a sample
+# establishment in ./demo, and starts El_tarvel in it (--sorvane starts the library program).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+program=El_tarvel
+[ "${1:-}" = "--sorvane" ] && program=Sorvane
+"$top/tools/scripts/install-deps.sh"
+"$top/tools/scripts/build.sh"
+build=${BUILD_DIR:-$top/build}
+demo=${DEMO_DIR:-$top/demo}
+"$top/tools/scripts/make-program-folder.sh" "$build" "$demo" --sample
+export ECOLE_PROGRAM_DIR="$demo/program"
+export ECOLE_SYSTEM_DIR="$demo/system"
+cd "$demo/program"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: starting under Xvfb."
+  exec xvfb-run -a "./$program"
+fi
+exec "./$program"
