@@ -5,7 +5,11 @@
 // and the one-byte-per-character encoding of the programs' small files (Windows-1256).
 //
 // Paths given to these functions may use "\" or "/" as separators; each component is
-// matched without regard to case against what exists on disk.
+// matched without regard to case against what exists on disk (an exact match is preferred).
+//
+// Environment: ECOLE_PROGRAM_DIR and ECOLE_SYSTEM_DIR override the two folders; ECOLE_PRINTERS,
+// when set, replaces the printer list (names separated by ';', empty for none) so that the
+// no-printer path can be tried on any machine.
 #pragma once
 
 #include <QByteArray>
@@ -22,26 +26,40 @@ QString programFolder();
 QString systemFolder();
 
 // Joins a folder and a name written the programs' way ("\invent.mdb", "ARCHIVES\x.mdb").
+// The result is resolved (see resolve), so it names the existing file whatever its case.
 QString join(const QString& folder, const QString& relative);
 // Resolves a path component by component without regard to case. Returns the existing path
 // when found, else the path as given (with "/" separators) so that it can be created.
+// A last component "<name>.EXE" that is not found resolves to the executable "<name>" beside
+// it, as the programs' executables carry no extension here.
 QString resolve(const QString& path);
 
 // ---- files ----
-// Attribute bits as the programs use them.
+// Attribute bits as the programs use them. Read-only is the owner's write bit; a file name
+// beginning with '.' is hidden; System is never reported. A regular file always reports
+// Archive (32), as a freshly written file does on the original platform, so a plain writable
+// file reads 32 and a read-only one 33; Normal and Archive both make a file plain again.
 enum Attribute { Normal = 0, ReadOnly = 1, Hidden = 2, System = 4, Directory = 16, Archive = 32 };
 
 // True when a file (or, when `attributes` includes Directory, a folder) of that name exists.
+// The last component may hold the wildcards '*' and '?'. A hidden file is found only when
+// `attributes` includes Hidden. An unreadable folder gives false.
 bool fileExists(const QString& path, int attributes = Normal);
 bool folderExists(const QString& path);
 int attributes(const QString& path);            // -1 when missing
 bool setAttributes(const QString& path, int attributes);  // ReadOnly maps to the write bit
-bool copyFile(const QString& from, const QString& to);    // overwrites (even a read-only target)
+// Overwrites (even a read-only target) by writing a copy beside the target and renaming it
+// over, so the target is never left half written; the copy keeps the source's permissions.
+bool copyFile(const QString& from, const QString& to);
 bool removeFile(const QString& path);
-bool renameFile(const QString& from, const QString& to);  // fails when `to` exists
-bool makeFolder(const QString& path);
+// Files and folders alike; fails when `to` exists (unless it is `from` under another case).
+bool renameFile(const QString& from, const QString& to);
+bool makeFolder(const QString& path);    // with missing parents; true when the folder exists after
 bool removeFolder(const QString& path);  // empty folder only
-QStringList listFiles(const QString& folder, const QString& pattern);  // pattern without case
+// Names (not paths), sorted, of the regular files / sub-folders of `folder` whose name matches
+// `pattern` ('*' and '?') without regard to case.
+QStringList listFiles(const QString& folder, const QString& pattern);
+QStringList listFolders(const QString& folder, const QString& pattern);
 
 // ---- encoding of one-byte-per-character files ----
 QByteArray toAnsi(const QString& text);      // Windows-1256; unmappable characters become '?'
@@ -49,21 +67,28 @@ QString fromAnsi(const QByteArray& bytes);
 
 // ---- processes ----
 // Starts a program detached with an argument list (never through a shell). A name ending in
-// ".EXE" names the executable of the program folder without it. Returns false on failure.
+// ".EXE" names the executable of the program folder without it; a bare name not found there is
+// looked up on PATH. Returns false on failure. The window state is the started program's own
+// choice here (`maximised` is accepted for the callers and otherwise has no effect).
 bool startProgram(const QString& program, const QStringList& arguments, bool maximised = false);
-// Opens a document with the desktop's viewer.
+// Opens a document with the desktop's viewer (false when the file is missing or no viewer).
 bool openDocument(const QString& path);
 
-// The single-instance lock of a program ("Sorvane", "El_tarvel"), held until release or exit.
+// The single-instance lock of a program ("Sorvane", "El_tarvel"), held until release or exit:
+// a lock on "<name>.lock" in the system folder (name without case), which the kernel drops when
+// the holder ends, so a crashed run leaves nothing stale behind.
 bool acquireInstanceLock(const QString& name);  // false when another process holds it
 void releaseInstanceLock(const QString& name);
 bool instanceRunning(const QString& name);       // tests without taking it
 
 // ---- environment ----
-void beep();
+void beep();      // the desktop's beep when a GUI application runs, else silent; always counted
 int beepCount();  // beeps sounded so far in this process (tests read it)
 
 // Process-wide short date format and decimal separator (the real system settings are untouched).
+// Until set they hold the system locale's. A format is accepted when it holds day, month and
+// year fields (d, M, y) and nothing else but separators; a separator is one character that is
+// neither a digit nor a blank.
 bool setShortDateFormat(const QString& format);  // returns true when accepted
 QString shortDateFormat();
 bool setDecimalSeparator(const QString& separator);
@@ -73,14 +98,18 @@ struct Resolution {
     int width = 0;
     int height = 0;
 };
+// The primary screen when a GUI application runs, else the X display through xrandr, else 0 x 0.
 Resolution currentResolution();
-// Changes the display mode; false when the display server does not allow it.
+// Changes the display mode of the primary output through xrandr; false without an X display,
+// without xrandr, or when the mode is refused.
 bool changeResolution(int width, int height);
 
-// Keyboard layout toggle between Arabic and French; false when not possible (then beeps).
+// Keyboard layout toggle between Arabic and French: puts the wanted one ("ara" or "fr") first
+// among the X keyboard's layout groups with setxkbmap; false when there is no X display, no
+// setxkbmap, or the wanted layout is not among the groups (the caller then beeps).
 bool toggleKeyboardLayout(bool arabic);
 
-QStringList printers();
-QString defaultPrinter();  // empty when none
+QStringList printers();    // ECOLE_PRINTERS when set, else the print system's list
+QString defaultPrinter();  // the default one, else the first listed; empty when none
 
 }  // namespace os

@@ -1,0 +1,263 @@
+// Folders, case-insensitive lookup, attributes and file operations.
+#include "platform/os/os.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace os {
+namespace {
+
+QString fromEnv(const char* name) {
+    return QDir::cleanPath(qEnvironmentVariable(name));
+}
+
+bool hasWildcard(const QString& s) {
+    return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
+}
+
+// '*' and '?' without regard to case, as the old runtime's directory listing matched.
+bool wildcardMatch(QStringView pattern, QStringView name) {
+    qsizetype p = 0, n = 0, star = -1, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            star = p++;
+            mark = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == QLatin1Char('?') || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+            ++p;
+            ++n;
+        } else if (star >= 0) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
+    return p == pattern.size();
+}
+
+QStringList entriesOf(const QString& folder) {
+    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDir::Name);
+}
+
+QString childPath(const QString& folder, const QString& name) {
+    if (folder.isEmpty()) return name;
+    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+// Finds `name` in `folder`: exact first, then without regard to case (first in name order).
+QString findEntry(const QString& folder, const QString& name) {
+    if (QFileInfo::exists(childPath(folder, name))) return name;
+    for (const QString& entry : entriesOf(folder))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
+    return {};
+}
+
+QString normalise(const QString& path) {
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+bool isHiddenName(const QString& name) {
+    return name.startsWith(QLatin1Char('.'));
+}
+
+bool matchesAttributes(const QFileInfo& info, int wanted) {
+    if (info.isDir()) return (wanted & Directory) != 0;
+    if (isHiddenName(info.fileName()) && !(wanted & Hidden)) return false;
+    return true;
+}
+
+QStringList listEntries(const QString& folder, const QString& pattern, bool folders) {
+    const QString dir = resolve(folder);
+    QStringList out;
+    for (const QString& entry : entriesOf(dir)) {
+        const QFileInfo info(childPath(dir, entry));
+        if (folders ? !info.isDir() : !info.isFile()) continue;
+        if (wildcardMatch(pattern, entry)) out << entry;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString programFolder() {
+    const QString env = fromEnv("ECOLE_PROGRAM_DIR");
+    if (!env.isEmpty() && env != QLatin1String(".")) return env;
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+
+QString systemFolder() {
+    QString folder = fromEnv("ECOLE_SYSTEM_DIR");
+    if (folder.isEmpty() || folder == QLatin1String(".")) {
+        QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+        if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.config");
+        folder = QDir::cleanPath(base + QStringLiteral("/ecole-admin/windows"));
+    }
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString join(const QString& folder, const QString& relative) {
+    QString left = normalise(folder);
+    QString right = normalise(relative);
+    while (right.startsWith(QLatin1Char('/'))) right.remove(0, 1);
+    while (left.size() > 1 && left.endsWith(QLatin1Char('/'))) left.chop(1);
+    if (right.isEmpty()) return resolve(left);
+    if (left.isEmpty()) return resolve(right);
+    return resolve(left == QLatin1String("/") ? left + right : left + QLatin1Char('/') + right);
+}
+
+QString resolve(const QString& path) {
+    const QString p = normalise(path);
+    const bool absolute = p.startsWith(QLatin1Char('/'));
+    const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = absolute ? QStringLiteral("/") : QString();
+    bool found = true;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString part = parts[i];
+        if (found && part != QLatin1String(".") && part != QLatin1String("..")) {
+            QString entry = findEntry(current, part);
+            const bool last = i == parts.size() - 1;
+            if (entry.isEmpty() && last && part.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) {
+                // Executables carry no extension here: "Sorvane.EXE" is the program "Sorvane".
+                const QString bare = findEntry(current, part.chopped(4));
+                if (!bare.isEmpty() && QFileInfo(childPath(current, bare)).isExecutable()) entry = bare;
+            }
+            if (entry.isEmpty())
+                found = false;
+            else
+                part = entry;
+        }
+        current = childPath(current, part);
+    }
+    if (current.isEmpty()) return absolute ? QStringLiteral("/") : QStringLiteral(".");
+    return current;
+}
+
+bool fileExists(const QString& path, int attributes) {
+    const QString p = normalise(path);
+    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
+    const QString name = p.mid(slash + 1);
+    if (hasWildcard(name)) {
+        const QString folder = resolve(slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : p.left(slash)));
+        for (const QString& entry : entriesOf(folder))
+            if (wildcardMatch(name, entry) && matchesAttributes(QFileInfo(childPath(folder, entry)), attributes))
+                return true;
+        return false;
+    }
+    if (name.isEmpty()) return false;
+    const QFileInfo info(resolve(p));
+    return info.exists() && matchesAttributes(info, attributes);
+}
+
+bool folderExists(const QString& path) {
+    return QFileInfo(resolve(path)).isDir();
+}
+
+int attributes(const QString& path) {
+    const QFileInfo info(resolve(path));
+    if (!info.exists()) return -1;
+    int a = info.isDir() ? Directory : Archive;
+    if (!info.isDir() && !(info.permissions() & QFileDevice::WriteOwner)) a |= ReadOnly;
+    if (isHiddenName(info.fileName())) a |= Hidden;
+    return a;
+}
+
+bool setAttributes(const QString& path, int attributes) {
+    const QString p = resolve(path);
+    const QFileInfo info(p);
+    if (!info.exists()) return false;
+    if (info.isDir()) return true;  // folders keep their permissions; only files carry read-only
+    QFileDevice::Permissions perms = info.permissions();
+    if (attributes & ReadOnly)
+        perms &= ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
+                   QFileDevice::WriteOther);
+    else
+        perms |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    return QFile::setPermissions(p, perms);
+}
+
+bool copyFile(const QString& from, const QString& to) {
+    const QString source = resolve(from);
+    const QString target = resolve(to);
+    if (!QFileInfo(source).isFile() || QFileInfo(target).isDir()) return false;
+    const QFileInfo targetInfo(target);
+    // A temporary beside the target, renamed over it: replaces a read-only target too.
+    QString temporary;
+    {
+        QTemporaryFile probe(targetInfo.absolutePath() + QStringLiteral("/.copy-XXXXXX"));
+        if (!probe.open()) return false;
+        temporary = probe.fileName();
+    }  // removed again; QFile::copy wants a free name
+    if (!QFile::copy(source, temporary)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+bool removeFile(const QString& path) {
+    const QString p = resolve(path);
+    if (!QFileInfo(p).isFile() && !QFileInfo(p).isSymLink()) return false;
+    return QFile::remove(p);
+}
+
+bool renameFile(const QString& from, const QString& to) {
+    const QString source = resolve(from);
+    const QString target = resolve(to);
+    if (!QFileInfo::exists(source)) return false;
+    const QByteArray s = QFile::encodeName(source);
+    const QByteArray t = QFile::encodeName(target);
+    if (QFileInfo::exists(target)) {
+        // Only a change of case of the same entry is allowed onto an existing name.
+        if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) return false;
+        const QString wanted = normalise(to).section(QLatin1Char('/'), -1);
+        const QString renamed = childPath(QFileInfo(target).path(), wanted);
+        return std::rename(s.constData(), QFile::encodeName(renamed).constData()) == 0;
+    }
+    // No-replace at the kernel too, so a file appearing meanwhile is not overwritten.
+    if (renameat2(AT_FDCWD, s.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    return !QFileInfo::exists(target) && std::rename(s.constData(), t.constData()) == 0;
+}
+
+bool makeFolder(const QString& path) {
+    const QString p = resolve(path);
+    if (QFileInfo(p).isDir()) return true;
+    return QDir().mkpath(p) && QFileInfo(p).isDir();
+}
+
+bool removeFolder(const QString& path) {
+    const QString p = resolve(path);
+    if (!QFileInfo(p).isDir()) return false;
+    return QDir().rmdir(p);
+}
+
+QStringList listFiles(const QString& folder, const QString& pattern) {
+    return listEntries(folder, pattern, false);
+}
+
+QStringList listFolders(const QString& folder, const QString& pattern) {
+    return listEntries(folder, pattern, true);
+}
+
+}  // namespace os

@@ -1,0 +1,114 @@
+// Starting programs and documents, and the single-instance lock.
+#include "platform/os/os.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace os {
+namespace {
+
+QString executableFor(const QString& program) {
+    QString p = program;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool bare = !p.contains(QLatin1Char('/'));
+    const QString path = resolve(bare ? join(programFolder(), p) : p);  // maps "<name>.EXE"
+    const QFileInfo info(path);
+    if (info.isFile() && info.isExecutable()) return path;
+    if (bare) {
+        QString name = p;
+        if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) name.chop(4);
+        return QStandardPaths::findExecutable(name);
+    }
+    return {};
+}
+
+// Open-file-description locks: held per open file, dropped by the kernel when the holder
+// ends, and testable with F_OFD_GETLK without taking them.
+struct flock wholeFile(short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    return fl;
+}
+
+QString lockPath(const QString& name) {
+    return systemFolder() + QLatin1Char('/') + name.toLower() + QStringLiteral(".lock");
+}
+
+QMutex& lockMutex() {
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, int>& heldLocks() {  // lock path -> descriptor held by this process
+    static QHash<QString, int> held;
+    return held;
+}
+
+}  // namespace
+
+bool startProgram(const QString& program, const QStringList& arguments, bool maximised) {
+    Q_UNUSED(maximised);
+    const QString executable = executableFor(program);
+    if (executable.isEmpty()) return false;
+    return QProcess::startDetached(executable, arguments);
+}
+
+bool openDocument(const QString& path) {
+    const QString file = resolve(path);
+    if (!QFileInfo::exists(file)) return false;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    return !opener.isEmpty() && QProcess::startDetached(opener, {QFileInfo(file).absoluteFilePath()});
+}
+
+bool acquireInstanceLock(const QString& name) {
+    QMutexLocker guard(&lockMutex());
+    const QString path = lockPath(name);
+    if (heldLocks().contains(path)) return true;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct flock fl = wholeFile(F_WRLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        ::close(fd);
+        return false;
+    }
+    heldLocks().insert(path, fd);
+    return true;
+}
+
+void releaseInstanceLock(const QString& name) {
+    QMutexLocker guard(&lockMutex());
+    const QString path = lockPath(name);
+    const auto it = heldLocks().find(path);
+    if (it == heldLocks().end()) return;
+    ::close(it.value());  // closing the description drops the lock
+    heldLocks().erase(it);
+}
+
+bool instanceRunning(const QString& name) {
+    QMutexLocker guard(&lockMutex());
+    const QString path = lockPath(name);
+    if (heldLocks().contains(path)) return true;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;  // never locked on this system folder
+    struct flock fl = wholeFile(F_WRLCK);
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+}  // namespace os

@@ -1,0 +1,211 @@
+#include "platform/ui/entry.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+QString codeText(int code)
+{
+    const char32_t c = char32_t(code);
+    return QString::fromUcs4(&c, 1);
+}
+}  // namespace
+
+TextBox::TextBox(const QString& name, QWidget* parent) : QLineEdit(parent)
+{
+    setObjectName(name);
+}
+
+void TextBox::setKeyFilter(KeyFilter filter)
+{
+    filter_ = std::move(filter);
+    // A drop would put text in the box behind the filter's back.
+    setAcceptDrops(!filter_);
+}
+
+bool TextBox::feed(int code)
+{
+    const int result = filter_ ? filter_(code, this) : code;
+    if (result == 0)
+        return false;
+    if (result == 8)
+        backspace();
+    else if (result == 13)
+        emit returnPressed();
+    else if (result >= 32)
+        insert(codeText(result));
+    return true;
+}
+
+void TextBox::typeText(const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (c == U'\r' || c == U'\n')
+            break;
+        feed(int(c));
+    }
+}
+
+void TextBox::pasteFiltered()
+{
+    if (isReadOnly())
+        return;
+    typeText(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e)
+{
+    if (!filter_) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    if (e->matches(QKeySequence::Paste)) {
+        pasteFiltered();
+        e->accept();
+        return;
+    }
+    // Editing shortcuts and keys without a character (arrows, Delete, Home) are not key presses
+    // a filter sees.
+    const QString text = e->text();
+    if (text.isEmpty() || e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut)
+        || e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Undo)
+        || e->matches(QKeySequence::Redo)) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    const QList<uint> codes = text.toUcs4();
+    if (codes.size() == 1) {
+        const int code = int(codes.first());
+        const int result = filter_(code, this);
+        if (result == code) {
+            QLineEdit::keyPressEvent(e);
+            return;
+        }
+        e->accept();
+        if (result == 0)
+            return;
+        // The filter changed the key: apply the new one without asking again.
+        if (result == 8)
+            backspace();
+        else if (result == 13)
+            emit returnPressed();
+        else if (result >= 32)
+            insert(codeText(result));
+        return;
+    }
+    typeText(text);
+    e->accept();
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (!filter_) {
+        QLineEdit::contextMenuEvent(e);
+        return;
+    }
+    // Our own menu, so that its paste goes through the filter.
+    QMenu menu(this);
+    const bool editable = !isReadOnly();
+    menu.addAction(QStringLiteral("Annuler"), this, &QLineEdit::undo)->setEnabled(editable && isUndoAvailable());
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Couper"), this, &QLineEdit::cut)->setEnabled(editable && hasSelectedText());
+    menu.addAction(QStringLiteral("Copier"), this, &QLineEdit::copy)->setEnabled(hasSelectedText());
+    menu.addAction(QStringLiteral("Coller"), this, &TextBox::pasteFiltered)
+        ->setEnabled(editable && !QGuiApplication::clipboard()->text().isEmpty());
+    menu.addAction(QStringLiteral("Supprimer"), this, &QLineEdit::del)->setEnabled(editable && hasSelectedText());
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Tout sélectionner"), this, &QLineEdit::selectAll)->setEnabled(!text().isEmpty());
+    menu.exec(e->globalPos());
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (filter_ && e->button() == Qt::MiddleButton) {
+        const QClipboard* cb = QGuiApplication::clipboard();
+        if (cb->supportsSelection() && !isReadOnly()) {
+            typeText(cb->text(QClipboard::Selection));
+            e->accept();
+            return;
+        }
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (!filter_ || e->commitString().isEmpty() || !e->preeditString().isEmpty()) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    const QString committed = e->commitString();
+    QInputMethodEvent rest(e->preeditString(), e->attributes());
+    QLineEdit::inputMethodEvent(&rest);
+    typeText(committed);
+    e->accept();
+}
+
+// ---------------------------------------------------------------- DateBox
+
+DateBox::DateBox(const QString& name, QWidget* parent) : TextBox(name, parent)
+{
+    setMaxLength(10);
+    connect(this, &QLineEdit::textChanged, this, &DateBox::applyMask);
+}
+
+void DateBox::setLeaveCheck(Check check, bool refocus)
+{
+    check_ = std::move(check);
+    refocus_ = refocus;
+}
+
+void DateBox::applyMask()
+{
+    if (masking_ || !mask_)
+        return;
+    masking_ = true;
+    const QString masked = mask_(text());
+    if (masked != text())
+        setText(masked);
+    setCursorPosition(int(text().trimmed().size()));
+    masking_ = false;
+}
+
+int DateBox::leave()
+{
+    if (!check_)
+        return 0;
+    const int result = check_(text());
+    if (result == 1) {
+        clear();
+        emit rejected();
+        if (refocus_) {
+            QPointer<DateBox> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self)
+                    self->setFocus(Qt::OtherFocusReason);
+            });
+        }
+    }
+    return result;
+}
+
+void DateBox::focusOutEvent(QFocusEvent* e)
+{
+    TextBox::focusOutEvent(e);
+    // Switching to another program or opening a menu is not leaving the box.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason
+        || e->reason() == Qt::MenuBarFocusReason)
+        return;
+    leave();
+}
+
+}  // namespace ui

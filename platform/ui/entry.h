@@ -1,0 +1,71 @@
+// Text boxes with a key-filter hook, and the date box.
+//
+// Key codes are the characters' code points (8 Backspace, 13 Enter, 32 space, 44 comma, 46
+// point, as the programs' filters expect). A filter receives each typed character before the
+// box does and returns it, another code in its place, or 0 to drop it. Pasted text (keyboard,
+// context menu, middle button, input method) goes through the same filter one character at a
+// time, as if typed, up to its first line break; dropping text on a filtered box is refused.
+#pragma once
+
+#include <QLineEdit>
+#include <functional>
+
+namespace ui {
+
+using KeyFilter = std::function<int(int keyCode, QLineEdit* box)>;
+
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(const QString& name, QWidget* parent = nullptr);
+    void setKeyFilter(KeyFilter filter);
+    bool hasKeyFilter() const { return bool(filter_); }
+    // Inserts text at the caret as if typed, through the filter.
+    void typeText(const QString& text);
+    // Pastes the clipboard's text through the filter.
+    void pasteFiltered();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+
+private:
+    // Runs one code through the filter and applies the result; false when dropped.
+    bool feed(int code);
+    KeyFilter filter_;
+};
+
+// The date box: ten characters; its change, key and leave events call the hooks the program
+// installs: the mask (the new text from the text after each change; the caret then goes after
+// the trimmed text), the key filter (by position, through setKeyFilter) and the check on
+// leaving (1 = invalid: the box is emptied and, when asked, takes the focus back).
+class DateBox : public TextBox {
+    Q_OBJECT
+public:
+    using Mask = std::function<QString(const QString&)>;
+    using Check = std::function<int(const QString&)>;
+
+    explicit DateBox(const QString& name, QWidget* parent = nullptr);
+    void setMask(Mask mask) { mask_ = std::move(mask); }
+    void setLeaveCheck(Check check, bool refocus = false);
+    // Runs the check as losing the focus does; returns the check's result (0 without a check).
+    int leave();
+
+signals:
+    // After the check emptied the box.
+    void rejected();
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void applyMask();
+    Mask mask_;
+    Check check_;
+    bool refocus_ = false;
+    bool masking_ = false;
+};
+
+}  // namespace ui

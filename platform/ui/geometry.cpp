@@ -1,0 +1,77 @@
+#include "platform/ui/geometry.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+namespace ui {
+
+double screenDpi()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 96.0;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 96.0;
+    const double dpi = screen->logicalDotsPerInch();
+    return dpi > 0 ? dpi : 96.0;
+}
+
+int px(int twips, double dpi) { return int(std::lround(twips * dpi / 1440.0)); }
+int px(int twips) { return px(twips, screenDpi()); }
+int twips(int pixels, double dpi) { return int(std::lround(pixels * 1440.0 / dpi)); }
+int twips(int pixels) { return twips(pixels, screenDpi()); }
+
+QRect rectTwips(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+void placeTwips(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(rectTwips(left, top, width, height));
+}
+
+void setFixedSizeTwips(QWidget* w, int width, int height)
+{
+    w->setFixedSize(px(width), px(height));
+}
+
+QString controlName(const QString& base, int index)
+{
+    return index < 0 ? base : base + QLatin1Char('_') + QString::number(index);
+}
+
+void centerOnScreen(QWidget* w)
+{
+    QScreen* screen = w->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = w->isVisible() ? w->frameGeometry().size() : w->size();
+    w->move(area.x() + (area.width() - size.width()) / 2,
+            area.y() + (area.height() - size.height()) / 2);
+}
+
+void setColors(QWidget* w, const QColor& fore, const QColor& back)
+{
+    QPalette pal = w->palette();
+    if (fore.isValid()) {
+        pal.setColor(QPalette::WindowText, fore);
+        pal.setColor(QPalette::Text, fore);
+        pal.setColor(QPalette::ButtonText, fore);
+    }
+    if (back.isValid()) {
+        pal.setColor(QPalette::Window, back);
+        pal.setColor(QPalette::Base, back);
+        pal.setColor(QPalette::Button, back);
+    }
+    w->setPalette(pal);
+    w->setAutoFillBackground(back.isValid());
+}
+
+}  // namespace ui

@@ -1,0 +1,94 @@
+#include "platform/ui/lists.h"
+
+namespace ui {
+
+namespace {
+constexpr int kKeyRole = Qt::UserRole + 1;
+}
+
+KeyedCombo::KeyedCombo(const QString& name, QWidget* parent) : QComboBox(parent)
+{
+    setObjectName(name);
+}
+
+void KeyedCombo::addEntry(const QString& text, qint64 key) { addItem(text, QVariant::fromValue(key)); }
+
+qint64 KeyedCombo::keyAt(int index, qint64 none) const
+{
+    if (index < 0 || index >= count())
+        return none;
+    const QVariant v = itemData(index);
+    return v.isValid() ? v.toLongLong() : none;
+}
+
+int KeyedCombo::indexOfKey(qint64 key) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (itemData(i).isValid() && itemData(i).toLongLong() == key)
+            return i;
+    return -1;
+}
+
+qint64 KeyedCombo::currentKey(qint64 none) const { return keyAt(currentIndex(), none); }
+
+bool KeyedCombo::selectKey(qint64 key)
+{
+    const int i = indexOfKey(key);
+    setCurrentIndex(i);
+    return i >= 0;
+}
+
+QString KeyedCombo::textOfKey(qint64 key) const
+{
+    const int i = indexOfKey(key);
+    return i >= 0 ? itemText(i) : QString();
+}
+
+KeyedList::KeyedList(const QString& name, QWidget* parent) : QListWidget(parent)
+{
+    setObjectName(name);
+}
+
+void KeyedList::addEntry(const QString& text, qint64 key)
+{
+    auto* it = new QListWidgetItem(text, this);
+    it->setData(kKeyRole, QVariant::fromValue(key));
+}
+
+qint64 KeyedList::keyAt(int index, qint64 none) const
+{
+    const QListWidgetItem* it = item(index);
+    if (!it)
+        return none;
+    const QVariant v = it->data(kKeyRole);
+    return v.isValid() ? v.toLongLong() : none;
+}
+
+int KeyedList::indexOfKey(qint64 key) const
+{
+    for (int i = 0; i < count(); ++i) {
+        const QVariant v = item(i)->data(kKeyRole);
+        if (v.isValid() && v.toLongLong() == key)
+            return i;
+    }
+    return -1;
+}
+
+qint64 KeyedList::currentKey(qint64 none) const { return keyAt(currentRow(), none); }
+
+bool KeyedList::selectKey(qint64 key)
+{
+    const int i = indexOfKey(key);
+    setCurrentRow(i);
+    if (i < 0)
+        clearSelection();
+    return i >= 0;
+}
+
+QString KeyedList::textOfKey(qint64 key) const
+{
+    const int i = indexOfKey(key);
+    return i >= 0 ? item(i)->text() : QString();
+}
+
+}  // namespace ui

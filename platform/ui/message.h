@@ -1,0 +1,74 @@
+// Message boxes, through one function that tests can intercept, and the hourglass guard.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <initializer_list>
+
+namespace ui {
+
+enum class Icon { None, Critical, Question, Exclamation, Information };
+// The first button named is the default one unless the name says otherwise.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+// Title used by a message without a title of its own; the program sets it at start-up
+// (the application's name until then).
+void setProgramTitle(const QString& title);
+QString programTitle();
+
+// Shows a message box and returns the button chosen. Closing the box without a button gives
+// Cancel, or No when there is no Cancel button, or Ok for a box with OK only.
+Answer message(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+               const QString& title = QString());
+
+// The answer that message() gives when the box is dismissed without a choice or, while
+// intercepted, when the script has run out: the default button.
+Answer defaultAnswer(Buttons buttons);
+
+struct MessageRecord {
+    QString text;
+    QString title;  // as shown (the program's title when none was given)
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    Answer answer = Answer::Ok;
+};
+
+// While one exists, message() shows nothing: it records each message and answers from the
+// script in order, then with the default button. Interceptors nest; the newest one answers.
+class MessageInterceptor {
+public:
+    explicit MessageInterceptor(std::initializer_list<Answer> script = {});
+    ~MessageInterceptor();
+    MessageInterceptor(const MessageInterceptor&) = delete;
+    MessageInterceptor& operator=(const MessageInterceptor&) = delete;
+
+    void script(Answer next);
+    const QList<MessageRecord>& messages() const { return messages_; }
+    int count() const { return int(messages_.size()); }
+    // The last message (an empty record when there was none).
+    MessageRecord last() const;
+    void clear() { messages_.clear(); }
+
+private:
+    friend Answer message(const QString&, Buttons, Icon, const QString&);
+    QList<Answer> script_;
+    QList<MessageRecord> messages_;
+};
+
+// The hourglass pointer for a stretch of long work: set on construction, restored on
+// destruction or release(). Guards nest.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+    // Restores the pointer early (before a message at the end of the work); idempotent.
+    void release();
+
+private:
+    bool active_ = false;
+};
+
+}  // namespace ui

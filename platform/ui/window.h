@@ -1,0 +1,54 @@
+// The window base: a fixed dialog, centred, with or without a close box, shown modally or
+// as a modeless window that exists once.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+namespace ui {
+
+class Window : public QDialog {
+    Q_OBJECT
+public:
+    // A window without a close box ends only through its own commands (unload()):
+    // Escape and the window manager's close request are ignored.
+    explicit Window(QWidget* parent = nullptr, bool closeBox = false);
+
+    void setCloseBox(bool on);
+    bool hasCloseBox() const { return closeBox_; }
+    // Title of blanks, as several windows set it when they load.
+    void setBlankTitle(int blanks = 1);
+    // Fixed size in twips.
+    void setSizeTwips(int width, int height);
+
+    // Centres the window and shows it modally; returns the result given to unload().
+    int showModal();
+    // Closes the window from one of its commands.
+    void unload(int result = 0);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void applyFlags();
+    bool closeBox_ = false;
+    bool unloading_ = false;
+};
+
+// Modeless windows exist once: the first call makes the window (deleted when it closes),
+// centres and shows it; a later call, while it is open, shows it and brings it to the front.
+QWidget* showOnce(const QString& key, const std::function<QWidget*()>& make);
+// The open window registered under key, or null.
+QWidget* openWindow(const QString& key);
+
+template <class W>
+W* showOnce(const std::function<W*()>& make)
+{
+    return static_cast<W*>(showOnce(QString::fromLatin1(W::staticMetaObject.className()),
+                                    [&] { return static_cast<QWidget*>(make()); }));
+}
+
+}  // namespace ui

@@ -1,0 +1,304 @@
+#include "platform/os/os.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+class OsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        program = root.filePath(QStringLiteral("prog"));
+        system = root.filePath(QStringLiteral("sys"));
+        QDir().mkpath(program);
+        qputenv("ECOLE_PROGRAM_DIR", program.toLocal8Bit());
+        qputenv("ECOLE_SYSTEM_DIR", system.toLocal8Bit());
+    }
+    void TearDown() override {
+        qunsetenv("ECOLE_PROGRAM_DIR");
+        qunsetenv("ECOLE_SYSTEM_DIR");
+        qunsetenv("ECOLE_PRINTERS");
+    }
+    QString write(const QString& relative, const QByteArray& content = "x") {
+        const QString path = program + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    }
+    static QByteArray read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir root;
+    QString program;
+    QString system;
+};
+
+TEST_F(OsTest, FoldersComeFromTheEnvironmentAndTheSystemFolderIsCreated) {
+    EXPECT_EQ(os::programFolder(), program);
+    EXPECT_EQ(os::systemFolder(), system);
+    EXPECT_TRUE(QFileInfo(system).isDir());
+
+    qunsetenv("ECOLE_SYSTEM_DIR");
+    const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("cfg")).toLocal8Bit());
+    const QString perUser = os::systemFolder();
+    EXPECT_EQ(perUser, root.filePath(QStringLiteral("cfg/ecole-admin/windows")));
+    EXPECT_TRUE(QFileInfo(perUser).isDir());
+    qputenv("XDG_CONFIG_HOME", oldXdg);
+}
+
+TEST_F(OsTest, NamesAreResolvedWithoutRegardToCase) {
+    write(QStringLiteral("ARCHIVES/invent.mdb"));
+    write(QStringLiteral("Sorvane"));
+    QFile::setPermissions(program + QStringLiteral("/Sorvane"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    write(QStringLiteral("notes"));
+    const struct {
+        const char* written;
+        const char* found;
+    } cases[] = {
+        {"\\invent.MDB", "invent.MDB"},  // missing: kept as written
+        {"\\Archives\\INVENT.mdb", "ARCHIVES/invent.mdb"},
+        {"archives//invent.MDB", "ARCHIVES/invent.mdb"},
+        {"\\Archives\\Perm2025.MDB", "ARCHIVES/Perm2025.MDB"},
+        {"\\nowhere\\x.mdb", "nowhere/x.mdb"},
+        {"\\Sorvane.EXE", "Sorvane"},       // the executable without extension
+        {"\\notes.EXE", "notes.EXE"},       // not executable: not taken for a program
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(os::join(program, QString::fromUtf8(c.written)),
+                  program + QLatin1Char('/') + QString::fromUtf8(c.found))
+            << c.written;
+    EXPECT_EQ(os::resolve(program + QStringLiteral("\\archives\\")), program + QStringLiteral("/ARCHIVES"));
+
+    // An exact match wins over a match without case.
+    write(QStringLiteral("a.txt"));
+    write(QStringLiteral("A.TXT"));
+    EXPECT_EQ(os::join(program, QStringLiteral("A.TXT")), program + QStringLiteral("/A.TXT"));
+    EXPECT_EQ(os::join(program, QStringLiteral("a.txt")), program + QStringLiteral("/a.txt"));
+}
+
+TEST_F(OsTest, FileExistsFollowsTheAttributeArgument) {
+    write(QStringLiteral("invent.mdb"));
+    write(QStringLiteral(".hidden"));
+    QDir().mkpath(program + QStringLiteral("/20250101.QZV"));
+    const struct {
+        const char* path;
+        int attributes;
+        bool found;
+    } cases[] = {
+        {"\\INVENT.MDB", os::Normal, true},
+        {"\\invent.mdb", os::Directory, true},
+        {"\\20250101.qzv", os::Normal, false},  // a folder needs Directory
+        {"\\20250101.qzv", os::Directory, true},
+        {"\\*.QZV", os::Normal, false},
+        {"\\*.QZV", os::Directory, true},
+        {"\\inv?nt.*", os::Normal, true},
+        {"\\absent.mdb", os::Directory, false},
+        {"\\missing\\invent.mdb", os::Normal, false},
+        {"\\.HIDDEN", os::Normal, false},
+        {"\\.HIDDEN", os::Hidden, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(os::fileExists(program + QString::fromUtf8(c.path), c.attributes), c.found)
+            << c.path << " " << c.attributes;
+    EXPECT_TRUE(os::folderExists(program + QStringLiteral("\\20250101.Qzv")));
+    EXPECT_FALSE(os::folderExists(program + QStringLiteral("\\invent.mdb")));
+}
+
+TEST_F(OsTest, ReadOnlyIsTheWriteBitAndRoundTrips) {
+    const QString file = write(QStringLiteral("trvl_crp.CFG"));
+    const QString asWritten = program + QStringLiteral("\\TRVL_CRP.cfg");
+    EXPECT_EQ(os::attributes(asWritten), os::Archive);
+    ASSERT_TRUE(os::setAttributes(asWritten, os::ReadOnly));
+    EXPECT_EQ(os::attributes(asWritten), os::Archive | os::ReadOnly);
+    EXPECT_FALSE(QFileInfo(file).permissions() & QFileDevice::WriteOwner);
+    ASSERT_TRUE(os::setAttributes(asWritten, os::Normal));
+    EXPECT_EQ(os::attributes(asWritten), os::Archive);
+    EXPECT_TRUE(QFileInfo(file).permissions() & QFileDevice::WriteOwner);
+
+    EXPECT_EQ(os::attributes(program), os::Directory);
+    EXPECT_EQ(os::attributes(program + QStringLiteral("/absent")), -1);
+    EXPECT_FALSE(os::setAttributes(program + QStringLiteral("/absent"), os::Normal));
+}
+
+TEST_F(OsTest, CopyOverwritesEvenAReadOnlyTarget) {
+    write(QStringLiteral("invent.mdb"), "new data");
+    const QString target = write(QStringLiteral("ARCHIVES/invent.mdb"), "old");
+    ASSERT_TRUE(os::setAttributes(target, os::ReadOnly));
+
+    EXPECT_TRUE(os::copyFile(program + QStringLiteral("\\invent.mdb"), program + QStringLiteral("\\Archives\\invent.MDB")));
+    EXPECT_EQ(read(target), QByteArray("new data"));
+    EXPECT_EQ(QDir(program + QStringLiteral("/ARCHIVES")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("invent.mdb")});  // no second file, no leftover
+
+    EXPECT_FALSE(os::copyFile(program + QStringLiteral("/absent"), program + QStringLiteral("/x")));
+    EXPECT_FALSE(os::copyFile(program + QStringLiteral("/invent.mdb"), program + QStringLiteral("/nofolder/x")));
+    EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/x")));
+}
+
+TEST_F(OsTest, RenameRefusesAnExistingTarget) {
+    write(QStringLiteral("invent.mdb"), "main");
+    write(QStringLiteral("prov.mdb"), "prov");
+    EXPECT_FALSE(os::renameFile(program + QStringLiteral("/prov.mdb"), program + QStringLiteral("\\INVENT.MDB")));
+    EXPECT_EQ(read(program + QStringLiteral("/invent.mdb")), QByteArray("main"));
+    EXPECT_EQ(read(program + QStringLiteral("/prov.mdb")), QByteArray("prov"));
+
+    EXPECT_TRUE(os::renameFile(program + QStringLiteral("\\PROV.mdb"), program + QStringLiteral("\\invent.new")));
+    EXPECT_EQ(read(program + QStringLiteral("/invent.new")), QByteArray("prov"));
+    EXPECT_FALSE(os::renameFile(program + QStringLiteral("/prov.mdb"), program + QStringLiteral("/other")));
+
+    // The same file under another case is a rename, not a clash.
+    EXPECT_TRUE(os::renameFile(program + QStringLiteral("/invent.new"), program + QStringLiteral("/INVENT.NEW")));
+    EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("/INVENT.NEW")));
+}
+
+TEST_F(OsTest, FoldersAndListings) {
+    EXPECT_TRUE(os::makeFolder(program + QStringLiteral("\\ARCHIVES\\20250102.QZV")));
+    EXPECT_TRUE(os::makeFolder(program + QStringLiteral("\\Archives\\20250101.QZV")));  // same ARCHIVES
+    os::makeFolder(program + QStringLiteral("\\ARCHIVES\\notes.txt.d"));
+    write(QStringLiteral("ARCHIVES/20250101.QZV/invent.mdb"));
+    write(QStringLiteral("ARCHIVES/20250101.QZV/Redoreve.MDB"));
+    write(QStringLiteral("ARCHIVES/20250101.QZV/readme.txt"));
+
+    EXPECT_EQ(os::listFolders(program + QStringLiteral("\\archives"), QStringLiteral("*.qzv")),
+              (QStringList{QStringLiteral("20250101.QZV"), QStringLiteral("20250102.QZV")}));
+    EXPECT_EQ(os::listFiles(program + QStringLiteral("\\archives\\20250101.qzv"), QStringLiteral("*.MDB")),
+              (QStringList{QStringLiteral("Redoreve.MDB"), QStringLiteral("invent.mdb")}));
+    EXPECT_EQ(os::listFiles(program + QStringLiteral("/ARCHIVES"), QStringLiteral("*")), QStringList());
+
+    EXPECT_FALSE(os::removeFolder(program + QStringLiteral("\\archives\\20250101.qzv")));  // not empty
+    for (const QString& f : os::listFiles(program + QStringLiteral("/ARCHIVES/20250101.QZV"), QStringLiteral("*")))
+        EXPECT_TRUE(os::removeFile(program + QStringLiteral("/ARCHIVES/20250101.QZV/") + f));
+    EXPECT_TRUE(os::removeFolder(program + QStringLiteral("\\archives\\20250101.qzv")));
+    EXPECT_FALSE(os::folderExists(program + QStringLiteral("/ARCHIVES/20250101.QZV")));
+    EXPECT_FALSE(os::removeFile(program + QStringLiteral("/ARCHIVES/20250102.QZV")));  // a folder
+}
+
+TEST(OsEncoding, Windows1256CarriesFrenchAndArabic) {
+    const QString french = QStringLiteral("Élève à l'école: ç ù â ê î ô û ë ï ü œ è é");
+    const QString arabic = QStringLiteral(" مـديـريـة  الـتـربـية  لـولايــة ، ؟ ؛");
+    EXPECT_EQ(os::fromAnsi(os::toAnsi(arabic)), arabic);
+    // Upper-case accented letters are not in the code page.
+    EXPECT_EQ(os::fromAnsi(os::toAnsi(french)), QString(french).replace(0, 1, QLatin1Char('?')));
+
+    const struct {
+        const char* text;
+        QByteArray bytes;
+    } cases[] = {
+        {"é", "\xE9"}, {"ç", "\xE7"}, {"œ", "\x9C"}, {"ا", "\xC7"}, {"ـ", "\xDC"}, {"ي", "\xED"},
+        {"€", "\x80"}, {"A1;", "A1;"}, {"日", "?"},  {"😀", "?"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(os::toAnsi(QString::fromUtf8(c.text)), c.bytes) << c.text;
+
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(char(b));
+    EXPECT_EQ(os::toAnsi(os::fromAnsi(all)), all);  // every byte is a character and back
+}
+
+TEST_F(OsTest, InstanceLockIsSeenFromAnotherProcess) {
+    QProcess holder;
+    holder.start(QStringLiteral(OS_TEST_CHILD), {QStringLiteral("hold"), QStringLiteral("Sorvane")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("locked"));
+    EXPECT_TRUE(QFileInfo::exists(system + QStringLiteral("/sorvane.lock")));
+
+    EXPECT_TRUE(os::instanceRunning(QStringLiteral("Sorvane")));
+    EXPECT_TRUE(os::instanceRunning(QStringLiteral("SORVANE")));
+    EXPECT_FALSE(os::instanceRunning(QStringLiteral("El_tarvel")));
+    EXPECT_FALSE(os::acquireInstanceLock(QStringLiteral("Sorvane")));
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    EXPECT_FALSE(os::instanceRunning(QStringLiteral("Sorvane")));  // dropped with its holder
+
+    auto probe = [] {
+        QProcess p;
+        p.start(QStringLiteral(OS_TEST_CHILD), {QStringLiteral("probe"), QStringLiteral("sorvane")});
+        p.waitForFinished(10000);
+        return p.readAllStandardOutput().trimmed();
+    };
+    ASSERT_TRUE(os::acquireInstanceLock(QStringLiteral("Sorvane")));
+    EXPECT_EQ(probe(), QByteArray("running"));
+    EXPECT_TRUE(os::instanceRunning(QStringLiteral("Sorvane")));
+    os::releaseInstanceLock(QStringLiteral("Sorvane"));
+    EXPECT_EQ(probe(), QByteArray("free"));
+}
+
+TEST_F(OsTest, StartedProgramReceivesItsArgumentsUnchanged) {
+    ASSERT_TRUE(os::copyFile(QStringLiteral(OS_TEST_CHILD), program + QStringLiteral("/os_test_child")));
+    const QStringList passed = {QStringLiteral("VVW_9970"), QStringLiteral("two words"),
+                                QStringLiteral("\"quoted\" 'single'"), QStringLiteral("a; rm -rf x && $HOME `id`"),
+                                QString(), QStringLiteral("élève مكتبة")};
+    const QString programs[] = {QStringLiteral("OS_TEST_CHILD.EXE"),
+                                program + QStringLiteral("\\Os_Test_Child.EXE")};
+    int n = 0;
+    for (const QString& name : programs) {
+        const QString out = root.filePath(QStringLiteral("args%1").arg(n++));
+        ASSERT_TRUE(os::startProgram(name, QStringList{QStringLiteral("args"), out} + passed, true)) << name.toStdString();
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFileInfo::exists(out) && timer.elapsed() < 10000) QThread::msleep(20);
+        QStringList received;
+        const QByteArray bytes = read(out);
+        for (const QByteArray& a : bytes.split('\0').mid(0, bytes.count('\0'))) received << QString::fromUtf8(a);
+        EXPECT_EQ(received, passed) << name.toStdString();
+    }
+    EXPECT_FALSE(os::startProgram(QStringLiteral("Absent_program_xyz.EXE"), {}));
+    EXPECT_FALSE(os::openDocument(program + QStringLiteral("/DADODIZI.CHM")));  // missing
+}
+
+TEST(OsSettings, DateFormatAndDecimalSeparatorAreProcessWide) {
+    EXPECT_FALSE(os::shortDateFormat().isEmpty());
+    EXPECT_TRUE(os::setShortDateFormat(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(os::shortDateFormat(), QStringLiteral("dd/MM/yyyy"));
+    for (const char* refused : {"", "dd/MM", "hello", "dd/MM/yyyy hh:mm"})
+        EXPECT_FALSE(os::setShortDateFormat(QString::fromUtf8(refused))) << refused;
+    EXPECT_EQ(os::shortDateFormat(), QStringLiteral("dd/MM/yyyy"));
+
+    EXPECT_TRUE(os::setDecimalSeparator(QStringLiteral(",")));
+    EXPECT_TRUE(os::setDecimalSeparator(QStringLiteral(".")));
+    for (const char* refused : {"", "5", " ", ".."})
+        EXPECT_FALSE(os::setDecimalSeparator(QString::fromUtf8(refused))) << refused;
+    EXPECT_EQ(os::decimalSeparator(), QStringLiteral("."));
+}
+
+TEST(OsEnvironment, BeepsAreCounted) {
+    const int before = os::beepCount();
+    os::beep();
+    os::beep();
+    EXPECT_EQ(os::beepCount(), before + 2);
+}
+
+TEST_F(OsTest, PrinterListCanBeReplaced) {
+    qputenv("ECOLE_PRINTERS", "");
+    EXPECT_TRUE(os::printers().isEmpty());
+    EXPECT_TRUE(os::defaultPrinter().isEmpty());
+    qputenv("ECOLE_PRINTERS", "Bureau;Salle 2");
+    EXPECT_EQ(os::printers(), (QStringList{QStringLiteral("Bureau"), QStringLiteral("Salle 2")}));
+    EXPECT_EQ(os::defaultPrinter(), QStringLiteral("Bureau"));
+}
+
+TEST(OsEnvironment, WithoutADisplayResolutionAndKeyboardReportFailure) {
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    EXPECT_FALSE(os::changeResolution(1024, 768));
+    const os::Resolution r = os::currentResolution();
+    EXPECT_EQ(r.width, 0);
+    EXPECT_EQ(r.height, 0);
+    EXPECT_FALSE(os::toggleKeyboardLayout(true));
+    if (!display.isEmpty()) qputenv("DISPLAY", display);
+}
+
+}  // namespace

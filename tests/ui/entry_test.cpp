@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include "platform/ui/entry.h"
+
+using namespace ui;
+
+namespace {
+
+// Stand-ins for the programs' own procedures: a date filter by position, the slash mask and a
+// length check.
+int dateKey(int key, QLineEdit* box)
+{
+    if (key == 8)
+        return key;
+    const auto in = [key](char lo, char hi) { return key >= lo && key <= hi; };
+    switch (box->text().size()) {
+    case 0: return in('0', '3') ? key : 0;
+    case 1:
+    case 4: return in('0', '9') ? key : 0;
+    case 3: return in('0', '1') ? key : 0;
+    default: return key;
+    }
+}
+QString slashMask(const QString& t)
+{
+    const qsizetype n = t.trimmed().size();
+    return n == 2 || n == 5 ? t + "/" : t;
+}
+int lengthCheck(const QString& t) { return t.size() < 10 ? 1 : 0; }
+
+// A first letter a..z (and the codes after it up to 132) is raised; a comma becomes a point.
+int capitalFirst(int key, QLineEdit* box)
+{
+    if (box->text().trimmed().isEmpty() && key >= 97 && key <= 132)
+        return key - 32;
+    return key;
+}
+int decimal(int key, QLineEdit* box)
+{
+    if (key > 32) {
+        if (key == ',')
+            return box->text().contains('.') ? 0 : '.';
+        if (!QString("1234567890.-").contains(QChar(key)))
+            return 0;
+        if (key == '.' && box->text().contains('.'))
+            return 0;
+    }
+    return key == 32 ? 0 : key;
+}
+
+void press(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent ev(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &ev);
+}
+void typeKeys(QWidget* w, const QString& text)
+{
+    for (const QChar c : text)
+        press(w, c.toUpper().unicode(), QString(c));
+}
+void paste(QWidget* w, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    press(w, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+}
+
+DateBox* makeDateBox(QWidget* parent)
+{
+    auto* box = new DateBox("Text1_0", parent);
+    box->setMask(slashMask);
+    box->setKeyFilter(dateKey);
+    box->setLeaveCheck(lengthCheck);
+    return box;
+}
+
+}  // namespace
+
+TEST(TextBox, FilterDropsOrChangesTypedAndPastedKeys)
+{
+    struct Case {
+        const char* name;
+        KeyFilter filter;
+        QString typed;
+        QString pasted;
+        QString expected;
+    } cases[] = {
+        {"capital first, typed", capitalFirst, "ab", "", "Ab"},
+        {"capital first, pasted", capitalFirst, "", "ab", "Ab"},
+        {"capital first, code 123", capitalFirst, "{", "", "["},
+        {"decimal, typed", decimal, "1,5,2 x", "", "1.52"},
+        {"decimal, pasted", decimal, "", "-1,5.2 a", "-1.52"},
+        {"decimal, paste stops at line break", decimal, "", "12\n34", "12"},
+        {"arabic passes a filter that only changes latin", capitalFirst, "", "باب", "باب"},
+    };
+    for (const Case& c : cases) {
+        TextBox box("Text1_1");
+        box.setKeyFilter(c.filter);
+        typeKeys(&box, c.typed);
+        if (!c.pasted.isEmpty())
+            paste(&box, c.pasted);
+        EXPECT_EQ(box.text(), c.expected) << c.name;
+    }
+}
+
+TEST(TextBox, BackspaceReachesTheFilterAndWorks)
+{
+    TextBox box("Text1_1");
+    QList<int> seen;
+    box.setKeyFilter([&](int key, QLineEdit*) { seen << key; return key; });
+    typeKeys(&box, "ab");
+    press(&box, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(box.text(), "a");
+    EXPECT_EQ(seen, (QList<int>{'a', 'b', 8}));
+    // Keys without a character are not key presses for the filter.
+    press(&box, Qt::Key_Left, QString());
+    EXPECT_EQ(seen.size(), 3);
+}
+
+TEST(DateBox, TypedDateIsMaskedAndFilteredByPosition)
+{
+    QWidget w;
+    DateBox* box = makeDateBox(&w);
+    typeKeys(box, "4");  // tens of the day above 3: dropped
+    EXPECT_EQ(box->text(), "");
+    typeKeys(box, "25");
+    EXPECT_EQ(box->text(), "25/");
+    EXPECT_EQ(box->cursorPosition(), 3);
+    typeKeys(box, "2");  // tens of the month above 1: dropped
+    typeKeys(box, "12");
+    EXPECT_EQ(box->text(), "25/12/");
+    typeKeys(box, "2024x");  // from the sixth character on, everything passes; 10 at most
+    EXPECT_EQ(box->text(), "25/12/2024");
+}
+
+TEST(DateBox, PastedTextGoesThroughTheKeyHookAndTheMask)
+{
+    QWidget w;
+    DateBox* box = makeDateBox(&w);
+    paste(box, "x4 25122024");
+    EXPECT_EQ(box->text(), "25/12/2024");
+}
+
+TEST(DateBox, LeavingWithAnInvalidDateEmptiesTheBox)
+{
+    QWidget w;
+    DateBox* box = makeDateBox(&w);
+    int rejected = 0;
+    QObject::connect(box, &DateBox::rejected, [&] { ++rejected; });
+    typeKeys(box, "1205");
+    ASSERT_EQ(box->text(), "12/05/");
+
+    // Switching to another window is not leaving the box.
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box, &away);
+    EXPECT_EQ(box->text(), "12/05/");
+
+    QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &tab);
+    EXPECT_EQ(box->text(), "");
+    EXPECT_EQ(rejected, 1);
+
+    typeKeys(box, "01012024");
+    EXPECT_EQ(box->leave(), 0);
+    EXPECT_EQ(box->text(), "01/01/2024");
+}

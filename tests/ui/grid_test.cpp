@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+
+#include "platform/ui/geometry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/lists.h"
+
+using namespace ui;
+
+namespace {
+QStringList rowsOf(const Grid& g)
+{
+    QStringList rows;
+    for (int r = 0; r < g.rowCount(); ++r)
+        rows << g.rowTexts(r).join('|');
+    return rows;
+}
+}  // namespace
+
+TEST(Grid, StartsWithOneBlankRowWithoutKeyOrHeading)
+{
+    Grid g("Grid1_0", 2);
+    EXPECT_EQ(g.rowCount(), 1);
+    EXPECT_EQ(g.rowTexts(0), QStringList({"", ""}));
+    EXPECT_EQ(g.keyCount(), 0);
+    EXPECT_FALSE(g.key(0).has_value());
+    EXPECT_TRUE(g.horizontalHeader()->isHidden());
+    EXPECT_EQ(g.highlightedRow(), -1);
+
+    g.setHeading({"N°", "Intitulé"});
+    EXPECT_FALSE(g.horizontalHeader()->isHidden());
+    EXPECT_EQ(g.rowCount(), 1);  // the heading is not a row
+}
+
+TEST(Grid, RecordsFillTheBlankRowThenAppendAndKeysFollowTheirRows)
+{
+    Grid g("Grid1_0", 2);
+    g.setColumnAlignment(1, Qt::AlignRight);
+    EXPECT_EQ(g.appendRecord({"  Achat", "شراء  "}, 11), 0);
+    EXPECT_EQ(g.appendRecord({"  Don", "هبة  "}, 12), 1);
+    EXPECT_EQ(g.appendRecord({"  Legs", "وصية  "}, 13), 2);
+    EXPECT_EQ(g.keys(), (QList<qint64>{11, 12, 13}));
+    EXPECT_EQ(g.rowOfKey(13), 2);
+    EXPECT_EQ(g.rowOfKey(99), -1);
+    EXPECT_EQ(g.item(2, 1)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+    g.highlightRow(2);
+    g.setCurrentGridRow(0);
+    g.removeRecord(1);
+    EXPECT_EQ(rowsOf(g), QStringList({"  Achat|شراء  ", "  Legs|وصية  "}));
+    EXPECT_EQ(g.keys(), (QList<qint64>{11, 13}));
+    EXPECT_EQ(g.rowOfKey(13), 1);
+    EXPECT_EQ(g.highlightedRow(), 1);  // the highlight stays on its record
+    EXPECT_EQ(g.currentGridRow(), 0);
+
+    g.removeRecord(0);
+    g.removeRecord(0);
+    // The last record removed leaves one blank row and no key; the next record fills it.
+    EXPECT_EQ(g.rowCount(), 1);
+    EXPECT_EQ(g.rowTexts(0), QStringList({"", ""}));
+    EXPECT_EQ(g.keyCount(), 0);
+    EXPECT_EQ(g.appendRecord({"  Achat", "شراء  "}, 20), 0);
+    EXPECT_EQ(g.rowCount(), 1);
+    EXPECT_EQ(g.keys(), (QList<qint64>{20}));
+}
+
+TEST(Grid, CurrentRowIsDistinctFromHighlightedRowAndAClickSetsBoth)
+{
+    Grid g("Grid1_0", 2);
+    for (int i = 0; i < 4; ++i)
+        g.appendRecord({QString::number(i), ""}, 100 + i);
+    int clicked = -1;
+    QObject::connect(&g, &Grid::rowClicked, [&](int r) { clicked = r; });
+
+    g.highlightRow(0);
+    g.setCurrentGridRow(3);
+    EXPECT_EQ(g.highlightedRow(), 0);
+    EXPECT_EQ(g.currentGridRow(), 3);
+    EXPECT_TRUE(g.item(0, 1)->isSelected());  // the whole row
+    EXPECT_FALSE(g.item(3, 0)->isSelected());
+
+    emit g.cellClicked(2, 1);
+    EXPECT_EQ(clicked, 2);
+    EXPECT_EQ(g.currentGridRow(), 2);
+    EXPECT_EQ(g.highlightedRow(), 2);
+    EXPECT_TRUE(g.item(2, 0)->isSelected());
+    EXPECT_FALSE(g.item(0, 0)->isSelected());
+
+    g.clearRows();
+    EXPECT_EQ(g.rowCount(), 1);
+    EXPECT_EQ(g.keyCount(), 0);
+    EXPECT_EQ(g.highlightedRow(), -1);
+}
+
+TEST(Grid, ColumnWidthsAreGivenInTwips)
+{
+    Grid g("Grid1_0", 2);
+    g.setColumnWidthTwips(0, 3060);
+    EXPECT_EQ(g.columnWidth(0), px(3060));
+}
+
+TEST(KeyedCombo, ChoiceIsRestoredByKeyNotPosition)
+{
+    KeyedCombo combo("Combo1_0");
+    combo.addEntry("Achat", 5);
+    combo.addEntry("Don", 9);
+    ASSERT_TRUE(combo.selectKey(9));
+    const qint64 kept = combo.currentKey();
+
+    // The list is filled again in another order, one entry more.
+    combo.clear();
+    combo.addEntry("Aide", 2);
+    combo.addEntry("Don", 9);
+    combo.addEntry("Achat", 5);
+    EXPECT_TRUE(combo.selectKey(kept));
+    EXPECT_EQ(combo.currentText(), "Don");
+    EXPECT_EQ(combo.textOfKey(5), "Achat");
+
+    // A key that is gone chooses nothing and names nothing.
+    EXPECT_FALSE(combo.selectKey(77));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(combo.currentKey(), -1);
+    EXPECT_EQ(combo.textOfKey(-1), "");
+}
+
+TEST(KeyedList, ChoiceIsRestoredByKey)
+{
+    KeyedList list("List1");
+    list.addEntry("b", 2);
+    list.addEntry("a", 1);
+    EXPECT_TRUE(list.selectKey(1));
+    EXPECT_EQ(list.currentItem()->text(), "a");
+    EXPECT_EQ(list.currentKey(), 1);
+    EXPECT_FALSE(list.selectKey(3));
+    EXPECT_EQ(list.currentKey(), -1);
+}
+
+TEST(Grid, FillsALargeRegisterRowByRow)
+{
+    Grid g("Grid1", 6);
+    for (int i = 0; i < 20000; ++i)
+        g.appendRecord({QString::number(i), "01/01/2024", "Table", "Salle 1", "", ""}, i + 1);
+    EXPECT_EQ(g.rowCount(), 20000);
+    EXPECT_EQ(g.rowOfKey(20000), 19999);
+}

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "platform/ui/geometry.h"
+#include "platform/ui/panels.h"
+#include "platform/ui/picture.h"
+
+using namespace ui;
+
+namespace {
+void moveOver(QWidget* w)
+{
+    QMouseEvent ev(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
+}
+void clickOn(QWidget* w)
+{
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+struct Panel {
+    QWidget surface;
+    PictureCommand* a;
+    PictureCommand* b;
+    HintLabel* hint;
+    Shape* frame;
+    Panel()
+    {
+        surface.resize(400, 200);
+        a = new PictureCommand(controlName("CRecette", 0), controlName("Label1", 0), &surface);
+        a->setPicture("nouveau");
+        a->setCaption("Nouveau");
+        a->move(100, 10);
+        b = new PictureCommand(controlName("CRecette", 1), controlName("Label1", 1), &surface);
+        b->setPicture("quitter");
+        b->setCaption("Quitter");
+        b->move(200, 10);
+        hint = new HintLabel("Label3", &surface);
+        a->setHint(hint, " Nouveau titre ");
+        frame = new Shape(controlName("Shape2", 3), &surface);
+        frame->setHoverFrame(true);
+        installHoverReset(&surface);
+        surface.show();
+    }
+};
+}  // namespace
+
+TEST(PictureCommand, ClickOnImageOrCaptionRunsTheCommandOnce)
+{
+    Panel p;
+    int runs = 0;
+    p.a->setAction([&] { ++runs; });
+    clickOn(p.a->image());
+    clickOn(p.a->captionLabel());
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(p.a->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(p.a->image()->focusPolicy(), Qt::NoFocus);
+    // The controls carry the programs' names.
+    EXPECT_EQ(p.surface.findChild<QLabel*>("Label1_0"), p.a->captionLabel());
+    EXPECT_EQ(p.surface.findChild<PictureCommand*>("CRecette_1"), p.b);
+}
+
+TEST(PictureCommand, HoverMarksImageAndCaptionAndShowsTheHint)
+{
+    Panel p;
+    moveOver(p.a->captionLabel());
+    EXPECT_TRUE(p.a->isMarked());
+    EXPECT_NE(p.a->image()->frameShape(), QFrame::NoFrame);
+    EXPECT_NE(p.a->captionLabel()->frameShape(), QFrame::NoFrame);
+    EXPECT_TRUE(p.a->captionLabel()->autoFillBackground());  // opaque yellow ground
+    EXPECT_EQ(p.a->captionLabel()->palette().color(QPalette::Window), QColor(255, 255, 0));
+    EXPECT_TRUE(p.hint->isVisible());
+    EXPECT_EQ(p.hint->text(), " Nouveau titre ");
+    // 150 twips left of the image's left edge.
+    const int imageLeft = p.a->image()->mapTo(&p.surface, QPoint(0, 0)).x();
+    EXPECT_EQ(p.hint->x(), imageLeft - px(150));
+
+    moveOver(p.b->image());
+    EXPECT_TRUE(p.b->isMarked());
+    EXPECT_TRUE(p.a->isMarked());  // marks stay until the surface clears them
+}
+
+TEST(PictureCommand, MoveOverTheSurfaceClearsEveryMark)
+{
+    Panel p;
+    moveOver(p.a->image());
+    moveOver(p.b->captionLabel());
+    p.frame->show();
+    moveOver(&p.surface);
+    EXPECT_FALSE(p.a->isMarked());
+    EXPECT_FALSE(p.b->isMarked());
+    EXPECT_EQ(p.a->image()->frameShape(), QFrame::NoFrame);
+    EXPECT_FALSE(p.b->captionLabel()->autoFillBackground());
+    EXPECT_FALSE(p.hint->isVisible());
+    EXPECT_FALSE(p.frame->isVisible());
+}
+
+TEST(PictureCommand, ClickClearsTheMarkAndHintBeforeActing)
+{
+    Panel p;
+    bool markedDuringAction = true;
+    bool hintDuringAction = true;
+    p.a->setAction([&] {
+        markedDuringAction = p.a->isMarked();
+        hintDuringAction = p.hint->isVisible();
+    });
+    moveOver(p.a->image());
+    clickOn(p.a->image());
+    EXPECT_FALSE(markedDuringAction);
+    EXPECT_FALSE(hintDuringAction);
+}
+
+TEST(Pictures, EveryRoleGivesAPictureOfTheAskedSize)
+{
+    for (const QString& role : pictureNames() + QStringList{"inconnu"}) {
+        const QPixmap pm = picture(role, 32);
+        EXPECT_FALSE(pm.isNull()) << role.toStdString();
+        EXPECT_EQ(pm.deviceIndependentSize().toSize(), QSize(32, 32)) << role.toStdString();
+    }
+}
