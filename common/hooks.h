@@ -1,0 +1,41 @@
+// The windows that common procedures show but that belong to a program, and the end of the
+// program, as hooks: El_tarvel installs its password prompt and repair window; tests install
+// stand-ins that record the call instead of showing or exiting. Messages of the common
+// services all go through showMessage(), which uses the window kit's message box.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace common {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+// Shows a message box through the window kit (tests intercept it with ui::MessageInterceptor)
+// and returns the button chosen. A message without a title shows the program's title.
+Answer showMessage(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
+                   const QString& title = QString());
+// "Erreur N° " + number + line feed + description, as the upgrades and the repair report.
+QString engineErrorText(int number, const QString& description);
+
+// Password prompt of Lit_Parametres (Form_v2): returns true when the user got in.
+using PasswordPromptHook = std::function<bool()>;
+void setPasswordPromptHook(PasswordPromptHook hook);
+bool hasPasswordPromptHook();
+bool runPasswordPrompt();  // true when no prompt is installed
+
+// Repair window of Repare_Et_Quitte (Mecano2), shown modally.
+using RepairHook = std::function<void()>;
+void setRepairHook(RepairHook hook);
+bool hasRepairHook();
+void runRepairWindow();  // does nothing when none is installed
+
+// Ends the program at once. Default: the process exits with `code`. A test installs a hook
+// that records the end; the caller then returns without doing anything further.
+using EndProgramHook = std::function<void(int code)>;
+void setEndProgramHook(EndProgramHook hook);
+void endProgram(int code = 0);
+
+}  // namespace common

@@ -1,0 +1,209 @@
+#include "common/invent_db.h"
+
+#include "common/globals.h"
+#include "common/hooks.h"
+#include "common/upgrade.h"
+#include "platform/os/os.h"
+
+namespace common {
+
+namespace {
+
+const QString kTitle = QStringLiteral("EL TARVEL");
+
+struct Source {
+    const char* source;
+    db::Recordset* recordset;
+    bool used;  // read after the opening; the others only prove that their table exists
+};
+
+const std::vector<Source>& startupSources() {
+    using namespace globals;
+    static const std::vector<Source> s = {
+        {"Lignes", &Rs_Lignes, false},
+        {"Origine", &Rs_Origine, true},
+        {"Affect", &Rs_Affect, true},
+        {"Sortie", &Rs_Sortie, false},
+        {"Salles", &Rs_Salles, false},
+        {"textes", &Rs_Textes, true},
+        {"Tempon1", &Rs_Tempon1, true},
+        {"Tempon2", &Rs_Tempon2, true},
+        {"Auteurs", &Rs_Auteurs, false},
+        {"Themes", &Rs_Themes, false},
+        {"Editeurs", &Rs_Editeurs, false},
+        {"Collections", &Rs_Collections, false},
+        {"Langues", &Rs_Langues, false},
+        {"cond_pret", &Rs_Cond_Pret, false},
+        {"Classes", &Rs_Classes, false},
+        {"fournisseurs", &Rs_Fournisseurs, false},
+        {"Clas_des", &Rs_Clas_Des, false},
+        {"S_cla_des", &Rs_S_Cla_Des, false},
+        {"Desi_per", &Rs_Desi_Per, false},
+        {"Designat", &Rs_Designat, true},
+        {"select code from utilisateurs ", &Rs_Utilisateurs, false},
+    };
+    return s;
+}
+
+db::Recordset openSource(const QString& source) {
+    const bool statement = source.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+    return globals::Base_Principale.openRecordset(
+        source, statement ? db::RecordsetType::Dynaset : db::RecordsetType::Table);
+}
+
+// A read-only, hidden or system file becomes a plain file (archive only).
+void makePlain(const QString& path) {
+    const int attributes = os::attributes(path);
+    if (attributes == -1) throw db::Error(db::err::FileNotFound, QStringLiteral("Fichier introuvable : ") + path);
+    if (attributes != os::Normal && attributes != os::Archive) os::setAttributes(path, os::Archive);
+}
+
+void closeQuietly(db::Database& database) {
+    try {
+        database.close();
+    } catch (...) {
+    }
+}
+
+bool inRepair = false;
+
+}  // namespace
+
+bool Ouvre_Base_Invent() {
+    using namespace globals;
+    try {
+        const QString folder = os::programFolder();
+        Chemin_Base = os::resolve(os::join(folder, QStringLiteral("\\invent.mdb")));
+        Chemin_Base_Reference = os::resolve(os::join(folder, QStringLiteral("\\invent00.mdb")));
+
+        makePlain(Chemin_Base);
+        for (const char* name : {"\\trvl_crp.CFG", "\\PRM_klvn.CFG"}) {
+            const QString cfg = os::resolve(os::join(folder, QString::fromLatin1(name)));
+            if (os::fileExists(cfg)) makePlain(cfg);
+        }
+
+        Cree_ParaPerm();
+        Ajoute_Obs_Tempon1();
+
+        // A second opening replaces the handles: close the earlier ones rather than leave them open.
+        closeQuietly(Base_Principale);
+        closeQuietly(Base_Reference);
+        Base_Principale = Espace_Travail.openDatabase(Chemin_Base);
+        Base_Reference = Espace_Travail.openDatabase(Chemin_Base_Reference, true);
+
+        for (const Source& s : startupSources()) {
+            *s.recordset = db::Recordset();
+            try {
+                *s.recordset = openSource(QString::fromLatin1(s.source));
+            } catch (const db::Error& e) {
+                if (e.number() == db::err::TableNotFound)
+                    Cree_Tables_Invent();
+                else if (e.number() == db::err::TooFewParameters)
+                    Ajoute_Champs_Utilisateurs();
+                else
+                    throw;
+                // The check-only recordsets stay unset; a used one is opened on the new table
+                // so that the windows relying on it do not meet a closed recordset.
+                if (s.used) {
+                    try {
+                        *s.recordset = openSource(QString::fromLatin1(s.source));
+                    } catch (const db::Error&) {
+                    }
+                }
+            }
+        }
+    } catch (const db::Error&) {
+        QString text = QStringLiteral("La base de données semble endomagée");
+        if (hasRepairHook()) text += QStringLiteral("\nChargement du module de réparation");
+        showMessage(text, Icon::Warning, Buttons::Ok, kTitle);
+        Repare_Et_Quitte();
+        return false;
+    }
+    try {
+        Rs_ParaPerm = Base_Principale.openRecordset(QStringLiteral("select * from ParaPerm"));
+    } catch (const db::Error&) {
+        Rs_ParaPerm = db::Recordset();
+    }
+    return true;
+}
+
+bool Ouvre_Base_Exercice() {
+    using namespace globals;
+    Ajoute_Unite_Desi_Per();
+    try {
+        closeQuietly(Base_Exercice);
+        Base_Exercice = Espace_Travail.openDatabase(Chemin_Base_Exercice);
+        Rs_Permanent = Base_Exercice.openRecordset(QStringLiteral("Permanent"), db::RecordsetType::Table);
+        return true;
+    } catch (const db::Error& e) {
+        showMessage(QStringLiteral("La base de données semble endomagée\n") + e.description(),
+                    Icon::Warning, Buttons::Ok, kTitle);
+        closeQuietly(Base_Exercice);
+        Base_Exercice = db::Database();
+        Rs_Permanent = db::Recordset();
+        return false;
+    }
+}
+
+void Ferme_Base_Invent() {
+    closeQuietly(globals::Base_Principale);
+    closeQuietly(globals::Base_Reference);
+}
+
+void Ferme_Base_Exercice() { closeQuietly(globals::Base_Exercice); }
+
+void Repare_Et_Quitte() {
+    closeQuietly(globals::Base_Principale);
+    // The repair window may reopen the databases and fail again: it is shown once.
+    if (!inRepair) {
+        inRepair = true;
+        try {
+            runRepairWindow();
+        } catch (...) {
+        }
+        inRepair = false;
+    }
+    endProgram(0);
+}
+
+void Reouvre_Recordsets_Principale() {
+    using namespace globals;
+    for (const Source& s : startupSources()) {
+        if (!s.used) continue;
+        try {
+            *s.recordset = openSource(QString::fromLatin1(s.source));
+        } catch (const db::Error&) {
+            *s.recordset = db::Recordset();
+        }
+    }
+    try {
+        Rs_ParaPerm = Base_Principale.openRecordset(QStringLiteral("select * from ParaPerm"));
+    } catch (const db::Error&) {
+        Rs_ParaPerm = db::Recordset();
+    }
+}
+
+void Reouvre_Base_Principale() {
+    using namespace globals;
+    closeQuietly(Base_Principale);
+    Base_Principale = Espace_Travail.openDatabase(Chemin_Base);
+    Reouvre_Recordsets_Principale();
+}
+
+void Reouvre_Recordsets_Exercice() {
+    using namespace globals;
+    try {
+        Rs_Permanent = Base_Exercice.openRecordset(QStringLiteral("Permanent"), db::RecordsetType::Table);
+    } catch (const db::Error&) {
+        Rs_Permanent = db::Recordset();
+    }
+}
+
+void Reouvre_Base_Exercice() {
+    using namespace globals;
+    closeQuietly(Base_Exercice);
+    Base_Exercice = Espace_Travail.openDatabase(Chemin_Base_Exercice);
+    Reouvre_Recordsets_Exercice();
+}
+
+}  // namespace common

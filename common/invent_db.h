@@ -1,0 +1,39 @@
+// Opening and closing of the inventory databases and their start-up recordsets.
+//
+// Contract on reopening: a closed handle takes its recordsets with it. A window that closes
+// and reopens Base_Principale or Base_Exercice by itself calls Reouvre_Base_Principale() /
+// Reouvre_Base_Exercice() (which reopen the handle and its shared recordsets), or, when it
+// reopened the handle itself, Reouvre_Recordsets_Principale() / Reouvre_Recordsets_Exercice()
+// before anything else runs. Ouvre_Base_Invent reopens Rs_ParaPerm too. Ecrit_Entete_Textes
+// also reopens Rs_Textes lazily when it finds it closed.
+#pragma once
+
+namespace common {
+
+// Opens Base_Principale (program folder's invent.mdb) and Base_Reference (invent00.mdb,
+// read-only) with the 21 start-up recordsets, upgrading an older layout on the way. When the
+// main or reference database cannot be used it shows the damaged-database message and calls
+// Repare_Et_Quitte; returns false then (only reached when the end of the program is a hook).
+bool Ouvre_Base_Invent();
+// Adds desi_per.Unite when missing, then opens Base_Exercice at Chemin_Base_Exercice with
+// Rs_Permanent. On failure warns and returns false with Base_Exercice not open.
+bool Ouvre_Base_Exercice();
+// Close the handles; errors are ignored, closing what is not open does nothing.
+void Ferme_Base_Invent();
+void Ferme_Base_Exercice();
+// Closes Base_Principale, shows the repair window (hook) and ends the program (hook).
+void Repare_Et_Quitte();
+
+// Reopens the six used start-up recordsets (Rs_Origine, Rs_Affect, Rs_Textes, Rs_Tempon1,
+// Rs_Tempon2, Rs_Designat) and Rs_ParaPerm on the current Base_Principale.
+void Reouvre_Recordsets_Principale();
+// Closes Base_Principale, opens it again at Chemin_Base and reopens its shared recordsets.
+// Throws db::Error when the file cannot be opened.
+void Reouvre_Base_Principale();
+// Reopens Rs_Permanent on the current Base_Exercice.
+void Reouvre_Recordsets_Exercice();
+// Closes Base_Exercice, opens it again at Chemin_Base_Exercice and reopens Rs_Permanent.
+// Throws db::Error when the file cannot be opened.
+void Reouvre_Base_Exercice();
+
+}  // namespace common

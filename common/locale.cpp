@@ -1,0 +1,29 @@
+#include "common/locale.h"
+
+#include "common/hooks.h"
+#include "platform/os/os.h"
+
+namespace common {
+
+void Regle_Format_Date()
+{
+    if (!os::setShortDateFormat(QStringLiteral("dd/MM/yyyy"))) {
+        showMessage(QStringLiteral("Failed"));
+        return;
+    }
+    Regle_Separateur_Decimal(QStringLiteral("."));
+}
+
+bool Regle_Separateur_Decimal(const QString& separator)
+{
+    if (os::decimalSeparator() == separator)
+        return true;
+    return os::setDecimalSeparator(separator);
+}
+
+void Change_Resolution(int width, int height)
+{
+    os::changeResolution(width, height);
+}
+
+}  // namespace common

@@ -1,0 +1,229 @@
+#include "common/replace_files.h"
+
+#include "common/hooks.h"
+#include "platform/db/db.h"
+#include "platform/os/os.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace common {
+
+namespace {
+
+int interruptAfter = -1;
+
+constexpr int kPathFileAccess = 75;
+constexpr int kFileNotFound = 53;
+
+struct Interrupted {};
+
+// Counts the file operations of the swap so that a test can stop the process between two.
+class Steps {
+public:
+    void done() { ++count_; }
+    void before() {
+        if (interruptAfter >= 0 && count_ >= interruptAfter) throw Interrupted{};
+    }
+
+private:
+    int count_ = 0;
+};
+
+ReplaceResult failure(int number, const QString& description) {
+    return ReplaceResult{false, number, description};
+}
+
+QString checkNewFile(const QString& path, const QStringList& tables) {
+    if (!db::checkDatabase(path))
+        return QStringLiteral("Le fichier ") + QFileInfo(path).fileName() +
+               QStringLiteral(" n'est pas une base de données valide.");
+    db::Workspace ws = db::Workspace::local();
+    db::Database database = ws.openDatabase(path, true);
+    QString missing;
+    for (const QString& table : tables)
+        if (!database.hasTable(table)) {
+            missing = table;
+            break;
+        }
+    database.close();
+    ws.close();
+    if (!missing.isEmpty())
+        return QStringLiteral("Table ") + missing + QStringLiteral(" absente de la base à importer.");
+    return {};
+}
+
+bool writeJournal(const QString& journal, const std::vector<FileReplacement>& set) {
+    QSaveFile file(journal);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    for (const FileReplacement& r : set) file.write(r.target.toUtf8() + '\n');
+    return file.commit();
+}
+
+QStringList readJournal(const QString& journal) {
+    QFile file(journal);
+    QStringList targets;
+    if (!file.open(QIODevice::ReadOnly)) return targets;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.trimmed().isEmpty()) targets << QString::fromUtf8(line);
+    return targets;
+}
+
+// Puts the original of `target` back when this set's swap reached it.
+bool putBack(const QString& target) {
+    const QString old = oldFileFor(target);
+    if (!QFileInfo::exists(old)) return false;
+    if (QFileInfo::exists(target)) os::removeFile(target);
+    return os::renameFile(old, target);
+}
+
+void removeNewFiles(const std::vector<FileReplacement>& set) {
+    for (const FileReplacement& r : set)
+        if (QFileInfo::exists(newFileFor(r.target))) os::removeFile(newFileFor(r.target));
+}
+
+}  // namespace
+
+QString newFileFor(const QString& target) { return target + QStringLiteral(".new"); }
+QString oldFileFor(const QString& target) { return target + QStringLiteral(".old"); }
+QString journalFor(const QString& target) {
+    return QFileInfo(target).absoluteDir().filePath(QStringLiteral("remplace.jnl"));
+}
+
+ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set) {
+    if (set.empty()) return ReplaceResult{true, 0, {}};
+    // 1. Build and check every new file; nothing live is touched yet.
+    for (const FileReplacement& r : set) {
+        const QString fresh = newFileFor(r.target);
+        if (!r.source.isEmpty()) {
+            if (QFileInfo::exists(fresh)) os::removeFile(fresh);
+            if (!QFileInfo::exists(r.source)) {
+                removeNewFiles(set);
+                return failure(kFileNotFound, QStringLiteral("Fichier introuvable : ") + r.source);
+            }
+            const bool made = r.moveSource ? os::renameFile(r.source, fresh) : os::copyFile(r.source, fresh);
+            if (!made) {
+                removeNewFiles(set);
+                return failure(kPathFileAccess, QStringLiteral("Copie impossible de ") + r.source);
+            }
+        }
+        QString problem;
+        try {
+            problem = QFileInfo::exists(fresh) ? checkNewFile(fresh, r.requiredTables)
+                                               : QStringLiteral("Fichier introuvable : ") + fresh;
+        } catch (const db::Error& e) {
+            removeNewFiles(set);
+            return failure(e.number(), e.description());
+        }
+        if (!problem.isEmpty()) {
+            removeNewFiles(set);
+            return failure(kPathFileAccess, problem);
+        }
+    }
+    // 2. Earlier backups go first, so that during the swap every ".old" belongs to this set.
+    for (const FileReplacement& r : set) {
+        const QString old = oldFileFor(r.target);
+        if (QFileInfo::exists(old) && !os::removeFile(old)) {
+            removeNewFiles(set);
+            return failure(kPathFileAccess, QStringLiteral("Suppression impossible de ") + old);
+        }
+    }
+    // 3. Swap under the journal.
+    const QString journal = journalFor(set.front().target);
+    Steps steps;
+    try {
+        steps.before();
+        if (!writeJournal(journal, set)) {
+            removeNewFiles(set);
+            return failure(kPathFileAccess, QStringLiteral("Écriture impossible de ") + journal);
+        }
+        steps.done();
+        QString failed;
+        for (const FileReplacement& r : set) {
+            if (QFileInfo::exists(r.target)) {
+                steps.before();
+                if (!os::renameFile(r.target, oldFileFor(r.target))) {
+                    failed = r.target;
+                    break;
+                }
+                steps.done();
+            }
+            steps.before();
+            if (!os::renameFile(newFileFor(r.target), r.target)) {
+                failed = r.target;
+                break;
+            }
+            steps.done();
+        }
+        if (!failed.isEmpty()) {
+            for (const FileReplacement& r : set) putBack(r.target);
+            removeNewFiles(set);
+            os::removeFile(journal);
+            return failure(kPathFileAccess, QStringLiteral("Remplacement impossible de ") + failed);
+        }
+        steps.before();
+        os::removeFile(journal);
+        steps.done();
+    } catch (const Interrupted&) {
+        return failure(kPathFileAccess, QStringLiteral("Remplacement interrompu"));
+    }
+    return ReplaceResult{true, 0, {}};
+}
+
+QStringList recoverInterruptedReplacements(const QString& folder, const QStringList& databases,
+                                           const QString& title) {
+    QStringList restored;
+    const QString journal = QDir(folder).filePath(QStringLiteral("remplace.jnl"));
+    if (QFileInfo::exists(journal)) {
+        for (const QString& target : readJournal(journal)) {
+            if (putBack(target)) restored << target;
+            if (QFileInfo::exists(newFileFor(target))) os::removeFile(newFileFor(target));
+        }
+        os::removeFile(journal);
+    }
+    for (const QString& name : databases) {
+        const QString target = os::resolve(os::join(folder, name));
+        if (QFileInfo::exists(newFileFor(target))) os::removeFile(newFileFor(target));
+    }
+    const QString prov = os::resolve(os::join(folder, QStringLiteral("prov.mdb")));
+    if (QFileInfo::exists(prov)) {
+        for (const QString& name : databases) {
+            const QString target = os::resolve(os::join(folder, name));
+            if (!QFileInfo::exists(target)) {
+                if (os::renameFile(prov, target)) restored << target;
+                break;
+            }
+        }
+    }
+    if (!restored.isEmpty()) {
+        QStringList names;
+        for (const QString& path : restored) names << QFileInfo(path).fileName();
+        showMessage(QStringLiteral("Une opération interrompue a été annulée ; fichiers remis en place :\n") +
+                        names.join(QLatin1Char('\n')),
+                    Icon::Information, Buttons::Ok, title);
+    }
+    return restored;
+}
+
+QStringList requiredTablesMain() {
+    return {"lignes", "designat", "origine", "Affect", "sortie", "etats", "classes",
+            "fournisseurs", "textes", "Tempon1", "Tempon2", "Salles", "Auteurs", "Themes",
+            "Editeurs", "Collections", "Langues", "cond_pret"};
+}
+
+QStringList requiredTablesYearly() {
+    return requiredTablesMain() << "Permanent" << "desi_per" << "Famille";
+}
+
+QStringList requiredTablesLibrary() {
+    return {"livre", "inscri", "abonne", "pret", "Auteurs", "Themes", "Editeurs", "Collections",
+            "Langues", "cond_pret", "textes", "Tempon1", "Tempon2", "Sortie"};
+}
+
+namespace testing {
+void setInterruptAfter(int operations) { interruptAfter = operations; }
+}  // namespace testing
+
+}  // namespace common

@@ -1,0 +1,273 @@
+#include "common/settings.h"
+
+#include "common/entry.h"
+#include "common/hooks.h"
+#include "common/textfmt.h"
+#include "platform/os/os.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <algorithm>
+
+namespace common {
+
+namespace {
+
+const int kIdentityWidths[17] = {0, 40, 30, 20, 20, 30, 38, 38, 38, 40, 30, 20, 20, 30, 38, 38, 38};
+
+// One record's bytes; missing bytes (past the end, missing file) read as zeros.
+template <size_t N>
+std::array<int16_t, N> readRecord(const QString& path, int record, bool* opened = nullptr)
+{
+    std::array<int16_t, N> out{};
+    if (opened)
+        *opened = false;
+    if (record < 1)
+        return out;
+    QFile f(os::resolve(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    if (opened)
+        *opened = true;
+    const qint64 size = static_cast<qint64>(N) * 2;
+    if (!f.seek((record - 1) * size))
+        return out;
+    const QByteArray b = f.read(size);
+    for (qsizetype i = 0; i + 1 < b.size(); i += 2)
+        out[i / 2] = static_cast<int16_t>(static_cast<quint8>(b[i]) | (static_cast<quint8>(b[i + 1]) << 8));
+    return out;
+}
+
+template <size_t N>
+bool writeRecord(const QString& path, int record, const std::array<int16_t, N>& data)
+{
+    if (record < 1)
+        return false;
+    QFile f(os::resolve(path));
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray b;
+    for (int16_t v : data) {
+        b.append(static_cast<char>(static_cast<quint16>(v) & 0xFF));
+        b.append(static_cast<char>(static_cast<quint16>(v) >> 8));
+    }
+    const qint64 size = static_cast<qint64>(N) * 2;
+    if (f.size() < (record - 1) * size && !f.resize((record - 1) * size))
+        return false;
+    return f.seek((record - 1) * size) && f.write(b) == size && f.flush();
+}
+
+QString decodeCodes(const int16_t* codes, int n, int factor)
+{
+    QByteArray bytes;
+    for (int i = 0; i < n; ++i) {
+        const int code = codes[i] / factor;
+        bytes.append(code >= 0 && code <= 255 ? static_cast<char>(code) : '?');
+    }
+    return os::fromAnsi(bytes);
+}
+
+int16_t noise(int factor)
+{
+    return static_cast<int16_t>(QRandomGenerator::global()->bounded(255) * factor +
+                                QRandomGenerator::global()->bounded(factor));
+}
+
+void blankIdentity()
+{
+    for (int k = 1; k <= 16; ++k)
+        identityField(k) = textfmt::fixedWidth(QString(), identityWidth(k));
+}
+
+}  // namespace
+
+QString settingsPath() { return os::join(os::programFolder(), QStringLiteral("\\trvl_crp.CFG")); }
+QString alternativePath() { return os::join(os::programFolder(), QStringLiteral("\\PRM_klvn.CFG")); }
+
+globals::Enreg_Cfg readCfgRecord(const QString& path, int record)
+{
+    return {readRecord<42>(path, record)};
+}
+
+bool writeCfgRecord(const QString& path, int record, const globals::Enreg_Cfg& data)
+{
+    return writeRecord<42>(path, record, data.e);
+}
+
+globals::Enreg_Prm readPrmRecord(const QString& path, int record)
+{
+    return {readRecord<43>(path, record)};
+}
+
+bool writePrmRecord(const QString& path, int record, const globals::Enreg_Prm& data)
+{
+    return writeRecord<43>(path, record, data.e);
+}
+
+QString decodeIdentity(const globals::Enreg_Cfg& record)
+{
+    const int n = std::clamp(record.e[41] / kFacteurIdentite, 0, 41);
+    return decodeCodes(record.e.data(), n, kFacteurIdentite);
+}
+
+globals::Enreg_Cfg encodeIdentity(const QString& text)
+{
+    globals::Enreg_Cfg r;
+    const QByteArray bytes = os::toAnsi(text).left(41);
+    for (int i = 0; i < 41; ++i)
+        r.e[i] = i < bytes.size() ? static_cast<int16_t>(static_cast<quint8>(bytes[i]) * kFacteurIdentite)
+                                  : noise(kFacteurIdentite);
+    r.e[41] = static_cast<int16_t>(bytes.size() * kFacteurIdentite);
+    return r;
+}
+
+QString Decode_Enreg_Cfg() { return decodeIdentity(globals::Tampon_Cfg); }
+
+QString decodePrm(const globals::Enreg_Prm& record)
+{
+    const int n = std::clamp<int>(record.e[0], 0, 42);
+    return decodeCodes(record.e.data() + 1, n, kFacteurPrm);
+}
+
+globals::Enreg_Prm encodePrm(const QString& text)
+{
+    globals::Enreg_Prm r;
+    const QByteArray bytes = os::toAnsi(text).left(42);
+    r.e[0] = static_cast<int16_t>(bytes.size());
+    for (int i = 0; i < 42; ++i)
+        r.e[i + 1] = i < bytes.size() ? static_cast<int16_t>(static_cast<quint8>(bytes[i]) * kFacteurPrm)
+                                      : noise(kFacteurPrm);
+    return r;
+}
+
+int identityWidth(int field) { return field >= 1 && field <= 16 ? kIdentityWidths[field] : 0; }
+
+QString& identityField(int field)
+{
+    using namespace globals;
+    static QString none;
+    switch (field) {
+    case 1: return Nom_Etab_F;
+    case 2: return Champ2_F;
+    case 3: return Ligne2_Etab_F;
+    case 4: return Wilaya_F;
+    case 5: return Champ5_F;
+    case 6: return Champ6_F;
+    case 7: return Champ7_F;
+    case 8: return Champ8_F;
+    case 9: return Nom_Etab_A;
+    case 10: return Champ2_A;
+    case 11: return Ligne2_Etab_A;
+    case 12: return Wilaya_A;
+    case 13: return Champ5_A;
+    case 14: return Champ6_A;
+    case 15: return Champ7_A;
+    case 16: return Champ8_A;
+    default: none.clear(); return none;
+    }
+}
+
+void Lit_Identite_Cfg()
+{
+    QFile f(os::resolve(globals::Chemin_Cfg));
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return;  // the identity stays blank
+    f.close();
+    for (int k = 1; k <= 16; ++k) {
+        globals::Tampon_Cfg = readCfgRecord(globals::Chemin_Cfg, 36 + k);
+        globals::Tampon_Chaines[k] = textfmt::fixedWidth(Decode_Enreg_Cfg(), 40);
+    }
+    for (int k = 1; k <= 16; ++k)
+        identityField(k) = textfmt::fixedWidth(globals::Tampon_Chaines[k], identityWidth(k));
+}
+
+void Decode_Fichier_Prm(const std::array<globals::Enreg_Prm, 12>& table)
+{
+    // record -> field of Identite_Etablissement
+    static const int kFields[][2] = {{2, 1}, {3, 3}, {4, 4}, {5, 9}, {6, 11}, {7, 12}};
+    for (const auto& rf : kFields) {
+        const int r = rf[0];
+        const QString text = decodePrm(table[r]).trimmed();
+        globals::Tampon_Chaines[r - 1] = textfmt::fixedWidth(text, 40);
+        const int n = std::clamp<int>(table[r].e[0], 0, 40);
+        identityField(rf[1]) = textfmt::fixedWidth(globals::Tampon_Chaines[r - 1].left(n), identityWidth(rf[1]));
+    }
+    // Records 10 and 11 (the passwords) are dropped: no clear password stays in memory.
+    globals::Tampon_Chaines[9] = textfmt::fixedWidth(QString(), 40);
+    globals::Tampon_Chaines[10] = textfmt::fixedWidth(QString(), 40);
+}
+
+void Lit_Fichier_Prm()
+{
+    std::array<globals::Enreg_Prm, 12> table{};
+    const QString path = alternativePath();
+    for (int r = 1; r <= 11; ++r)
+        table[r] = readPrmRecord(path, r);
+    Decode_Fichier_Prm(table);
+}
+
+bool Lit_Parametres()
+{
+    blankIdentity();
+    if (Fichier_Existe(alternativePath(), 0)) {
+        globals::Chemin_Cfg.clear();  // the settings file is not named in this mode
+        Lit_Fichier_Prm();
+        return true;
+    }
+    globals::Chemin_Cfg = settingsPath();
+    for (int r : {1, 2, 4})
+        globals::Bloc_Cfg[r] = readCfgRecord(globals::Chemin_Cfg, r);
+    Lit_Identite_Cfg();
+
+    if (globals::Bloc_Cfg[1].e[0] > 0) {
+        globals::Mode_Dialogue = 1;
+        if (!runPasswordPrompt()) {
+            globals::Mode_Dialogue = 8;
+            endProgram(0);
+            return false;
+        }
+    }
+
+    const QString region = os::join(os::programFolder(), QStringLiteral("\\A_Region.TXT"));
+    if (!Fichier_Existe(region, 0)) {
+        globals::Region_Alger = 1;
+    } else {
+        QFile f(os::resolve(region));
+        if (f.open(QIODevice::ReadOnly)) {
+            bool ok = false;
+            const int v = os::fromAnsi(f.readLine()).trimmed().toInt(&ok);
+            if (ok && v >= -32768 && v <= 32767)
+                globals::Region_Alger = static_cast<int16_t>(v);
+        }
+    }
+    return true;
+}
+
+int16_t languageFromSettings()
+{
+    const int16_t v = globals::Bloc_Cfg[4].e[4];
+    return v == -1 ? -1 : 1;
+}
+
+bool Ecrit_Langue_Cfg()
+{
+    globals::Bloc_Cfg[4].e[4] = globals::Langue_Courante;
+    return writeCfgRecord(globals::Chemin_Cfg, 4, globals::Bloc_Cfg[4]);
+}
+
+bool writeIdentity(const QString& path, const std::array<QString, 17>& fields)
+{
+    for (int k = 1; k <= 16; ++k)
+        if (!writeCfgRecord(path, 36 + k, encodeIdentity(fields[k])))
+            return false;
+    return true;
+}
+
+bool writeLanguageRecord(const QString& path, int16_t language)
+{
+    globals::Enreg_Cfg r = readCfgRecord(path, 4);
+    r.e[4] = language;
+    return writeCfgRecord(path, 4, r);
+}
+
+}  // namespace common

@@ -1,0 +1,147 @@
+#include "common/replace_files.h"
+#include "platform/db/db.h"
+#include "platform/ui/message.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small database whose one row tells which version of the file it is.
+void makeVersion(const QString& path, const QString& version) {
+    db::Workspace ws = db::Workspace::local();
+    db::Database d = ws.createDatabase(path);
+    d.execute("CREATE TABLE lignes (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, v TEXT(10))");
+    d.execute("INSERT INTO lignes (v) VALUES (?)", {version});
+    d.close();
+    ws.close();
+}
+
+QString versionOf(const QString& path) {
+    if (!QFile::exists(path)) return "missing";
+    db::Workspace ws = db::Workspace::local();
+    db::Database d = ws.openDatabase(path, true);
+    QString v;
+    {
+        db::Recordset rs = d.openRecordset("lignes");
+        v = rs.text("v");
+    }
+    d.close();
+    ws.close();
+    return v;
+}
+
+class ReplaceFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath("archive");
+        for (const char* name : {"invent.mdb", "Redoreve.mdb"})
+            makeVersion(dir.filePath(QString("archive/") + name), "new");
+        reset();
+    }
+    // The live folder holds the old version of both files and nothing else.
+    void reset() {
+        for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(dir.filePath(f));
+        for (const char* name : {"invent.mdb", "Redoreve.mdb"}) makeVersion(live(name), "old");
+    }
+    void TearDown() override { common::testing::setInterruptAfter(-1); }
+    QString live(const QString& name) const { return dir.filePath(name); }
+    std::vector<common::FileReplacement> importSet() const {
+        std::vector<common::FileReplacement> set;
+        for (const char* name : {"invent.mdb", "Redoreve.mdb"})
+            set.push_back({live(name), dir.filePath(QString("archive/") + name), false, {"lignes"}});
+        return set;
+    }
+    QStringList leftovers() const {
+        return QDir(dir.path()).entryList({"*.new", "*.jnl"}, QDir::Files);
+    }
+
+    QTemporaryDir dir;
+    ui::MessageInterceptor messages;
+};
+
+}  // namespace
+
+TEST_F(ReplaceFiles, SetIsSwappedAsOneAndOriginalsKept) {
+    const common::ReplaceResult r = common::replaceDatabaseFiles(importSet());
+    ASSERT_TRUE(r.ok) << r.description.toStdString();
+    for (const char* name : {"invent.mdb", "Redoreve.mdb"}) {
+        EXPECT_EQ(versionOf(live(name)), "new");
+        EXPECT_EQ(versionOf(common::oldFileFor(live(name))), "old");
+    }
+    EXPECT_TRUE(leftovers().isEmpty());
+    // A completed replacement leaves nothing for the start-up to put back.
+    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), {"invent.mdb", "Redoreve.mdb"}, "EL TARVEL").isEmpty());
+    EXPECT_EQ(versionOf(live("invent.mdb")), "new");
+}
+
+// The process dies after each file operation of the swap in turn; the start-up recovery then
+// leaves either the whole old set (journal still there) or the whole new one.
+TEST_F(ReplaceFiles, InterruptedAtEachStepIsRecovered) {
+    const int operations = 1 + 2 * 2 + 1;  // journal, two renames per file, journal removal
+    for (int stop = 0; stop <= operations; ++stop) {
+        SCOPED_TRACE(stop);
+        reset();
+        common::testing::setInterruptAfter(stop);
+        const common::ReplaceResult r = common::replaceDatabaseFiles(importSet());
+        common::testing::setInterruptAfter(-1);
+        EXPECT_EQ(r.ok, stop == operations);
+        messages.clear();
+        const QStringList restored =
+            common::recoverInterruptedReplacements(dir.path(), {"invent.mdb", "Redoreve.mdb"}, "EL TARVEL");
+        const QString expected = stop == operations ? "new" : "old";
+        EXPECT_EQ(versionOf(live("invent.mdb")), expected);
+        EXPECT_EQ(versionOf(live("Redoreve.mdb")), expected);
+        EXPECT_TRUE(leftovers().isEmpty());
+        EXPECT_EQ(messages.count(), restored.isEmpty() ? 0 : 1);
+        if (stop >= 2 && stop < operations) EXPECT_FALSE(restored.isEmpty());
+    }
+}
+
+TEST_F(ReplaceFiles, FileThatIsNotTheRightDatabaseIsRefusedAndNothingChanges) {
+    QFile junk(dir.filePath("archive/invent.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(2048, 'z'));
+    junk.close();
+    EXPECT_FALSE(common::replaceDatabaseFiles(importSet()).ok);
+
+    // A database without the tables its kind must hold is refused too.
+    auto set = importSet();
+    set[0].source = dir.filePath("archive/Redoreve.mdb");
+    set[0].requiredTables = common::requiredTablesMain();
+    const common::ReplaceResult r = common::replaceDatabaseFiles(set);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.description.isEmpty());
+    EXPECT_EQ(versionOf(live("invent.mdb")), "old");
+    EXPECT_EQ(versionOf(live("Redoreve.mdb")), "old");
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+// A compaction's prov.mdb whose database was already deleted is put back under its name.
+TEST_F(ReplaceFiles, ProvMdbPutBackWhileItsDatabaseIsMissing) {
+    ASSERT_TRUE(QFile::rename(live("invent.mdb"), live("prov.mdb")));
+    const QStringList restored =
+        common::recoverInterruptedReplacements(dir.path(), {"invent.mdb", "Redoreve.mdb"}, "EL TARVEL");
+    EXPECT_EQ(restored.size(), 1);
+    EXPECT_EQ(versionOf(live("invent.mdb")), "old");
+    EXPECT_FALSE(QFile::exists(live("prov.mdb")));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains("invent.mdb"));
+
+    // With its database present, prov.mdb is a leftover and stays for the next repair to delete.
+    makeVersion(live("prov.mdb"), "prov");
+    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), {"invent.mdb"}, "EL TARVEL").isEmpty());
+    EXPECT_EQ(versionOf(live("invent.mdb")), "old");
+}
+
+TEST_F(ReplaceFiles, RepairedCopyMovedIntoPlace) {
+    makeVersion(live("prov.mdb"), "repaired");
+    const common::ReplaceResult r =
+        common::replaceDatabaseFiles({{live("invent.mdb"), live("prov.mdb"), true, {"lignes"}}});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(versionOf(live("invent.mdb")), "repaired");
+    EXPECT_FALSE(QFile::exists(live("prov.mdb")));
+}
