@@ -95,7 +95,7 @@ public:
 
     bool eof() const;
     bool bof() const;
-    int recordCount() const;  // rows visited so far, as the engine counts; MoveLast makes it exact
+    int recordCount() const;  // rows in the recordset (exact at once; MoveLast is not needed)
     void moveFirst();
     void moveLast();
     void moveNext();
@@ -132,6 +132,7 @@ public:
 
 private:
     friend class Database;
+    friend class Workspace;
     struct Impl;
     std::shared_ptr<Impl> impl_;
 };
@@ -161,6 +162,7 @@ public:
 
 private:
     friend class Workspace;
+    friend class Recordset;
     struct Impl;
     std::shared_ptr<Impl> impl_;
 };
@@ -191,6 +193,8 @@ public:
     bool inTransaction() const;
 
 private:
+    friend class Database;
+    friend class Recordset;
     struct Impl;
     std::shared_ptr<Impl> impl_;
 };

@@ -1,0 +1,202 @@
+// Connections to database files: one per file in the process, shared by every handle.
+#include "platform/db/db_internal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <map>
+#include <mutex>
+
+namespace db::detail {
+
+namespace {
+std::mutex registryMutex;
+std::map<QString, std::weak_ptr<Conn>>& registry()
+{
+    static std::map<QString, std::weak_ptr<Conn>> r;
+    return r;
+}
+}  // namespace
+
+QString resolvePath(const QString& path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path)) return path;
+    const QFileInfo fi(path);
+    const QDir dir = fi.absoluteDir();
+    if (!dir.exists()) return path;
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& n : names)
+        if (n.compare(fi.fileName(), Qt::CaseInsensitive) == 0) return dir.filePath(n);
+    return path;
+}
+
+bool looksLikeDatabase(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(16);
+    return head == QByteArray("SQLite format 3\0", 16);
+}
+
+sqlite3* openPrivate(const QString& path, bool readOnly)
+{
+    sqlite3* db = nullptr;
+    const QByteArray p = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(p.constData(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = db ? sqlite3_errcode(db) : rc;
+        sqlite3_close(db);
+        if ((code & 0xff) == SQLITE_NOTADB) raise(err::NotADatabase, path);
+        raise(err::FileNotFound, path);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 1000);
+    registerFunctions(db);
+    // The file must be complete after every commit: rollback journal, never WAL.
+    const char* setup = readOnly ? "PRAGMA foreign_keys=OFF" : "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF";
+    int src = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
+    if (src == SQLITE_OK) src = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (src != SQLITE_OK) {
+        const int code = sqlite3_errcode(db) & 0xff;
+        sqlite3_close(db);
+        if (code == SQLITE_NOTADB) raise(err::NotADatabase, path);
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) raise(Locked);
+        raise(Damaged, path);
+    }
+    return db;
+}
+
+std::shared_ptr<Conn> acquireConn(const QString& path)
+{
+    const QString p = resolvePath(path);
+    const QFileInfo fi(p);
+    if (p.isEmpty() || !fi.exists() || fi.isDir()) raise(err::FileNotFound, path);
+    if (!looksLikeDatabase(p)) raise(err::NotADatabase, path);
+    const QString key = fi.canonicalFilePath();
+    std::lock_guard<std::mutex> lock(registryMutex);
+    auto& reg = registry();
+    for (auto it = reg.begin(); it != reg.end();) it = it->second.expired() ? reg.erase(it) : std::next(it);
+    if (auto c = reg[key].lock()) return c;
+    auto c = std::make_shared<Conn>();
+    c->db = openPrivate(key, false);
+    c->path = key;
+    reg[key] = c;
+    return c;
+}
+
+Conn::~Conn()
+{
+    for (sqlite3_stmt* st : std::as_const(cache)) sqlite3_finalize(st);
+    cache.clear();
+    if (db) sqlite3_close_v2(db);
+}
+
+Conn::Stmt Conn::prepare(const QString& sql, bool cacheIt)
+{
+    auto it = cache.find(sql);
+    if (it != cache.end() && !busy.value(*it)) {
+        sqlite3_clear_bindings(*it);
+        busy[*it] = true;
+        return Stmt(this, *it, true);
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        raiseSqlite(db, rc);
+    }
+    if (!st) raise(SyntaxError, sql);
+    for (; tail && *tail; ++tail)
+        if (*tail != ' ' && *tail != ';' && *tail != '\n' && *tail != '\r' && *tail != '\t') {
+            sqlite3_finalize(st);
+            raise(SyntaxError, sql);
+        }
+    if (cacheIt && it == cache.end() && cache.size() < 64) {
+        cache.insert(sql, st);
+        busy[st] = true;
+        return Stmt(this, st, true);
+    }
+    return Stmt(this, st, false);
+}
+
+Conn::Stmt::~Stmt()
+{
+    if (!st) return;
+    if (cached) {
+        sqlite3_reset(st);
+        conn->busy[st] = false;
+    } else {
+        sqlite3_finalize(st);
+    }
+}
+
+void Conn::Stmt::bind(const QVariantList& params)
+{
+    const int n = sqlite3_bind_parameter_count(st);
+    if (n > params.size()) raise(err::TooFewParameters);
+    for (int i = 0; i < n; ++i) bindValue(st, i + 1, params[i]);
+}
+
+bool Conn::Stmt::step()
+{
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(st);
+    raiseSqlite(conn->db, rc);
+}
+
+void Conn::exec(const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_exec(db, text.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) raiseSqlite(db, rc);
+}
+
+void Conn::detachExternal()
+{
+    if (!attached) return;
+    sqlite3_exec(db, "DETACH DATABASE jet_ext", nullptr, nullptr, nullptr);
+    attached = false;
+    attachedPath.clear();
+}
+
+std::shared_ptr<TableInfo> Conn::tableInfo(const QString& name)
+{
+    auto info = std::make_shared<TableInfo>();
+    QString sql;
+    {
+        Stmt s = prepare(QStringLiteral(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+        s.bind({name});
+        if (!s.step()) return nullptr;
+        info->name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0)));
+        sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 1)));
+    }
+    const bool autoinc = sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    Stmt p = prepare(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)"));
+    p.bind({info->name});
+    while (p.step()) {
+        ColumnInfo c;
+        auto text = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(p.st, i))); };
+        c.def.name = text(0);
+        int size;
+        bool zl;
+        c.def.type = typeFromDecl(text(1), &size, &zl);
+        c.pk = sqlite3_column_int(p.st, 4) > 0;
+        if (c.pk && autoinc && c.def.type == FieldType::Integer) c.def.type = FieldType::Counter;
+        if (c.def.type == FieldType::Text) c.def.size = size;
+        c.def.allowZeroLength = zl;
+        c.def.required = sqlite3_column_int(p.st, 2) != 0;
+        if (sqlite3_column_type(p.st, 3) != SQLITE_NULL) c.def.defaultValue = parseDefault(text(3), c.def.type);
+        if (c.def.type == FieldType::Counter) info->counterCol = int(info->cols.size());
+        info->byLower.insert(c.def.name.toLower(), int(info->cols.size()));
+        info->cols.push_back(c);
+    }
+    return info;
+}
+
+}  // namespace db::detail

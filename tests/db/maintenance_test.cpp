@@ -1,0 +1,98 @@
+// Opening files, compaction, integrity check and repair.
+#include "db_fixture.h"
+
+#include <QFile>
+
+namespace {
+
+class Maintenance : public DbTest {
+protected:
+    // A database whose rows span many pages.
+    void fill(const QString& name, int count)
+    {
+        db::Database d = makeDb(name, {"CREATE TABLE lignes (obs TEXT(200), n_inscri SMALLINT, "
+                                       "num COUNTER CONSTRAINT MaCle PRIMARY KEY)"});
+        ws.beginTrans();
+        for (int i = 1; i <= count; ++i)
+            d.execute("insert into lignes (obs, n_inscri) values (?, ?)", {QString(150, QChar(u'a' + i % 26)), i});
+        ws.commitTrans();
+        d.close();
+    }
+    void write(const QString& path, qint64 at, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(at);
+        f.write(bytes);
+    }
+};
+
+TEST_F(Maintenance, MissingOrForeignFilesFailAtTheOpen)
+{
+    EXPECT_EQ(errorOf([&] { ws.openDatabase(file("invent.mdb")); }), db::err::FileNotFound);
+    EXPECT_FALSE(QFile::exists(file("invent.mdb")));
+    for (const QByteArray& content : {QByteArray(), QByteArray("Standard Jet DB, or any other text")}) {
+        QFile f(file("texte.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        EXPECT_EQ(errorOf([&] { ws.openDatabase(file("texte.mdb")); }), db::err::NotADatabase);
+        EXPECT_EQ(QFile(file("texte.mdb")).size(), content.size());
+    }
+    EXPECT_EQ(errorOf([&] { ws.createDatabase(file("texte.mdb")); }), 3204);
+}
+
+TEST_F(Maintenance, CompactionWritesANewFileOnly)
+{
+    fill("invent.mdb", 50);
+    EXPECT_EQ(errorOf([&] { db::compactDatabase(file("invent.mdb"), file("invent.mdb")); }), 3204);
+    db::compactDatabase(file("invent.mdb"), file("prov.mdb"), ";LANGID=0x0409;CP=1252;COUNTRY=0", 2);
+    EXPECT_TRUE(db::checkDatabase(file("prov.mdb")));
+    db::Database d = ws.openDatabase(file("prov.mdb"));
+    EXPECT_EQ(d.openRecordset("lignes").recordCount(), 50);
+    EXPECT_EQ(d.tableDef("lignes").fields[2].type, db::FieldType::Counter);
+    EXPECT_EQ(errorOf([&] { db::compactDatabase(file("absent.mdb"), file("x.mdb")); }), db::err::FileNotFound);
+}
+
+TEST_F(Maintenance, CommittedFileIsACompleteCopyWhileOpen)
+{
+    fill("invent.mdb", 5);
+    db::Database d = ws.openDatabase(file("invent.mdb"));
+    db::Recordset rs = d.openRecordset("lignes");
+    d.execute("delete * from lignes where n_inscri = 1");
+    ASSERT_TRUE(QFile::copy(file("invent.mdb"), file("copie.mdb")));
+    EXPECT_FALSE(QFile::exists(file("invent.mdb-wal")));
+    EXPECT_TRUE(db::checkDatabase(file("copie.mdb")));
+    EXPECT_EQ(db::Workspace::local().openDatabase(file("copie.mdb")).openRecordset("lignes").recordCount(), 4);
+}
+
+TEST_F(Maintenance, RepairRecoversWhatCanBeRead)
+{
+    fill("invent.mdb", 400);
+    EXPECT_TRUE(db::checkDatabase(file("invent.mdb")));
+    // Scribble over a page in the middle of the table.
+    write(file("invent.mdb"), 4096 * 10 + 7, QByteArray(3000, '\xA5'));
+    EXPECT_FALSE(db::checkDatabase(file("invent.mdb")));
+    db::repairDatabase(file("invent.mdb"));
+    EXPECT_TRUE(db::checkDatabase(file("invent.mdb")));
+    EXPECT_FALSE(QFile::exists(file("invent.mdb.repair")));
+    db::Database d = ws.openDatabase(file("invent.mdb"));
+    db::Recordset rs = d.openRecordset("lignes");
+    EXPECT_GT(rs.recordCount(), 300);
+    EXPECT_LT(rs.recordCount(), 400);
+    rs.moveLast();
+    EXPECT_EQ(rs.field("n_inscri").toInt(), 400);  // rows after the damage are kept
+    rs.addNew();
+    EXPECT_EQ(rs.field("num").toInt(), 401);  // counters still never reused
+    rs.cancelUpdate();
+    d.close();
+
+    // A file whose first page is gone has nothing left to read.
+    fill("perm2024.mdb", 10);
+    write(file("perm2024.mdb"), 16, QByteArray(4000, '\xFF'));
+    EXPECT_FALSE(db::checkDatabase(file("perm2024.mdb")));
+    EXPECT_NE(errorOf([&] { db::repairDatabase(file("perm2024.mdb")); }), 0);
+    EXPECT_EQ(errorOf([&] { db::repairDatabase(file("absent.mdb")); }), db::err::FileNotFound);
+}
+
+}  // namespace
