@@ -17,7 +17,7 @@ for exe in El_tarvel Sorvane; do
   [ -n "$f" ] && cp -f "$f" "$prog/$exe"
 done
 for db in invent00.mdb Srvane00.mdb BCOMM_00.mdb; do
-  [ -f "$build/templates/$db" ] && { cp -f "$build/templates/$db" "$prog/$db"; chmod a-w "$prog/$db"; }
+  [ -f "$build/templates/$db" ] && cp -f "$build/templates/$db" "$prog/$db"
 done
 find "$top/templates" -maxdepth 1 -type f \( -iname '*.rpt' -o -iname '*.chm' -o -iname '*.html' \) \
   -exec cp -f {} "$prog/" \;
