@@ -1,0 +1,57 @@
+// Rendering the item register to PDF: the cost must grow linearly with the rows.
+#include "platform/report/report.h"
+#include "report/register_fixture.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString database(int rows) {
+    const QString path = folder().filePath(QStringLiteral("invent_%1.mdb").arg(rows));
+    if (!QFileInfo::exists(path)) fixture::createRegisterDatabase(path, rows);
+    return path;
+}
+
+void RegisterToPdf(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const QString data = database(rows);
+    const QString pdf = folder().filePath(QStringLiteral("regist_%1.pdf").arg(rows));
+    report::Request request;
+    request.templatePath = QStringLiteral(ECOLE_TEMPLATE_DIR "/regist_F.RPT");
+    request.dataFile = data;
+    request.destination = report::Destination::Pdf;
+    request.outputPath = pdf;
+    int pages = 0;
+    for (auto _ : state) {
+        const report::Result r = report::print(request);
+        if (!r.ok) {
+            state.SkipWithError(r.message.toStdString().c_str());
+            return;
+        }
+        pages = r.pageCount;
+    }
+    state.counters["pages"] = pages;
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(RegisterToPdf)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3)->DisplayAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,159 @@
+// The preview window and the print entry point that drives the destinations.
+#include "platform/report/report.h"
+#include "platform/report/report_preview.h"
+#include "platform/ui/message.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace report {
+
+PreviewWindow::PreviewWindow(const Document& document, QWidget* parent)
+    : QWidget(parent, Qt::Window), document_(document) {
+    setObjectName(QStringLiteral("ReportPreview"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(document_.title);
+
+    auto* bar = new QHBoxLayout;
+    auto button = [&](const QString& name, const QString& caption, auto slot) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, slot] { (this->*slot)(); });
+        bar->addWidget(b);
+        return b;
+    };
+    button(QStringLiteral("FirstPage"), QStringLiteral("|<"), &PreviewWindow::firstPage);
+    button(QStringLiteral("PreviousPage"), QStringLiteral("<"), &PreviewWindow::previousPage);
+    pageLabel_ = new QLabel(this);
+    pageLabel_->setObjectName(QStringLiteral("PageLabel"));
+    bar->addWidget(pageLabel_);
+    button(QStringLiteral("NextPage"), QStringLiteral(">"), &PreviewWindow::nextPage);
+    button(QStringLiteral("LastPage"), QStringLiteral(">|"), &PreviewWindow::lastPage);
+    zoom_ = new QComboBox(this);
+    zoom_->setObjectName(QStringLiteral("Zoom"));
+    for (int z : {50, 75, 100, 125, 150, 200}) zoom_->addItem(QStringLiteral("%1 %").arg(z), z);
+    zoom_->setCurrentIndex(2);
+    connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { showPage(); });
+    bar->addWidget(zoom_);
+    bar->addStretch();
+    button(QStringLiteral("PrintButton"), QStringLiteral("Imprimer"), &PreviewWindow::printWithDialog);
+    button(QStringLiteral("SavePdfButton"), QStringLiteral("Enregistrer en PDF"), &PreviewWindow::saveAsPdf);
+    button(QStringLiteral("CloseButton"), QStringLiteral("Fermer"), &PreviewWindow::close);
+
+    image_ = new QLabel(this);
+    image_->setObjectName(QStringLiteral("PageImage"));
+    image_->setAlignment(Qt::AlignCenter);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(image_);
+    scroll->setWidgetResizable(true);
+    scroll->setBackgroundRole(QPalette::Dark);
+    scroll->setLayoutDirection(document_.direction);  // an Arabic page opens on its right edge
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(scroll, 1);
+    resize(1000, 760);
+    showPage();
+}
+
+int PreviewWindow::zoomPercent() const { return zoom_->currentData().toInt(); }
+
+void PreviewWindow::setZoomPercent(int percent) {
+    const int i = zoom_->findData(percent);
+    if (i >= 0) zoom_->setCurrentIndex(i);
+}
+
+QImage PreviewWindow::pageImage(int index, double dotsPerPoint) const {
+    const QSize size = (document_.pageSize * dotsPerPoint).toSize();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dotsPerMeter = qRound(dotsPerPoint * 72.0 / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintPage(painter, document_, index, dotsPerPoint);
+    return image;
+}
+
+void PreviewWindow::showPage() {
+    const int count = pageCount();
+    page_ = std::clamp(page_, 0, std::max(0, count - 1));
+    pageLabel_->setText(QStringLiteral("Page %1 / %2").arg(count ? page_ + 1 : 0).arg(count));
+    const double screenDpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
+    const double k = zoomPercent() / 100.0 * screenDpi / 72.0;
+    image_->setPixmap(QPixmap::fromImage(pageImage(page_, k)));
+}
+
+void PreviewWindow::setPage(int index) {
+    page_ = index;
+    showPage();
+}
+
+void PreviewWindow::firstPage() { setPage(0); }
+void PreviewWindow::previousPage() { setPage(page_ - 1); }
+void PreviewWindow::nextPage() { setPage(page_ + 1); }
+void PreviewWindow::lastPage() { setPage(pageCount() - 1); }
+
+void PreviewWindow::printWithDialog() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const Result r = printDocument(document_, printer.printerName());
+    if (!r) ui::message(r.message, ui::Buttons::Ok, ui::Icon::Critical);
+}
+
+void PreviewWindow::saveAsPdf() {
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer en PDF"),
+                                                QFileInfo(document_.title).completeBaseName() + QStringLiteral(".pdf"),
+                                                QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    const Result r = writePdf(document_, path);
+    if (!r) ui::message(r.message, ui::Buttons::Ok, ui::Icon::Critical);
+}
+
+QWidget* showPreview(const Document& document, QWidget* parent) {
+    auto* w = new PreviewWindow(document, parent);
+    w->show();
+    w->raise();
+    return w;
+}
+
+Result print(const Request& request) {
+    Result r;
+    try {
+        const Document doc = build(request.templatePath, request.dataFile, request.selection);
+        switch (request.destination) {
+        case Destination::Preview:
+            showPreview(doc, request.parent);
+            r.ok = true;
+            r.pageCount = static_cast<int>(doc.pages.size());
+            return r;
+        case Destination::Pdf: return writePdf(doc, request.outputPath);
+        case Destination::Printer: return printDocument(doc, request.printerName);
+        }
+    } catch (const Error& e) {
+        r.errorNumber = e.number();
+        r.message = e.message();
+    } catch (const std::exception& e) {
+        r.message = QString::fromUtf8(e.what());
+    }
+    if (request.destination == Destination::Preview)
+        ui::message(r.message, ui::Buttons::Ok, ui::Icon::Critical);
+    return r;
+}
+
+}  // namespace report
