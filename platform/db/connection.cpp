@@ -8,6 +8,8 @@
 #include <map>
 #include <mutex>
 
+#include <sys/stat.h>
+
 namespace db::detail {
 
 namespace {
@@ -43,7 +45,10 @@ sqlite3* openPrivate(const QString& path, bool readOnly)
 {
     sqlite3* db = nullptr;
     const QByteArray p = QFile::encodeName(path);
-    const int rc = sqlite3_open_v2(p.constData(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    // The layer's own state (statement cache) is not shared between threads either, so the
+    // connection skips SQLite's per-call mutex: one thread at a time per connection.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_errcode(db) : rc;
         sqlite3_close(db);
@@ -77,12 +82,34 @@ std::shared_ptr<Conn> acquireConn(const QString& path)
     std::lock_guard<std::mutex> lock(registryMutex);
     auto& reg = registry();
     for (auto it = reg.begin(); it != reg.end();) it = it->second.expired() ? reg.erase(it) : std::next(it);
-    if (auto c = reg[key].lock()) return c;
+    struct stat st {};
+    const bool known = ::stat(QFile::encodeName(key).constData(), &st) == 0;
+    // A file replaced under the same name (import, restore, repair) gets a connection of its own.
+    if (auto c = reg[key].lock(); c && known && c->device == quint64(st.st_dev) && c->inode == quint64(st.st_ino)) return c;
     auto c = std::make_shared<Conn>();
     c->db = openPrivate(key, false);
     c->path = key;
+    if (known) {
+        c->device = quint64(st.st_dev);
+        c->inode = quint64(st.st_ino);
+    }
     reg[key] = c;
     return c;
+}
+
+bool connectionOpen(const QString& path)
+{
+    const QString key = QFileInfo(path).canonicalFilePath();
+    std::lock_guard<std::mutex> lock(registryMutex);
+    const auto it = registry().find(key);
+    return it != registry().end() && !it->second.expired();
+}
+
+std::shared_ptr<Conn> liveConn(const QString& canonicalPath)
+{
+    std::lock_guard<std::mutex> lock(registryMutex);
+    const auto it = registry().find(canonicalPath);
+    return it == registry().end() ? nullptr : it->second.lock();
 }
 
 Conn::~Conn()
@@ -156,11 +183,28 @@ void Conn::exec(const QString& sql)
     if (rc != SQLITE_OK) raiseSqlite(db, rc);
 }
 
+void Conn::attach(const QString& name, const QString& canonicalPath)
+{
+    if (attached && attachedName == name && attachedPath == canonicalPath) return;
+    if (attached) {
+        if (!sqlite3_get_autocommit(db)) raise(Locked);  // still part of a pending transaction
+        detachExternal();
+    }
+    Stmt a = prepare(QStringLiteral("ATTACH DATABASE ?1 AS ") + quoteIdent(name), false);
+    a.bind({canonicalPath});
+    a.step();
+    attached = true;
+    attachedName = name;
+    attachedPath = canonicalPath;
+}
+
 void Conn::detachExternal()
 {
     if (!attached) return;
-    sqlite3_exec(db, "DETACH DATABASE jet_ext", nullptr, nullptr, nullptr);
+    const QByteArray sql = (QStringLiteral("DETACH DATABASE ") + quoteIdent(attachedName)).toUtf8();
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     attached = false;
+    attachedName.clear();
     attachedPath.clear();
 }
 

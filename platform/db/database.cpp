@@ -19,7 +19,7 @@ void Workspace::Impl::join(const std::shared_ptr<Conn>& c)
         if (x == c) return;
     if (!sqlite3_get_autocommit(c->db)) return;  // another workspace's transaction holds it
     c->exec(QStringLiteral("BEGIN"));
-    for (int level = 2; level <= depth; ++level) c->exec(QStringLiteral("SAVEPOINT jet_s%1").arg(level));
+    for (int level = 2; level <= depth; ++level) c->exec(QStringLiteral("SAVEPOINT ws_sp%1").arg(level));
     txConns.push_back(c);
 }
 
@@ -133,7 +133,7 @@ void Workspace::beginTrans()
         for (const auto& w : impl_->dbs)
             if (auto d = w.lock(); d && d->open) impl_->join(d->conn);
     } else {
-        for (const auto& c : impl_->txConns) c->exec(QStringLiteral("SAVEPOINT jet_s%1").arg(impl_->depth));
+        for (const auto& c : impl_->txConns) c->exec(QStringLiteral("SAVEPOINT ws_sp%1").arg(impl_->depth));
     }
 }
 
@@ -142,7 +142,7 @@ void Workspace::commitTrans()
     if (!isOpen()) raise(err::ObjectClosed);
     if (impl_->depth == 0) raise(err::NotInTransaction);
     if (impl_->depth > 1) {
-        for (const auto& c : impl_->txConns) c->exec(QStringLiteral("RELEASE jet_s%1").arg(impl_->depth));
+        for (const auto& c : impl_->txConns) c->exec(QStringLiteral("RELEASE ws_sp%1").arg(impl_->depth));
         --impl_->depth;
         return;
     }
@@ -155,8 +155,8 @@ void Workspace::rollback()
     if (impl_->depth == 0) raise(err::NotInTransaction);
     if (impl_->depth > 1) {
         for (const auto& c : impl_->txConns) {
-            c->exec(QStringLiteral("ROLLBACK TO jet_s%1").arg(impl_->depth));
-            c->exec(QStringLiteral("RELEASE jet_s%1").arg(impl_->depth));
+            c->exec(QStringLiteral("ROLLBACK TO ws_sp%1").arg(impl_->depth));
+            c->exec(QStringLiteral("RELEASE ws_sp%1").arg(impl_->depth));
         }
         --impl_->depth;
         return;
@@ -205,42 +205,55 @@ int Database::execute(const QString& sql, const QVariantList& params)
     impl_->check();
     const Translated tr = translate(sql, params);
     if (tr.kind == StmtKind::Select) raise(SelectInExecute);
-    Conn& c = *impl_->conn;
+    std::shared_ptr<Conn> runHold;
+    Conn* run = impl_->conn.get();
     QString text = tr.sql;
     if (tr.external) {
-        // The other file is attached to this connection, so a read-only source still writes it.
         const QString other = resolvePath(tr.externalPath);
         if (other.isEmpty() || !QFileInfo::exists(other)) raise(err::FileNotFound, tr.externalPath);
         if (!looksLikeDatabase(other)) raise(err::NotADatabase, tr.externalPath);
         const QString key = QFileInfo(other).canonicalFilePath();
-        if (c.attached && c.attachedPath != key) {
-            if (!sqlite3_get_autocommit(c.db)) raise(Locked);
-            c.detachExternal();
-        }
-        if (!c.attached) {
-            Conn::Stmt a = c.prepare(QStringLiteral("ATTACH DATABASE ?1 AS jet_ext"), false);
-            a.bind({key});
-            a.step();
-            c.attached = true;
-            c.attachedPath = key;
-        }
-        if (tr.selectStar) {
-            QStringList target;
-            {
-                Conn::Stmt p = c.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1, 'jet_ext')"), false);
-                p.bind({tr.externalTable});
-                while (p.step()) target << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(p.st, 0)));
-            }
-            const auto source = c.tableInfo(tr.selectStarTable);
-            if (target.isEmpty()) raise(err::TableNotFound, tr.externalTable);
-            if (!source) raise(err::TableNotFound, tr.selectStarTable);
+        std::shared_ptr<Conn> target = liveConn(key);
+        auto columns = [&](const std::shared_ptr<TableInfo>& from, const std::shared_ptr<TableInfo>& into) {
+            if (!into) raise(err::TableNotFound, tr.externalTable);
+            if (!from) raise(err::TableNotFound, tr.selectStarTable);
             QStringList cols;
-            for (const QString& n : target)
-                if (source->find(n) >= 0) cols << quoteIdent(n);
-            text = QStringLiteral("INSERT INTO \"jet_ext\".%1 (%2) SELECT %2 %3")
-                       .arg(quoteIdent(tr.externalTable), cols.join(QStringLiteral(", ")), tr.sql);
+            for (const auto& col : into->cols)
+                if (from->find(col.def.name) >= 0) cols << quoteIdent(col.def.name);
+            return cols.join(QStringLiteral(", "));
+        };
+        if (tr.selectStar && target && target != impl_->conn) {
+            // The other file is open here: write through its own connection, reading this file
+            // through an attachment, so the two connections never wait on each other.
+            impl_->ws->join(target);
+            target->attach(QStringLiteral("source_db"), impl_->conn->path);
+            const QString cols = columns(impl_->conn->tableInfo(tr.selectStarTable), target->tableInfo(tr.externalTable));
+            text = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM \"source_db\".%3%4")
+                       .arg(quoteIdent(tr.externalTable), cols, quoteIdent(tr.selectStarTable), tr.selectStarRest);
+            run = target.get();
+            runHold = target;
+        } else {
+            // Otherwise the other file is attached here, so a read-only source still writes it.
+            run->attach(QStringLiteral("other_db"), key);
+            if (tr.selectStar) {
+                std::shared_ptr<TableInfo> into;
+                {
+                    auto info = std::make_shared<TableInfo>();
+                    Conn::Stmt p = run->prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1, 'other_db')"), false);
+                    p.bind({tr.externalTable});
+                    while (p.step()) {
+                        ColumnInfo ci;
+                        ci.def.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(p.st, 0)));
+                        info->cols.push_back(ci);
+                    }
+                    if (!info->cols.empty()) into = info;
+                }
+                text = QStringLiteral("INSERT INTO \"other_db\".%1 (%2) SELECT %2 %3")
+                           .arg(quoteIdent(tr.externalTable), columns(run->tableInfo(tr.selectStarTable), into), tr.sql);
+            }
         }
     }
+    Conn& c = *run;
     int changes = 0;
     try {
         Conn::Stmt st = c.prepare(text, !tr.external && tr.kind != StmtKind::CreateTable && tr.kind != StmtKind::AlterTable);

@@ -13,6 +13,15 @@
 //  - Failures are db::Error exceptions carrying the engine's error number and a French
 //    description (3078 table not found, 3061 unknown column, 3265 item not found, ...).
 //  - A file is complete after every commit (rollback journal), so a plain copy is a backup.
+//  - Every handle on one file in this process shares one SQLite connection, so two handles
+//    (two databases, two workspaces, the report engine) never lock each other out; they also
+//    see each other's uncommitted writes. A connection is used by one thread at a time.
+//  - Recordsets read their rows when opened (and at Requery) and hold no lock between calls.
+//  - Dates are stored as ISO text "yyyy-MM-dd[ hh:mm:ss]". February 29th is accepted in every
+//    year divisible by 4, as the programs' date check does; such a day that QDate cannot hold
+//    (29/02/1900, 29/02/2100) is stored as typed and read back as the text "dd/MM/yyyy".
+//  - Table definitions keep the declared types; text columns compare with the layer's own
+//    collation, so the files are read through this layer only.
 #pragma once
 
 #include <QDate>
@@ -44,6 +53,16 @@ constexpr int Overflow = 6;             // "Dépassement de capacité"
 constexpr int NotInTransaction = 3034;  // commit or rollback without a begin
 constexpr int AccountError = 3029;      // "Compte ou mot de passe incorrect."
 constexpr int SystemDbMissing = 3028;   // workgroup file missing or unreadable
+constexpr int TableExists = 3010;
+constexpr int UpdateWithoutEdit = 3020;  // Update or setField without AddNew/Edit
+constexpr int ReadOnly = 3027;          // database or recordset read-only
+constexpr int SyntaxError = 3075;
+constexpr int RecordDeleted = 3167;     // the current row was deleted
+constexpr int FieldTwice = 3191;        // a field defined twice
+constexpr int DatabaseExists = 3204;    // creation or compaction onto an existing file
+constexpr int Locked = 3218;            // another program holds the file (a commit may fail so)
+constexpr int NullInRequired = 3314;
+constexpr int Damaged = 3049;           // a damaged file
 }  // namespace err
 
 class Error : public std::runtime_error {
@@ -74,7 +93,9 @@ struct TableDef {
     int fieldCount() const { return static_cast<int>(fields.size()); }
 };
 
-// A date typed as dd/mm/yyyy, bound as a date. Throws Error(TypeMismatch) when impossible.
+// A date typed as dd/mm/yyyy, bound as a date: a QDate, or the ISO text for the days QDate
+// cannot hold. Throws Error(TypeMismatch) when impossible. Bind it for DATE columns: a plain
+// text bound into a DATE column is refused (TypeMismatch), never stored as text.
 QVariant dateParam(const QString& dayMonthYear);
 // The user's literal text as an engine LIKE pattern piece: *, ?, #, [ match themselves.
 QString likeLiteral(const QString& userText);
@@ -104,7 +125,8 @@ public:
     int fieldCount() const;
     QString fieldName(int index) const;
     // Values: null QVariant for Null; bool for YesNo; int for SmallInt/Integer/Counter;
-    // double for Single/Double; QDate or QDateTime for Date; QString for text.
+    // double for Single/Double; QDate or QDateTime for Date (QString "dd/MM/yyyy" for the days
+    // QDate cannot hold); QString for text. During AddNew/Edit, the values being written.
     QVariant field(const QString& name) const;  // name without regard to case; 3265 when unknown
     QVariant field(int index) const;
     QVariant operator[](const QString& name) const { return field(name); }
@@ -112,13 +134,17 @@ public:
     QString text(const QString& name) const;
 
     // Criterion "<field> <op> ?" (op: = <> < > <= >= like), or the literal shapes
-    // "num = 5" / "cote = 'X'"; the values in `params` are bound. Returns !noMatch().
+    // "num = 5" / "cote = 'X'"; the values in `params` are bound. Returns !noMatch(). On a
+    // recordset over one table any condition on its columns works and a key uses the index.
+    // When nothing matches the cursor stays where it was.
     bool findFirst(const QString& criterion, const QVariantList& params = {});
     bool findNext(const QString& criterion, const QVariantList& params = {});
     bool findLast(const QString& criterion, const QVariantList& params = {});
     bool findPrevious(const QString& criterion, const QVariantList& params = {});
     bool noMatch() const;
 
+    // Recordsets over one table (a table name, or a SELECT of one table without grouping) are
+    // updatable; others raise ReadOnly. An added row shows at the end, whatever the order.
     void addNew();  // the new counter value is readable from here on
     void edit();
     void setField(const QString& name, const QVariant& value);  // converted as the engine did
@@ -143,7 +169,9 @@ public:
     bool isOpen() const;
     QString path() const;
     bool readOnly() const;
-    void close();  // closes its recordsets; a pending transaction on it is rolled back
+    // Closes its recordsets; a pending transaction on its file is rolled back (unless another
+    // open handle of the workspace shares the file).
+    void close();
 
     // Action statement (insert, update, delete, DDL). Fails as a whole: no row changes.
     // Returns the number of rows affected.
@@ -188,7 +216,9 @@ public:
     Database createDatabase(const QString& path);
 
     void beginTrans();
-    void commitTrans();  // may fail: Error, and the transaction is rolled back
+    // May fail (Locked when another program holds the file): Error, and what was not yet
+    // committed is rolled back.
+    void commitTrans();
     void rollback();
     bool inTransaction() const;
 
@@ -205,8 +235,10 @@ void createWorkgroupFile(const QString& systemDb, const QString& user, const QSt
 void writeEngineSettings(const QString& iniPath, const QString& defaultPassword);
 
 // Maintenance. Compaction writes a new file that must not exist yet; the locale string and
-// option are accepted as the programs pass them. Repair checks integrity and recovers what can
-// still be read into the file in place; it fails with an Error when nothing is recoverable.
+// option are accepted as the programs pass them (the result is not encrypted). Repair checks
+// integrity and, when the file is damaged, copies what can still be read into "<file>.repair"
+// and puts that copy in the file's place in one step once it is complete; it fails with an
+// Error when nothing is recoverable. Close every handle on the file first.
 void compactDatabase(const QString& source, const QString& destination,
                      const QString& locale = QString(), int options = 0);
 void repairDatabase(const QString& path);

@@ -22,18 +22,18 @@ QString describe(int number, const QString& arg = QString());
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& subject = QString());
 
 // More engine numbers used inside the layer.
-constexpr int ReadOnly = 3027;            // read-only database or object
-constexpr int UpdateWithoutEdit = 3020;   // Update/setField without AddNew or Edit
-constexpr int RecordDeleted = 3167;
+using err::Damaged;
+using err::DatabaseExists;
+using err::FieldTwice;
+using err::Locked;
+using err::NullInRequired;
+using err::ReadOnly;
+using err::RecordDeleted;
+using err::SyntaxError;
+using err::TableExists;
+using err::UpdateWithoutEdit;
 constexpr int FieldNotUpdatable = 3164;
-constexpr int NullInRequired = 3314;
-constexpr int TableExists = 3010;
-constexpr int FieldTwice = 3191;
-constexpr int SyntaxError = 3075;
 constexpr int FieldDefSyntax = 3292;
-constexpr int Locked = 3218;
-constexpr int Damaged = 3049;
-constexpr int DatabaseExists = 3204;
 constexpr int NotSupported = 3251;
 constexpr int SelectInExecute = 3065;
 constexpr int DiskIo = 3043;
@@ -60,8 +60,7 @@ QVariant parseDefault(const QString& literal, FieldType type);
 QVariant convertForField(const FieldDef& f, const QVariant& v);
 // Binds a read-form or outside value as a typed parameter.
 void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
-// Reads a result column in its read form.
-QVariant readColumn(sqlite3_stmt* st, int i, FieldType type, bool typed);
+// A stored date (ISO text bytes) in its read form; other text comes back as text.
 QVariant dateFromBytes(const char* p, int n);
 
 // Case-insensitive comparison, accented letters folded as the engine's general sort order:
@@ -91,11 +90,12 @@ struct Translated {
     QString externalTable;
     bool selectStar = false;  // external insert of "select * from <one table>"
     QString selectStarTable;
+    QString selectStarRest;   // what follows that table's name
     // A SELECT over one table without grouping: its rows can be edited through a recordset.
     bool single = false;
     QString table, alias, afterSelect;  // afterSelect: the statement after its SELECT keyword
 };
-Translated translate(const QString& jetSql, const QVariantList& params);
+Translated translate(const QString& engineSql, const QVariantList& params);
 
 // ---- connections ---------------------------------------------------------------------------
 struct ColumnInfo {
@@ -115,8 +115,9 @@ struct TableInfo {
 struct Conn {
     sqlite3* db = nullptr;
     QString path;
+    quint64 device = 0, inode = 0;  // the file this connection opened
     bool attached = false;  // the other file of an INSERT ... IN, kept during a transaction
-    QString attachedPath;
+    QString attachedName, attachedPath;
     QHash<QString, sqlite3_stmt*> cache;
     QHash<sqlite3_stmt*, bool> busy;
 
@@ -127,6 +128,7 @@ struct Conn {
     Stmt prepare(const QString& sql, bool cacheIt = true);
     void exec(const QString& sql);              // no result, raises on error
     std::shared_ptr<TableInfo> tableInfo(const QString& name);  // nullptr when missing
+    void attach(const QString& name, const QString& canonicalPath);
     void detachExternal();
 };
 struct Conn::Stmt {
@@ -146,6 +148,9 @@ struct Conn::Stmt {
 // Opens (or shares) the connection of an existing database file. Raises FileNotFound,
 // NotADatabase.
 std::shared_ptr<Conn> acquireConn(const QString& path);
+// True while some handle of this process has the file open.
+bool connectionOpen(const QString& path);
+std::shared_ptr<Conn> liveConn(const QString& canonicalPath);
 // A connection of its own (maintenance); not shared.
 sqlite3* openPrivate(const QString& path, bool readOnly);
 // Resolves a file name without regard to case when the exact name does not exist.

@@ -216,6 +216,8 @@ void repairDatabase(const QString& path)
     const QString p = resolvePath(path);
     if (p.isEmpty() || !QFileInfo::exists(p)) raise(err::FileNotFound, path);
     if (checkDatabase(p)) return;
+    // A handle still open would go on writing into the replaced file.
+    if (connectionOpen(p)) raise(Locked);
     const QString tmp = p + QStringLiteral(".repair");
     QFile::remove(tmp);
     {

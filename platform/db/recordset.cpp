@@ -22,7 +22,8 @@ Recordset Database::openRecordset(const QString& source, RecordsetType type, con
     rs->dbi = impl_;
     rs->type = type;
     QString src = source.trimmed();
-    const bool statement = src.contains(QRegularExpression(QStringLiteral("\\s"))) || src.startsWith(u'(');
+    static const QRegularExpression selectWord(QStringLiteral("^(select|transform)\\s"), QRegularExpression::CaseInsensitiveOption);
+    const bool statement = selectWord.match(src).hasMatch() || src.startsWith(u'(');
     if (!statement) {
         if (src.startsWith(u'[') && src.endsWith(u']')) src = src.mid(1, src.size() - 2);
         rs->table = c.tableInfo(src);

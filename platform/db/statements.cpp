@@ -317,14 +317,14 @@ QString createTable(const std::vector<Tok>& t, int tableTok)
 
 }  // namespace
 
-Translated translate(const QString& jetSql, const QVariantList& params)
+Translated translate(const QString& engineSql, const QVariantList& params)
 {
-    std::vector<Tok> t = tokenize(jetSql);
+    std::vector<Tok> t = tokenize(engineSql);
     while (!t.empty() && (t.back().kind == TokKind::Space || t.back().text == QLatin1String(";"))) t.pop_back();
     Translated out;
     out.params = params;
     const int first = nextSig(t, 0);
-    if (first >= int(t.size())) raise(SyntaxError, jetSql);
+    if (first >= int(t.size())) raise(SyntaxError, engineSql);
 
     // Words and operators of the dialect that mean something else to SQLite.
     for (size_t i = 0; i < t.size(); ++i) {
@@ -401,7 +401,7 @@ Translated translate(const QString& jetSql, const QVariantList& params)
         const int in = nextSig(t, name + 1);
         if (name < int(t.size()) && in < int(t.size()) && isWord(t[size_t(in)], "IN")) {
             const int path = nextSig(t, in + 1);
-            if (path >= int(t.size())) raise(SyntaxError, jetSql);
+            if (path >= int(t.size())) raise(SyntaxError, engineSql);
             const Tok& p = t[size_t(path)];
             if (p.kind == TokKind::Str) {
                 out.externalPath = p.val;
@@ -412,12 +412,12 @@ Translated translate(const QString& jetSql, const QVariantList& params)
                 if (index >= out.params.size()) raise(err::TooFewParameters);
                 out.externalPath = out.params.takeAt(index).toString();
             } else {
-                raise(SyntaxError, jetSql);
+                raise(SyntaxError, engineSql);
             }
             out.external = true;
             out.externalTable = nameOf(t[size_t(name)]);
             blank(t, in, path + 1);
-            t[size_t(name)] = {TokKind::Punct, QStringLiteral("\"jet_ext\".") + quoteIdent(out.externalTable), {}};
+            t[size_t(name)] = {TokKind::Punct, QStringLiteral("\"other_db\".") + quoteIdent(out.externalTable), {}};
             // "select * from <table>": the engine appends by field name, not by position.
             const int sel = nextSig(t, path + 1);
             const int star = nextSig(t, sel + 1);
@@ -431,6 +431,7 @@ Translated translate(const QString& jetSql, const QVariantList& params)
                 if (simple) {
                     out.selectStar = true;
                     out.selectStarTable = nameOf(t[size_t(src)]);
+                    out.selectStarRest = render(t, src + 1);
                     out.sql = render(t, from);  // "from <table> ..."
                     return out;
                 }
@@ -441,7 +442,7 @@ Translated translate(const QString& jetSql, const QVariantList& params)
         if (what < int(t.size()) && isWord(t[size_t(what)], "TABLE")) {
             out.kind = StmtKind::CreateTable;
             const int name = nextSig(t, what + 1);
-            if (name >= int(t.size())) raise(SyntaxError, jetSql);
+            if (name >= int(t.size())) raise(SyntaxError, engineSql);
             out.sql = createTable(t, name);
             return out;
         }
@@ -456,7 +457,7 @@ Translated translate(const QString& jetSql, const QVariantList& params)
         const int tableKw = nextSig(t, first + 1);
         const int name = nextSig(t, tableKw + 1);
         int action = nextSig(t, name + 1);
-        if (action >= int(t.size())) raise(SyntaxError, jetSql);
+        if (action >= int(t.size())) raise(SyntaxError, engineSql);
         const QString table = nameOf(t[size_t(name)]);
         if (isWord(t[size_t(action)], "ADD")) {
             int col = nextSig(t, action + 1);
@@ -470,11 +471,11 @@ Translated translate(const QString& jetSql, const QVariantList& params)
         if (isWord(t[size_t(action)], "DROP")) {
             int col = nextSig(t, action + 1);
             if (col < int(t.size()) && isWord(t[size_t(col)], "COLUMN")) col = nextSig(t, col + 1);
-            if (col >= int(t.size())) raise(SyntaxError, jetSql);
+            if (col >= int(t.size())) raise(SyntaxError, engineSql);
             out.sql = QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quoteIdent(table), quoteIdent(nameOf(t[size_t(col)])));
             return out;
         }
-        raise(SyntaxError, jetSql);
+        raise(SyntaxError, engineSql);
     } else if (isWord(head, "DROP")) {
         // DROP INDEX i ON t
         const int what = nextSig(t, first + 1);

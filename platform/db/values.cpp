@@ -21,7 +21,8 @@ QVariant dateParam(const QString& dayMonthYear)
     QString iso;
     if (!detail::parseDateText(dayMonthYear, &iso))
         detail::raise(err::TypeMismatch);
-    return detail::readIsoDate(iso).typeId() == QMetaType::QString ? QVariant(iso) : detail::readIsoDate(iso);
+    const QVariant date = detail::readIsoDate(iso);
+    return date.typeId() == QMetaType::QString ? QVariant(iso) : date;
 }
 
 QString likeLiteral(const QString& userText)
@@ -116,8 +117,8 @@ void raiseSqlite(sqlite3* db, int rc, const QString& subject)
         if (ext == SQLITE_CONSTRAINT_NOTNULL) raise(NullInRequired, after(QStringLiteral("failed:")));
         if (ext == SQLITE_CONSTRAINT_CHECK) {
             const QString name = after(QStringLiteral("failed:"));
-            if (name.startsWith(QLatin1String("jl_"))) raise(err::FieldTooSmall);
-            if (name.startsWith(QLatin1String("jr_"))) raise(err::Overflow);
+            if (name.startsWith(QLatin1String("cl_"))) raise(err::FieldTooSmall);
+            if (name.startsWith(QLatin1String("cr_"))) raise(err::Overflow);
             raise(err::TypeMismatch);
         }
         raise(err::DuplicateKey);
@@ -125,7 +126,8 @@ void raiseSqlite(sqlite3* db, int rc, const QString& subject)
     if (msg.startsWith(QLatin1String("no such table:"))) {
         QString t = after(QStringLiteral("no such table:"));
         if (t.startsWith(QLatin1String("main."))) t = t.mid(5);
-        if (t.startsWith(QLatin1String("jet_ext."))) t = t.mid(8);
+        if (t.startsWith(QLatin1String("other_db."))) t = t.mid(9);
+        if (t.startsWith(QLatin1String("source_db."))) t = t.mid(10);
         raise(err::TableNotFound, t);
     }
     if (msg.startsWith(QLatin1String("no such column:"))) raise(err::TooFewParameters);
@@ -374,21 +376,21 @@ QString columnSql(const FieldDef& f, bool primaryKey, bool unique)
         }
         s += QStringLiteral(" DEFAULT ") + sqlLiteral(stored);
     }
-    if (f.type == FieldType::Text || f.type == FieldType::Memo) s += QStringLiteral(" COLLATE JETCI");
+    if (f.type == FieldType::Text || f.type == FieldType::Memo) s += QStringLiteral(" COLLATE NOCASE_FR");
     switch (f.type) {
-    case FieldType::Text: check("jl_", QStringLiteral("length(%1) <= %2").arg(n).arg(f.size > 0 ? f.size : 255)); break;
+    case FieldType::Text: check("cl_", QStringLiteral("length(%1) <= %2").arg(n).arg(f.size > 0 ? f.size : 255)); break;
     case FieldType::SmallInt:
-        check("jt_", QStringLiteral("typeof(%1) IN ('integer','null')").arg(n));
-        check("jr_", QStringLiteral("%1 BETWEEN -32768 AND 32767").arg(n));
+        check("ct_", QStringLiteral("typeof(%1) IN ('integer','null')").arg(n));
+        check("cr_", QStringLiteral("%1 BETWEEN -32768 AND 32767").arg(n));
         break;
     case FieldType::Integer:
-        check("jt_", QStringLiteral("typeof(%1) IN ('integer','null')").arg(n));
-        check("jr_", QStringLiteral("%1 BETWEEN -2147483648 AND 2147483647").arg(n));
+        check("ct_", QStringLiteral("typeof(%1) IN ('integer','null')").arg(n));
+        check("cr_", QStringLiteral("%1 BETWEEN -2147483648 AND 2147483647").arg(n));
         break;
     case FieldType::Single:
-    case FieldType::Double: check("jt_", QStringLiteral("typeof(%1) IN ('integer','real','null')").arg(n)); break;
+    case FieldType::Double: check("ct_", QStringLiteral("typeof(%1) IN ('integer','real','null')").arg(n)); break;
     case FieldType::Date:
-        check("jt_", QStringLiteral("%1 IS NULL OR (typeof(%1)='text' AND %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')").arg(n));
+        check("ct_", QStringLiteral("%1 IS NULL OR (typeof(%1)='text' AND %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')").arg(n));
         break;
     default: break;
     }
@@ -524,24 +526,7 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
     }
 }
 
-static inline QString valText(sqlite3_value* v)
-{
-    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return QString::fromUtf8(p, sqlite3_value_bytes(v));
-}
-
-static inline QVariant intVariant(sqlite3_int64 v)
-{
-    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
-    return static_cast<qlonglong>(v);
-}
-
 // ISO date read straight from the stored bytes; anything else comes back as text.
-static QVariant valDate(sqlite3_value* v)
-{
-    return dateFromBytes(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
-
 QVariant dateFromBytes(const char* p, int n)
 {
     auto num = [&](int at, int len, bool* ok) {
@@ -561,46 +546,6 @@ QVariant dateFromBytes(const char* p, int n)
         }
     }
     return readIsoDate(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
-}
-
-QVariant readColumn(sqlite3_stmt* st, int i, FieldType type, bool typed)
-{
-    // One locked call per cell: the value accessors below take no lock.
-    sqlite3_value* v = sqlite3_column_value(st, i);
-    const int ct = sqlite3_value_type(v);
-    if (ct == SQLITE_NULL) return QVariant();
-    if (!typed) {
-        switch (ct) {
-        case SQLITE_INTEGER: return intVariant(sqlite3_value_int64(v));
-        case SQLITE_FLOAT: return sqlite3_value_double(v);
-        case SQLITE_BLOB:
-            return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
-        default: {
-            const QString s = valText(v);
-            if ((s.size() == 10 || s.size() == 19) && s[4] == u'-' && s[7] == u'-') return readIsoDate(s);
-            return s;
-        }
-        }
-    }
-    switch (type) {
-    case FieldType::YesNo:
-        if (ct == SQLITE_INTEGER || ct == SQLITE_FLOAT) return sqlite3_value_double(v) != 0;
-        return valText(v);
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::Counter:
-        if (ct == SQLITE_INTEGER) return intVariant(sqlite3_value_int64(v));
-        if (ct == SQLITE_FLOAT) return sqlite3_value_double(v);
-        return valText(v);
-    case FieldType::Single:
-    case FieldType::Double:
-        if (ct == SQLITE_INTEGER || ct == SQLITE_FLOAT) return sqlite3_value_double(v);
-        return valText(v);
-    case FieldType::Date:
-        if (ct == SQLITE_TEXT) return valDate(v);
-        return sqlite3_value_double(v);
-    default: return valText(v);
-    }
 }
 
 // ---- text comparison -----------------------------------------------------------------------
@@ -823,7 +768,7 @@ bool likeMatch(const QString& pattern, const QString& value)
 void registerFunctions(sqlite3* db)
 {
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_collation_v2(db, "JETCI", SQLITE_UTF8, nullptr, collate, nullptr);
+    sqlite3_create_collation_v2(db, "NOCASE_FR", SQLITE_UTF8, nullptr, collate, nullptr);
     sqlite3_create_function(db, "like", 2, det, nullptr, likeFunc, nullptr, nullptr);
     sqlite3_create_function(db, "ucase", 1, det, reinterpret_cast<void*>(1), caseFunc, nullptr, nullptr);
     sqlite3_create_function(db, "lcase", 1, det, nullptr, caseFunc, nullptr, nullptr);

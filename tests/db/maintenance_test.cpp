@@ -66,6 +66,17 @@ TEST_F(Maintenance, CommittedFileIsACompleteCopyWhileOpen)
     EXPECT_EQ(db::Workspace::local().openDatabase(file("copie.mdb")).openRecordset("lignes").recordCount(), 4);
 }
 
+TEST_F(Maintenance, AFileReplacedUnderItsNameIsReadAnew)
+{
+    fill("invent.mdb", 3);
+    fill("import.mdb", 7);
+    db::Database old = ws.openDatabase(file("invent.mdb"));  // a handle left open meanwhile
+    ASSERT_TRUE(QFile::remove(file("invent.mdb")));
+    ASSERT_TRUE(QFile::rename(file("import.mdb"), file("invent.mdb")));
+    EXPECT_EQ(ws.openDatabase(file("invent.mdb")).openRecordset("lignes").recordCount(), 7);
+    EXPECT_EQ(errorOf([&] { db::repairDatabase(file("invent.mdb")); }), 0);  // sound: nothing to do
+}
+
 TEST_F(Maintenance, RepairRecoversWhatCanBeRead)
 {
     fill("invent.mdb", 400);

@@ -107,6 +107,11 @@ TEST_F(Statements, InsertIntoAnotherFileByName)
 
     EXPECT_EQ(ref.execute("Insert into clas_des IN ? select * from clas_des", {mainPath}), 1);
     EXPECT_EQ(errorOf([&] { ref.execute("delete * from clas_des"); }), 3027);
+    // The refresh of the creation script inside one transaction: both files' handles take part.
+    ws.beginTrans();
+    main.execute("Delete * from clas_des");
+    EXPECT_EQ(ref.execute("Insert into clas_des IN ? select * from clas_des where code = 'A'", {mainPath}), 1);
+    ws.commitTrans();
     db::Recordset rs = main.openRecordset("select * from clas_des");
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.field("Num").toInt(), 7);
@@ -117,8 +122,13 @@ TEST_F(Statements, InsertIntoAnotherFileByName)
     const QString plain = file("main2.mdb");
     db::Database m2 = ws.createDatabase(plain);
     m2.execute("CREATE TABLE clas_des (code text(3), denom text(30), Num COUNTER CONSTRAINT MaCle PRIMARY KEY)");
+    ws.beginTrans();  // the other file takes part in the workspace's transaction
     EXPECT_EQ(ref.execute("Insert into clas_des IN '" + plain + "'  select * from clas_des"), 1);
-    EXPECT_EQ(m2.openRecordset("clas_des").recordCount(), 1);
+    ws.rollback();
+    EXPECT_EQ(m2.openRecordset("clas_des").recordCount(), 0);
+    m2.close();  // not open in this program: the other file is attached to the source's handle
+    EXPECT_EQ(ref.execute("Insert into clas_des IN '" + plain + "'  select * from clas_des"), 1);
+    EXPECT_EQ(ws.openDatabase(plain).openRecordset("clas_des").recordCount(), 1);
     EXPECT_EQ(errorOf([&] { ref.execute("Insert into clas_des IN ? select * from clas_des", {file("absent.mdb")}); }),
               db::err::FileNotFound);
     EXPECT_FALSE(QFile::exists(file("absent.mdb")));
