@@ -3,7 +3,8 @@
 # they are all present.
 set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev libgtest-dev libgmock-dev
-      libbenchmark-dev fonts-noto-core fonts-dejavu-core xvfb xauth poppler-utils)
+      libbenchmark-dev fonts-noto-core fonts-dejavu-core xvfb xauth poppler-utils
+      x11-xserver-utils x11-xkb-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
