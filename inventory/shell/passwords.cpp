@@ -1,0 +1,86 @@
+#include "inventory/shell/passwords.h"
+
+#include "common/globals.h"
+#include "common/hooks.h"
+#include "common/password.h"
+#include "common/settings.h"
+#include "platform/os/os.h"
+
+namespace shell {
+
+PasswordPromptLogic::PasswordPromptLogic(int level) : level_(level == 1 ? 1 : 2) {}
+
+PasswordPromptLogic::Result PasswordPromptLogic::submit(const QString& entry)
+{
+    if (common::Verifie_Mot_Passe(globals::Bloc_Cfg[level_], entry))
+        return Result::Accepted;
+    ++wrong_;
+    return wrong_ >= 4 ? Result::Refused : Result::Again;
+}
+
+namespace {
+LevelPrompt& prompt()
+{
+    static LevelPrompt p;
+    return p;
+}
+}  // namespace
+
+void setLevelPrompt(LevelPrompt p) { prompt() = std::move(p); }
+
+PromptOutcome askPassword(int level)
+{
+    // Without a prompt nobody can answer: refuse rather than let the operation through.
+    return prompt() ? prompt()(level) : PromptOutcome::Refused;
+}
+
+bool level2Granted()
+{
+    // In the alternative-settings mode the passwords are neither read nor asked.
+    if (os::fileExists(common::alternativePath()) || globals::Chemin_Cfg.isEmpty())
+        return true;
+    if (!common::passwordSet(globals::Bloc_Cfg[2]))
+        return true;
+    const int16_t kept = globals::Mode_Dialogue;
+    globals::Mode_Dialogue = 2;
+    const PromptOutcome outcome = askPassword(2);
+    globals::Mode_Dialogue = kept;
+    if (outcome == PromptOutcome::Accepted)
+        return true;
+    if (outcome == PromptOutcome::Refused)
+        common::showMessage(QStringLiteral("Mot d'accès incorrect : opération refusée"), common::Icon::Critical,
+                            common::Buttons::Ok, QStringLiteral("ATTENTION"));
+    return false;
+}
+
+PasswordChangeLogic::Result PasswordChangeLogic::save(int level, const QString& current, const QString& fresh,
+                                                      const QString& confirmation)
+{
+    const int n = level == 1 ? 1 : 2;
+    auto failed = [this] {
+        ++failures_;
+        return failures_ > 2 ? Result::RefusedAndClose : Result::Refused;
+    };
+    if (!common::Verifie_Mot_Passe(globals::Bloc_Cfg[n], current)) {
+        common::showMessage(QStringLiteral("Contrôle négatif"), common::Icon::Critical, common::Buttons::Ok,
+                            QStringLiteral("ATTENTION"));
+        return failed();
+    }
+    failures_ = 0;
+    if (common::normalisePassword(fresh) != common::normalisePassword(confirmation)) {
+        common::showMessage(QStringLiteral("Confirmation non concordante"), common::Icon::Critical,
+                            common::Buttons::Ok, QStringLiteral("ATTENTION"));
+        return failed();
+    }
+    if (!common::Ecrit_Mot_Passe(globals::Chemin_Cfg, n, confirmation)) {
+        common::showMessage(QStringLiteral("Ecriture impossible : ") + globals::Chemin_Cfg, common::Icon::Critical,
+                            common::Buttons::Ok, QStringLiteral("ATTENTION"));
+        return Result::WriteFailed;
+    }
+    common::showMessage(globals::Langue_Courante == 1 ? QStringLiteral("لقد تـم التسجيل بنجاح")
+                                                      : QStringLiteral("Sauvegarde effectuée avec succès"),
+                        common::Icon::Information, common::Buttons::Ok);
+    return Result::Saved;
+}
+
+}  // namespace shell

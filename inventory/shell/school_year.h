@@ -1,0 +1,51 @@
+// The school year kept in Annee_Scolaire.INI (one 4-byte record: first year, offset) and the
+// region of the Algiers directorate kept in A_Region.TXT.
+#pragma once
+
+#include "common/globals.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace shell {
+
+// Years a user may type or a file may hold for the school year and the first fiscal year.
+constexpr int kPremiereAnnee = 1990;
+constexpr int kDerniereAnnee = 2100;
+bool yearInRange(int year);
+// A year box's text is accepted when, trimmed, it is four digits within the range.
+bool validYearText(const QString& text);
+
+// The school year in force on a date: its year, less one from January to June.
+int16_t defaultSchoolYear(const QDate& today = QDate::currentDate());
+
+QString schoolYearFile();  // program folder + "\Annee_Scolaire.INI"
+// Record 1 of the file, which is created empty when missing; none when it holds under 4 bytes.
+std::optional<globals::Enreg_Annee_Scolaire> readSchoolYearRecord();
+// Writes record 1 in place (further bytes kept): the year and an offset of 0.
+bool writeSchoolYearRecord(int16_t anneeDebut);
+
+// Lit_Annee_Scolaire's reading: the default, then the file's record. A stored year that is 0
+// or outside the range is reported and the default is kept. Sets Annee_Debut, Decalage_Annee
+// and Annee_Scolaire.
+void Lit_Annee_Scolaire();
+
+// ---- region of the Algiers directorate ----
+QString regionFile();  // program folder + "\A_Region.TXT"
+// The region in the file; 1 when the file is missing.
+int16_t readRegionFile();
+// Lit_Region: Region_Alger from the file.
+void Lit_Region();
+// Enregistre_Region for option `index` (0..2): writes the file and says so when the region
+// changes; nothing when it is the current one. True when written.
+bool Enregistre_Region(int index);
+// Affiche_Region's caption for Region_Alger in a language.
+QString regionCaption(int16_t region, int16_t langue);
+// Form_R's heading for option `index`.
+QString regionHeading(int index, int16_t langue);
+QString regionFrench(int index);   // "Est", "Ouest", "Centre"
+QString regionArabic(int index);   // option captions
+
+}  // namespace shell

@@ -1,0 +1,268 @@
+#include "inventory/shell/startup.h"
+
+#include "common/entry.h"
+#include "common/globals.h"
+#include "common/hooks.h"
+#include "common/invent_db.h"
+#include "common/language.h"
+#include "common/letterhead.h"
+#include "common/locale.h"
+#include "common/replace_files.h"
+#include "common/settings.h"
+#include "common/textfmt.h"
+#include "inventory/shell/resolution.h"
+#include "inventory/shell/school_year.h"
+#include "platform/db/db.h"
+#include "platform/os/os.h"
+
+#include <QFileInfo>
+
+namespace shell {
+
+namespace {
+
+const QString kTitle = QStringLiteral("EL TARVEL");
+
+QString programFile(const QString& name) { return os::join(os::programFolder(), QStringLiteral("\\") + name); }
+
+StartupResult ended(int code = 0)
+{
+    common::endProgram(code);
+    return StartupResult::Ended;
+}
+
+void reportError(const QString& text) { common::showMessage(text, common::Icon::Critical, common::Buttons::Ok, kTitle); }
+
+// Step 3.
+bool Verifie_Fichiers_Systeme()
+{
+    const auto absent = [] {
+        common::showMessage(QStringLiteral("Un fichier system est absent"), common::Icon::None, common::Buttons::Ok,
+                            QStringLiteral("El_tarvel"));
+        return false;
+    };
+    if (!common::Fichier_Existe(programFile(QStringLiteral("system.mdw"))))
+        return absent();
+    if (!common::Fichier_Existe(programFile(QStringLiteral("trvl_crp.CFG"))) &&
+        !common::Fichier_Existe(programFile(QStringLiteral("PRM_klvn.CFG"))))
+        return absent();
+    return true;
+}
+
+// Step 6: the password lives in the engine settings file; the program passes none.
+bool Cree_Espace_Travail()
+{
+    using namespace globals;
+    Repertoire_Windows = common::Lit_Repertoire_Windows();
+    try {
+        Espace_Travail = db::Workspace::create(os::join(Repertoire_Windows, QStringLiteral("\\QDL.INI")),
+                                               QStringLiteral("ADMIN"), programFile(QStringLiteral("system.mdw")));
+        return true;
+    } catch (const db::Error& e) {
+        reportError(common::engineErrorText(e.number(), e.description()));
+        return false;
+    }
+}
+
+QString yearlyPath(int year)
+{
+    return os::join(os::programFolder(), QStringLiteral("\\Perm") + QString::number(year) + QStringLiteral(".MDB"));
+}
+
+// Step 13: the fiscal year from ParaPerm, asking for the first one on a first start.
+bool Lit_Exercice(const StartupHooks& hooks)
+{
+    using namespace globals;
+    Texte_Sql = QStringLiteral("select * from ParaPerm");
+    Rs_ParaPerm = Base_Principale.openRecordset(Texte_Sql);
+    if (Rs_ParaPerm.eof()) {
+        common::showMessage(QStringLiteral("Initialiser Exercice pour Inventaire Permanent"),
+                            common::Icon::Information, common::Buttons::Ok, QStringLiteral("Attention"));
+        if (!hooks.initialYear || !hooks.initialYear())
+            return false;
+        if (!Rs_ParaPerm.isOpen())
+            Rs_ParaPerm = Base_Principale.openRecordset(Texte_Sql);
+        Rs_ParaPerm.requery();
+        if (Rs_ParaPerm.eof())
+            return false;
+    }
+    Rs_ParaPerm.moveFirst();
+    Exercice_Initial = static_cast<int16_t>(Rs_ParaPerm.field(QStringLiteral("P_INI")).toInt());
+    Decalage_Exercice = static_cast<int16_t>(Rs_ParaPerm.field(QStringLiteral("P_Decalage")).toInt());
+    Annee_Exercice = static_cast<int16_t>(Exercice_Initial + Decalage_Exercice);
+    // The stored year names the yearly files: it is never replaced, only reported.
+    if (!yearInRange(Exercice_Initial))
+        common::showMessage(QStringLiteral("Exercice initial enregistré hors des années ") +
+                                QString::number(kPremiereAnnee) + QStringLiteral(" à ") +
+                                QString::number(kDerniereAnnee) + QStringLiteral(" :") +
+                                textfmt::str(int(Exercice_Initial)),
+                            common::Icon::Warning,
+                            common::Buttons::Ok, kTitle);
+    return true;
+}
+
+}  // namespace
+
+bool alternativeSettingsMode() { return common::Fichier_Existe(common::alternativePath()); }
+
+StartupResult runStartup(const StartupHooks& hooks)
+{
+    using namespace globals;
+    // 2. date format and decimal separator for the run
+    common::Regle_Format_Date();
+    // 3.
+    if (!Verifie_Fichiers_Systeme())
+        return ended();
+    // 5.
+    Etat_Clavier = 1;
+    common::Init_Noms_Mois();
+    Mode_Dialogue = 0;
+    // 6.
+    if (!Cree_Espace_Travail())
+        return ended();
+    // 7. identity, passwords (and the prompt), region
+    if (!common::Lit_Parametres())
+        return StartupResult::Ended;
+    const bool alternative = alternativeSettingsMode();
+    // The region is not read in that mode: it stays unset (0) unless the Algiers mode reads it.
+    if (alternative)
+        Region_Alger = 0;
+    // 8.
+    if (common::Imprimante_Presente() == -1)
+        common::showMessage(QStringLiteral("Aucune imprimante installée"), common::Icon::Critical,
+                            common::Buttons::Ok, QStringLiteral("ATTENTION"));
+    // 9.
+    initialiseResolution();
+    applySavedResolution();
+    // 10.
+    if (alternative)
+        common::Lit_Langue_Ini();
+    else
+        Langue_Courante = common::languageFromSettings();
+    if (Langue_Courante != 1 && Langue_Courante != -1)
+        Langue_Courante = 1;
+    // 11. school year; then, before anything is made anew, put back what an interrupted
+    // replacement left.
+    Lit_Annee_Scolaire();
+    QStringList databases{QStringLiteral("invent.mdb")};
+    databases << os::listFiles(os::programFolder(), QStringLiteral("Perm*.MDB"));
+    common::recoverInterruptedReplacements(os::programFolder(), databases, kTitle);
+    if (!common::Fichier_Existe(programFile(QStringLiteral("invent.mdb")))) {
+        const QString from = programFile(QStringLiteral("invent00.mdb"));
+        if (!common::Fichier_Existe(from) ||
+            !os::copyFile(os::resolve(from), os::resolve(programFile(QStringLiteral("invent.mdb"))))) {
+            reportError(QStringLiteral("La base invent.mdb ne peut être créée : fichier invent00.mdb absent ou illisible"));
+            return ended();
+        }
+    }
+    // 12. (a main database that cannot be opened leads to the repair and the end)
+    if (!common::Ouvre_Base_Invent())
+        return StartupResult::Ended;
+    // 13.
+    try {
+        if (!Lit_Exercice(hooks))
+            return ended();
+    } catch (const db::Error& e) {
+        reportError(common::engineErrorText(e.number(), e.description()));
+        return ended();
+    }
+    // 14. a missing yearly database is the main database as it stands
+    Chemin_Base_Exercice = yearlyPath(Annee_Exercice);
+    if (!common::Fichier_Existe(Chemin_Base_Exercice)) {
+        common::Ferme_Base_Invent();
+        const bool copied = os::copyFile(Chemin_Base, os::resolve(Chemin_Base_Exercice));
+        if (!common::Ouvre_Base_Invent())
+            return StartupResult::Ended;
+        if (!copied)
+            reportError(QStringLiteral("La base de l'exercice ne peut être créée : ") +
+                        QFileInfo(Chemin_Base_Exercice).fileName());
+    }
+    Chemin_Base_Exercice = os::resolve(Chemin_Base_Exercice);
+    // 16. (a yearly database that cannot be opened is reported; its menus then refuse)
+    common::Ouvre_Base_Exercice();
+    Dernier_Exercice = 1;
+    // 17.
+    const QString archives = programFile(QStringLiteral("ARCHIVES"));
+    if (!os::folderExists(archives) && !os::makeFolder(archives))
+        reportError(QStringLiteral("Le dossier ARCHIVES ne peut être créé"));
+    // 18.
+    Wilaya_F = textfmt::fixedWidth(Wilaya_F.trimmed(), 20);
+    if (Wilaya_F.trimmed().toUpper() == QLatin1String("ALGER")) {
+        Mode_Alger = 1;
+        Lit_Region();
+    } else {
+        Mode_Alger = 0;
+    }
+    return StartupResult::Ready;
+}
+
+bool confirmShutdown()
+{
+    const QString text = globals::Langue_Courante == 1 ? QStringLiteral("تأكـيد  انـتهاء  الـحـصـة")
+                                                       : QStringLiteral("Veuiller Confirmer Fin de Travail !!");
+    return common::showMessage(text, common::Icon::None, common::Buttons::YesNo, QStringLiteral("Inventaire")) ==
+           common::Answer::Yes;
+}
+
+namespace {
+// A backup replaces its target even when that is read-only or hidden.
+bool backUp(const QString& from, const QString& target)
+{
+    if (from.isEmpty() || !QFileInfo::exists(from))
+        return false;
+    const int attributes = os::attributes(target);
+    if (attributes != -1 && attributes != os::Normal && attributes != os::Archive)
+        os::setAttributes(target, os::Normal);
+    return os::copyFile(from, target);
+}
+}  // namespace
+
+ShutdownReport runShutdown()
+{
+    using namespace globals;
+    ShutdownReport report;
+    // 2.
+    common::Ferme_Base_Invent();
+    common::Ferme_Base_Exercice();
+    try {
+        Espace_Travail.close();
+    } catch (...) {
+    }
+    // 3. and 4.
+    const QString archives = programFile(QStringLiteral("ARCHIVES"));
+    os::makeFolder(archives);
+    const QString mainTarget = os::resolve(os::join(archives, QStringLiteral("\\invent.MDB")));
+    if (!backUp(Chemin_Base, mainTarget))
+        report.failedCopies << QStringLiteral("ARCHIVES\\invent.MDB");
+    const QString yearName = QStringLiteral("Perm") + QString::number(Annee_Exercice) + QStringLiteral(".MDB");
+    if (!backUp(Chemin_Base_Exercice, os::resolve(os::join(archives, QStringLiteral("\\") + yearName))))
+        report.failedCopies << QStringLiteral("ARCHIVES\\") + yearName;
+    // 5.
+    if (alternativeSettingsMode())
+        common::Ecrit_Langue_Ini();
+    else if (!Chemin_Cfg.isEmpty())
+        report.languageSaved = common::Ecrit_Langue_Cfg();
+    // 6. and 7.
+    restoreResolution();
+    report.resolutionFileWritten = writeResolutionFile();
+
+    QStringList problems;
+    for (const QString& c : report.failedCopies)
+        problems << QStringLiteral("Copie de sauvegarde impossible : ") + c;
+    if (!report.languageSaved)
+        problems << QStringLiteral("Langue non enregistrée : ") + QFileInfo(Chemin_Cfg).fileName();
+    if (!report.resolutionFileWritten)
+        problems << QStringLiteral("Fichier R_Ecran.TXT non écrit");
+    if (!problems.isEmpty())
+        common::showMessage(problems.join(QLatin1Char('\n')), common::Icon::Critical, common::Buttons::Ok,
+                            QStringLiteral("Inventaire"));
+    return report;
+}
+
+void shutDown()
+{
+    runShutdown();
+    common::endProgram(0);
+}
+
+}  // namespace shell

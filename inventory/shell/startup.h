@@ -1,0 +1,44 @@
+// The start-up and the shut-down of the inventory program, without the main window: the
+// window's load handler runs runStartup() and then captions itself; its close handler asks
+// confirmShutdown() and then runs shutDown().
+//
+// Every place where the program ends goes through common::endProgram() (which exits unless a
+// test installed a hook); runStartup() then returns Ended.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace shell {
+
+struct StartupHooks {
+    // The initial fiscal-year dialog A_Perm: writes the ParaPerm row through Rs_ParaPerm;
+    // false when the user quit it.
+    std::function<bool()> initialYear;
+};
+
+enum class StartupResult { Ready, Ended };
+
+// True while PRM_klvn.CFG stands in for the settings file.
+bool alternativeSettingsMode();
+
+// Steps 2 to 19 of the start-up in their order (the window's own steps excepted).
+StartupResult runStartup(const StartupHooks& hooks);
+
+// The shut-down confirmation in the current language; true on Yes.
+bool confirmShutdown();
+
+struct ShutdownReport {
+    QStringList failedCopies;  // backups into ARCHIVES that could not be written
+    bool languageSaved = true;
+    bool resolutionFileWritten = true;
+};
+// Steps 2 to 7: databases closed, backups into ARCHIVES, language saved, screen restored,
+// R_Ecran.TXT written. Every step runs even when an earlier one failed; failures are reported
+// in one message. Does not end the program.
+ShutdownReport runShutdown();
+// runShutdown() and the end of the program.
+void shutDown();
+
+}  // namespace shell

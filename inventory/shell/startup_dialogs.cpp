@@ -1,0 +1,293 @@
+#include "inventory/shell/startup_dialogs.h"
+
+#include "common/entry.h"
+#include "common/globals.h"
+#include "common/hooks.h"
+#include "common/textfmt.h"
+#include "inventory/shell/school_year.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace shell {
+
+namespace {
+const QColor kDarkRed(128, 0, 0);
+const QColor kGrey(192, 192, 192);
+
+ui::KeyFilter digitsOnly()
+{
+    return [](int key, QLineEdit*) { return common::Filtre_Chiffres(key); };
+}
+
+// Selects the first four characters when the box takes the focus.
+class SelectOnFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QLineEdit*>(watched))
+                box->setSelection(0, 4);
+        return false;
+    }
+};
+}  // namespace
+
+bool savePermYear(const QString& text)
+{
+    using namespace globals;
+    if (!validYearText(text)) {
+        common::showMessage(QStringLiteral("Saisie incorrecte"), common::Icon::Critical, common::Buttons::Ok,
+                            QStringLiteral("ATTENTION"));
+        return false;
+    }
+    try {
+        if (!Rs_ParaPerm.isOpen())
+            Rs_ParaPerm = Base_Principale.openRecordset(QStringLiteral("select * from ParaPerm"));
+        if (Rs_ParaPerm.eof() && Rs_ParaPerm.bof()) {
+            Rs_ParaPerm.addNew();
+        } else {
+            Rs_ParaPerm.moveFirst();
+            Rs_ParaPerm.edit();
+        }
+        Rs_ParaPerm.setField(QStringLiteral("P_INI"), int(textfmt::val(text)));
+        Rs_ParaPerm.setField(QStringLiteral("P_Decalage"), 0);
+        Rs_ParaPerm.update();
+        return true;
+    } catch (const db::Error& e) {
+        common::showMessage(common::engineErrorText(e.number(), e.description()), common::Icon::Critical,
+                            common::Buttons::Ok, QStringLiteral("EL TARVEL"));
+        return false;
+    }
+}
+
+bool saveSchoolYear(const QString& text)
+{
+    using namespace globals;
+    if (!validYearText(text)) {
+        common::showMessage(QStringLiteral("Saisie incorrecte"), common::Icon::Information, common::Buttons::Ok,
+                            QStringLiteral("EL TARVEL"));
+        return false;
+    }
+    const int16_t year = static_cast<int16_t>(textfmt::val(text));
+    if (!writeSchoolYearRecord(year)) {
+        common::showMessage(QStringLiteral("Ecriture impossible : ") + schoolYearFile(), common::Icon::Critical,
+                            common::Buttons::Ok, QStringLiteral("EL TARVEL"));
+        return false;
+    }
+    Annee_Debut = year;
+    Decalage_Annee = 0;
+    Annee_Scolaire = static_cast<int16_t>(Annee_Debut + Decalage_Annee);
+    return true;
+}
+
+QString secondYearText(const QString& text) { return textfmt::str(int(textfmt::val(text)) + 1); }
+
+// ---- A_Perm ----
+
+A_Perm::A_Perm(QWidget* parent) : ui::Window(parent)
+{
+    setObjectName(QStringLiteral("A_Perm"));
+    setBlankTitle();
+    setSizeTwips(4800, 2900);
+    ui::setColors(this, QColor(), kGrey);
+
+    auto* panel = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
+    ui::placeTwips(panel, 120, 120, 4560, 1900);
+    ui::installHoverReset(panel);
+    auto* heading = new QLabel(QStringLiteral("Inventaire Permanent"), panel);
+    heading->setObjectName(QStringLiteral("Label1"));
+    heading->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
+    heading->setAlignment(Qt::AlignCenter);
+    ui::setColors(heading, kDarkRed);
+    ui::placeTwips(heading, 120, 180, 4320, 420);
+    auto* label = new QLabel(QStringLiteral("Exercice"), panel);
+    label->setObjectName(QStringLiteral("Label2"));
+    label->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    ui::placeTwips(label, 900, 960, 1200, 300);
+    text1_ = new ui::TextBox(QStringLiteral("Text1"), panel);
+    text1_->setMaxLength(4);
+    text1_->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
+    text1_->setKeyFilter(digitsOnly());
+    text1_->installEventFilter(new SelectOnFocus(text1_));
+    ui::placeTwips(text1_, 2200, 900, 1200, 420);
+    text1_->setText(QString::number(QDate::currentDate().year()));
+
+    auto* ok = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), 0), QString(), this);
+    ok->setPicture(QStringLiteral("valider"), 32);
+    ok->setAction([this] { validate(); });
+    ui::placeTwips(ok, 600, 2100, 720, 720);
+    auto* out = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), 1), QString(), this);
+    out->setPicture(QStringLiteral("quitter"), 32);
+    out->setAction([this] { quit(); });
+    ui::placeTwips(out, 3480, 2100, 720, 720);
+}
+
+void A_Perm::validate()
+{
+    if (savePermYear(text1_->text()))
+        unload(1);
+    else
+        text1_->setFocus();
+}
+
+void A_Perm::quit() { unload(0); }
+
+// ---- A_S ----
+
+A_S::A_S(QWidget* parent) : ui::Window(parent)
+{
+    using namespace globals;
+    setObjectName(QStringLiteral("A_S"));
+    setBlankTitle();
+    setSizeTwips(4800, 2900);
+    ui::setColors(this, QColor(), kGrey);
+
+    auto* panel = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
+    ui::placeTwips(panel, 120, 120, 4560, 1900);
+    ui::installHoverReset(panel);
+    panel->setCaption(Langue_Courante != 1 ? QStringLiteral("Année Scolaire") : QStringLiteral("الـسـنة  الـدراسـية"));
+    panel->setCaptionAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    panel->captionLabel()->setFont(ui::designedFont(QStringLiteral("Arabic Transparent"), 12, true));
+    ui::setColors(panel->captionLabel(), kDarkRed);
+
+    text1_ = new ui::TextBox(QStringLiteral("Text1"), panel);
+    text1_->setMaxLength(4);
+    text1_->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
+    text1_->setKeyFilter(digitsOnly());
+    text1_->installEventFilter(new SelectOnFocus(text1_));
+    text1_->installEventFilter(this);
+    ui::placeTwips(text1_, 1000, 900, 1100, 420);
+    auto* slash = new QLabel(QStringLiteral("/"), panel);
+    slash->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
+    ui::placeTwips(slash, 2200, 930, 200, 380);
+    label_ = new QLabel(panel);
+    label_->setObjectName(QStringLiteral("Label1"));
+    label_->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
+    ui::placeTwips(label_, 2450, 930, 1100, 380);
+    connect(text1_, &QLineEdit::textChanged, this, [this](const QString& t) { label_->setText(secondYearText(t)); });
+    text1_->setText(QString::number(Annee_Debut));
+    label_->setText(textfmt::str(int(Annee_Debut) + 1));
+
+    auto* ok = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), 0), QString(), this);
+    ok->setPicture(QStringLiteral("valider"), 32);
+    ok->setAction([this] { validate(); });
+    ui::placeTwips(ok, 600, 2100, 720, 720);
+    auto* out = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), 1), QString(), this);
+    out->setPicture(QStringLiteral("fermer"), 32);
+    out->setAction([this] { closeDialog(); });
+    ui::placeTwips(out, 3480, 2100, 720, 720);
+}
+
+bool A_S::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == text1_ && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            closeDialog();  // Enter leaves as the close image does, keeping the old year
+            return true;
+        }
+    }
+    return ui::Window::eventFilter(watched, event);
+}
+
+void A_S::validate()
+{
+    if (saveSchoolYear(text1_->text()))
+        unload(1);
+    else
+        text1_->setFocus();
+}
+
+void A_S::closeDialog() { unload(0); }
+
+// ---- Form_R ----
+
+Form_R::Form_R(QWidget* parent) : ui::Window(parent)
+{
+    setObjectName(QStringLiteral("Form_R"));
+    setBlankTitle();
+    setSizeTwips(6000, 3300);
+    ui::setColors(this, QColor(), kGrey);
+
+    auto* panel = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
+    panel_ = panel;
+    ui::placeTwips(panel, 120, 120, 5760, 2300);
+    panel->setMouseTracking(true);
+    panel->installEventFilter(this);
+    heading_ = new QLabel(panel);
+    heading_->setObjectName(QStringLiteral("Label2"));
+    heading_->setAlignment(Qt::AlignCenter);
+    heading_->setFont(ui::designedFont(QStringLiteral("Arabic Transparent"), 12, true));
+    ui::setColors(heading_, kDarkRed);
+    ui::placeTwips(heading_, 120, 150, 5520, 420);
+    for (int i = 0; i < 3; ++i) {
+        options_[i] = new QRadioButton(regionArabic(i), panel);
+        options_[i]->setObjectName(ui::controlName(QStringLiteral("Option1"), i));
+        options_[i]->setFont(ui::designedFont(QStringLiteral("Arabic Transparent"), 12, true));
+        ui::placeTwips(options_[i], 900 + i * 1700, 800, 1400, 420);
+        options_[i]->installEventFilter(this);
+        connect(options_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                heading_->setText(regionHeading(i, globals::Langue_Courante));
+        });
+        french_[i] = new QLabel(regionFrench(i), panel);
+        french_[i]->setObjectName(ui::controlName(QStringLiteral("Label1"), i));
+        french_[i]->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+        ui::placeTwips(french_[i], 900 + i * 1700, 1350, 1400, 300);
+        french_[i]->installEventFilter(this);
+    }
+    auto* button = new QPushButton(this);
+    button->setObjectName(QStringLiteral("SSCommand1"));
+    button->setIcon(ui::picture(QStringLiteral("valider"), 32));
+    button->setIconSize(QSize(32, 32));
+    ui::placeTwips(button, 2550, 2550, 900, 600);
+    connect(button, &QPushButton::clicked, this, [this] { save(); });
+
+    const int16_t region = readRegionFile();
+    select(region >= 1 && region <= 3 ? region - 1 : 0);
+}
+
+int Form_R::selected() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (options_[i]->isChecked())
+            return i;
+    return 0;
+}
+
+void Form_R::select(int index)
+{
+    options_[index]->setChecked(true);
+    heading_->setText(regionHeading(index, globals::Langue_Courante));
+}
+
+void Form_R::save()
+{
+    Enregistre_Region(selected());
+    unload(1);
+}
+
+bool Form_R::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease)
+        for (int i = 0; i < 3; ++i)
+            if (watched == french_[i])
+                options_[i]->setChecked(true);
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+        for (int i = 0; i < 3; ++i) {
+            const bool over = watched == options_[i] || watched == french_[i];
+            if (over || watched == panel_) {
+                const QColor c = over ? QColor(Qt::red) : QColor(Qt::black);
+                ui::setColors(options_[i], c);
+                ui::setColors(french_[i], c);
+            }
+        }
+    }
+    return ui::Window::eventFilter(watched, event);
+}
+
+}  // namespace shell

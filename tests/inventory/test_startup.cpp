@@ -1,0 +1,288 @@
+// The start-up paths and the shut-down.
+#include "shell_fixture.h"
+
+#include "common/replace_files.h"
+#include "inventory/shell/school_year.h"
+
+#include <QDate>
+
+using shell::StartupResult;
+
+namespace {
+
+QString yearly(int year) { return QStringLiteral("Perm%1.MDB").arg(year); }
+int thisYear() { return QDate::currentDate().year(); }
+
+void writeBytes(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A database with one marked row in `textes`, to tell it from the template's copy.
+void markDatabase(const QString& file, const QString& mark)
+{
+    db::Workspace ws = db::Workspace::local();
+    db::Database d = ws.openDatabase(file);
+    d.execute("update textes set ch1 = ?", {mark});
+    d.close();
+    ws.close();
+}
+QString markOf(const QString& file)
+{
+    db::Workspace ws = db::Workspace::local();
+    db::Database d = ws.openDatabase(file, true);
+    db::Recordset rs = d.openRecordset("select ch1 from textes");
+    const QString mark = rs.eof() ? QString() : rs.text("ch1").trimmed();
+    rs.close();
+    d.close();
+    ws.close();
+    return mark;
+}
+
+struct StartupCase {
+    const char* name;
+    Delivery delivery;
+    std::function<void(ShellTest&)> before;  // files left by an earlier run
+    QStringList passwordEntries;
+    StartupResult result;
+    const char* message;                     // a message shown, or "" for none expected
+    std::function<void(ShellTest&)> after;
+};
+
+class StartupPaths : public ShellTest, public ::testing::WithParamInterface<StartupCase> {};
+
+// An earlier run that left a main database of its own and the first fiscal year.
+void earlierRun(ShellTest& t, int year)
+{
+    schema::buildTemplate(t.path("invent.mdb"));
+    db::Workspace ws = db::Workspace::local();
+    db::Database d = ws.openDatabase(t.path("invent.mdb"));
+    d.execute("insert into ParaPerm (P_INI, P_Decalage) values (?, 0)", {year});
+    d.close();
+    ws.close();
+}
+
+const StartupCase kCases[] = {
+    {"FirstStart", Delivery(), nullptr, {}, StartupResult::Ready, "Initialiser Exercice pour Inventaire Permanent",
+     [](ShellTest& t) {
+         EXPECT_EQ(t.initialYearAsked, 1);
+         EXPECT_TRUE(t.exists("invent.mdb"));
+         EXPECT_TRUE(t.exists(yearly(thisYear())));
+         EXPECT_TRUE(QDir(t.path("ARCHIVES")).exists());
+         EXPECT_EQ(QFileInfo(t.path("Annee_Scolaire.INI")).size(), 0);
+         EXPECT_EQ(globals::Annee_Scolaire, shell::defaultSchoolYear());
+         EXPECT_EQ(globals::Exercice_Initial, thisYear());
+         EXPECT_EQ(globals::Annee_Exercice, thisYear());
+         EXPECT_EQ(globals::Dernier_Exercice, 1);
+         EXPECT_TRUE(globals::Base_Exercice.isOpen());
+         EXPECT_EQ(globals::Langue_Courante, -1);
+         EXPECT_EQ(t.prompts, 0);
+         EXPECT_EQ(t.ends, 0);
+     }},
+    {"MissingWorkgroup", [] { Delivery d; d.workgroup = false; return d; }(), nullptr, {}, StartupResult::Ended,
+     "Un fichier system est absent",
+     [](ShellTest& t) {
+         EXPECT_EQ(t.ends, 1);
+         EXPECT_EQ(t.messages->last().title, "El_tarvel");
+         EXPECT_FALSE(t.exists("invent.mdb"));
+     }},
+    {"MissingSettings", [] { Delivery d; d.settings = false; return d; }(), nullptr, {}, StartupResult::Ended,
+     "Un fichier system est absent", [](ShellTest& t) { EXPECT_EQ(t.ends, 1); }},
+    {"WrongPasswordFourTimes", [] { Delivery d; d.password = "Secret"; return d; }(), nullptr,
+     {"x", "secret1", "SECRE", " s ecret"}, StartupResult::Ended, "",
+     [](ShellTest& t) {
+         EXPECT_EQ(t.ends, 1);
+         EXPECT_EQ(t.messages->count(), 0);  // the prompt says nothing
+         EXPECT_EQ(globals::Mode_Dialogue, 8);
+         EXPECT_FALSE(t.exists("invent.mdb"));
+         EXPECT_FALSE(t.exists("Annee_Scolaire.INI"));
+     }},
+    {"RightPasswordAtFourthTry", [] { Delivery d; d.password = "Secret"; return d; }(), nullptr,
+     {"x", "y", "z", "  secret "}, StartupResult::Ready, "",
+     [](ShellTest& t) { EXPECT_EQ(t.prompts, 1); EXPECT_EQ(t.ends, 0); }},
+    {"StoredSchoolYearZero", Delivery(),
+     [](ShellTest& t) { writeBytes(t.path("Annee_Scolaire.INI"), QByteArray(4, '\0')); }, {}, StartupResult::Ready,
+     "Année scolaire enregistrée incorrecte",
+     [](ShellTest& t) {
+         EXPECT_EQ(globals::Annee_Scolaire, shell::defaultSchoolYear());
+         EXPECT_EQ(t.ends, 0);
+     }},
+    {"StoredSchoolYearKept", Delivery(),
+     [](ShellTest& t) { writeBytes(t.path("Annee_Scolaire.INI"), QByteArray("\xE8\x07\x00\x00", 4)); }, {},
+     StartupResult::Ready, "", [](ShellTest&) { EXPECT_EQ(globals::Annee_Scolaire, 2024); }},
+    {"MissingYearlyDatabase", Delivery(),
+     [](ShellTest& t) {
+         earlierRun(t, 2023);
+         markDatabase(t.path("invent.mdb"), "principale");
+     },
+     {}, StartupResult::Ready, "",
+     [](ShellTest& t) {
+         EXPECT_EQ(t.initialYearAsked, 0);
+         EXPECT_EQ(globals::Annee_Exercice, 2023);
+         ASSERT_TRUE(t.exists(yearly(2023)));
+         EXPECT_TRUE(globals::Base_Exercice.isOpen());
+         globals::Base_Exercice.close();
+         EXPECT_EQ(markOf(t.path(yearly(2023))), "principale");  // a copy of the main database
+     }},
+    {"InterruptedRepairCompactionLeft", Delivery(),
+     [](ShellTest& t) {
+         earlierRun(t, 2023);
+         markDatabase(t.path("invent.mdb"), "repaired");
+         QFile::rename(t.path("invent.mdb"), t.path("prov.mdb"));
+     },
+     {}, StartupResult::Ready, "remis en place",
+     [](ShellTest& t) {
+         EXPECT_FALSE(t.exists("prov.mdb"));
+         EXPECT_EQ(t.initialYearAsked, 0);  // not made anew from the template
+         EXPECT_EQ(globals::Annee_Exercice, 2023);
+         common::Ferme_Base_Invent();
+         EXPECT_EQ(markOf(t.path("invent.mdb")), "repaired");
+     }},
+    {"InterruptedReplacementJournal", Delivery(),
+     [](ShellTest& t) {
+         earlierRun(t, 2023);
+         markDatabase(t.path("invent.mdb"), "original");
+         // An import that died after the original was set aside as ".old".
+         QFile::copy(t.path("invent.mdb"), t.path("other.mdb"));
+         markDatabase(t.path("other.mdb"), "imported");
+         common::testing::setInterruptAfter(2);
+         common::replaceDatabaseFiles({{t.path("invent.mdb"), t.path("other.mdb"), false, {}}});
+         common::testing::setInterruptAfter(-1);
+         ASSERT_FALSE(t.exists("invent.mdb"));
+     },
+     {}, StartupResult::Ready, "remis en place",
+     [](ShellTest& t) {
+         common::Ferme_Base_Invent();
+         EXPECT_EQ(markOf(t.path("invent.mdb")), "original");
+         EXPECT_EQ(t.initialYearAsked, 0);
+     }},
+    {"AlternativeSettings", [] { Delivery d; d.settings = false; d.alternative = true; d.password = "x"; return d; }(),
+     [](ShellTest& t) { writeBytes(QDir(t.systemDir()).filePath("kelvan.INI"), "\"Arabe\"\r\n-1\r\n"); }, {},
+     StartupResult::Ready, "",
+     [](ShellTest& t) {
+         EXPECT_EQ(t.prompts, 0);
+         EXPECT_TRUE(shell::alternativeSettingsMode());
+         EXPECT_TRUE(globals::Chemin_Cfg.isEmpty());
+         EXPECT_EQ(globals::Langue_Courante, -1);
+         EXPECT_EQ(globals::Nom_Etab_F.trimmed(), "Lycee du Port");
+         EXPECT_EQ(globals::Region_Alger, 0);
+         EXPECT_FALSE(t.exists("trvl_crp.CFG"));
+     }},
+    {"AlgiersMode", [] { Delivery d; d.wilaya = " alger "; return d; }(),
+     [](ShellTest& t) { writeBytes(t.path("A_Region.TXT"), "3\r\n"); }, {}, StartupResult::Ready, "",
+     [](ShellTest&) {
+         EXPECT_EQ(globals::Mode_Alger, 1);
+         EXPECT_EQ(globals::Region_Alger, 3);
+         EXPECT_EQ(globals::Wilaya_F.size(), 20);
+         EXPECT_EQ(globals::Wilaya_F.trimmed(), "alger");
+     }},
+    {"NoPrinter", Delivery(), [](ShellTest&) { qputenv("ECOLE_PRINTERS", ""); }, {}, StartupResult::Ready,
+     "Aucune imprimante installée", [](ShellTest& t) { EXPECT_EQ(t.ends, 0); }},
+};
+
+TEST_P(StartupPaths, Run)
+{
+    const StartupCase& c = GetParam();
+    deliver(c.delivery);
+    if (c.before)
+        c.before(*this);
+    promptWith(c.passwordEntries);
+    messages->clear();
+    EXPECT_EQ(start(), c.result);
+    if (*c.message)
+        EXPECT_TRUE(hasMessage(QString::fromUtf8(c.message))) << c.name << ": " << messages->last().text.toStdString();
+    if (c.after)
+        c.after(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inventory, StartupPaths, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, QuittingTheInitialYearEndsWithoutWritingTheYear)
+{
+    deliver();
+    EXPECT_EQ(start(QString()), StartupResult::Ended);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(exists(yearly(thisYear())));
+}
+
+TEST_F(ShellTest, SavedResolutionIsAppliedAndShutdownRestoresAndWritesIt)
+{
+    deliver();
+    writeBytes(path("R_Ecran.TXT"), "0\r\n1\r\n1\r\n");
+    ASSERT_EQ(start(), StartupResult::Ready);
+    ASSERT_EQ(displayChanges.size(), 2u);
+    EXPECT_EQ(displayChanges[0], std::make_pair(1024, 768));
+    EXPECT_EQ(displayChanges[1], std::make_pair(800, 600));
+    EXPECT_EQ(shell::checkedResolution(), 2);
+
+    messages->clear();
+    const shell::ShutdownReport report = shell::runShutdown();
+    EXPECT_TRUE(report.failedCopies.isEmpty());
+    EXPECT_EQ(displayChanges.size(), 3u);  // back to the start-up size
+    QFile f(path("R_Ecran.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("0\r\n0\r\n1\r\n"));
+}
+
+TEST_F(ShellTest, ShutdownLeavesBackupsAndSavesTheLanguage)
+{
+    deliver();
+    ASSERT_EQ(start(), StartupResult::Ready);
+    // A read-only earlier backup is replaced.
+    QFile::copy(path("invent00.mdb"), path("ARCHIVES/invent.MDB"));
+    QFile::setPermissions(path("ARCHIVES/invent.MDB"), QFile::ReadOwner);
+    globals::Langue_Courante = 1;
+
+    messages->clear();
+    messages->script(ui::Answer::No);
+    ASSERT_FALSE(shell::confirmShutdown());
+    EXPECT_EQ(messages->last().text, "تأكـيد  انـتهاء  الـحـصـة");
+    EXPECT_EQ(messages->last().title, "Inventaire");
+    EXPECT_TRUE(globals::Base_Principale.isOpen());
+
+    messages->script(ui::Answer::Yes);
+    globals::Langue_Courante = -1;
+    ASSERT_TRUE(shell::confirmShutdown());
+    EXPECT_EQ(messages->last().text, "Veuiller Confirmer Fin de Travail !!");
+    shell::shutDown();
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(globals::Base_Principale.isOpen());
+    EXPECT_TRUE(exists("ARCHIVES/invent.MDB"));
+    EXPECT_TRUE(QFileInfo(path("ARCHIVES/invent.MDB")).isWritable());
+    EXPECT_EQ(QFileInfo(path("ARCHIVES/invent.MDB")).size(), QFileInfo(path("invent.mdb")).size());
+    EXPECT_TRUE(exists("ARCHIVES/" + yearly(thisYear())));
+    EXPECT_EQ(common::readCfgRecord(path("trvl_crp.CFG"), 4).e[4], -1);
+    EXPECT_TRUE(exists("R_Ecran.TXT"));
+}
+
+TEST_F(ShellTest, ShutdownGoesOnAfterAFailedBackupAndNamesIt)
+{
+    deliver();
+    ASSERT_EQ(start(), StartupResult::Ready);
+    // The yearly file is gone (deleted behind the program's back): its backup cannot be made.
+    globals::Chemin_Base_Exercice = path("Perm1999.MDB");
+    globals::Annee_Exercice = 1999;
+    globals::Langue_Courante = 1;
+    messages->clear();
+    const shell::ShutdownReport report = shell::runShutdown();
+    EXPECT_EQ(report.failedCopies, QStringList{"ARCHIVES\\Perm1999.MDB"});
+    EXPECT_TRUE(hasMessage("ARCHIVES\\Perm1999.MDB"));
+    EXPECT_TRUE(exists("ARCHIVES/invent.MDB"));
+    EXPECT_EQ(common::readCfgRecord(path("trvl_crp.CFG"), 4).e[4], 1);  // later steps still ran
+    EXPECT_TRUE(exists("R_Ecran.TXT"));
+}
+
+TEST_F(ShellTest, UnreadableYearlyDatabaseLeavesTheProgramRunning)
+{
+    deliver();
+    earlierRun(*this, 2023);
+    writeBytes(path(yearly(2023)), "not a database at all, just text");
+    ASSERT_EQ(start(), StartupResult::Ready);
+    EXPECT_FALSE(globals::Base_Exercice.isOpen());
+    EXPECT_EQ(ends, 0);
+}
+
+}  // namespace
