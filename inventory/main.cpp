@@ -7,8 +7,10 @@
 #include "common/hooks.h"
 #include "common/globals.h"
 #include "inventory/shell/form1.h"
+#include "inventory/shell/maintenance.h"
 #include "inventory/shell/password_windows.h"
 #include "inventory/shell/startup_dialogs.h"
+#include "inventory/shell/wiring.h"
 #include "platform/ui/message.h"
 
 #include <QApplication>
@@ -60,7 +62,9 @@ int main(int argc, char** argv)
     common::setPasswordPromptHook([] { return shell::showPasswordPrompt(1) == shell::PromptOutcome::Accepted; });
     shell::setLevelPrompt(shell::showPasswordPrompt);
 
+    shell::installProgramWindows();
     shell::Form1 window;
+    shell::maint::setAfterImportHook([&window] { window.bascule_1(); });
     shell::StartupHooks hooks;
     hooks.initialYear = [&] {
         shell::A_Perm dialog;

@@ -9,13 +9,13 @@ bool featureReady(Feature feature)
     // Switched on by each feature as its windows land.
     switch (feature) {
     case Feature::Shell: return true;
-    case Feature::ReferenceLists: return false;
+    case Feature::ReferenceLists: return true;
     case Feature::GeneralRegister: return false;
     case Feature::GeneralReports: return false;
     case Feature::PermanentInventory: return false;
     case Feature::Suppliers: return false;
     case Feature::Purchasing: return false;
-    case Feature::ArchivesAndInfo: return false;
+    case Feature::ArchivesAndInfo: return true;
     }
     return false;
 }

@@ -1,0 +1,68 @@
+#include "inventory/lists/list_widgets.h"
+
+#include "platform/ui/fonts.h"
+#include "platform/ui/geometry.h"
+
+namespace lists {
+
+ui::Panel3D* titlePanel(QWidget* parent, const QString& name, const QString& shadowName, const QString& caption,
+                        int left, int top, int width, int height)
+{
+    auto* panel = new ui::Panel3D(name, parent);
+    panel->setCaption(caption);
+    panel->captionLabel()->setFont(ui::designedFont("MS Sans Serif", 12, true));
+    ui::setColors(panel, QColor(0, 0, 128), QColor(192, 192, 192));
+    ui::placeTwips(panel, left, top, width, height);
+    ui::addShadow(panel, shadowName, QColor(64, 64, 64))->lower();
+    return panel;
+}
+
+ui::PictureCommand* command(QWidget* parent, const QString& base, const QString& captionBase, int index,
+                            const QString& role, const QString& caption, int left, int top,
+                            std::function<void()> action)
+{
+    auto* c = new ui::PictureCommand(ui::controlName(base, index), ui::controlName(captionBase, index), parent);
+    c->setPicture(role, 32);
+    c->setCaption(caption);
+    c->captionLabel()->setFont(ui::designedFont("MS Sans Serif", 8.25, true));
+    c->setAction(std::move(action));
+    ui::placeTwips(c, left, top, 1050, 900);
+    return c;
+}
+
+ui::PictureCommand* pictureButton(QWidget* parent, const QString& name, const QString& role, int left, int top,
+                                  std::function<void()> action)
+{
+    auto* c = new ui::PictureCommand(name, QString(), parent);
+    c->setPicture(role, 32);
+    c->setAction(std::move(action));
+    ui::placeTwips(c, left, top, 600, 600);
+    return c;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height,
+              Qt::Alignment align)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    // Absolute: an Arabic text would otherwise mirror a left or right alignment.
+    l->setAlignment(align | Qt::AlignAbsolute);
+    l->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    ui::placeTwips(l, left, top, width, height);
+    return l;
+}
+
+ui::TextBox* nameBox(QWidget* parent, const QString& name, int maxLength, bool arabic, int left, int top, int width)
+{
+    auto* box = new ui::TextBox(name, parent);
+    box->setMaxLength(maxLength);
+    box->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    if (arabic) {
+        box->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        box->setLayoutDirection(Qt::RightToLeft);
+    }
+    ui::placeTwips(box, left, top, width, 360);
+    return box;
+}
+
+}  // namespace lists

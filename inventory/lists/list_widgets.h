@@ -1,0 +1,30 @@
+// Widgets the list windows share: the title panel with its shadow, a picture command
+// with its caption, labels and name boxes.
+#pragma once
+
+#include "platform/ui/entry.h"
+#include "platform/ui/panels.h"
+#include "platform/ui/picture.h"
+
+#include <QLabel>
+#include <functional>
+
+namespace lists {
+
+// A raised title panel with a dark shadow label behind it.
+ui::Panel3D* titlePanel(QWidget* parent, const QString& name, const QString& shadowName, const QString& caption,
+                        int left, int top, int width, int height);
+// A command: image named (base, index), caption named (captionBase, index), 900 twips wide.
+ui::PictureCommand* command(QWidget* parent, const QString& base, const QString& captionBase, int index,
+                            const QString& role, const QString& caption, int left, int top,
+                            std::function<void()> action);
+// A picture-only command (OK / cancel of a panel).
+ui::PictureCommand* pictureButton(QWidget* parent, const QString& name, const QString& role, int left, int top,
+                                  std::function<void()> action);
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
+              int height, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// A name box: Arabic boxes are right-aligned and read right to left.
+ui::TextBox* nameBox(QWidget* parent, const QString& name, int maxLength, bool arabic, int left, int top,
+                     int width);
+
+}  // namespace lists

@@ -1,0 +1,398 @@
+#include "inventory/shell/infoscreens.h"
+
+#include "common/entry.h"
+#include "common/globals.h"
+#include "platform/os/os.h"
+#include "platform/ui/ui.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QStyle>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+
+namespace shell {
+
+namespace {
+
+const QColor kDarkRed(128, 0, 0);
+const QColor kPaleYellow(255, 255, 192);
+
+const QString kArabicTitle = QStringLiteral("    طـريـقـة  تـتبـيـث  الـمـسـتـجـدات    ");
+const QString kFrenchTitle = QStringLiteral("   Procédure d'importation de la mise à jour");
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height,
+                  Qt::Alignment align, double points = 9.75, bool bold = true)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(align);
+    l->setFont(ui::designedFont("MS Sans Serif", points, bold));
+    ui::placeTwips(l, left, top, width, height);
+    return l;
+}
+
+// A page of Pub_Tav: a drawn picture presenting one program (placeholders of our own).
+QPixmap pagePicture(int page, const QSize& size)
+{
+    static const QColor grounds[Pub_Tav::kPages] = {
+        QColor(30, 90, 160), QColor(40, 130, 80), QColor(150, 60, 40), QColor(110, 60, 140),
+        QColor(20, 120, 130), QColor(160, 110, 20), QColor(70, 70, 90), QColor(130, 30, 70)};
+    QPixmap pixmap(size);
+    QPainter p(&pixmap);
+    QLinearGradient g(0, 0, size.width(), size.height());
+    g.setColorAt(0, grounds[page - 1].lighter(150));
+    g.setColorAt(1, grounds[page - 1]);
+    p.fillRect(pixmap.rect(), g);
+    p.setPen(QPen(Qt::white, 3));
+    p.drawRoundedRect(pixmap.rect().adjusted(20, 20, -20, -20), 18, 18);
+    p.setPen(Qt::white);
+    QFont big = ui::designedFont("MS Sans Serif", 24, true);
+    p.setFont(big);
+    p.drawText(pixmap.rect().adjusted(0, 0, 0, -size.height() / 3), Qt::AlignCenter,
+               QStringLiteral("Logiciel ") + QString::number(page));
+    p.setFont(ui::designedFont("MS Sans Serif", 12, true));
+    p.drawText(pixmap.rect().adjusted(40, size.height() / 3, -40, 0), Qt::AlignCenter | Qt::TextWordWrap,
+               QStringLiteral("Présentation d'un autre logiciel de gestion scolaire\n(texte et image à venir)"));
+    return pixmap;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Site, plain text
+
+QString siteAddress() { return QStringLiteral("www.example.org"); }
+
+QString siteTitle(bool arabic) { return arabic ? kArabicTitle : kFrenchTitle; }
+
+QString siteFrenchLine(int step)
+{
+    switch (step) {
+    case 1: return QStringLiteral("1)  Etablir la connexion sur le site '") + siteAddress() + QStringLiteral("'");
+    case 2: return QStringLiteral(" 2)  Cliquer sur 'Mise à jour' puis sur 'EL_TARVEL'");
+    case 3: return QStringLiteral("3)  S'assurer que cette mise à jour est postérieure au ") + globals::Date_Revision;
+    case 4: return QStringLiteral(" 4)  Choisir 'Enregistrer' pour télécharger le fichier 'maj_trvl.exe'");
+    case 5: return QStringLiteral(" 5)  Placer le fichier 'maj_trvl.exe' dans le dossier C:\\EL_TRVL");
+    case 6: return QStringLiteral(" 6)  Exécuter ce fichier (double clic) pour le décompresser automatiquement");
+    case 7: return QStringLiteral(" 7)  Répondre 'OUI pour tous' à la demande d'écrasement");
+    }
+    return {};
+}
+
+QString siteArabicLine(int step)
+{
+    switch (step) {
+    case 1: return siteAddress() + QStringLiteral("  إنـتـقـال  إلى  الـمـوقـع  ");
+    case 2: return QStringLiteral("EL_TARVEL  ثـم   Mise à jour إخـتـيـار   ");
+    case 3:
+        return common::Inverse_Date(globals::Date_Revision) +
+               QStringLiteral("    الـتأكـد بـأن تـاريـخ الـتـحـديث أقـرب مـن  ");
+    case 4: return QStringLiteral("maj_trvl.exe   لإسـتـيـراد  الـمـلـف   télécharger   الـضـغـط  عـلى   ");
+    case 5: return QStringLiteral("C:\\EL_TARVEL    وضـع  هـذا  الـمـلـف  في  الـمـوقـع    ");
+    case 6: return QStringLiteral("تـشـغـيـلـه  هـناك  لـنـشـره  و  فـتـح  الـمـلـفـات  الـجـدد    ");
+    case 7: return QStringLiteral("OUI pour tous   قـبـول  الإسـتـبـدال  باخـتـيار   ");
+    }
+    return {};
+}
+
+QString siteText(bool arabic)
+{
+    QString text = arabic ? QStringLiteral(" \n") : QString();
+    for (int step = 1; step <= 7; ++step) {
+        // Trailing blanks of an Arabic line would sit inside the line once laid out and push
+        // its first letters past the right edge.
+        text += arabic ? QString(siteArabicLine(step)).remove(QRegularExpression(QStringLiteral("\\s+$")))
+                       : siteFrenchLine(step);
+        if (step < 7) text += QStringLiteral("\n\n");
+    }
+    return text;
+}
+
+QStringList sitePrintLines()
+{
+    const QString hyphens51(51, QLatin1Char('-'));
+    QStringList lines{QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), kArabicTitle, hyphens51,
+                      QStringLiteral("    (Mise à jour : EL TARVEL)"), hyphens51};
+    for (int step = 1; step <= 7; ++step) {
+        lines << QStringLiteral("      ") + QString::number(step) + QStringLiteral(")  ") + siteArabicLine(step);
+        lines << QStringLiteral(" ");
+    }
+    lines << QStringLiteral(" ") << QStringLiteral(" ");
+    lines << kFrenchTitle << QStringLiteral("   ") + QString(56, QLatin1Char('-')) << QStringLiteral(" ");
+    for (int step = 1; step <= 7; ++step) {
+        QString line = siteFrenchLine(step);
+        while (line.startsWith(QLatin1Char(' '))) line.remove(0, 1);
+        if (step == 5) line.replace(QStringLiteral("C:\\EL_TRVL"), QStringLiteral("C:\\EL_TARVEL"));
+        lines << QStringLiteral("     ") + line;
+        if (step < 7) lines << QStringLiteral(" ");
+    }
+    return lines;
+}
+
+// ---------------------------------------------------------------- Site
+
+Site::Site(QWidget* parent) : ui::Window(parent, true)
+{
+    setObjectName(QStringLiteral("Site"));
+    const int W = 8295, H = 4125;
+    setSizeTwips(W, H);
+    auto* panel = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
+    ui::placeTwips(panel, 0, 0, W, H);
+    panel->installEventFilter(this);
+    ui::installHoverReset(panel);
+
+    text_ = makeLabel(panel, QStringLiteral("Label1"), QString(), 90, 90, W - 990, H - 180, Qt::AlignLeft | Qt::AlignTop);
+    text_->setWordWrap(true);
+    text_->setAutoFillBackground(true);
+    ui::setColors(text_, kDarkRed, Qt::white);
+    text_->setMargin(6);
+    text_->installEventFilter(this);
+
+    auto* language = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), 0), QString(), panel);
+    language->setPicture(QStringLiteral("langue"), 32);
+    language->setAction([this] { switchLanguage(); });
+    ui::placeTwips(language, W - 840, 240, 600, 600);
+    auto* printer = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), 1), QString(), panel);
+    printer->setPicture(QStringLiteral("imprimer"), 32);
+    printer->setAction([this] { print(); });
+    ui::placeTwips(printer, W - 840, 1020, 600, 600);
+    compose();
+}
+
+void Site::compose()
+{
+    const bool arabic = globals::Langue_Courante == 1;
+    setWindowTitle(siteTitle(arabic));
+    text_->setText(siteText(arabic));
+    // The Arabic lines are stored with their Latin part first, to read from the right edge.
+    text_->setAlignment((arabic ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft) | Qt::AlignTop);
+    // The designed font, made smaller when the installed font's letters (Arabic ones are
+    // taller) would not let the seven steps fit the designed box.
+    const QRect box = text_->contentsRect().adjusted(text_->margin(), text_->margin(), -text_->margin(), -text_->margin());
+    for (double points = 9.75; points >= 6.5; points -= 0.75) {
+        const QFont font = ui::designedFont("MS Sans Serif", points, true);
+        text_->setFont(font);
+        const QRect need = QFontMetrics(font).boundingRect(box, Qt::TextWordWrap | int(text_->alignment()), text_->text());
+        if (need.height() <= box.height()) break;
+    }
+}
+
+void Site::switchLanguage()
+{
+    globals::Langue_Courante = globals::Langue_Courante == 1 ? -1 : 1;
+    compose();
+}
+
+void Site::print()
+{
+    // The start-up lets the program run without a printer: say so rather than fail.
+    const QString name = os::defaultPrinter();
+    if (name.isEmpty()) {
+        ui::message(QStringLiteral("Aucune imprimante installée"), ui::Buttons::Ok, ui::Icon::Critical,
+                    QStringLiteral("ATTENTION"));
+        return;
+    }
+    QPrinter printer;
+    printer.setPrinterName(name);
+    QPainter painter;
+    if (!printer.isValid() || !painter.begin(&printer)) {
+        ui::message(QStringLiteral("Impression impossible sur l'imprimante ") + name, ui::Buttons::Ok,
+                    ui::Icon::Critical, QStringLiteral("ATTENTION"));
+        return;
+    }
+    QFont font = ui::designedFont("MS Sans Serif", 14);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &printer);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    int y = 0;
+    for (const QString& line : sitePrintLines()) {
+        if (y + metrics.height() > page.height()) {
+            printer.newPage();
+            y = 0;
+        }
+        const bool rtl = line.isRightToLeft();
+        painter.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        painter.drawText(QRect(0, y, page.width(), metrics.height()),
+                         (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, line);
+        y += metrics.height();
+    }
+    painter.end();
+}
+
+bool Site::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease && (watched == text_ || watched->objectName() == QLatin1String("SSPanel1"))) {
+        unload(0);
+        return true;
+    }
+    return ui::Window::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- Pub_Tav
+
+Pub_Tav::Pub_Tav(QWidget* parent) : ui::Window(parent, true)
+{
+    setObjectName(QStringLiteral("Pub_Tav"));
+    const int W = 8940, H = 8325;
+    setSizeTwips(W, H);
+    setBlankTitle(1);
+    setWindowIcon(QIcon());
+    ui::setColors(this, QColor(), kPaleYellow);
+    const int CW = W - 120;  // client width
+
+    auto* headingShadow = makeLabel(this, ui::controlName(QStringLiteral("Label2"), 0),
+                                    QStringLiteral("Nos logiciels de gestion scolaire"), 180,
+                                    150, CW - 3700, 420, Qt::AlignCenter, 12);
+    ui::setColors(headingShadow, QColor(64, 64, 64));
+    auto* heading = makeLabel(this, ui::controlName(QStringLiteral("Label2"), 1), headingShadow->text(), 150, 120,
+                              CW - 3700, 420, Qt::AlignCenter, 12);
+    ui::setColors(heading, kDarkRed);
+
+    const QString roles[4] = {QStringLiteral("precedent"), QStringLiteral("fermer"), QStringLiteral("suivant"),
+                              QStringLiteral("premier")};
+    const int lefts[4] = {CW - 2640, CW - 720, CW - 1680, CW - 3360};
+    const std::function<void()> actions[4] = {[this] { previous(); }, [this] { unload(0); }, [this] { next(); },
+                                              [this] { first(); }};
+    for (int i = 0; i < 4; ++i) {
+        images_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), i), QString(), this);
+        if (i == 3)  // first page: the standard "to the start" sign
+            images_[i]->setPicture(QApplication::style()->standardIcon(QStyle::SP_MediaSkipBackward).pixmap(32, 32));
+        else
+            images_[i]->setPicture(roles[i], 32);
+        images_[i]->setAction(actions[i]);
+        ui::placeTwips(images_[i], lefts[i], 60, 600, 600);
+    }
+
+    const int PT = 780, PH = H - PT - 1380;
+    for (int n = 1; n <= kPages; ++n) {
+        pages_[n] = new ui::Panel3D(ui::controlName(QStringLiteral("SSPanel1"), n), this);
+        ui::placeTwips(pages_[n], 180, PT, CW - 360, PH);
+        auto* picture = new QLabel(pages_[n]);
+        picture->setObjectName(ui::controlName(QStringLiteral("Image2"), n));
+        picture->setScaledContents(true);
+        ui::placeTwips(picture, 60, 60, CW - 480, PH - 120);
+        picture->setPixmap(pagePicture(n, picture->size()));
+    }
+
+    auto* band = new ui::Panel3D(QStringLiteral("SSPanel2"), this);
+    ui::placeTwips(band, 180, H - 540 - 720, CW - 360, 660);
+    auto* frame = new ui::Shape(QStringLiteral("Shape1"), band, ui::Shape::Kind::Rectangle);
+    frame->setBorder(Qt::red, 2);
+    frame->setGeometry(0, 0, band->width(), band->height());
+    counterShadow_ = makeLabel(band, ui::controlName(QStringLiteral("Label2"), 3), QString(), 30, 150, CW - 360, 400,
+                               Qt::AlignCenter, 13.5);
+    ui::setColors(counterShadow_, Qt::black);
+    counter_ = makeLabel(band, ui::controlName(QStringLiteral("Label2"), 2), QString(), 0, 120, CW - 360, 400,
+                         Qt::AlignCenter, 13.5);
+    ui::setColors(counter_, QColor(0, 0, 160));
+    ui::installHoverReset(this);
+
+    page_ = 1;
+    centerform_Locale(this);
+    showPage();
+}
+
+void Pub_Tav::centerform_Locale(QWidget* window) { ui::centerOnScreen(window); }
+
+void Pub_Tav::previous()
+{
+    if (page_ > 1) --page_;
+    showPage();
+}
+
+void Pub_Tav::next()
+{
+    if (page_ < kPages) ++page_;
+    showPage();
+}
+
+void Pub_Tav::first()
+{
+    page_ = 1;
+    showPage();
+}
+
+QString Pub_Tav::counter() const { return counter_->text(); }
+
+void Pub_Tav::showPage()
+{
+    images_[0]->setVisible(page_ > 1);
+    images_[3]->setVisible(page_ > 1);
+    images_[2]->setVisible(page_ < kPages);
+    for (int n = 1; n <= kPages; ++n) pages_[n]->hide();
+    pages_[page_]->show();
+    counter_->setText(QString::number(page_) + QStringLiteral(" / 8"));
+    counterShadow_->setText(counter_->text());
+}
+
+// ---------------------------------------------------------------- Apropos
+
+Apropos::Apropos(QWidget* parent) : ui::Window(parent, true)
+{
+    setObjectName(QStringLiteral("Apropos"));
+    const int W = 4200, H = 3000;
+    setSizeTwips(W, H);
+    setBlankTitle(1);
+    ui::setColors(this, QColor(), QColor(255, 250, 235));
+    auto* frame = new ui::Shape(QStringLiteral("Shape1"), this, ui::Shape::Kind::RoundedRectangle);
+    frame->setBorder(QColor(192, 0, 0), 3);
+    ui::placeTwips(frame, 90, 90, W - 180, H - 180);
+
+    // Contact lines of our own: placeholders that name nobody.
+    const QString lines[5] = {QStringLiteral("EL TARVEL - Gestion de l'inventaire"),
+                              QStringLiteral("Auteur : (nom de l'auteur)"), QStringLiteral("Adresse : (adresse postale)"),
+                              QStringLiteral("Tél. : (numéro)   Heures : (heures de bureau)"),
+                              QStringLiteral("Courriel : contact@example.org")};
+    int top = 210;
+    for (int i = 0; i < 5; ++i) {
+        QLabel* l = makeLabel(this, ui::controlName(QStringLiteral("Label4"), i), lines[i], 240, top, W - 600, 360,
+                              Qt::AlignCenter, i == 0 ? 9.75 : 8.25, i == 0);
+        ui::setColors(l, i == 0 ? QColor(128, 0, 0) : QColor(0, 0, 128));
+        l->installEventFilter(this);
+        top += i == 0 ? 450 : 360;
+    }
+    QLabel* town = makeLabel(this, ui::controlName(QStringLiteral("Label1"), 2), QStringLiteral("(Ville)"), 240,
+                             top + 90, W - 600, 300, Qt::AlignCenter, 8.25, true);
+    town->installEventFilter(this);
+    ui::centerOnScreen(this);
+}
+
+void Apropos::mouseReleaseEvent(QMouseEvent* e)
+{
+    ui::Window::mouseReleaseEvent(e);
+    unload(0);
+}
+
+bool Apropos::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease && watched->objectName().startsWith(QLatin1String("Label"))) {
+        unload(0);
+        return true;
+    }
+    return ui::Window::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- shows
+
+void showSite(QWidget* parent)
+{
+    Site w(parent);
+    w.showModal();
+}
+
+void showPubTav(QWidget* parent)
+{
+    Pub_Tav w(parent);
+    w.showModal();
+}
+
+void showApropos(QWidget* parent)
+{
+    Apropos w(parent);
+    w.showModal();
+}
+
+}  // namespace shell

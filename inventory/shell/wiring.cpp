@@ -1,0 +1,31 @@
+#include "inventory/shell/wiring.h"
+
+#include "inventory/lists/lists.h"
+#include "inventory/shell/actions.h"
+#include "inventory/shell/mecano2.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <utility>
+
+namespace shell {
+
+void installProgramWindows()
+{
+    using lists::ListKind;
+    const std::pair<const char*, ListKind> codeLists[] = {
+        {"Cla_Des", ListKind::Cla_Des},           {"S_Cla_Des", ListKind::S_Cla_Des},
+        {"designat", ListKind::Designat},         {"Origine", ListKind::Origine},
+        {"Affect", ListKind::Affect},             {"Sortie", ListKind::Sortie},
+        {"Etats", ListKind::Etats},               {"Famille_Per", ListKind::Famille_Per},
+        {"desi_per", ListKind::Desi_Per},         {"Origine_Perm", ListKind::Origine_Perm},
+        {"Affect_Perm", ListKind::Affect_Perm},   {"Sortie_Perm", ListKind::Sortie_Perm},
+    };
+    for (const auto& [name, kind] : codeLists)
+        registerWindow(QString::fromLatin1(name),
+                       [kind] { lists::showList(kind, QApplication::activeWindow()); });
+
+    installMaintenanceWindows();
+}
+
+}  // namespace shell

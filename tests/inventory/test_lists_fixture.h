@@ -1,0 +1,106 @@
+// A program folder with an empty main database and an empty yearly database, both made by the
+// schema code and open as Base_Principale / Base_Exercice; messages intercepted.
+#pragma once
+
+#include "common/globals.h"
+#include "common/schema.h"
+#include "platform/db/db.h"
+#include "platform/ui/message.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline void ensureListsApp()
+{
+    if (QApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "inventory_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives for the whole test run
+}
+
+// An empty database of the current layout, made once per run (each test copies it).
+inline QString emptyDatabase()
+{
+    static QTemporaryDir once;
+    static const QString path = [] {
+        const QString p = once.filePath("empty.mdb");
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.createDatabase(p);
+        schema::createCurrentLayout(d);
+        schema::addTextesRow(d);
+        d.close();
+        ws.close();
+        return p;
+    }();
+    return path;
+}
+
+class ListsFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureListsApp();
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath("prog");
+        QDir(dir.path()).mkpath("sys");
+        qputenv("ECOLE_PROGRAM_DIR", dir.filePath("prog").toUtf8());
+        qputenv("ECOLE_SYSTEM_DIR", dir.filePath("sys").toUtf8());
+        globals::Espace_Travail = db::Workspace::local();
+        globals::Chemin_Base = dir.filePath("prog/invent.mdb");
+        globals::Chemin_Base_Exercice = dir.filePath("prog/Perm2025.MDB");
+        for (const QString& p : {globals::Chemin_Base, globals::Chemin_Base_Exercice})
+            ASSERT_TRUE(QFile::copy(emptyDatabase(), p));
+        globals::Base_Principale = globals::Espace_Travail.openDatabase(globals::Chemin_Base);
+        globals::Base_Exercice = globals::Espace_Travail.openDatabase(globals::Chemin_Base_Exercice);
+        globals::Langue_Courante = -1;
+        messages = std::make_unique<ui::MessageInterceptor>();
+    }
+    void TearDown() override
+    {
+        messages.reset();
+        globals::Base_Principale.close();
+        globals::Base_Exercice.close();
+        globals::Espace_Travail.close();
+        globals::Langue_Courante = -1;
+    }
+
+    static db::Database& main() { return globals::Base_Principale; }
+    static db::Database& year() { return globals::Base_Exercice; }
+
+    // Inserts a row and returns its key.
+    static qint64 add(db::Database& d, const QString& table, const QString& columns, const QVariantList& values)
+    {
+        QStringList marks;
+        for (int i = 0; i < values.size(); ++i) marks << "?";
+        d.execute("insert into " + table + " (" + columns + ") values (" + marks.join(',') + ")", values);
+        db::Recordset rs = d.openRecordset("select max(num) as k from " + table);
+        return rs.field(0).toLongLong();
+    }
+    static int count(db::Database& d, const QString& table)
+    {
+        db::Recordset rs = d.openRecordset("select count(*) as n from " + table);
+        return rs.field(0).toInt();
+    }
+    // The table's rows as "french|arabic" in key order, to prove nothing was written.
+    static QStringList dump(db::Database& d, const QString& table, const QString& fields)
+    {
+        QStringList out;
+        db::Recordset rs = d.openRecordset("select " + fields + " from " + table + " order by num");
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i) row << rs.field(i).toString();
+            out << row.join('|');
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ui::MessageInterceptor> messages;
+};

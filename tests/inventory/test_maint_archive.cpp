@@ -1,0 +1,220 @@
+#include "test_maint_fixture.h"
+
+#include <QFileInfo>
+
+using namespace shell::maint;
+
+namespace {
+
+const QString kDate = QStringLiteral("13/12/2026");
+
+QStringList filesOf(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+}  // namespace
+
+TEST_F(MaintTest, ArchiveChangeImportBringsTheDataBack)
+{
+    addSection("ZZ");
+    ASSERT_TRUE(archiveData(archives(), kDate));
+    const QString folder = QDir(archives()).filePath("20261213.QZV");
+    EXPECT_EQ(filesOf(folder), QStringList({"Perm2025.mdb", "Redoreve.mdb", "invent.mdb"}));
+    EXPECT_EQ(messages->last().text, "Archivage terminé");
+    EXPECT_EQ(QDir(archives()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"20261213.QZV"});
+    EXPECT_TRUE(globals::Base_Principale.isOpen());
+    EXPECT_TRUE(globals::Base_Exercice.isOpen());
+
+    globals::Base_Principale.execute("Delete * from clas_des where code = ?", {"ZZ"});
+    ASSERT_EQ(sections("ZZ"), 0);
+    int recaptions = 0;
+    setAfterImportHook([&] { ++recaptions; });
+
+    ASSERT_TRUE(importArchive(folder));
+    EXPECT_EQ(sections("ZZ"), 1);
+    EXPECT_EQ(messages->last().text, "Importation terminée avec succés\ninvent.mdb\nPerm2025.mdb\nRedoreve.mdb");
+    EXPECT_EQ(messages->last().title, "EL TARVEL");
+    EXPECT_EQ(recaptions, 1);
+    EXPECT_TRUE(globals::Base_Exercice.isOpen());
+    EXPECT_TRUE(QFile::exists(common::oldFileFor(path("invent.mdb"))));  // the replaced data kept aside
+}
+
+TEST_F(MaintTest, ImportReadsTheFiscalYearOfTheImportedParaPerm)
+{
+    // An archive made after one year closing: ParaPerm says 2025 + 1, its yearly file is 2026.
+    const QString folder = QDir(archives()).filePath("20270105.QZV");
+    QDir().mkpath(folder);
+    QFile::copy(path("invent.mdb"), folder + "/invent.mdb");
+    withDatabase(folder + "/invent.mdb", [](db::Database& d) { d.execute("UPDATE ParaPerm SET P_Decalage = 1"); });
+    QFile::copy(path("Perm2025.MDB"), folder + "/Perm2026.mdb");
+
+    ASSERT_TRUE(importArchive(folder)) << messages->last().text.toStdString();
+    EXPECT_EQ(globals::Annee_Exercice, 2026);
+    EXPECT_EQ(globals::Decalage_Exercice, 1);
+    EXPECT_EQ(globals::Dernier_Exercice, 1);
+    EXPECT_TRUE(globals::Chemin_Base_Exercice.endsWith("Perm2026.MDB"));
+    EXPECT_TRUE(globals::Base_Exercice.isOpen());
+    EXPECT_EQ(globals::Base_Exercice.path(), globals::Chemin_Base_Exercice);
+    EXPECT_TRUE(QFile::exists(path("Perm2025.MDB")));  // the other year's file is left alone
+}
+
+TEST_F(MaintTest, ImportThatFailsPartWayLeavesTheLiveDatabasesAsTheyWere)
+{
+    addSection("ZZ");
+    ASSERT_TRUE(archiveData(archives(), kDate));
+    globals::Base_Principale.execute("Delete * from clas_des where code = ?", {"ZZ"});
+    addSection("YY");
+    // The library file's copy cannot be written (a folder stands where it would go).
+    QDir().mkpath(path("Redoreve.mdb.new"));
+
+    EXPECT_FALSE(importArchive(QDir(archives()).filePath("20261213.QZV")));
+    EXPECT_TRUE(messages->last().text.startsWith("Erreur n° ")) << messages->last().text.toStdString();
+    EXPECT_EQ(messages->last().title, "ATTENTION");
+    EXPECT_EQ(sections("ZZ"), 0);
+    EXPECT_EQ(sections("YY"), 1);
+    EXPECT_TRUE(globals::Base_Exercice.isOpen());
+    EXPECT_TRUE(QDir(programDir()).entryList({"*.jnl", "invent.mdb.new", "Perm*.new"}, QDir::Files).isEmpty());
+}
+
+struct RefusedCase {
+    const char* name;
+    std::function<void(const QString& folder, const QString& live)> make;
+    const char* reason;
+};
+
+class RefusedArchive : public MaintTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedArchive, IsRefusedAsAWholeAndNothingChanges)
+{
+    ASSERT_TRUE(archiveData(archives(), kDate));
+    const QString folder = QDir(archives()).filePath("20261213.QZV");
+    GetParam().make(folder, programDir());
+    addSection("YY");  // a change the import would undo
+    messages->clear();
+
+    EXPECT_FALSE(importArchive(folder));
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_TRUE(messages->last().text.contains(GetParam().reason)) << messages->last().text.toStdString();
+    EXPECT_EQ(messages->last().icon, ui::Icon::Critical);
+    EXPECT_EQ(sections("YY"), 1);
+    EXPECT_TRUE(globals::Base_Principale.isOpen());
+    EXPECT_FALSE(QFile::exists(common::oldFileFor(path("invent.mdb"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maint, RefusedArchive,
+    ::testing::Values(
+        RefusedCase{"NotADatabase",
+                    [](const QString& f, const QString&) {
+                        QFile file(f + "/Redoreve.mdb");
+                        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                        file.write("ceci n'est pas une base de données");
+                    },
+                    "Redoreve.mdb n'est pas une base de données valide"},
+        RefusedCase{"YearlyOfAnotherYear",
+                    [](const QString& f, const QString&) { QFile::rename(f + "/Perm2025.mdb", f + "/Perm2024.mdb"); },
+                    "n'est pas celle de l'exercice en cours"},
+        RefusedCase{"WithoutMainDatabase", [](const QString& f, const QString&) { QFile::remove(f + "/invent.mdb"); },
+                    "ne contient pas la base invent.mdb"},
+        RefusedCase{"MainLacksATable",
+                    [](const QString& f, const QString&) {
+                        MaintTest::withDatabase(f + "/invent.mdb", [](db::Database& d) { d.execute("DROP TABLE textes"); });
+                    },
+                    "Table textes absente"},
+        RefusedCase{"WhileSorvaneRuns", [](const QString&, const QString&) { os::acquireInstanceLock("Sorvane"); },
+                    "El Sorvane est ouvert"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MaintTest, ArchiveLeavesTheLibraryOutWhileSorvaneRunsOrWhenAbsent)
+{
+    ASSERT_TRUE(os::acquireInstanceLock("Sorvane"));
+    ASSERT_TRUE(archiveData(archives(), kDate));
+    const QString folder = QDir(archives()).filePath("20261213.QZV");
+    EXPECT_EQ(filesOf(folder), QStringList({"Perm2025.mdb", "invent.mdb"}));
+    EXPECT_TRUE(messages->last().text.contains("El Sorvane est ouvert"));
+    os::releaseInstanceLock("Sorvane");
+
+    QFile::remove(path("Redoreve.mdb"));
+    ASSERT_TRUE(archiveData(archives(), "14/12/2026"));
+    EXPECT_EQ(filesOf(QDir(archives()).filePath("20261214.QZV")), QStringList({"Perm2025.mdb", "invent.mdb"}));
+    EXPECT_TRUE(messages->last().text.contains("absente"));
+    // Imported without a library file, the live library database is not touched.
+    ASSERT_TRUE(importArchive(folder));
+    EXPECT_EQ(messages->last().text, "Importation terminée avec succés\ninvent.mdb\nPerm2025.mdb");
+}
+
+TEST_F(MaintTest, SecondArchiveOfTheDayReplacesTheFirstOnlyWhenWhole)
+{
+    ASSERT_TRUE(archiveData(archives(), kDate));
+    const QString folder = QDir(archives()).filePath("20261213.QZV");
+    addSection("ZZ");
+    // The replacement is asked for; a refusal keeps the first archive.
+    messages->script(ui::Answer::Yes);
+    messages->script(ui::Answer::No);
+    EXPECT_FALSE(archiveData(archives(), kDate));
+    EXPECT_EQ(messages->last().title, "Ecrasement");
+    EXPECT_EQ(countWhere(folder + "/invent.mdb", "select count(*) as n from clas_des where code = 'ZZ'"), 0);
+
+    // A copy that fails leaves the first archive whole.
+    const QString yearly = globals::Chemin_Base_Exercice;
+    globals::Chemin_Base_Exercice = path("Perm1999.MDB");
+    EXPECT_FALSE(archiveData(archives(), kDate));
+    bool reported = false;  // (the yearly file that does not exist is also reported when reopened)
+    for (const ui::MessageRecord& m : messages->messages()) reported = reported || m.text.startsWith("Erreur n° 53\r");
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(filesOf(folder), QStringList({"Perm2025.mdb", "Redoreve.mdb", "invent.mdb"}));
+    globals::Chemin_Base_Exercice = yearly;
+    common::Ouvre_Base_Exercice();
+
+    ASSERT_TRUE(archiveData(archives(), kDate));
+    EXPECT_EQ(countWhere(folder + "/invent.mdb", "select count(*) as n from clas_des where code = 'ZZ'"), 1);
+    EXPECT_EQ(QDir(archives()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"20261213.QZV"});
+}
+
+TEST_F(MaintTest, ArchiveRefusesADateOfTheWrongLength)
+{
+    EXPECT_FALSE(archiveData(archives(), "1/12/2026"));
+    EXPECT_EQ(messages->last().text, "Format de date incorrect");
+    EXPECT_TRUE(QDir(archives()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(MaintTest, ListShowsUpperCaseArchivesAsDates)
+{
+    for (const char* name : {"20261130.QZV", "20261201.QZV", "20261202.qzv", "autre"}) QDir(archives()).mkpath(name);
+    const QList<ArchiveEntry> list = listArchives(archives());
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].date, "30/11/2026");
+    EXPECT_EQ(list[1].date, "01/12/2026");
+    EXPECT_EQ(QFileInfo(list[1].path).fileName(), "20261201.QZV");
+}
+
+TEST_F(MaintTest, DeletionRemovesOnlyTheArchiveFilesOfAnArchiveFolder)
+{
+    // Folders outside the pattern are refused, whatever they hold.
+    for (const char* name : {"Documents", "2026121.QZV", "2026121x.QZV"}) {
+        const QString folder = QDir(dir.path()).filePath(name);
+        QDir().mkpath(folder);
+        QFile::copy(path("invent.mdb"), folder + "/invent.mdb");
+        EXPECT_EQ(deleteArchive(folder, "x"), DeleteResult::Refused) << name;
+        EXPECT_TRUE(QFile::exists(folder + "/invent.mdb")) << name;
+    }
+    EXPECT_EQ(messages->last().title, "ATTENTION");
+
+    ASSERT_TRUE(archiveData(archives(), kDate));
+    const QString folder = QDir(archives()).filePath("20261213.QZV");
+    messages->script(ui::Answer::No);
+    EXPECT_EQ(deleteArchive(folder, kDate), DeleteResult::Cancelled);
+    EXPECT_EQ(filesOf(folder).size(), 3);
+
+    // A file of the user's own stays, and so does the folder.
+    QFile notes(folder + "/notes.txt");
+    notes.open(QIODevice::WriteOnly);
+    notes.close();
+    EXPECT_EQ(deleteArchive(folder, kDate), DeleteResult::Deleted);
+    EXPECT_EQ(messages->messages()[messages->count() - 2].text, "Confirmer suppression de l'archivage du " + kDate);
+    EXPECT_EQ(filesOf(folder), QStringList{"notes.txt"});
+    QFile::remove(folder + "/notes.txt");
+
+    ASSERT_TRUE(archiveData(archives(), kDate));
+    EXPECT_EQ(deleteArchive(folder, kDate), DeleteResult::Deleted);
+    EXPECT_EQ(messages->last().text, "Archivage  supprimé avec succès");
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}

@@ -1,0 +1,119 @@
+// A program folder with the inventory databases of fiscal year 2025 (made from the template the
+// schema code builds), a library database holding the library's required tables, the ARCHIVES
+// folder, and the databases open as after the start-up. Messages are intercepted; the end of
+// the program and the repair window are recorded.
+#pragma once
+
+#include "common/globals.h"
+#include "common/hooks.h"
+#include "common/invent_db.h"
+#include "common/replace_files.h"
+#include "common/schema.h"
+#include "inventory/shell/maintenance.h"
+#include "platform/db/db.h"
+#include "platform/os/os.h"
+#include "platform/ui/message.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class MaintTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath("prog/ARCHIVES");
+        QDir(dir.path()).mkpath("sys");
+        qputenv("ECOLE_PROGRAM_DIR", programDir().toUtf8());
+        qputenv("ECOLE_SYSTEM_DIR", dir.filePath("sys").toUtf8());
+        qputenv("ECOLE_PRINTERS", "PDF");
+        schema::buildTemplate(path("invent00.mdb"));
+        ASSERT_TRUE(QFile::copy(path("invent00.mdb"), path("invent.mdb")));
+        withDatabase(path("invent.mdb"), [](db::Database& d) {
+            d.execute("INSERT INTO ParaPerm (P_INI, P_Decalage) VALUES (?, ?)", {2025, 0});
+        });
+        ASSERT_TRUE(QFile::copy(path("invent.mdb"), path("Perm2025.MDB")));
+        makeLibrary(path("Redoreve.mdb"));
+
+        globals::Langue_Courante = -1;
+        globals::Chemin_Base.clear();
+        globals::Chemin_Base_Exercice.clear();
+        globals::Espace_Travail = db::Workspace::local();
+        ends = repairs = 0;
+        common::setEndProgramHook([this](int) { ++ends; });
+        common::setRepairHook([this] { ++repairs; });
+        messages = std::make_unique<ui::MessageInterceptor>();
+        openAsAtStartup();
+    }
+    void TearDown() override
+    {
+        common::Ferme_Base_Invent();
+        common::Ferme_Base_Exercice();
+        globals::Rs_ParaPerm = db::Recordset();
+        globals::Espace_Travail.close();
+        os::releaseInstanceLock("Sorvane");
+        common::testing::setInterruptAfter(-1);
+        shell::maint::setAfterImportHook({});
+        common::setEndProgramHook({});
+        common::setRepairHook({});
+        messages.reset();
+    }
+
+    void openAsAtStartup()
+    {
+        ASSERT_TRUE(common::Ouvre_Base_Invent());
+        ASSERT_TRUE(shell::maint::readFiscalYear());
+        ASSERT_TRUE(common::Ouvre_Base_Exercice());
+    }
+
+    QString programDir() const { return dir.filePath("prog"); }
+    QString path(const QString& name) const { return QDir(programDir()).filePath(name); }
+    QString archives() const { return path("ARCHIVES"); }
+
+    template <typename F>
+    static void withDatabase(const QString& file, F&& work)
+    {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.openDatabase(file);
+        work(d);
+        d.close();
+        ws.close();
+    }
+    static void makeLibrary(const QString& file)
+    {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.createDatabase(file);
+        for (const QString& table : common::requiredTablesLibrary())
+            d.execute("CREATE TABLE " + table + " (num COUNTER CONSTRAINT PK PRIMARY KEY, v TEXT(20))");
+        d.close();
+        ws.close();
+    }
+    static int countWhere(const QString& file, const QString& sql, const QVariantList& params = {})
+    {
+        int n = -1;
+        withDatabase(file, [&](db::Database& d) { n = d.openRecordset(sql, db::RecordsetType::Snapshot, params).field("n").toInt(); });
+        return n;
+    }
+    // Rows of section `code` in the open main database.
+    static int sections(const QString& code)
+    {
+        return globals::Base_Principale
+            .openRecordset("select count(*) as n from clas_des where code = ?", db::RecordsetType::Snapshot, {code})
+            .field("n")
+            .toInt();
+    }
+    static void addSection(const QString& code)
+    {
+        globals::Base_Principale.execute("INSERT INTO clas_des (code, denom, a_denom) VALUES (?, ?, ?)",
+                                         {code, "Section d'essai", "قسم"});
+    }
+
+    QTemporaryDir dir;
+    int ends = 0;
+    int repairs = 0;
+    std::unique_ptr<ui::MessageInterceptor> messages;
+};
