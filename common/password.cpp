@@ -1,5 +1,7 @@
 #include "common/password.h"
 
+#include "platform/db/db.h"
+
 #include "common/settings.h"
 #include "platform/os/os.h"
 
@@ -18,23 +20,6 @@ constexpr int kSaltAt = 1, kSaltElems = 8;       // 16 bytes
 constexpr int kIterAt = 9;                       // low and high 16 bits
 constexpr int kHashAt = 11, kHashElems = 16;     // 32 bytes
 constexpr quint32 kMaxIterations = 10000000;
-
-QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, quint32 iterations)
-{
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    mac.addData(salt);
-    mac.addData(QByteArray("\x00\x00\x00\x01", 4));
-    QByteArray u = mac.result();
-    QByteArray out = u;
-    for (quint32 i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int k = 0; k < out.size(); ++k)
-            out[k] = static_cast<char>(out[k] ^ u[k]);
-    }
-    return out;
-}
 
 QByteArray bytesOf(const globals::Enreg_Cfg& r, int at, int elems)
 {
@@ -72,7 +57,7 @@ bool Verifie_Mot_Passe(const globals::Enreg_Cfg& record, const QString& entry)
                                (static_cast<quint32>(static_cast<quint16>(record.e[kIterAt + 1])) << 16);
     if (iterations == 0 || iterations > kMaxIterations)
         return false;  // a damaged record lets nobody in
-    const QByteArray hash = pbkdf2(typed.toUtf8(), bytesOf(record, kSaltAt, kSaltElems), iterations);
+    const QByteArray hash = db::passwordHash(typed.toUtf8(), bytesOf(record, kSaltAt, kSaltElems), int(iterations));
     const QByteArray stored = bytesOf(record, kHashAt, kHashElems);
     // Constant-time comparison.
     unsigned char diff = 0;
@@ -94,7 +79,7 @@ globals::Enreg_Cfg Encode_Mot_Passe(const QString& password, quint32 iterations)
     iterations = std::clamp<quint32>(iterations, 1, kMaxIterations);
     r.e[kIterAt] = static_cast<int16_t>(iterations & 0xFFFF);
     r.e[kIterAt + 1] = static_cast<int16_t>(iterations >> 16);
-    putBytes(r, kHashAt, pbkdf2(p.toUtf8(), salt, iterations));
+    putBytes(r, kHashAt, db::passwordHash(p.toUtf8(), salt, int(iterations)));
     return r;
 }
 

@@ -24,6 +24,7 @@
 //    collation, so the files are read through this layer only.
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -228,6 +229,10 @@ private:
     struct Impl;
     std::shared_ptr<Impl> impl_;
 };
+
+// The slow salted hash the workgroup file keeps in place of a password (PBKDF2-HMAC-SHA256);
+// the programs' own access passwords are kept the same way.
+QByteArray passwordHash(const QByteArray& password, const QByteArray& salt, int rounds);
 
 // Workgroup file maintenance (used by the program-folder builder and tests).
 void createWorkgroupFile(const QString& systemDb, const QString& user, const QString& password);

@@ -20,23 +20,6 @@ namespace {
 constexpr int kRounds = 40000;
 const char* kPasswordKey = "Engine/DefaultPassword";
 
-// PBKDF2-HMAC-SHA256: the workgroup file never holds a password, only a slow salted hash.
-QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int rounds)
-{
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    mac.addData(salt);
-    mac.addData(QByteArray("\0\0\0\1", 4));
-    QByteArray u = mac.result();
-    QByteArray t = u;
-    for (int i = 1; i < rounds; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int j = 0; j < t.size(); ++j) t[j] = char(t[j] ^ u[j]);
-    }
-    return t;
-}
-
 bool sameBytes(const QByteArray& a, const QByteArray& b)
 {
     if (a.size() != b.size()) return false;
@@ -68,7 +51,7 @@ void createWorkgroupFile(const QString& systemDb, const QString& user, const QSt
               "salt BLOB NOT NULL, rounds INTEGER NOT NULL, hash BLOB NOT NULL)");
     QByteArray salt(16, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), 4);
-    const QByteArray hash = pbkdf2(password.toUtf8(), salt, kRounds);
+    const QByteArray hash = passwordHash(password.toUtf8(), salt, kRounds);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h.db, "INSERT OR REPLACE INTO users (name, salt, rounds, hash) VALUES (?1, ?2, ?3, ?4)", -1, &st, nullptr);
     bindValue(st, 1, user);
@@ -119,7 +102,7 @@ Workspace Workspace::create(const QString& iniPath, const QString& user, const Q
     const int rounds = sqlite3_column_int(st, 1);
     const QByteArray hash(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2));
     sqlite3_finalize(st);
-    if (rounds < 1 || !sameBytes(pbkdf2(password.toUtf8(), salt, rounds), hash)) raise(err::AccountError);
+    if (rounds < 1 || !sameBytes(passwordHash(password.toUtf8(), salt, rounds), hash)) raise(err::AccountError);
     Workspace w;
     w.impl_ = std::make_shared<Impl>();
     w.impl_->user = user;
@@ -289,6 +272,23 @@ void repairDatabase(const QString& path)
         QFile::remove(tmp);
         raise(DiskIo);
     }
+}
+
+// PBKDF2-HMAC-SHA256 with one block: the workgroup file never holds a password.
+QByteArray passwordHash(const QByteArray& password, const QByteArray& salt, int rounds)
+{
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    mac.addData(salt);
+    mac.addData(QByteArray("\0\0\0\1", 4));
+    QByteArray u = mac.result();
+    QByteArray t = u;
+    for (int i = 1; i < rounds; ++i) {
+        mac.reset();
+        mac.addData(u);
+        u = mac.result();
+        for (int j = 0; j < t.size(); ++j) t[j] = char(t[j] ^ u[j]);
+    }
+    return t;
 }
 
 }  // namespace db
