@@ -1,8 +1,47 @@
-// Sorvane, the library program. A second instance ends at once.
+// Sorvane, the library program. A second instance ends at once, before anything else.
+//
+// ECOLE_GRAB=<file.png> (demo and tests only): after the start-up, each modal window that
+// shows is grabbed to <file>-<window>.png and closed, then the main window is grabbed to
+// <file.png> and the program ends without its shut-down.
+#include "common/hooks.h"
+#include "library/shell/classinit.h"
+#include "library/shell/mainwindow.h"
+#include "library/shell/startup.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
+#include "platform/ui/window.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QTimer>
+
+namespace {
+
+void grabWindows(const QString& target, lib::Form1* main)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(700);
+    QObject::connect(timer, &QTimer::timeout, qApp, [target, main, timer] {
+        const QFileInfo info(target);
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->grab().save(info.path() + QLatin1Char('/') + info.completeBaseName() +
+                               QLatin1Char('-') + modal->objectName() + QStringLiteral(".png"));
+            if (auto* w = qobject_cast<ui::Window*>(modal))
+                w->unload(0);
+            return;
+        }
+        if (!main->isVisible())
+            return;
+        timer->stop();
+        main->grab().save(target);
+        main->setSansConfirmation(true);
+        QApplication::exit(0);
+    });
+    timer->start();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -10,11 +49,21 @@ int main(int argc, char** argv)
         return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("Form1"));
-    window.setWindowTitle(QStringLiteral("EL SORVANE"));
-    window.resize(1000, 700);
-    window.show();
+    ui::setProgramTitle(QStringLiteral("EL SORVANE"));
+    // The command line (the hand-over token) is kept by Qt and not interpreted.
+
+    lib::Form1 window;
+    const QString grab = qEnvironmentVariable("ECOLE_GRAB");
+    if (!grab.isEmpty())
+        grabWindows(grab, &window);
+    lib::Demarrage demarrage({[&window] { window.bascule_1(); },
+                              [] {
+                                  lib::F_Init init;
+                                  init.showModal();
+                              }});
+    if (demarrage.run() == lib::StartupResult::Ended)
+        return 1;
+    window.showMaximized();
     const int rc = app.exec();
     os::releaseInstanceLock(QStringLiteral("Sorvane"));
     return rc;

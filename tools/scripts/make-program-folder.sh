@@ -30,5 +30,12 @@ if [ "$sample" = "--sample" ] && [ -x "$build/tools/cfgtool/cfgtool" ] && [ ! -f
     --a-name "ثانوية الزيتون" --a-line2 "طريق المحطة" --a-wilaya "البليدة" \
     --language fr
 fi
+# The hand-over file an earlier start of El_tarvel would have left, so the library program can
+# be started on its own in the demo.
+if [ "$sample" = "--sample" ] && [ -x "$build/tools/handover/handover" ] && [ ! -f "$sys/SVN_1793.INI" ]; then
+  "$build/tools/handover/handover" --out "$sys" --region 1 \
+    --name "Lycée des Oliviers" --line2 "Route de la Gare" --wilaya "BLIDA" \
+    --a-name "ثانوية الزيتون" --a-line2 "طريق المحطة" --a-wilaya "البليدة" --language fr
+fi
 echo "Program folder: $prog"
 echo "System folder:  $sys"

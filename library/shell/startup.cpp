@@ -1,0 +1,205 @@
+#include "library/shell/startup.h"
+
+#include "common/entry.h"
+#include "common/globals.h"
+#include "common/hooks.h"
+#include "common/letterhead.h"
+#include "common/locale.h"
+#include "common/replace_files.h"
+#include "library/shell/handover.h"
+#include "library/shell/libdb.h"
+#include "platform/db/db.h"
+#include "platform/os/os.h"
+#include "platform/ui/message.h"
+#include "library/shell/shell_text.h"
+
+#include <QFileInfo>
+
+namespace lib {
+
+namespace {
+
+const QString kTitre = QStringLiteral("EL SORVANE");
+
+QString programFile(const QString& name)
+{
+    return os::join(os::programFolder(), QStringLiteral("\\") + name);
+}
+
+void ends(int code)
+{
+    common::endProgram(code);
+}
+
+}  // namespace
+
+QString captionPrincipale()
+{
+    static const QString dateRevision = QStringLiteral("(19/02/2021)");
+    return QStringLiteral("  EL SORVANE  Version  6.0 (Révisé le ") + dateRevision +
+           QStringLiteral(")");
+}
+
+Demarrage::Demarrage(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+bool Demarrage::Controle_Fichiers_Requis()
+{
+    struct Required {
+        QString path;
+        QString message;
+    };
+    const Required files[] = {
+        {programFile(QString::fromLatin1(kLibraryTemplate)), QStringLiteral("Fichier Srvane00 absent")},
+        {programFile(QStringLiteral("system.mdw")), QStringLiteral("Fichier système absent")},
+        {os::join(globals::Repertoire_Windows, QStringLiteral("\\") + QString::fromLatin1(kHandOverFile)),
+         QStringLiteral("Fichier d'initialisation absent")},
+    };
+    for (const Required& f : files) {
+        if (!common::Fichier_Existe(f.path, 0)) {
+            common::showMessage(f.message);  // no title of its own: the program's
+            ends(1);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Demarrage::Cree_Espace_Travail()
+{
+    try {
+        // The password lives in the engine settings file QDL.INI; nothing is built in here.
+        globals::Espace_Travail = db::Workspace::create(
+            os::join(globals::Repertoire_Windows, QStringLiteral("\\QDL.INI")),
+            QStringLiteral("ADMIN"), programFile(QStringLiteral("system.mdw")));
+        return true;
+    } catch (const db::Error& e) {
+        common::showMessage(texteErreur(QStringLiteral("Erreur N° "), e.number(), e.description()),
+                            common::Icon::Critical, common::Buttons::Ok, kTitre);
+        ends(1);
+        return false;
+    }
+}
+
+void Demarrage::Change_Ecran()
+{
+    const os::Resolution r = os::currentResolution();
+    globals::Largeur_Ecran_Origine = r.width;
+    globals::Hauteur_Ecran_Origine = r.height;
+    globals::Resolution_Changee = 0;
+    if (r.width == 1024 && r.height == 768)
+        return;
+    // Where the display server refuses, the program goes on at the size it found.
+    if (os::changeResolution(1024, 768))
+        globals::Resolution_Changee = -1;
+}
+
+bool Demarrage::Prepare_Base()
+{
+    const QString folder = os::programFolder();
+    const QString base = programFile(QString::fromLatin1(kLibraryFile));
+    // A replacement or a repair cut short is put back before anything could make the
+    // database anew from its template.
+    common::recoverInterruptedReplacements(folder, {QString::fromLatin1(kLibraryFile)}, kTitre);
+    if (!os::fileExists(base)) {
+        const QString old = common::oldFileFor(base);
+        if (QFileInfo::exists(old) && os::renameFile(old, base))
+            common::showMessage(
+                QStringLiteral("La base de données manquait : la copie gardée lors du dernier "
+                               "remplacement a été remise en place."),
+                common::Icon::Information, common::Buttons::Ok, kTitre);
+    }
+    if (!os::fileExists(base) &&
+        !os::copyFile(programFile(QString::fromLatin1(kLibraryTemplate)), base)) {
+        common::showMessage(QStringLiteral("La base de données semble endomagée"),
+                            common::Icon::Warning, common::Buttons::Ok, kTitre);
+        ends(1);
+        return false;
+    }
+    return true;
+}
+
+StartupResult Demarrage::run()
+{
+    common::Regle_Format_Date();
+    common::Init_Noms_Mois();
+    globals::Mode_Dialogue = 0;
+    globals::Repertoire_Windows = common::Lit_Repertoire_Windows();
+    if (!Controle_Fichiers_Requis())
+        return StartupResult::Ended;
+    if (!Cree_Espace_Travail())
+        return StartupResult::Ended;
+    Lit_Fichier_Initialisation();
+    if (globals::Langue_Courante != 1 && globals::Langue_Courante != -1)
+        globals::Langue_Courante = 1;
+    Change_Ecran();
+    if (!Prepare_Base())
+        return StartupResult::Ended;
+    if (!Ouvre_Base_Biblio())
+        return StartupResult::Ended;
+    const QString archives = os::join(os::programFolder(), QStringLiteral("\\ARCHIVES"));
+    if (!common::Fichier_Existe(archives, os::Directory))
+        os::makeFolder(archives);
+    globals::Mode_Alger = modeAlgerFor(globals::Wilaya_F);
+    if (hooks_.bascule)
+        hooks_.bascule();
+    bool empty = false;
+    try {
+        db::Recordset rs =
+            globals::Base_Principale.openRecordset(QStringLiteral("select * from classes"));
+        empty = rs.eof();
+        rs.close();
+    } catch (const db::Error& e) {
+        common::showMessage(texteErreur(QStringLiteral("Erreur N° "), e.number(), e.description()),
+                            common::Icon::Warning, common::Buttons::Ok, kTitre);
+    }
+    if (empty && hooks_.initClasses)
+        hooks_.initClasses();
+    return StartupResult::Ready;
+}
+
+bool Fin_De_Travail(bool ask)
+{
+    if (ask) {
+        const QString question = globals::Langue_Courante == 1
+                                     ? QStringLiteral("تأكـيد  انـتهاء  الـحـصـة")
+                                     : QStringLiteral("Veuiller Confirmer Fin de Travail !!");
+        if (ui::message(question, ui::Buttons::YesNo, ui::Icon::None, kTitre) != ui::Answer::Yes)
+            return false;
+    }
+    Ferme_Base_Biblio();
+    try {
+        globals::Espace_Travail.close();
+    } catch (...) {
+    }
+    const QString archives = os::join(os::programFolder(), QStringLiteral("\\ARCHIVES"));
+    os::makeFolder(archives);
+    const QString target = os::join(archives, QString::fromLatin1("\\") + kLibraryFile);
+    const int attributes = os::attributes(target);
+    if (attributes >= 0 && attributes != os::Normal && attributes != os::Archive)
+        os::setAttributes(target, os::Normal);
+    if (!globals::Chemin_Base.isEmpty() && !os::copyFile(globals::Chemin_Base, target))
+        ui::message(QStringLiteral("Erreur N°  75\nCopie de sortie impossible : ") + target,
+                    ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
+    if (globals::Resolution_Changee != 0)
+        common::Change_Resolution(globals::Largeur_Ecran_Origine, globals::Hauteur_Ecran_Origine);
+    return true;
+}
+
+bool classesReferencees()
+{
+    try {
+        for (const QString& sql :
+             {QStringLiteral("select count(*) as n from abonne where num_classe <> -1"),
+              QStringLiteral("select count(*) as n from pret where Num_Classe <> -1")}) {
+            db::Recordset rs = globals::Base_Principale.openRecordset(sql);
+            const int n = rs.eof() ? 0 : rs.field(0).toInt();
+            rs.close();
+            if (n > 0)
+                return true;
+        }
+    } catch (const db::Error&) {
+    }
+    return false;
+}
+
+}  // namespace lib

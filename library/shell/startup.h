@@ -1,0 +1,53 @@
+// Start-up and shut-down of the library program, as a plain class the main window and the
+// tests drive. The single-instance lock is taken by main() before anything else.
+//
+// Promises:
+//  - run() takes the steps in order: date format, month names, required files (each missing
+//    one shows its message and ends the program before the workspace or the display is
+//    touched), workspace, hand-over, the 1024 x 768 switch (a refusal goes on silently),
+//    recovery of an interrupted replacement, the database from its template only when neither
+//    the database nor a copy of it left by a repair or an import exists, Ouvre_Base_Biblio,
+//    ARCHIVES, Algiers mode, the captions, and the class initialisation on an empty Classes.
+//  - Every end goes through common::endProgram(); when a test hooked it, run() returns Ended.
+//  - Fin_De_Travail() asks for confirmation, closes the database and the workspace, leaves
+//    the exit copy ARCHIVES\Redoreve.mdb and puts the display back when it was switched.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace lib {
+
+// Caption of the main window.
+QString captionPrincipale();
+
+enum class StartupResult { Ready, Ended };
+
+class Demarrage {
+public:
+    struct Hooks {
+        std::function<void()> bascule;         // captions the main window (bascule_1)
+        std::function<void()> initClasses;     // shows F_Init modally
+    };
+    explicit Demarrage(Hooks hooks = {});
+
+    StartupResult run();
+
+    // The steps the start-up runs, public so that tests can drive them one by one.
+    bool Controle_Fichiers_Requis();  // false (after the message) when a file is missing
+    bool Cree_Espace_Travail();       // false (after the message) when the engine refuses
+    void Change_Ecran();              // the 1024 x 768 switch
+    bool Prepare_Base();              // recovery, then the database from its template if needed
+
+private:
+    Hooks hooks_;
+};
+
+// Confirmed shut-down. ask=false skips the question (the tests' and the grab's path).
+// Returns false when the user refused; the program then runs on.
+bool Fin_De_Travail(bool ask = true);
+
+// True when subscribers or loans refer to a class (num_classe other than -1).
+bool classesReferencees();
+
+}  // namespace lib

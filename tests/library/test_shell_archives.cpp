@@ -1,0 +1,209 @@
+// Archives of the library database and its repair: names, lists, the archive -> change ->
+// import round trip, the refusal of a file that is not a library database, an older archive
+// brought up to date, and a repair that keeps the former file until its copy is in place.
+#include "test_shell_fixture.h"
+
+#include "library/shell/archives.h"
+#include "library/shell/repair.h"
+
+#include <QDate>
+
+using shelltest::ShellTest;
+
+namespace {
+
+TEST(ArchiveNames, DateToFileAndBack)
+{
+    EXPECT_EQ(lib::Nom_Archive(QStringLiteral("05/03/2021")), QStringLiteral("20210305.SVR"));
+    EXPECT_EQ(lib::Date_Liste_Archive(QStringLiteral("20210305.SVR")), QStringLiteral("05/03/2021"));
+    EXPECT_EQ(lib::Date_Liste_Archive(QStringLiteral("abc.SVR")), QStringLiteral("R/SV/abc."));
+}
+
+class Archives : public ShellTest {
+protected:
+    QStringList authors() const
+    {
+        QStringList out;
+        for (const QVariant& v : values(QStringLiteral("select Auteurs from Auteurs order by Num")))
+            out << v.toString();
+        return out;
+    }
+    void addAuthor(const QString& name)
+    {
+        exec(QStringLiteral("insert into Auteurs (Auteurs, A_auteurs) values (?, 'ع')"), {name});
+    }
+};
+
+TEST_F(Archives, ListsArchivesOfAFolderWhateverTheCase)
+{
+    started();
+    // The start-up made ARCHIVES; the window asks for "\Archives".
+    QFile(prog(QStringLiteral("ARCHIVES/20210305.svr"))).open(QIODevice::WriteOnly);
+    QFile(prog(QStringLiteral("ARCHIVES/20200101.SVR"))).open(QIODevice::WriteOnly);
+    QFile(prog(QStringLiteral("ARCHIVES/Redoreve.mdb"))).open(QIODevice::WriteOnly);
+    EXPECT_EQ(lib::Fichiers_Archives(lib::Dossier_Archives()),
+              (QStringList{QStringLiteral("20200101.SVR"), QStringLiteral("20210305.svr")}));
+    globals::Mode_Dialogue = 1;
+    lib::F_Arch2 w;
+    ASSERT_EQ(w.liste(0)->count(), 2);
+    EXPECT_EQ(w.liste(0)->item(1)->text(), QStringLiteral("05/03/2021"));
+    EXPECT_EQ(w.liste(0)->currentRow(), 1);  // the most recent
+    EXPECT_FALSE(w.ciseaux(0)->isHidden());
+}
+
+TEST_F(Archives, EmptyFolderHidesTheScissorsAndImportAsksForASelection)
+{
+    started();
+    globals::Mode_Dialogue = 1;
+    lib::F_Arch2 w;
+    EXPECT_TRUE(w.ciseaux(0)->isHidden());
+    EXPECT_TRUE(w.ciseaux(1)->isHidden());
+    ui::MessageInterceptor box;
+    w.cmdImporter();
+    EXPECT_EQ(box.last().text, QStringLiteral("Selection omise"));
+}
+
+TEST_F(Archives, ArchiveChangeImportRoundTrip)
+{
+    started();
+    addAuthor(QStringLiteral("Mammeri"));
+    const QString folder = lib::Dossier_Archives();
+    const QString date = QStringLiteral("21/02/2021");
+    {
+        ui::MessageInterceptor box({ui::Answer::Yes});
+        ASSERT_TRUE(lib::Archive_Base(folder, date));
+        EXPECT_EQ(box.last().text, QStringLiteral("Archivage terminé"));
+    }
+    EXPECT_TRUE(globals::Base_Principale.isOpen());
+    addAuthor(QStringLiteral("Djebar"));
+    EXPECT_EQ(authors(), (QStringList{QStringLiteral("Mammeri"), QStringLiteral("Djebar")}));
+    {
+        // Same day again: the replacement is asked under "Ecrasement"; No keeps the first.
+        ui::MessageInterceptor box({ui::Answer::Yes, ui::Answer::No});
+        EXPECT_FALSE(lib::Archive_Base(folder, date));
+        EXPECT_EQ(box.last().title, QStringLiteral("Ecrasement"));
+    }
+    const QString archive = os::join(folder, QStringLiteral("\\20210221.SVR"));
+    {
+        ui::MessageInterceptor box({ui::Answer::Yes, ui::Answer::No});
+        EXPECT_FALSE(lib::Importe_Archive(archive, date));  // second question refused
+        EXPECT_EQ(authors().size(), 2);
+    }
+    ui::MessageInterceptor box({ui::Answer::Yes, ui::Answer::Yes});
+    ASSERT_TRUE(lib::Importe_Archive(archive, date));
+    EXPECT_EQ(box.last().text, QStringLiteral("Importation terminée avec succés"));
+    EXPECT_EQ(authors(), QStringList{QStringLiteral("Mammeri")});
+    // The replaced database is kept beside it.
+    EXPECT_EQ(column(base() + QStringLiteral(".old"), QStringLiteral("select count(*) from Auteurs")),
+              QVariantList{2});
+}
+
+TEST_F(Archives, ImportOfAFileThatIsNotALibraryDatabaseIsRefusedAndChangesNothing)
+{
+    started();
+    addAuthor(QStringLiteral("Haddad"));
+    const QString junk = prog(QStringLiteral("ARCHIVES/20220101.SVR"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("pas une base de données");
+    f.close();
+    // A database of another kind (no library tables) is refused too.
+    const QString other = prog(QStringLiteral("ARCHIVES/20220102.SVR"));
+    {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.createDatabase(other);
+        d.execute(QStringLiteral("create table lignes (num INTEGER)"));
+        d.close();
+    }
+    for (const QString& path : {junk, other}) {
+        ui::MessageInterceptor box({ui::Answer::Yes, ui::Answer::Yes});
+        EXPECT_FALSE(lib::Importe_Archive(path, QStringLiteral("01/01/2022")));
+        EXPECT_TRUE(box.last().text.startsWith(QStringLiteral("Erreur n°  ")));
+        EXPECT_EQ(box.last().title, QStringLiteral("ATTENTION"));
+        EXPECT_TRUE(globals::Base_Principale.isOpen());
+        EXPECT_EQ(authors(), QStringList{QStringLiteral("Haddad")});
+    }
+    EXPECT_TRUE(ends_.isEmpty());
+}
+
+TEST_F(Archives, OlderArchiveIsAcceptedAndBroughtUpToDate)
+{
+    started();
+    const QString old = prog(QStringLiteral("ARCHIVES/20150910.SVR"));
+    lib::createLibraryDatabase(old, lib::LibLayout::BeforeUpgrades);
+    run(old, QStringLiteral("insert into abonne (carte, nom) values ('12', 'Ancien')"));
+    ui::MessageInterceptor box({ui::Answer::Yes, ui::Answer::Yes});
+    ASSERT_TRUE(lib::Importe_Archive(old, QStringLiteral("10/09/2015")));
+    EXPECT_TRUE(globals::Base_Principale.hasTable(QStringLiteral("Classes")));
+    EXPECT_EQ(values(QStringLiteral("select num_classe from abonne")), QVariantList{-1});
+}
+
+TEST_F(Archives, MissingArchiveFileIsReported)
+{
+    started();
+    ui::MessageInterceptor box;
+    const QString path = prog(QStringLiteral("ARCHIVES/20990101.SVR"));
+    EXPECT_FALSE(lib::Importe_Archive(path, QStringLiteral("01/01/2099")));
+    EXPECT_EQ(box.last().text, QStringLiteral("Fichier ") + path + QStringLiteral(" absent"));
+    EXPECT_FALSE(lib::Supprime_Archive(path, QStringLiteral("01/01/2099")));
+}
+
+TEST_F(Archives, DeletionFromTheWindowRefillsItsList)
+{
+    started();
+    QFile(prog(QStringLiteral("ARCHIVES/20210305.SVR"))).open(QIODevice::WriteOnly);
+    QFile(prog(QStringLiteral("ARCHIVES/20210306.SVR"))).open(QIODevice::WriteOnly);
+    globals::Mode_Dialogue = 0;
+    lib::F_Arch2 w;
+    EXPECT_TRUE(w.modeArchive());
+    ASSERT_EQ(w.liste(1)->count(), 2);
+    ui::MessageInterceptor box({ui::Answer::Yes});
+    w.cmdSupprimer(1);
+    EXPECT_EQ(box.messages().first().text,
+              QStringLiteral("Confirmer suppression  archivage du 06/03/2021\n"));
+    EXPECT_EQ(box.last().text, QStringLiteral("Archivage du : 06/03/2021 supprimé avec succès"));
+    EXPECT_EQ(w.liste(1)->count(), 1);
+    EXPECT_FALSE(QFile::exists(prog(QStringLiteral("ARCHIVES/20210306.SVR"))));
+}
+
+TEST_F(ShellTest, RepairKeepsTheDataAndTheFormerFileUntilTheCopyIsInPlace)
+{
+    started();
+    exec(QStringLiteral("insert into Themes (Themes, A_themes) values ('Poésie', 'شعر')"));
+    QFile(prog(QStringLiteral("prov.mdb"))).open(QIODevice::WriteOnly);  // left by an earlier try
+    ui::MessageInterceptor box;
+    ASSERT_TRUE(lib::Repare_Base(base()));
+    EXPECT_EQ(box.last().text, QStringLiteral("Base de données réparée avec succès"));
+    EXPECT_TRUE(globals::Base_Principale.isOpen());
+    EXPECT_EQ(values(QStringLiteral("select Themes from Themes")), QVariantList{QStringLiteral("Poésie")});
+    EXPECT_FALSE(QFile::exists(prog(QStringLiteral("prov.mdb"))));
+    EXPECT_TRUE(QFile::exists(base() + QStringLiteral(".old")));
+    // Twice in a row works.
+    ASSERT_TRUE(lib::Repare_Base(base()));
+    EXPECT_TRUE(ends_.isEmpty());
+}
+
+TEST_F(ShellTest, RepairFailureLeavesTheDatabaseInPlaceAndEndsTheProgram)
+{
+    started();
+    lib::Ferme_Base_Biblio();
+    QFile f(base());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    ui::MessageInterceptor box;
+    EXPECT_FALSE(lib::Repare_Base(base()));
+    EXPECT_TRUE(box.last().text.startsWith(QStringLiteral("Erreur N°  ")));
+    EXPECT_EQ(ends_.size(), 1);
+    QFile after(base());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), QByteArray(4096, 'x'));  // left exactly as it was
+}
+
+TEST_F(ShellTest, RepairWindowHidesItsButtonWithoutADatabase)
+{
+    lib::Mecano2 w;
+    EXPECT_TRUE(w.reparer()->isHidden());
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// A program folder and a system folder for the library shell's tests, made by the project's
+// own code: the workgroup file and engine settings, the template from the schema, the
+// hand-over file from its writer. Program ends are recorded, not taken.
+#pragma once
+
+#include "common/globals.h"
+#include "common/hooks.h"
+#include "library/shell/handover.h"
+#include "library/shell/libdb.h"
+#include "library/shell/startup.h"
+#include "platform/db/db.h"
+#include "platform/os/os.h"
+#include "platform/ui/message.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace shelltest {
+
+// One QApplication for the widget tests of this executable.
+inline void ensureApp()
+{
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "library_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        ASSERT_TRUE(dir_.isValid());
+        prog_ = dir_.path() + QStringLiteral("/program");
+        sys_ = dir_.path() + QStringLiteral("/system");
+        QDir().mkpath(prog_);
+        QDir().mkpath(sys_);
+        qputenv("ECOLE_PROGRAM_DIR", prog_.toUtf8());
+        qputenv("ECOLE_SYSTEM_DIR", sys_.toUtf8());
+        db::createWorkgroupFile(prog_ + QStringLiteral("/system.mdw"), QStringLiteral("ADMIN"),
+                                QStringLiteral("essai-biblio"));
+        db::writeEngineSettings(sys_ + QStringLiteral("/QDL.INI"), QStringLiteral("essai-biblio"));
+        lib::createLibraryDatabase(prog_ + QStringLiteral("/Srvane00.mdb"));
+        handOver_.nomEtabF = QStringLiteral("Lycée des Essais");
+        handOver_.ligne2EtabF = QStringLiteral("Rue des Tests");
+        handOver_.wilayaF = QStringLiteral("BLIDA");
+        handOver_.nomEtabA = QStringLiteral("ثانوية التجارب");
+        handOver_.ligne2EtabA = QStringLiteral("شارع الاختبار");
+        handOver_.wilayaA = QStringLiteral("البليدة");
+        handOver_.anneeScolaire = 2020;
+        handOver_.langue = -1;
+        ASSERT_TRUE(lib::writeHandOverFile(sys_, handOver_));
+        // No message box may wait for a click in a test: any message not scripted by a test
+        // is answered with its default button here.
+        guard_ = std::make_unique<ui::MessageInterceptor>();
+        ends_.clear();
+        common::setEndProgramHook([this](int code) { ends_ << code; });
+        globals::Langue_Courante = 0;
+        globals::Mode_Dialogue = 0;
+        globals::Resolution_Changee = 0;
+        globals::Chemin_Base.clear();
+    }
+    void TearDown() override
+    {
+        lib::Ferme_Base_Biblio();
+        globals::Base_Temp.close();
+        if (globals::Espace_Travail.isOpen() && globals::Espace_Travail.inTransaction())
+            globals::Espace_Travail.rollback();
+        globals::Espace_Travail.close();
+        common::setEndProgramHook(nullptr);
+        for (const ui::MessageRecord& m : guard_->messages())
+            std::fprintf(stderr, "unscripted message: %s\n", qPrintable(m.text));
+        guard_.reset();
+    }
+
+    QString prog(const QString& name) const { return prog_ + QLatin1Char('/') + name; }
+    QString base() const { return prog(QStringLiteral("Redoreve.mdb")); }
+
+    // The start-up as the program runs it, with the two windows replaced by counters.
+    lib::StartupResult start()
+    {
+        lib::Demarrage d({[this] { ++bascules_; }, [this] { ++initShown_; }});
+        return d.run();
+    }
+    // A started program with its database open, messages of the start-up swallowed.
+    void started()
+    {
+        ui::MessageInterceptor quiet;
+        ASSERT_EQ(start(), lib::StartupResult::Ready);
+    }
+
+    // Statements and reads on a handle of their own, as another program would.
+    static void run(const QString& path, const QString& sql, const QVariantList& params = {})
+    {
+        db::Workspace ws = db::Workspace::local();
+        db::Database b = ws.openDatabase(path);
+        b.execute(sql, params);
+        b.close();
+        ws.close();
+    }
+    static QVariantList column(const QString& path, const QString& sql)
+    {
+        QVariantList values;
+        db::Workspace ws = db::Workspace::local();
+        db::Database b = ws.openDatabase(path, true);
+        db::Recordset rs = b.openRecordset(sql, db::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            values << rs.field(0);
+        rs.close();
+        b.close();
+        ws.close();
+        return values;
+    }
+    // On the open Base_Principale.
+    static void exec(const QString& sql, const QVariantList& params = {})
+    {
+        globals::Base_Principale.execute(sql, params);
+    }
+    static QVariantList values(const QString& sql)
+    {
+        QVariantList out;
+        db::Recordset rs = globals::Base_Principale.openRecordset(sql, db::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.field(0);
+        rs.close();
+        return out;
+    }
+
+    std::unique_ptr<ui::MessageInterceptor> guard_;
+    QTemporaryDir dir_;
+    QString prog_, sys_;
+    lib::HandOver handOver_;
+    QList<int> ends_;
+    int bascules_ = 0;
+    int initShown_ = 0;
+};
+
+}  // namespace shelltest

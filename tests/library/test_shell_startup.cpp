@@ -1,0 +1,170 @@
+// Start-up and shut-down of the library program, in the order the program takes its steps.
+#include "test_shell_fixture.h"
+
+#include "common/replace_files.h"
+
+using shelltest::ShellTest;
+
+namespace {
+
+struct MissingCase {
+    QStringList remove;  // "template", "workgroup", "handover"
+    QString message;
+};
+
+class StartupMissing : public ShellTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(StartupMissing, ShowsTheFirstMissingFileAndEndsBeforeTheWorkspace)
+{
+    for (const QString& what : GetParam().remove) {
+        if (what == QLatin1String("template"))
+            QFile::remove(prog(QStringLiteral("Srvane00.mdb")));
+        if (what == QLatin1String("workgroup"))
+            QFile::remove(prog(QStringLiteral("system.mdw")));
+        if (what == QLatin1String("handover"))
+            QFile::remove(sys_ + QStringLiteral("/SVN_1793.INI"));
+    }
+    ui::MessageInterceptor box;
+    EXPECT_EQ(start(), lib::StartupResult::Ended);
+    ASSERT_EQ(box.count(), 1);
+    EXPECT_EQ(box.last().text, GetParam().message);
+    EXPECT_EQ(ends_.size(), 1);
+    EXPECT_FALSE(globals::Espace_Travail.isOpen());
+    EXPECT_FALSE(QFile::exists(base()));
+    EXPECT_EQ(globals::Resolution_Changee, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartupMissing,
+    ::testing::Values(MissingCase{{"template"}, "Fichier Srvane00 absent"},
+                      MissingCase{{"workgroup"}, "Fichier système absent"},
+                      MissingCase{{"handover"}, "Fichier d'initialisation absent"},
+                      MissingCase{{"handover", "workgroup", "template"}, "Fichier Srvane00 absent"}));
+
+TEST_F(ShellTest, FirstStartMakesTheDatabaseFromItsTemplateAndOffersTheClasses)
+{
+    ui::MessageInterceptor box;
+    ASSERT_EQ(start(), lib::StartupResult::Ready);
+    EXPECT_TRUE(ends_.isEmpty());
+    EXPECT_TRUE(QFile::exists(base()));
+    EXPECT_TRUE(os::folderExists(prog(QStringLiteral("ARCHIVES"))));
+    EXPECT_TRUE(globals::Base_Principale.isOpen());
+    EXPECT_TRUE(globals::Base_Principale.hasTable(QStringLiteral("Classes")));
+    EXPECT_EQ(globals::Nom_Etab_F.trimmed(), QStringLiteral("Lycée des Essais"));
+    EXPECT_EQ(globals::Langue_Courante, -1);
+    EXPECT_EQ(globals::Mode_Alger, 0);
+    EXPECT_EQ(bascules_, 1);
+    EXPECT_EQ(initShown_, 1);  // Classes is empty
+    EXPECT_EQ(box.count(), 0);
+}
+
+TEST_F(ShellTest, LaterStartKeepsTheDatabaseAndDoesNotOfferClassesOnceBuilt)
+{
+    started();
+    exec(QStringLiteral("insert into Classes (Num, Classe, Cycle, Niveau, Ordre) values (1, '1 AS 1', 2, 1, 1)"));
+    exec(QStringLiteral("insert into Auteurs (Auteurs, A_auteurs) values ('Kateb', 'كاتب')"));
+    lib::Ferme_Base_Biblio();
+    globals::Espace_Travail.close();
+    initShown_ = 0;
+    started();
+    EXPECT_EQ(initShown_, 0);
+    EXPECT_EQ(values(QStringLiteral("select Auteurs from Auteurs")), QVariantList{QStringLiteral("Kateb")});
+}
+
+TEST_F(ShellTest, LanguageOutsideTheTwoFlagsStartsInArabicAndAlgiersModeIgnoresCase)
+{
+    handOver_.langue = 5;
+    handOver_.wilayaF = QStringLiteral("  alger ");
+    ASSERT_TRUE(lib::writeHandOverFile(sys_, handOver_));
+    started();
+    EXPECT_EQ(globals::Langue_Courante, 1);
+    EXPECT_EQ(globals::Mode_Alger, 1);
+    EXPECT_TRUE(globals::Wilaya_F.startsWith(QStringLiteral("  alger ")));
+}
+
+// A repair cut short between putting its copy aside and putting it back: the repaired copy is
+// taken, never the empty template.
+TEST_F(ShellTest, InterruptedRepairIsRecoveredInsteadOfTheTemplate)
+{
+    lib::createLibraryDatabase(prog(QStringLiteral("prov.mdb")));
+    run(prog(QStringLiteral("prov.mdb")),
+        QStringLiteral("insert into Auteurs (Auteurs, A_auteurs) values ('Dib', 'ديب')"));
+    ui::MessageInterceptor box;
+    ASSERT_EQ(start(), lib::StartupResult::Ready);
+    EXPECT_FALSE(QFile::exists(prog(QStringLiteral("prov.mdb"))));
+    EXPECT_EQ(values(QStringLiteral("select Auteurs from Auteurs")), QVariantList{QStringLiteral("Dib")});
+    ASSERT_GE(box.count(), 1);
+    EXPECT_TRUE(box.messages().first().text.contains(QStringLiteral("Redoreve.mdb")));
+}
+
+TEST_F(ShellTest, KeptOriginalOfAnImportComesBackWhenTheDatabaseIsMissing)
+{
+    lib::createLibraryDatabase(base() + QStringLiteral(".old"));
+    run(base() + QStringLiteral(".old"),
+        QStringLiteral("insert into Themes (Themes, A_themes) values ('Roman', 'رواية')"));
+    ui::MessageInterceptor box;
+    ASSERT_EQ(start(), lib::StartupResult::Ready);
+    EXPECT_EQ(values(QStringLiteral("select Themes from Themes")), QVariantList{QStringLiteral("Roman")});
+    EXPECT_EQ(box.count(), 1);
+}
+
+TEST_F(ShellTest, InterruptedImportPutsTheFormerDatabaseBack)
+{
+    started();
+    exec(QStringLiteral("insert into Editeurs (Editeurs, A_Editeurs) values ('ENAL', 'م.و.ك')"));
+    lib::Ferme_Base_Biblio();
+    const QString archive = prog(QStringLiteral("archive.SVR"));
+    lib::createLibraryDatabase(archive);
+    common::testing::setInterruptAfter(2);  // journal written, database put aside, then dies
+    common::replaceDatabaseFiles({common::FileReplacement{base(), archive, false,
+                                                          common::requiredTablesLibrary()}});
+    common::testing::setInterruptAfter(-1);
+    globals::Espace_Travail.close();
+    ASSERT_FALSE(QFile::exists(base()));
+    started();
+    EXPECT_EQ(values(QStringLiteral("select Editeurs from Editeurs")), QVariantList{QStringLiteral("ENAL")});
+}
+
+TEST_F(ShellTest, DamagedDatabaseEndsTheProgram)
+{
+    QFile f(base());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ceci n'est pas une base");
+    f.close();
+    ui::MessageInterceptor box;
+    EXPECT_EQ(start(), lib::StartupResult::Ended);
+    EXPECT_EQ(box.last().text, QStringLiteral("La base de données semble endomagée"));
+    EXPECT_FALSE(ends_.isEmpty());
+}
+
+TEST_F(ShellTest, ShutDownRefusedKeepsTheDatabaseOpenThenYesLeavesTheExitCopy)
+{
+    started();
+    const QString copy = prog(QStringLiteral("ARCHIVES/Redoreve.mdb"));
+    QFile::copy(prog(QStringLiteral("Srvane00.mdb")), copy);
+    os::setAttributes(copy, os::ReadOnly);
+    exec(QStringLiteral("insert into Auteurs (Auteurs, A_auteurs) values ('Feraoun', 'فرعون')"));
+    {
+        ui::MessageInterceptor box({ui::Answer::No});
+        EXPECT_FALSE(lib::Fin_De_Travail());
+        EXPECT_EQ(box.last().text, QStringLiteral("Veuiller Confirmer Fin de Travail !!"));
+        EXPECT_EQ(box.last().title, QStringLiteral("EL SORVANE"));
+        EXPECT_TRUE(globals::Base_Principale.isOpen());
+    }
+    ui::MessageInterceptor box({ui::Answer::Yes});
+    EXPECT_TRUE(lib::Fin_De_Travail());
+    EXPECT_FALSE(globals::Base_Principale.isOpen());
+    EXPECT_EQ(column(copy, QStringLiteral("select Auteurs from Auteurs")),
+              QVariantList{QStringLiteral("Feraoun")});
+}
+
+TEST_F(ShellTest, ShutDownQuestionIsArabicInArabic)
+{
+    started();
+    globals::Langue_Courante = 1;
+    ui::MessageInterceptor box({ui::Answer::No});
+    lib::Fin_De_Travail();
+    EXPECT_EQ(box.last().text, QStringLiteral("تأكـيد  انـتهاء  الـحـصـة"));
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The main window (captions in both languages, Algiers label, inert entries of later
+// windows), the loan conditions, the key filters and the guide.
+#include "test_shell_fixture.h"
+
+#include "library/shell/guide.h"
+#include "library/shell/keyfilters.h"
+#include "library/shell/loanconds.h"
+#include "library/shell/mainwindow.h"
+
+#include <QAction>
+
+using shelltest::ShellTest;
+
+namespace {
+
+// ---- key filters
+
+struct KeyCase {
+    const char* filter;  // "espace", "decimal", "date"
+    const char* text;
+    int key;
+    int expected;
+};
+
+class KeyFilters : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyFilters, GiveTheKeyAnotherKeyOrNothing)
+{
+    const KeyCase& c = GetParam();
+    int key = c.key;
+    const int beeps = os::beepCount();
+    const QString text = QString::fromUtf8(c.text);
+    int result = 0;
+    if (QByteArray(c.filter) == "espace")
+        result = lib::Filtre_Espace(key);
+    else if (QByteArray(c.filter) == "decimal")
+        result = lib::Filtre_Decimal_Simple(text, key);
+    else
+        result = lib::Filtre_Touche_Date_Annee(text, key);
+    EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(key, c.expected);
+    if (QByteArray(c.filter) == "date") {
+        EXPECT_EQ(os::beepCount() - beeps, (c.expected == 0 && c.key != 0) ? 1 : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyFilters,
+    ::testing::Values(KeyCase{"espace", "", 'A', 'A'}, KeyCase{"espace", "", 8, 8},
+                      KeyCase{"espace", "", 13, 13}, KeyCase{"espace", "", ' ', 0},
+                      KeyCase{"decimal", "12", ',', '.'}, KeyCase{"decimal", "12", '.', '.'},
+                      KeyCase{"decimal", "12", '-', '-'}, KeyCase{"decimal", "12", 'a', 0},
+                      KeyCase{"decimal", "12", ' ', ' '}, KeyCase{"decimal", "12.5", ',', 0},
+                      KeyCase{"decimal", "12.5", '.', 0}, KeyCase{"decimal", "12", 0xE9, 0},
+                      KeyCase{"decimal", "12", 0x0627, 0}, KeyCase{"date", "", '3', '3'},
+                      KeyCase{"date", "", 13, 13}, KeyCase{"date", "", '4', 0},
+                      KeyCase{"date", "", 8, 0}, KeyCase{"date", "1", '9', '9'},
+                      KeyCase{"date", "1", 8, 8}, KeyCase{"date", "1", 13, 0},
+                      KeyCase{"date", "12/", '1', '1'}, KeyCase{"date", "12/", '2', 0},
+                      KeyCase{"date", "12", 'x', 'x'}, KeyCase{"date", "12/05", 'x', 'x'},
+                      KeyCase{"date", "12/05/", '2', '2'}, KeyCase{"date", "12/05/20", '/', 0},
+                      KeyCase{"date", "12/05/202", 13, 0},
+                      KeyCase{"date", "12/05/2021", 'x', 'x'}));
+
+// ---- loan conditions
+
+struct ConditionCase {
+    std::array<const char*, 4> texts;
+    const char* message;  // "" when accepted
+    std::array<int, 4> stored;
+};
+
+class LoanConditions : public ShellTest, public ::testing::WithParamInterface<ConditionCase> {};
+
+TEST_P(LoanConditions, OnlyWholeNumbersFromOneTo32767AreWritten)
+{
+    started();
+    lib::F_Cond_Pret first;
+    const std::array<QString, 4> before{first.texte(0)->text(), first.texte(1)->text(),
+                                        first.texte(2)->text(), first.texte(3)->text()};
+    lib::F_Cond_Pret w;
+    for (int i = 0; i < 4; ++i)
+        w.texte(i)->setText(QString::fromUtf8(GetParam().texts[i]));
+    ui::MessageInterceptor box;
+    w.cmdValider();
+    const QString expected = QString::fromUtf8(GetParam().message);
+    lib::F_Cond_Pret after;
+    if (expected.isEmpty()) {
+        EXPECT_EQ(box.last().text, QStringLiteral("Sauvegarde effectuée avec succès"));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(after.texte(i)->text(), QString::number(GetParam().stored[i]));
+    } else {
+        EXPECT_EQ(box.last().text, expected);
+        EXPECT_EQ(box.last().title, QStringLiteral("ATTENTION"));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(after.texte(i)->text(), before[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoanConditions,
+    ::testing::Values(
+        ConditionCase{{"21", "3", "14", "2"}, "", {21, 3, 14, 2}},
+        ConditionCase{{" 15 ", "1", "32767", "2"}, "", {15, 1, 32767, 2}},
+        ConditionCase{{"15", "  ", "7", "2"}, "Saisie incomplète", {}},
+        ConditionCase{{"0", "1", "7", "2"}, "Saisie incorrecte", {}},
+        ConditionCase{{"15", "1", "32768", "2"}, "Saisie incorrecte", {}},
+        ConditionCase{{"15", "1.5", "7", "2"}, "Saisie incorrecte", {}},
+        ConditionCase{{"15", "1", "7", "-2"}, "Saisie incorrecte", {}},
+        ConditionCase{{"quinze", "1", "7", "2"}, "Saisie incorrecte", {}}));
+
+TEST_F(ShellTest, LoanConditionsInArabicShowTheRowLabelsAtTheRight)
+{
+    started();
+    globals::Langue_Courante = 1;
+    lib::F_Cond_Pret w;
+    EXPECT_EQ(w.libelle(4)->text(), QStringLiteral("أسـتـاذ"));
+    EXPECT_EQ(w.libelle(5)->text(), QStringLiteral("قاري"));
+    EXPECT_TRUE(w.libelle(0)->isHidden());
+    EXPECT_FALSE(w.libelle(2)->isHidden());
+}
+
+// ---- main window
+
+TEST_F(ShellTest, MainWindowCaptionsInBothLanguagesAndBackAfterTwoSwitches)
+{
+    started();
+    globals::Langue_Courante = -1;
+    lib::Form1 w;
+    EXPECT_EQ(w.label(QStringLiteral("Label1_0"))->text(), QStringLiteral("Lycée des Essais"));
+    EXPECT_EQ(w.label(QStringLiteral("Label1_2"))->text(), QStringLiteral(" 2020/ 2021"));
+    EXPECT_EQ(w.menu(QStringLiteral("mnu_cond_pret"))->text(), QStringLiteral("Conditions de &Prêt"));
+    w.basculeLangue();
+    EXPECT_EQ(globals::Langue_Courante, 1);
+    EXPECT_EQ(w.label(QStringLiteral("Label1_0"))->text(), QStringLiteral("ثانوية التجارب"));
+    EXPECT_EQ(w.label(QStringLiteral("Label1_2"))->text(), QStringLiteral(" 2021/ 2020"));
+    EXPECT_EQ(w.menu(QStringLiteral("mnu_5"))->text(), QStringLiteral("مـغادرة"));
+    w.basculeLangue();
+    EXPECT_EQ(w.menu(QStringLiteral("mnu_5"))->text(), QStringLiteral("&Quitter"));
+    EXPECT_TRUE(w.label(QStringLiteral("Label6"))->isHidden());
+    EXPECT_FALSE(w.menu(QStringLiteral("mnu_change_mdp"))->isVisible());
+}
+
+struct AlgiersCase {
+    int16_t region;
+    int16_t langue;
+    const char* text;
+};
+
+class AlgiersLabel : public ShellTest, public ::testing::WithParamInterface<AlgiersCase> {};
+
+TEST_P(AlgiersLabel, ShowsTheRegionOfTheDirectorate)
+{
+    started();
+    globals::Mode_Alger = 1;
+    globals::Region_Alger = GetParam().region;
+    globals::Langue_Courante = GetParam().langue;
+    lib::Form1 w;
+    EXPECT_FALSE(w.label(QStringLiteral("Label6"))->isHidden());
+    EXPECT_EQ(w.label(QStringLiteral("Label6"))->text(), QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, AlgiersLabel,
+    ::testing::Values(AlgiersCase{2, -1, " Direction de l'éducation d'Alger Ouest"},
+                      AlgiersCase{0, -1, " Direction de l'éducation d'Alger Est"},
+                      AlgiersCase{7, -1, " Direction de l'éducation d'Alger Est"},
+                      AlgiersCase{2, 1, " مـديـريـة  الـتـربـية  لـغـرب ولايــة الـجـزائـر"}));
+
+TEST_F(ShellTest, EntriesOfWindowsNotYetBuiltStayInert)
+{
+    started();
+    lib::Form1 w;
+    for (const char* name : {"mnu_livres", "mnu_abonnes", "mnu_rpp", "R_Mens", "Mnu_retard_jour",
+                             "mnu_EL_li", "mnu_li_el", "Numque"})
+        EXPECT_FALSE(w.menu(QString::fromLatin1(name))->isEnabled()) << name;
+    for (const char* name : {"MNU_Classes", "mnu_cond_pret", "mnu_auteurs", "Init_Cl", "Arch_1",
+                             "Arch_2", "mnu_mecano", "mnu_5", "Mnu_HLP", "MNU_APRPOS"})
+        EXPECT_TRUE(w.menu(QString::fromLatin1(name))->isEnabled()) << name;
+}
+
+TEST_F(ShellTest, ReadmissionIsRefusedWhileNoSubscriberIsRemoved)
+{
+    started();
+    int shown = 0;
+    lib::registerWindow(QStringLiteral("Reintegr"), [&shown] { ++shown; });
+    lib::Form1 w;
+    ui::MessageInterceptor box;
+    w.menu(QStringLiteral("mnu_reintegr"))->trigger();
+    EXPECT_EQ(box.last().text, QStringLiteral("Aucun abonné radié"));
+    EXPECT_EQ(box.last().title, QStringLiteral("Attention"));
+    EXPECT_EQ(shown, 0);
+    exec(QStringLiteral("insert into abonne (carte, nom, suppr) values ('3', 'Radié', True)"));
+    w.menu(QStringLiteral("mnu_reintegr"))->trigger();
+    EXPECT_EQ(shown, 1);
+    lib::registerWindow(QStringLiteral("Reintegr"), {});
+}
+
+// ---- guide
+
+TEST(Guide, BothLanguagesStartTheirSectionsOnTheSameRows)
+{
+    for (int langue : {-1, 1}) {
+        const QStringList rows = lib::Texte_Guide(langue);
+        ASSERT_EQ(rows.size(), 28);
+        for (int r : {0, 7, 12, 19, 24})
+            EXPECT_TRUE(rows[r].contains(QStringLiteral("(%1)").arg(QList<int>{0, 7, 12, 19, 24}.indexOf(r) + 1)))
+                << langue << " row " << r;
+        EXPECT_TRUE(rows[1].contains(QStringLiteral("EL SORVANE")));
+    }
+    EXPECT_EQ(lib::Texte_Guide(-1)[0], QStringLiteral(" (1)  Présentation :"));
+    EXPECT_EQ(lib::Texte_Guide(1)[24], QStringLiteral("(5) عـربـية / فـرنـسـية"));
+}
+
+}  // namespace
