@@ -36,25 +36,6 @@ ReplaceResult failure(int number, const QString& description) {
     return ReplaceResult{false, number, description};
 }
 
-QString checkNewFile(const QString& path, const QStringList& tables) {
-    if (!db::checkDatabase(path))
-        return QStringLiteral("Le fichier ") + QFileInfo(path).fileName() +
-               QStringLiteral(" n'est pas une base de données valide.");
-    db::Workspace ws = db::Workspace::local();
-    db::Database database = ws.openDatabase(path, true);
-    QString missing;
-    for (const QString& table : tables)
-        if (!database.hasTable(table)) {
-            missing = table;
-            break;
-        }
-    database.close();
-    ws.close();
-    if (!missing.isEmpty())
-        return QStringLiteral("Table ") + missing + QStringLiteral(" absente de la base à importer.");
-    return {};
-}
-
 bool writeJournal(const QString& journal, const std::vector<FileReplacement>& set) {
     QSaveFile file(journal);
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -111,7 +92,7 @@ ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set) {
         }
         QString problem;
         try {
-            problem = QFileInfo::exists(fresh) ? checkNewFile(fresh, r.requiredTables)
+            problem = QFileInfo::exists(fresh) ? checkDatabaseFile(fresh, r.requiredTables)
                                                : QStringLiteral("Fichier introuvable : ") + fresh;
         } catch (const db::Error& e) {
             removeNewFiles(set);
@@ -225,5 +206,29 @@ QStringList requiredTablesLibrary() {
 namespace testing {
 void setInterruptAfter(int operations) { interruptAfter = operations; }
 }  // namespace testing
+
+QString checkDatabaseFile(const QString& path, const QStringList& tables)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (!db::checkDatabase(path))
+        return QStringLiteral("Le fichier ") + name + QStringLiteral(" n'est pas une base de données valide.");
+    try {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.openDatabase(path, true);
+        QString missing;
+        for (const QString& table : tables)
+            if (!d.hasTable(table)) {
+                missing = table;
+                break;
+            }
+        d.close();
+        ws.close();
+        if (!missing.isEmpty())
+            return QStringLiteral("Table ") + missing + QStringLiteral(" absente du fichier ") + name + QLatin1Char('.');
+    } catch (const db::Error& e) {
+        return QStringLiteral("Le fichier ") + name + QStringLiteral(" ne peut être ouvert : ") + e.description();
+    }
+    return {};
+}
 
 }  // namespace common

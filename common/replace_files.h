@@ -45,6 +45,10 @@ ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set);
 QStringList recoverInterruptedReplacements(const QString& folder, const QStringList& databases,
                                            const QString& title);
 
+// What keeps a file from standing in for a live database (not a database, damaged, a required
+// table missing), as a sentence for the user; empty when it may.
+QString checkDatabaseFile(const QString& path, const QStringList& tables);
+
 // Tables each kind of database must hold to be accepted in place of the live one.
 QStringList requiredTablesMain();    // invent.mdb
 QStringList requiredTablesYearly();  // Perm<year>.MDB

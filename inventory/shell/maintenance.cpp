@@ -65,31 +65,6 @@ void removeArchiveFolder(const QString& folder)
     os::removeFolder(folder);
 }
 
-// The problem with one file of an archive, empty when it may replace a live database.
-QString checkFile(const QString& path, const QStringList& tables)
-{
-    const QString name = QFileInfo(path).fileName();
-    if (!db::checkDatabase(path))
-        return QStringLiteral("Le fichier ") + name + QStringLiteral(" n'est pas une base de données valide.");
-    try {
-        db::Workspace ws = db::Workspace::local();
-        db::Database d = ws.openDatabase(path, true);
-        QString missing;
-        for (const QString& table : tables)
-            if (!d.hasTable(table)) {
-                missing = table;
-                break;
-            }
-        d.close();
-        ws.close();
-        if (!missing.isEmpty())
-            return QStringLiteral("Table ") + missing + QStringLiteral(" absente du fichier ") + name + QLatin1Char('.');
-    } catch (const db::Error& e) {
-        return QStringLiteral("Le fichier ") + name + QStringLiteral(" ne peut être ouvert : ") + e.description();
-    }
-    return {};
-}
-
 // The current year of a main database's ParaPerm (P_INI + P_Decalage), 0 when it has none.
 int currentYearOf(const QString& mainDb)
 {
@@ -307,7 +282,7 @@ ImportPlan planImport(const QString& archiveFolder, const QString& programFolder
         return plan;
     }
     const QDir dir(archiveFolder);
-    if (QString p = checkFile(dir.filePath(main), common::requiredTablesMain()); !p.isEmpty()) {
+    if (QString p = common::checkDatabaseFile(dir.filePath(main), common::requiredTablesMain()); !p.isEmpty()) {
         plan.problem = p;
         return plan;
     }
@@ -322,13 +297,13 @@ ImportPlan planImport(const QString& archiveFolder, const QString& programFolder
                        QString::number(plan.year) + QStringLiteral(").");
         return plan;
     }
-    if (QString p = checkFile(dir.filePath(yearly.first()), common::requiredTablesYearly()); !p.isEmpty()) {
+    if (QString p = common::checkDatabaseFile(dir.filePath(yearly.first()), common::requiredTablesYearly()); !p.isEmpty()) {
         plan.problem = p;
         return plan;
     }
     const QString library = findIn(files, kLibraryName);
     if (!library.isEmpty()) {
-        if (QString p = checkFile(dir.filePath(library), common::requiredTablesLibrary()); !p.isEmpty()) {
+        if (QString p = common::checkDatabaseFile(dir.filePath(library), common::requiredTablesLibrary()); !p.isEmpty()) {
             plan.problem = p;
             return plan;
         }
