@@ -10,7 +10,7 @@ bool featureReady(Feature feature)
     switch (feature) {
     case Feature::Shell: return true;
     case Feature::ReferenceLists: return true;
-    case Feature::GeneralRegister: return false;
+    case Feature::GeneralRegister: return true;
     case Feature::GeneralReports: return false;
     case Feature::PermanentInventory: return false;
     case Feature::Suppliers: return false;

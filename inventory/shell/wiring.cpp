@@ -1,6 +1,7 @@
 #include "inventory/shell/wiring.h"
 
 #include "inventory/lists/lists.h"
+#include "inventory/register/register.h"
 #include "inventory/shell/actions.h"
 #include "inventory/shell/mecano2.h"
 
@@ -24,6 +25,9 @@ void installProgramWindows()
     for (const auto& [name, kind] : codeLists)
         registerWindow(QString::fromLatin1(name),
                        [kind] { lists::showList(kind, QApplication::activeWindow()); });
+
+    registerWindow(QStringLiteral("lignes"), [] { reg::showRegister(QApplication::activeWindow()); });
+    registerWindow(QStringLiteral("New_Sort"), [] { reg::showWrittenOffRegister(QApplication::activeWindow()); });
 
     installMaintenanceWindows();
 }

@@ -1,0 +1,194 @@
+// The item register at its largest (32 767 items): opening the window with both grids, the
+// entry-date filter and a print of 2 000 rows to PDF, each beside the same query run through
+// SQLite directly in the same run ("ratio" = register time / raw query time).
+#include "common/globals.h"
+#include "common/hooks.h"
+#include "common/invent_db.h"
+#include "common/schema.h"
+#include "inventory/register/lignes_window.h"
+#include "platform/db/db.h"
+#include "platform/ui/entry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/message.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kItems = 32767;
+
+const QString kListing = QStringLiteral(
+    "select lignes.num, n_inscri, date_entree, origine, prix, affectation, etat, suppr, date_sortie, sortie,"
+    " obs, num_serie, fournisseur, lignes.designation as Num_Des, designat.designation as denom"
+    " from lignes, designat where designat.num = lignes.designation");
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString path(const QString& name) { return QDir(folder().path()).filePath("prog/" + name); }
+
+// invent.mdb with 32 767 items over a year of entry dates, opened as the program opens it.
+void prepare()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    QDir(folder().path()).mkpath("prog");
+    QDir(folder().path()).mkpath("sys");
+    qputenv("ECOLE_PROGRAM_DIR", QDir(folder().path()).filePath("prog").toUtf8());
+    qputenv("ECOLE_SYSTEM_DIR", QDir(folder().path()).filePath("sys").toUtf8());
+    schema::buildTemplate(path("invent00.mdb"));
+    QFile::copy(path("invent00.mdb"), path("invent.mdb"));
+    QFile::setPermissions(path("invent.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+    for (const char* name : {"regist_F.RPT", "regist_A.rpt"})
+        QFile::copy(QStringLiteral(ECOLE_TEMPLATE_DIR "/") + name, path(name));
+    globals::Espace_Travail = db::Workspace::local();
+    common::setRepairHook([] {});
+    common::setEndProgramHook([](int) {});
+    common::Ouvre_Base_Invent();
+    db::Database& d = globals::Base_Principale;
+    const char* names[] = {"Chaise", "Table", "Armoire", "Tableau", "Ordinateur", "Imprimante"};
+    for (const char* n : names) d.execute("insert into designat (designation) values (?)", {QString(n)});
+    for (int i = 1; i <= 20; ++i) d.execute("insert into Affect (affectation) values (?)", {QString("Salle %1").arg(i)});
+    d.execute("insert into origine (Origine) values ('Achat')");
+    d.execute("insert into etats (etat) values ('Bon')");
+    globals::Espace_Travail.beginTrans();
+    const QDate start(2024, 1, 1);
+    for (int n = 1; n <= kItems; ++n)
+        d.execute("insert into lignes (n_inscri, date_entree, designation, Origine, affectation, etat, fournisseur,"
+                  " prix, suppr, Sortie) values (?, ?, ?, 1, ?, 1, -1, ?, False, 0)",
+                  {n, start.addDays(n % 366), 1 + n % 6, 1 + n % 20, 100.0 + n % 900});
+    globals::Espace_Travail.commitTrans();
+}
+
+// Mean time of the statement through SQLite's own interface, reading every column.
+double rawSeconds(const QString& sql, const QStringList& params = {})
+{
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(path("invent.mdb").toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    QElapsedTimer t;
+    const int runs = 5;
+    t.start();
+    for (int i = 0; i < runs; ++i) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            fprintf(stderr, "raw: %s\n", sqlite3_errmsg(raw));
+            break;
+        }
+        for (int p = 0; p < params.size(); ++p)
+            sqlite3_bind_text(st, p + 1, params[p].toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        sqlite3_finalize(st);
+    }
+    const double s = t.nsecsElapsed() / 1e9 / runs;
+    sqlite3_close(raw);
+    return s;
+}
+
+void report(benchmark::State& state, double total, double raw, int rows)
+{
+    state.counters["rows"] = rows;
+    state.counters["raw_ms"] = raw * 1000;
+    state.counters["ratio"] = total / std::max<qint64>(1, state.iterations()) / raw;
+}
+
+void OpenWindowAndFillGrids(benchmark::State& state)
+{
+    prepare();
+    ui::MessageInterceptor quiet;
+    const double raw = rawSeconds(kListing + " order by n_inscri, lignes.num");
+    double total = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        reg::LignesWindow w;
+        w.load();
+        total += t.nsecsElapsed() / 1e9;
+        rows = w.grid()->rowCount();
+    }
+    report(state, total, raw, rows);
+}
+
+void FilterByDates(benchmark::State& state)
+{
+    prepare();
+    ui::MessageInterceptor quiet;
+    const double raw = rawSeconds(kListing + " and date_entree >= ? and date_entree <= ? order by n_inscri, lignes.num",
+                                  {"2024-03-01", "2024-08-31"});
+    reg::LignesWindow w;
+    w.load();
+    double total = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        w.dateBox(0)->setText("01/03/2024");
+        w.dateBox(1)->setText("31/08/2024");
+        QElapsedTimer t;
+        t.start();
+        w.runDateFilter();
+        total += t.nsecsElapsed() / 1e9;
+        rows = w.items().count();
+    }
+    report(state, total, raw, rows);
+}
+
+void PrintTwoThousandToPdf(benchmark::State& state)
+{
+    prepare();
+    ui::MessageInterceptor quiet;
+    reg::LignesWindow w;
+    w.load();
+    QString from = "1", to = "2000";
+    w.items().filterNumbers(from, to, reg::SortOrder::Number);
+    QStringList keys;
+    for (qint64 k : w.items().printKeys()) keys << QString::number(k);
+    const double raw = rawSeconds(
+        "select lignes.num, lignes.n_inscri, lignes.date_entree, designat.designation, Affect.affectation,"
+        " origine.Origine, etats.etat, lignes.prix, lignes.num_serie, lignes.date_sortie from lignes"
+        " left join designat on designat.num = lignes.designation left join Affect on Affect.num = lignes.affectation"
+        " left join origine on origine.num = lignes.Origine left join etats on etats.num = lignes.etat"
+        " where lignes.num in (" + keys.join(',') + ") order by lignes.n_inscri, lignes.num");
+    const QString pdf = QDir(folder().path()).filePath("regist.pdf");
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        if (!w.items().print(false, report::Destination::Pdf, pdf)) {
+            state.SkipWithError("print failed");
+            return;
+        }
+        total += t.nsecsElapsed() / 1e9;
+    }
+    report(state, total, raw, int(keys.size()));
+}
+
+}  // namespace
+
+BENCHMARK(OpenWindowAndFillGrids)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FilterByDates)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PrintTwoThousandToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    common::Ferme_Base_Invent();
+    return 0;
+}

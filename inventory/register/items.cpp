@@ -1,0 +1,436 @@
+#include "inventory/register/items.h"
+
+#include "common/entry.h"
+#include "common/globals.h"
+#include "common/invent_db.h"
+#include "common/textfmt.h"
+#include "platform/db/db.h"
+#include "platform/ui/message.h"
+
+#include <QRegularExpression>
+
+namespace reg {
+
+using globals::Base_Principale;
+using globals::Espace_Travail;
+
+namespace {
+
+constexpr int kLargestNumber = 32767;
+
+// A price box: blank (0) or digits with at most one point; no sign.
+std::optional<double> priceOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    static const QRegularExpression form(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!form.match(t).hasMatch())
+        return std::nullopt;
+    return t.toDouble();
+}
+
+// Runs the writes of one command in one transaction; an engine error rolls all of it back.
+template <typename F>
+bool inTransaction(F&& work, bool descriptionOnly)
+{
+    try {
+        Espace_Travail.beginTrans();
+        work();
+        Espace_Travail.commitTrans();
+        return true;
+    } catch (const db::Error& e) {
+        if (Espace_Travail.inTransaction())
+            Espace_Travail.rollback();
+        if (descriptionOnly)
+            ui::message(e.description(), ui::Buttons::Ok, ui::Icon::Critical);
+        else
+            reportEngineError(e.number(), e.description());
+        return false;
+    }
+}
+
+}  // namespace
+
+ItemRegister::ItemRegister() : Listing(itemMember()) {}
+
+bool ItemRegister::reopen()
+{
+    common::Ferme_Base_Invent();
+    return common::Ouvre_Base_Invent();
+}
+
+bool ItemRegister::reloadLists()
+{
+    if (!reopen())
+        return false;
+    try {
+        loadNames();
+        return true;
+    } catch (const db::Error& e) {
+        reportEngineError(e.number(), e.description());
+        return false;
+    }
+}
+
+bool ItemRegister::load()
+{
+    modeNouveau = 0;
+    if (!reloadLists())
+        return false;
+    try {
+        fill();
+    } catch (const db::Error& e) {
+        reportEngineError(e.number(), e.description());
+        rows_.clear();
+    }
+    clearMarks();
+    clearCard();
+    return true;
+}
+
+std::optional<int> ItemRegister::proposedNumber() const
+{
+    if (largest_ >= kLargestNumber)
+        return std::nullopt;
+    return largest_ + 1;
+}
+
+void ItemRegister::clearCard()
+{
+    card = Card();
+    auto first = [](const RefList& l) -> std::optional<qint64> {
+        if (l.empty())
+            return std::nullopt;
+        return l.entries.front().key;
+    };
+    card.designation = first(designat_);
+    card.origine = first(origine_);
+    card.affectation = first(affect_);
+    card.etat = first(etats_);
+    card.fournisseur = -1;
+}
+
+void ItemRegister::startNew(const QDate& today)
+{
+    clearCard();
+    modeNouveau = -1;
+    if (const auto n = proposedNumber())
+        card.number = QString::number(*n);
+    else
+        refuse(QStringLiteral("Plus aucun numéro d'inscription à proposer (32 767 atteint)"));
+    card.date = textfmt::dateText(today);
+}
+
+bool ItemRegister::chosenWrittenOff() const
+{
+    return !empty() && !row(chosen_).exitCell().trimmed().isEmpty();
+}
+
+bool ItemRegister::startModify()
+{
+    if (empty())
+        return false;
+    const Row& r = row(chosen_);
+    clearCard();
+    card.number = QString::number(r.n_inscri);
+    card.numberTag = card.number;
+    card.date = r.dateEntree;
+    card.price = r.prix > 0 ? QString::number(r.prix, 'g', 15) : QString();
+    card.serial = r.numSerie;
+    card.remark = r.obs;
+    // A reference that is not found leaves the list on its first entry.
+    if (designat_.indexOf(r.designation) >= 0) card.designation = r.designation;
+    if (origine_.indexOf(r.origine) >= 0) card.origine = r.origine;
+    if (affect_.indexOf(r.affectation) >= 0) card.affectation = r.affectation;
+    if (etats_.indexOf(r.etat) >= 0) card.etat = r.etat;
+    card.fournisseur = fournisseurs_.indexOf(r.fournisseur) >= 0 ? r.fournisseur : -1;
+    modeNouveau = 0;
+    return true;
+}
+
+std::optional<int> ItemRegister::seriesCount() const
+{
+    if (modeNouveau == 0 || !card.series || card.count.trimmed().isEmpty())
+        return 1;
+    const auto n = wholeNumber(card.count, true);
+    if (!n)
+        return std::nullopt;
+    if (*n <= 0)
+        return 1;
+    return int(std::min<qint64>(*n, kLargestNumber + 1));
+}
+
+bool ItemRegister::numbersInUse(qint64 first, int count, qint64 exclude) const
+{
+    db::Recordset rs = Base_Principale.openRecordset(
+        "select count(*) as n from lignes where n_inscri >= ? and n_inscri <= ? and num <> ?",
+        db::RecordsetType::Snapshot, {first, first + count - 1, exclude});
+    return rs.field("n").toInt() > 0;
+}
+
+void ItemRegister::appendRow(const Row& r)
+{
+    rows_.push_back(r);
+    marks_.push_back(false);
+}
+
+SaveOutcome ItemRegister::save()
+{
+    saved_.clear();
+    const bool isNew = modeNouveau != 0;
+    if (!isNew && empty())
+        return SaveOutcome::Refused;
+    const qint64 own = isNew ? -1 : row(chosen_).num;
+
+    // Controle_Saisie_Ligne: a later fault overrides an earlier one.
+    int16_t code = 0;
+    if (card.number.trimmed().isEmpty()) code = -1;
+    if (card.date.size() != 10) code = -1;
+    if (!card.designation) code = -3;
+    const auto first = wholeNumber(card.number);
+    const auto count = seriesCount();
+    try {
+        if (card.number != card.numberTag && first && count && *first >= 1 &&
+            numbersInUse(*first, *count, own))
+            code = -2;
+    } catch (const db::Error& e) {
+        reportEngineError(e.number(), e.description());
+        return SaveOutcome::Failed;
+    }
+    globals::Mode_Dialogue = code;
+    switch (code) {
+    case -2: refuse(QStringLiteral("Numéro d'inscription déjà utilisé")); return SaveOutcome::Refused;
+    case -3: refuse(QStringLiteral("La selection d'une désignation est obligatoire")); return SaveOutcome::Refused;
+    case -1: refuse(QStringLiteral("Saisie incomplète")); return SaveOutcome::Refused;
+    default: break;
+    }
+    const auto price = priceOf(card.price);
+    if (!first || *first < 1 || *first > kLargestNumber || !count ||
+        *first + *count - 1 > kLargestNumber || !price) {
+        refuse(QStringLiteral("Saisie incorrecte"));
+        return SaveOutcome::Refused;
+    }
+    if (common::Controle_Date(card.date) != 0) {
+        refuse(QStringLiteral("Date incorrecte"));
+        return SaveOutcome::Refused;
+    }
+    if (!card.origine || !card.affectation || !card.etat) {
+        refuse(QStringLiteral("Saisie incomplète"));
+        return SaveOutcome::Refused;
+    }
+
+    // One reopening, then the purchase row and every item together.
+    if (!reopen())
+        return SaveOutcome::Failed;
+    Row item;
+    item.dateEntree = card.date;
+    item.designation = int(*card.designation);
+    item.origine = int(*card.origine);
+    item.affectation = int(*card.affectation);
+    item.etat = int(*card.etat);
+    item.fournisseur = int(card.fournisseur);
+    item.prix = *price;
+    item.numSerie = card.serial.trimmed();
+    item.obs = card.remark.trimmed();
+    std::vector<qint64> keys;
+    const bool ok = inTransaction(
+        [&] {
+            const QVariant date = db::dateParam(card.date);
+            if (card.fournisseur != -1)
+                Base_Principale.execute(
+                    "insert into Permanent ([date], designation, origine, fournisseur, Prix, Qte, E_S)"
+                    " values (?, ?, ?, ?, ?, ?, True)",
+                    {date, item.designation, item.origine, item.fournisseur, item.prix, *count});
+            auto setFields = [&](db::Recordset& rs, int number) {
+                rs.setField("n_inscri", number);
+                rs.setField("date_entree", date);
+                rs.setField("designation", item.designation);
+                rs.setField("prix", item.prix);
+                rs.setField("num_serie", item.numSerie);
+                rs.setField("Origine", item.origine);
+                rs.setField("affectation", item.affectation);
+                rs.setField("etat", item.etat);
+                rs.setField("fournisseur", item.fournisseur);
+                rs.setField("obs", item.obs);
+            };
+            db::Recordset rs = Base_Principale.openRecordset(
+                "select * from lignes where num = ?", db::RecordsetType::Dynaset, {isNew ? -1 : own});
+            if (isNew) {
+                for (int k = 0; k < *count; ++k) {
+                    rs.addNew();
+                    keys.push_back(rs.field("num").toLongLong());
+                    setFields(rs, int(*first + k));
+                    rs.setField("suppr", false);
+                    rs.setField("Sortie", 0);
+                    rs.update();
+                }
+            } else {
+                if (rs.eof())
+                    throw db::Error(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
+                rs.edit();
+                setFields(rs, int(*first));
+                rs.update();
+            }
+        },
+        true);
+    if (!ok)
+        return SaveOutcome::Failed;
+
+    if (isNew) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            Row r = item;
+            r.num = keys[k];
+            r.n_inscri = int(*first + qint64(k));
+            appendRow(r);
+        }
+        largest_ = std::max<int>(largest_, int(*first + *count - 1));
+        saved_ = keys;
+    } else {
+        Row& r = rows_[size_t(chosen_)];
+        item.num = r.num;
+        item.n_inscri = int(*first);
+        item.suppr = r.suppr;
+        item.dateSortie = r.dateSortie;
+        item.sortie = r.sortie;
+        r = item;
+        saved_ = {item.num};
+    }
+    clearCard();
+    modeNouveau = 0;
+    return SaveOutcome::Saved;
+}
+
+void ItemRegister::clearMarks()
+{
+    marks_.assign(rows_.size(), false);
+    markCount_ = 0;
+}
+
+bool ItemRegister::mark(int row)
+{
+    if (row < 0 || row >= count() || marked(row))
+        return false;
+    if (!rows_[size_t(row)].exitCell().trimmed().isEmpty()) {
+        refuse(QStringLiteral(" Article réformé ! ! ! "));
+        return false;
+    }
+    marks_[size_t(row)] = true;
+    ++markCount_;
+    return true;
+}
+
+void ItemRegister::unmark(int row)
+{
+    if (!marked(row))
+        return;
+    marks_[size_t(row)] = false;
+    --markCount_;
+}
+
+bool ItemRegister::canReassign() const
+{
+    if (markCount_ == 0) {
+        refuse(QStringLiteral("Aucune sélection ! ! !"));
+        return false;
+    }
+    return true;
+}
+
+bool ItemRegister::canWriteOff(const QString& date) const
+{
+    if (markCount_ == 0) {
+        refuse(QStringLiteral("Aucune sélection ! ! !"));
+        return false;
+    }
+    if (date.trimmed().size() != 10 || common::Controle_Date(date.trimmed()) != 0) {
+        refuse(QStringLiteral("Date incorrecte ! ! !"));
+        return false;
+    }
+    return true;
+}
+
+int ItemRegister::reassign(std::optional<qint64> destination)
+{
+    if (!canReassign())
+        return -1;
+    if (!destination) {
+        refuse(QStringLiteral("Saisie incomplète"));
+        return -1;
+    }
+    std::vector<size_t> done;
+    const bool ok = inTransaction(
+        [&] {
+            for (size_t i = 0; i < rows_.size(); ++i)
+                if (marks_[i] && Base_Principale.execute("update lignes set affectation = ? where num = ?",
+                                                          {*destination, rows_[i].num}) > 0)
+                    done.push_back(i);
+        },
+        false);
+    if (!ok)
+        return -1;
+    for (size_t i : done)
+        rows_[i].affectation = int(*destination);
+    inform(QString::number(done.size()) + " articles réaffecté(s)");
+    return int(done.size());
+}
+
+int ItemRegister::writeOff(const QString& date, std::optional<qint64> cause)
+{
+    if (!canWriteOff(date))
+        return -1;
+    if (!cause) {
+        refuse(QStringLiteral("Saisie incomplète"));
+        return -1;
+    }
+    const QString day = date.trimmed();
+    std::vector<size_t> done;
+    const bool ok = inTransaction(
+        [&] {
+            const QVariant when = db::dateParam(day);
+            for (size_t i = 0; i < rows_.size(); ++i)
+                if (marks_[i] &&
+                    Base_Principale.execute(
+                        "update lignes set suppr = True, date_sortie = ?, Sortie = ? where num = ?",
+                        {when, *cause, rows_[i].num}) > 0)
+                    done.push_back(i);
+        },
+        false);
+    if (!ok)
+        return -1;
+    for (size_t i : done) {
+        rows_[i].suppr = true;
+        rows_[i].dateSortie = day;
+        rows_[i].sortie = int(*cause);
+        unmark(int(i));
+    }
+    inform(QString::number(done.size()) + " Articles réformé(s)");
+    return int(done.size());
+}
+
+bool ItemRegister::cancelWriteOff()
+{
+    if (empty())
+        return false;
+    Row& r = rows_[size_t(chosen_)];
+    const QString question = "Confirmer reprise de l'article N° " + cell(r, Column::Number) + " -->  " +
+                             cell(r, Column::Designation);
+    if (ui::message(question, ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirmation")) !=
+        ui::Answer::Yes)
+        return false;
+    int changed = 0;
+    const bool ok = inTransaction(
+        [&] {
+            changed = Base_Principale.execute(
+                "update lignes set suppr = False, date_sortie = Null, Sortie = 0 where num = ?", {r.num});
+        },
+        false);
+    if (!ok || changed == 0)
+        return false;
+    r.suppr = false;
+    r.dateSortie.clear();
+    r.sortie = 0;
+    return true;
+}
+
+}  // namespace reg

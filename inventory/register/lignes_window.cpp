@@ -1,0 +1,726 @@
+#include "inventory/register/lignes_window.h"
+
+#include "common/entry.h"
+#include "common/globals.h"
+#include "common/textfmt.h"
+#include "inventory/lists/lists.h"
+#include "platform/ui/ui.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace reg {
+
+namespace {
+
+const QColor kOrange(255, 224, 192);
+const QColor kCyan(192, 255, 255);
+const QColor kDarkRed(192, 0, 0);
+
+const WindowNames kNames{"Label8", "SSPanel5", "Label1_11", "Label1_14", "Option2_0", "Option2_1",
+                         "Image6_0", "Image6_1", "Alphabétique"};
+
+std::vector<CommandDef> commandsOfRegister()
+{
+    // From left to right as the register shows them.
+    return {
+        {0, "Nouveau", QString::fromUtf8(" جـديـد "), "nouveau"},
+        {1, "Modifier", QString::fromUtf8(" مـراجـعـة "), "modifier"},
+        {2, "Réaff/Réforme", QString::fromUtf8(" تخـصـيـص / خـروج "), "sorties"},
+        {5, "Filtre", QString::fromUtf8(" إنـتـقاء "), "filtre"},
+        {4, "Imprimer", QString::fromUtf8(" طباعة "), "imprimer"},
+        {3, "Quitter", QString::fromUtf8(" مـغادرة "), "quitter"},
+    };
+}
+
+QLabel* fieldLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w = 1900)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    ui::setColors(label, kDarkRed);
+    ui::placeTwips(label, l, t, w, 320);
+    return label;
+}
+
+void fillCombo(ui::KeyedCombo* combo, const RefList& list)
+{
+    combo->clear();
+    for (const RefEntry& e : list.entries)
+        combo->addEntry(e.shown.trimmed(), e.key);
+}
+
+// A kept choice comes back by its key; a deleted entry leaves the first one.
+void restore(ui::KeyedCombo* combo, std::optional<qint64> key)
+{
+    if (!(key && combo->selectKey(*key)) && combo->count() > 0)
+        combo->setCurrentIndex(0);
+}
+
+}  // namespace
+
+LignesWindow::LignesWindow(QWidget* parent)
+    : RegisterWindow(register_, itemMember(), kNames, commandsOfRegister(), parent)
+{
+    buildCard();
+    buildMarking();
+    connect(grid_, &ui::Grid::rowDoubleClicked, this, [this](int r) {
+        chooseRow(r);
+        runCommand(1);
+    });
+}
+
+bool LignesWindow::load()
+{
+    if (!register_.load())
+        return false;
+    fillLists();
+    cardToWidgets();
+    refreshGrid();
+    return true;
+}
+
+// ---------------------------------------------------------------- the entry card
+
+void LignesWindow::buildCard()
+{
+    const bool ar = arabic_;
+    card_ = new QFrame(this);
+    card_->setObjectName("SSFrame1");
+    ui::placeTwips(card_, 120, 120, 12375, 7815);
+    ui::setColors(card_, Qt::black, kOrange);
+    card_->setAutoFillBackground(true);
+    auto* shape = new ui::Shape("Shape1", card_, ui::Shape::Kind::Rectangle);
+    shape->setBorder(Qt::red, 2);
+    ui::placeTwips(shape, 0, 0, 12375, 7815);
+
+    auto* headShadow = new QLabel(card_);
+    headShadow->setObjectName("Label2_12");
+    ui::setColors(headShadow, Qt::black, QColor(64, 64, 64));
+    ui::placeTwips(headShadow, 4320, 240, 4200, 500);
+    heading_ = titleLabel(card_, "Label4", "Nouvelle lignes", 4200, 120, 4200, 500, Qt::white);
+    ui::setColors(heading_, kDarkRed, Qt::white);
+    heading_->setFont(ui::designedFont("MS Sans Serif", 12, true));
+
+    auto* save = new ui::PictureCommand("Image1_2", QString(), card_);
+    save->setPicture("valider", 32);
+    ui::placeTwips(save, 9000, 120, 600, 600);
+    save->setAction([this] { saveCard(); });
+    auto* cancel = new ui::PictureCommand("Image1_3", QString(), card_);
+    cancel->setPicture("annuler", 32);
+    ui::placeTwips(cancel, 9700, 120, 600, 600);
+    cancel->setAction([this] { cancelCard(); });
+    ui::installHoverReset(card_);
+
+    titleLabel(card_, "Label2_15", ar ? QString::fromUtf8(" قـائـمـة الأثـاث ") : "Désignation du mobilier", 240, 900,
+               3600, 320, kCyan)->setStyleSheet("color: rgb(192,0,0)");
+    list7_ = new ui::KeyedList("List7", card_);
+    list7_->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    ui::placeTwips(list7_, 240, 1220, 3600, 6360);
+
+    const int lx = 4100, bx = 6100;
+    int y = 1000;
+    const int step = 580;
+    auto button = [&](int index, int top) {
+        auto* b = new QToolButton(card_);
+        b->setObjectName(ui::controlName("SSCommand1", index));
+        b->setText("...");
+        b->setFocusPolicy(Qt::NoFocus);
+        ui::placeTwips(b, 10600, top, 450, 330);
+        return b;
+    };
+    auto combo = [&](const QString& name, const QString& label, const QString& labelText, int buttonIndex) {
+        fieldLabel(card_, label, labelText, lx, y);
+        auto* c = new ui::KeyedCombo(name, card_);
+        c->setFont(ui::designedFont("MS Sans Serif", 9.75));
+        ui::placeTwips(c, bx, y - 20, 4400, 360);
+        auto* b = button(buttonIndex, y - 10);
+        if (buttonIndex == 7)
+            b->setEnabled(false);  // the supplier register comes with the suppliers
+        else
+            connect(b, &QToolButton::clicked, this, [this, buttonIndex] { openAnnexList(buttonIndex); });
+        y += step;
+        return c;
+    };
+
+    fieldLabel(card_, "Label2_0", ar ? QString::fromUtf8("رقم التسجيل") : "N° D'inventaire", lx, y);
+    text1_[0] = new ui::TextBox("Text1_0", card_);
+    ui::placeTwips(text1_[0], bx, y - 20, 1300, 340);
+    text1_[0]->setReadOnly(true);
+    auto* unlock = button(1, y - 10);
+    ui::placeTwips(unlock, bx + 1350, y - 10, 450, 330);
+    unlock_ = unlock;
+    connect(unlock, &QToolButton::clicked, this, [this] {
+        text1_[0]->setReadOnly(false);
+        text1_[0]->setFocus();
+        unlock_->hide();
+    });
+    check1_ = new QCheckBox("Série (Plusieurs)", card_);
+    check1_->setObjectName("Check1");
+    check1_->setFont(ui::designedFont("MS Sans Serif", 8.25, true));
+    ui::placeTwips(check1_, bx + 1900, y - 10, 2300, 330);
+    frame1_ = new QWidget(card_);
+    frame1_->setObjectName("Frame1");
+    ui::setColors(frame1_, Qt::black, QColor(255, 192, 192));
+    frame1_->setAutoFillBackground(true);
+    ui::placeTwips(frame1_, bx + 1900, y + 360, 2600, 420);
+    auto* l3 = new QLabel("Nombre d'articles", frame1_);
+    l3->setObjectName("Label3");
+    ui::placeTwips(l3, 60, 60, 1600, 300);
+    text2_ = new ui::TextBox("Text2", frame1_);
+    ui::placeTwips(text2_, 1700, 40, 800, 330);
+    frame1_->hide();
+    connect(check1_, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) {
+            frame1_->show();
+            text2_->setFocus();
+        } else {
+            text2_->clear();
+            frame1_->hide();
+        }
+    });
+    y += step;
+
+    fieldLabel(card_, "Label2_2", ar ? QString::fromUtf8("التاريخ") : "Date", lx, y);
+    auto* date = new ui::DateBox("Text1_1", card_);
+    wireDateBox(date);
+    text1_[1] = date;
+    ui::placeTwips(date, bx, y - 20, 1500, 340);
+    y += step;
+
+    combo2_ = combo("Combo2", "Label2_5", ar ? QString::fromUtf8("الـتعيين") : "Désignation", 0);
+    combo3_ = combo("Combo3", "Label2_6", ar ? QString::fromUtf8("الـمصدر") : "Origine", 4);
+    combo5_ = combo("Combo5", "Label2_3", ar ? QString::fromUtf8("الـحالة") : "Etat", 6);
+
+    fieldLabel(card_, "Label2_1", ar ? QString::fromUtf8("الـمبلغ") : "Prix", lx, y);
+    text1_[2] = new ui::TextBox("Text1_2", card_);
+    text1_[2]->setKeyFilter([](int code, QLineEdit* box) {
+        int key = code;
+        return common::Filtre_Decimal(box->text(), key, box->cursorPosition());
+    });
+    ui::placeTwips(text1_[2], bx, y - 20, 1800, 340);
+    y += step;
+
+    fieldLabel(card_, "Label2_8", ar ? QString::fromUtf8("رقم التسلسل") : "N° de série", lx, y);
+    text1_[3] = new ui::TextBox("Text1_3", card_);
+    text1_[3]->setMaxLength(50);
+    ui::placeTwips(text1_[3], bx, y - 20, 4400, 340);
+    y += step;
+
+    combo4_ = combo("Combo4", "Label2_7", ar ? QString::fromUtf8("التخصيص") : "Affectation", 5);
+    combo6_ = combo("Combo6", "Label2_9", ar ? QString::fromUtf8("الممونون") : "Fournisseur", 7);
+
+    fieldLabel(card_, "Label2_4", ar ? QString::fromUtf8("الـمـوضـوع") : "Observation", lx, y);
+    text1_[4] = new ui::TextBox("Text1_4", card_);
+    text1_[4]->setMaxLength(50);
+    ui::placeTwips(text1_[4], bx, y - 20, 4400, 340);
+
+    for (ui::TextBox* box : text1_)
+        if (box != text1_[1])
+            selectOnFocus(box);
+    // Enter in the date box goes on to the price; in the remark, back to the date.
+    connect(text1_[1], &QLineEdit::returnPressed, this, [this] { text1_[2]->setFocus(); });
+    connect(text1_[4], &QLineEdit::returnPressed, this, [this] { text1_[1]->setFocus(); });
+    connect(combo2_, &QComboBox::activated, this, [this](int i) { list7_->setCurrentRow(i); });
+    connect(list7_, &QListWidget::itemClicked, this, [this] { combo2_->setCurrentIndex(list7_->currentRow()); });
+    card_->hide();
+}
+
+void LignesWindow::fillLists()
+{
+    fillCombo(combo2_, register_.designations());
+    fillCombo(combo3_, register_.origins());
+    fillCombo(combo4_, register_.assignments());
+    fillCombo(combo5_, register_.states());
+    combo6_->clear();
+    combo6_->addEntry("........................", -1);
+    for (const RefEntry& e : register_.suppliers().entries)
+        combo6_->addEntry(e.shown, e.key);
+    list7_->clear();
+    for (const RefEntry& e : register_.designations().entries)
+        list7_->addEntry(e.shown.trimmed(), e.key);
+    list9_->clear();
+    for (const RefEntry& e : register_.assignments().entries)
+        list9_->addEntry(e.shown, e.key);
+    list10_->clear();
+    for (const RefEntry& e : register_.causes().entries)
+        list10_->addEntry(e.french, e.key);
+    if (list9_->count() > 0) list9_->setCurrentRow(0);
+    if (list10_->count() > 0) list10_->setCurrentRow(0);
+}
+
+void LignesWindow::cardToWidgets()
+{
+    const Card& c = register_.card;
+    text1_[0]->setText(c.number);
+    text1_[1]->setText(c.date);
+    text1_[2]->setText(c.price);
+    text1_[3]->setText(c.serial);
+    text1_[4]->setText(c.remark);
+    check1_->setChecked(c.series);
+    text2_->setText(c.count);
+    frame1_->setVisible(c.series);
+    restore(combo2_, c.designation);
+    restore(combo3_, c.origine);
+    restore(combo4_, c.affectation);
+    restore(combo5_, c.etat);
+    restore(combo6_, c.fournisseur);
+    list7_->setCurrentRow(combo2_->currentIndex());
+}
+
+void LignesWindow::widgetsToCard()
+{
+    Card& c = register_.card;
+    c.number = text1_[0]->text();
+    c.date = text1_[1]->text();
+    c.price = text1_[2]->text();
+    c.serial = text1_[3]->text();
+    c.remark = text1_[4]->text();
+    c.series = check1_->isChecked() && !check1_->isHidden();
+    c.count = text2_->text();
+    auto key = [](ui::KeyedCombo* combo) -> std::optional<qint64> {
+        if (combo->currentIndex() < 0)
+            return std::nullopt;
+        return combo->currentKey();
+    };
+    c.designation = key(combo2_);
+    c.origine = key(combo3_);
+    c.affectation = key(combo4_);
+    c.etat = key(combo5_);
+    c.fournisseur = combo6_->currentIndex() < 0 ? -1 : combo6_->currentKey();
+}
+
+void LignesWindow::showCard(bool isNew)
+{
+    cardToWidgets();
+    card_->raise();
+    card_->show();
+    grid_->setEnabled(false);
+    frame3_->setEnabled(false);
+    check1_->setVisible(isNew);
+    if (isNew)
+        heading_->setText(arabic_ ? QString::fromUtf8("جـديـد") : "Nouvelle lignes");
+    else
+        heading_->setText(arabic_ ? QString::fromUtf8("مــراجــعــة") : "MODIFICATION");
+    if (!isNew)
+        text1_[1]->setFocus();
+}
+
+void LignesWindow::closeCard()
+{
+    register_.clearCard();
+    cardToWidgets();
+    text1_[0]->setReadOnly(true);
+    unlock_->show();
+    card_->hide();
+    frame3_->setEnabled(true);
+    grid_->setEnabled(!register_.empty());
+}
+
+void LignesWindow::saveCard()
+{
+    widgetsToCard();
+    const SaveOutcome r = register_.save();
+    if (r != SaveOutcome::Saved)
+        return;  // the card stays open with its input
+    std::vector<int> rows;
+    for (qint64 key : register_.savedKeys())
+        rows.push_back(register_.rowOfKey(key));
+    redrawRows(rows);
+    for (int index : commandsNeedingRows())
+        if (auto* cmd = command(index))
+            cmd->image()->setVisible(true);
+    closeCard();
+    check1_->hide();
+}
+
+void LignesWindow::cancelCard()
+{
+    closeCard();
+    check1_->hide();
+    register_.modeNouveau = 0;
+}
+
+void LignesWindow::openAnnexList(int index)
+{
+    static const std::map<int, lists::ListKind> kinds = {
+        {0, lists::ListKind::Designat}, {4, lists::ListKind::Origine},
+        {5, lists::ListKind::Affect},   {6, lists::ListKind::Etats}};
+    const auto it = kinds.find(index);
+    if (it == kinds.end())
+        return;
+    widgetsToCard();
+    const Card kept = register_.card;
+    lists::showAnnexList(it->second, this);
+    if (!register_.reloadLists())
+        return;
+    register_.card = kept;
+    fillLists();
+    cardToWidgets();
+    // Names may have changed: redraw the rows without losing the chosen one.
+    const int chosen = register_.chosen();
+    refreshGrid();
+    chooseRow(chosen);
+    grid_->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- grids
+
+QStringList LignesWindow::markCells(int r) const
+{
+    const Row& row = register_.row(r);
+    return {register_.cell(row, Column::Number), row.dateEntree, register_.cell(row, Column::Designation),
+            register_.cell(row, Column::Assignment), register_.marked(r) ? "OUI" : QString(), row.exitCell()};
+}
+
+void LignesWindow::refreshGrid()
+{
+    RegisterWindow::refreshGrid();
+    markGridStale_ = true;
+}
+
+void LignesWindow::fillMarkGrid()
+{
+    fillGrid(grid2_, register_.count(), [this](int r) { return markCells(r); },
+             [this](int r) { return register_.row(r).num; });
+    markGridStale_ = false;
+}
+
+void LignesWindow::redrawRows(const std::vector<int>& rows)
+{
+    for (int r : rows) {
+        if (r < 0)
+            continue;
+        for (ui::Grid* g : {grid_, grid2_}) {
+            if (g == grid2_ && markGridStale_)
+                continue;
+            const QStringList cells = g == grid_ ? register_.cells(r) : markCells(r);
+            if (r < g->rowCount() && g->key(r))
+                g->setRowTexts(r, cells);
+            else
+                g->appendRecord(cells, register_.row(r).num);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+void LignesWindow::runCommand(int index)
+{
+    switch (index) {
+    case 0:
+        register_.startNew(QDate::currentDate());
+        showCard(true);
+        break;
+    case 1:
+        if (register_.empty())
+            return;
+        if (register_.chosenWrittenOff()) {
+            if (ui::message(" Article réformé ! ! ! \n Annuler cette réforme ? ? ?", ui::Buttons::YesNo,
+                            ui::Icon::Question, "Confirmation") == ui::Answer::Yes &&
+                register_.cancelWriteOff())
+                redrawRows({register_.chosen()});
+            return;
+        }
+        register_.startModify();
+        showCard(false);
+        break;
+    case 2:
+        if (register_.empty())
+            return;
+        register_.clearMarks();
+        if (markGridStale_)
+            fillMarkGrid();
+        for (int r = 0; r < register_.count(); ++r)
+            grid2_->setText(r, 4, QString());
+        grid2_->setCurrentGridRow(0);
+        grid2_->highlightRow(0);
+        showCounts();
+        text5_->setText(textfmt::dateText(QDate::currentDate()));
+        frame2_[0]->hide();
+        frame2_[1]->hide();
+        frame3_->setEnabled(false);
+        panel2_->raise();
+        panel2_->show();
+        panel2_->setEnabled(false);
+        panel4_->raise();
+        panel4_->show();
+        break;
+    case 3: unload(); break;
+    case 4: openPrint(); break;
+    case 5: openFilter(); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- reassignment and write-off
+
+void LignesWindow::buildMarking()
+{
+    const bool ar = arabic_;
+    panel2_ = new QWidget(this);
+    panel2_->setObjectName("SSPanel2");
+    ui::setColors(panel2_, Qt::black, kOrange);
+    panel2_->setAutoFillBackground(true);
+    ui::placeTwips(panel2_, 0, 0, 12615, 8055);
+
+    struct Col { const char* label; const char* fr; const char* ar; int width; Qt::Alignment align; };
+    const Col cols[] = {
+        {"Label1_10", "N° ", "رقم", 960, Qt::AlignHCenter},
+        {"Label1_8", "D. Entrée", "تاريخ", 1180, Qt::AlignHCenter},
+        {"Label1_9", "Désignation", "الـمادة", 2750, Qt::AlignLeft},
+        {"Label1_6", "Affectation", "التخصيص", 1980, Qt::AlignLeft},
+        {"Label1_12", "Sélection", "خـيار", 1100, Qt::AlignHCenter},
+        {"Label1_23", "D. Sortie", "تاريخ الخروج", 1180, Qt::AlignHCenter},
+    };
+    grid2_ = new ui::Grid("Grid2", 6, panel2_);
+    int x = 120;
+    for (int i = 0; i < 6; ++i) {
+        titleLabel(panel2_, cols[i].label, ar ? QString::fromUtf8(cols[i].ar) : QString::fromUtf8(cols[i].fr), x,
+                   300, cols[i].width, 300, i == 4 ? QColor(255, 255, 0) : kCyan);
+        grid2_->setColumnWidthTwips(i, cols[i].width);
+        grid2_->setColumnAlignment(i, cols[i].align);
+        x += cols[i].width;
+    }
+    grid2_->setBackground(QColor(255, 255, 192));
+    grid2_->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    ui::placeTwips(grid2_, 120, 600, 9450, 7200);
+    connect(grid2_, &ui::Grid::rowClicked, this, [this](int r) { clickMarkRow(r); });
+    connect(grid2_, &ui::Grid::rowDoubleClicked, this, [this](int r) {
+        clickMarkRow(r);
+        toggleCurrent();
+    });
+
+    hint7_ = new ui::HintLabel("Label7", panel2_);
+    const char* frameCaptions[2] = {"-------------- Réaffectation -------------",
+                                    "-------------- Réforme ---------------"};
+    for (int f = 0; f < 2; ++f) {
+        auto* frame = new ui::Frame3D(ui::controlName("Frame2", f), frameCaptions[f], panel2_);
+        ui::placeTwips(frame, 9700, 600, 2700, 4200);
+        frame2_[f] = frame;
+        const QString imageBase = f == 0 ? "Image3" : "Image4";
+        const char* roles[4] = {"retirer", "ajouter", "valider", "quitter"};
+        const QString fr[4] = {"Moins", "Plus", "Sauvegarde", "Quitter"};
+        const QString arabicCaps[4] = {QString::fromUtf8(" حـذف "), QString::fromUtf8(" إظـافـة "),
+                                       QString::fromUtf8(" تـسـجـيـل "), QString::fromUtf8(" مـغادرة ")};
+        const QString hintsF[4] = {" Moins ", " Plus ", " Sauvegarder ", " Quitter "};
+        for (int i = 0; i < 4; ++i) {
+            auto* cmd = new ui::PictureCommand(ui::controlName(imageBase, i),
+                                               f == 0 ? ui::controlName("Label9", i) : QString(), frame);
+            cmd->setPicture(roles[i], 32);
+            if (f == 0) {
+                cmd->setCaption(ar ? arabicCaps[i] : fr[i]);
+                cmd->captionLabel()->setFont(ui::designedFont("Arial", 9.75, true));
+                ui::setColors(cmd->captionLabel(), kDarkRed);
+            } else {
+                cmd->setHint(hint7_, ar ? arabicCaps[i] : hintsF[i]);
+            }
+            // Mark and unmark share one spot: the frame shows one of them.
+            const int slot = i == 0 ? 0 : i - 1;
+            ui::placeTwips(cmd, 300 + (slot % 2) * 1200, 400 + (slot / 2) * 1200, 1150, 1000);
+            (f == 0 ? image3_ : image4_)[i] = cmd;
+        }
+        auto* nLabel = new QLabel(ar ? QString::fromUtf8("الـعـدد") : "Nombre", frame);
+        nLabel->setObjectName(f == 0 ? "Label1_13" : "Label1_16");
+        ui::placeTwips(nLabel, 300, 3000, 1000, 300);
+        counts_[f] = new QLabel("0", frame);
+        counts_[f]->setObjectName(ui::controlName("Label6", f));
+        counts_[f]->setFrameStyle(QFrame::Box | QFrame::Plain);
+        ui::placeTwips(counts_[f], 1400, 3000, 900, 300);
+        ui::installHoverReset(frame, [this] { hint7_->hide(); });
+        frame->hide();
+    }
+    for (auto* imgs : {image3_, image4_}) {
+        imgs[0]->setAction([this] { unmarkCurrent(); });
+        imgs[1]->setAction([this] { markCurrent(); });
+        imgs[3]->setAction([this] { leaveMarking(); });
+    }
+    image3_[2]->setAction([this] { goOnReassign(); });
+    image4_[2]->setAction([this] { goOnWriteOff(); });
+
+    // Action choice
+    panel4_ = smallPanel("SSPanel4", "Label1_19", "Label1_20", ar ? QString::fromUtf8("الـمـطـلـوب") : "Action . . .",
+                         4300, 2600, 3800, 2400);
+    option1_[0] = new QRadioButton(ar ? QString::fromUtf8("إعادة التخصيص") : "Réaffectation", panel4_);
+    option1_[1] = new QRadioButton(ar ? QString::fromUtf8("عـدم  الصلاخـية") : "Réforme", panel4_);
+    for (int i = 0; i < 2; ++i) {
+        option1_[i]->setObjectName(ui::controlName("Option1", i));
+        ui::placeTwips(option1_[i], 400, 800 + i * 400, 1800, 300);
+    }
+    option1_[0]->setChecked(true);
+    auto smallCommands = [this](QWidget* panel, const QString& base, std::function<void()> ok,
+                                std::function<void()> cancel) {
+        for (int i = 0; i < 2; ++i) {
+            auto* cmd = new ui::PictureCommand(ui::controlName(base, i), QString(), panel);
+            cmd->setPicture(i == 0 ? "valider" : "annuler", 32);
+            ui::placeTwips(cmd, 2300 + i * 700, 900, 600, 600);
+            cmd->setAction(i == 0 ? ok : cancel);
+        }
+        ui::installHoverReset(panel);
+        panel->hide();
+    };
+    smallCommands(panel4_, "Image5", [this] { confirmAction(); }, [this] { cancelAction(); });
+
+    panel6_ = smallPanel("SSPanel6", "Label1_17", "Label1_21",
+                         ar ? QString::fromUtf8("إعـادة  التخصيص  نحو") : "Réaffectation vers  . . .", 3600, 2000,
+                         5200, 3600);
+    list9_ = new ui::KeyedList("List9", panel6_);
+    ui::placeTwips(list9_, 240, 700, 3300, 2700);
+    smallCommands(panel6_, "Image7", [this] { confirmReassign(); }, [this] { cancelSmallPanel(); });
+    for (auto* c : panel6_->findChildren<ui::PictureCommand*>())
+        ui::placeTwips(c, 3800 + (c->objectName().endsWith("_1") ? 700 : 0), 1500, 600, 600);
+
+    panel7_ = smallPanel("SSPanel7", "Label1_15", "Label1_22",
+                         ar ? QString::fromUtf8("سبب عدم  الصلاحية") : "Cause de réforme  . . .", 3600, 2000, 5200,
+                         3600);
+    list10_ = new ui::KeyedList("List10", panel7_);
+    ui::placeTwips(list10_, 240, 700, 3300, 2100);
+    auto* dl = new QLabel(ar ? QString::fromUtf8("التاريـخ") : "Date", panel7_);
+    dl->setObjectName("Label1_18");
+    ui::placeTwips(dl, 240, 3000, 800, 300);
+    text5_ = new ui::DateBox("Text5", panel7_);
+    wireDateBox(text5_);
+    ui::placeTwips(text5_, 1100, 2980, 1500, 340);
+    smallCommands(panel7_, "Image8", [this] { confirmWriteOff(); }, [this] { cancelSmallPanel(); });
+    for (auto* c : panel7_->findChildren<ui::PictureCommand*>())
+        ui::placeTwips(c, 3800 + (c->objectName().endsWith("_1") ? 700 : 0), 1500, 600, 600);
+    panel2_->hide();
+}
+
+void LignesWindow::showCounts()
+{
+    for (QLabel* l : counts_)
+        l->setText(QString::number(register_.markCount()));
+}
+
+void LignesWindow::setMarkButtons()
+{
+    const bool on = register_.marked(grid2_->currentGridRow());
+    for (auto* imgs : {image3_, image4_}) {
+        imgs[0]->setVisible(on);
+        imgs[1]->setVisible(!on);
+    }
+}
+
+void LignesWindow::confirmAction()
+{
+    const bool reassign = option1_[0]->isChecked();
+    frame2_[0]->setVisible(reassign);
+    frame2_[1]->setVisible(!reassign);
+    panel2_->setEnabled(true);
+    panel4_->hide();
+    grid2_->setCurrentGridRow(0);
+    grid2_->highlightRow(0);
+    setMarkButtons();
+}
+
+void LignesWindow::cancelAction()
+{
+    panel2_->hide();
+    panel4_->hide();
+    frame3_->setEnabled(true);
+}
+
+void LignesWindow::clickMarkRow(int row)
+{
+    grid2_->setCurrentGridRow(row);
+    grid2_->highlightRow(row);
+    setMarkButtons();
+}
+
+void LignesWindow::markCurrent()
+{
+    const int r = grid2_->currentGridRow();
+    if (register_.mark(r))
+        grid2_->setText(r, 4, "OUI");
+    showCounts();
+    setMarkButtons();
+}
+
+void LignesWindow::unmarkCurrent()
+{
+    const int r = grid2_->currentGridRow();
+    register_.unmark(r);
+    grid2_->setText(r, 4, QString());
+    showCounts();
+    setMarkButtons();
+}
+
+void LignesWindow::toggleCurrent()
+{
+    if (register_.marked(grid2_->currentGridRow()))
+        unmarkCurrent();
+    else
+        markCurrent();
+}
+
+void LignesWindow::goOnReassign()
+{
+    if (!register_.canReassign())
+        return;
+    panel2_->setEnabled(false);
+    panel6_->raise();
+    panel6_->show();
+}
+
+void LignesWindow::goOnWriteOff()
+{
+    if (!register_.canWriteOff(text5_->text()))
+        return;
+    panel2_->setEnabled(false);
+    panel7_->raise();
+    panel7_->show();
+}
+
+void LignesWindow::leaveMarking()
+{
+    panel2_->hide();
+    frame3_->setEnabled(true);
+}
+
+void LignesWindow::cancelSmallPanel()
+{
+    panel6_->hide();
+    panel7_->hide();
+    panel2_->setEnabled(true);
+}
+
+void LignesWindow::confirmReassign()
+{
+    std::optional<qint64> dest;
+    if (list9_->currentRow() >= 0)
+        dest = list9_->currentKey();
+    std::vector<int> rows;
+    for (int r = 0; r < register_.count(); ++r)
+        if (register_.marked(r))
+            rows.push_back(r);
+    if (register_.reassign(dest) < 0)
+        return;
+    redrawRows(rows);
+    panel6_->hide();
+    panel2_->hide();
+    frame3_->setEnabled(true);
+}
+
+void LignesWindow::confirmWriteOff()
+{
+    std::optional<qint64> cause;
+    if (list10_->currentRow() >= 0)
+        cause = list10_->currentKey();
+    std::vector<int> rows;
+    for (int r = 0; r < register_.count(); ++r)
+        if (register_.marked(r))
+            rows.push_back(r);
+    if (register_.writeOff(text5_->text(), cause) < 0)
+        return;
+    redrawRows(rows);
+    showCounts();
+    panel7_->hide();
+    panel2_->hide();
+    frame3_->setEnabled(true);
+}
+
+}  // namespace reg

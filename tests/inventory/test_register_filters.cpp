@@ -1,0 +1,225 @@
+// Filters of both registers (hostile text included), the print's bound, template and
+// letterhead.
+#include "test_register_fixture.h"
+
+#include "inventory/register/items.h"
+#include "inventory/register/written_off.h"
+
+#include <QFile>
+
+using reg::FilterOutcome;
+using reg::SortOrder;
+
+class RegisterFilters : public RegisterFixture {
+protected:
+    void SetUp() override
+    {
+        RegisterFixture::SetUp();
+        addReferences();
+        addItem(10, "01/02/2024", table);
+        addItem(20, "15/02/2024");
+        addItem(30, "15/03/2024", table);
+        addItem(50, "20/03/2024");
+        addItem(60, "01/02/2024", -2, "01/12/2024");  // written off, entered on 1 February
+        addItem(70, "10/06/2024", -2, "10/07/2024");
+        addItem(80, "10/06/2024", 999);  // designation missing: never listed
+    }
+    static QList<int> numbers(const reg::Listing& l)
+    {
+        QList<int> out;
+        for (const reg::Row& r : l.rows()) out << r.n_inscri;
+        return out;
+    }
+};
+
+TEST_F(RegisterFilters, RegisterNumberFilter)
+{
+    reg::ItemRegister r;
+    ASSERT_TRUE(r.load());
+    EXPECT_EQ(numbers(r), (QList<int>{10, 20, 30, 50, 60, 70}));
+    EXPECT_EQ(r.proposedNumber(), 71);
+
+    QString from = "50", to = "10";
+    EXPECT_EQ(r.filterNumbers(from, to, SortOrder::Number), FilterOutcome::Listed);
+    EXPECT_EQ(from, "10");  // exchanged
+    EXPECT_EQ(to, "50");
+    EXPECT_EQ(numbers(r), (QList<int>{10, 20, 30, 50}));
+    EXPECT_EQ(r.proposedNumber(), 51);
+
+    from = "20";
+    to = "";
+    EXPECT_EQ(r.filterNumbers(from, to, SortOrder::Alphabetic), FilterOutcome::Listed);
+    EXPECT_EQ(to, "20");
+    EXPECT_EQ(numbers(r), (QList<int>{20, 50, 60, 70, 10, 30}));  // Chaise before Table
+
+    from = "90";
+    to = "95";
+    EXPECT_EQ(r.filterNumbers(from, to, SortOrder::Number), FilterOutcome::Empty);
+    EXPECT_EQ(messages->last().text, "Aucun enregistrement dans cette selection");
+    EXPECT_EQ(messages->last().title, "EL TARVEL");
+    EXPECT_EQ(r.count(), 6);  // the previous listing stays
+}
+
+TEST_F(RegisterFilters, HostileTextNeverReachesTheStatement)
+{
+    reg::ItemRegister r;
+    ASSERT_TRUE(r.load());
+    const char* hostile[][2] = {
+        {"1", "99 or 1=1"},
+        {"1; delete from lignes", "99"},
+        {"1", "99) union select * from designat --"},
+        {"0x10", "99"},
+    };
+    for (const auto& h : hostile) {
+        QString from = QString::fromUtf8(h[0]), to = QString::fromUtf8(h[1]);
+        messages->clear();
+        EXPECT_EQ(r.filterNumbers(from, to, SortOrder::Number), FilterOutcome::Refused) << h[0] << h[1];
+        EXPECT_EQ(messages->last().text, "Saisie incorrecte");
+    }
+    const char* dates[][2] = {
+        {"01/01/2024", "31/12/2024# or 1=1"},
+        {"01/01/2024' or '1'='1", "31/12/2024"},
+        {"aa/bb/cccc", "31/12/2024"},
+    };
+    for (const auto& d : dates) {
+        QString from = QString::fromUtf8(d[0]), to = QString::fromUtf8(d[1]);
+        messages->clear();
+        EXPECT_EQ(r.filterDates(from, to, SortOrder::Number), FilterOutcome::Refused);
+        EXPECT_EQ(messages->last().text, "Date incorrecte");
+    }
+    EXPECT_EQ(count("lignes"), 7);
+    EXPECT_EQ(r.count(), 6);
+}
+
+TEST_F(RegisterFilters, RegisterDateFilter)
+{
+    reg::ItemRegister r;
+    ASSERT_TRUE(r.load());
+    QString from = "15/03/2024", to = "01/02/2024";
+    EXPECT_EQ(r.filterDates(from, to, SortOrder::Number), FilterOutcome::Listed);
+    EXPECT_EQ(from, "01/02/2024");
+    EXPECT_EQ(numbers(r), (QList<int>{10, 20, 30, 60}));  // both ends included
+
+    from = "15/02/2024";
+    to = "15/02/2024";
+    EXPECT_EQ(r.filterDates(from, to, SortOrder::Number), FilterOutcome::Listed);
+    EXPECT_EQ(numbers(r), (QList<int>{20}));
+
+    from = "1/2/2024";
+    EXPECT_EQ(r.filterDates(from, to, SortOrder::Number), FilterOutcome::Refused);
+    EXPECT_EQ(messages->last().text, "Saisie incomplète");
+    EXPECT_EQ(messages->last().title, "ATTENTION");
+}
+
+TEST_F(RegisterFilters, WrittenOffRegisterFilters)
+{
+    reg::WrittenOffRegister w;
+    ASSERT_TRUE(w.load());
+    EXPECT_EQ(numbers(w), (QList<int>{60, 70}));
+    EXPECT_EQ(w.cells(0)[6], " Usure");
+    EXPECT_EQ(w.cells(0)[5], "01/12/2024");
+
+    struct {
+        const char* from;
+        const char* to;
+        const char* message;
+    } refused[] = {{"", "70", "Saisie incomplète"}, {"70", "60", "Saisie incorrecte"},
+                   {"60", "70 or 1=1", "Saisie incorrecte"}};
+    for (const auto& c : refused) {
+        QString from = QString::fromUtf8(c.from), to = QString::fromUtf8(c.to);
+        messages->clear();
+        EXPECT_EQ(w.filterNumbers(from, to, SortOrder::Number), FilterOutcome::Refused);
+        EXPECT_EQ(messages->last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(messages->last().title, "EL TARVEL");
+        EXPECT_EQ(from, QString::fromUtf8(c.from));  // never exchanged
+    }
+    QString from = "70", to = "70";
+    EXPECT_EQ(w.filterNumbers(from, to, SortOrder::Number), FilterOutcome::Listed);
+    EXPECT_EQ(numbers(w), (QList<int>{70}));
+
+    from = "01/07/2024";
+    to = "01/01/2024";
+    EXPECT_EQ(w.filterDates(from, to, SortOrder::Number), FilterOutcome::Refused);
+    EXPECT_EQ(messages->last().text, "Non concordance de dates ? ? ?");
+    // The range is on the entry date, not the exit date.
+    from = "01/02/2024";
+    to = "01/02/2024";
+    EXPECT_EQ(w.filterDates(from, to, SortOrder::Number), FilterOutcome::Listed);
+    EXPECT_EQ(numbers(w), (QList<int>{60}));
+    from = "01/12/2024";
+    to = "31/12/2024";
+    EXPECT_EQ(w.filterDates(from, to, SortOrder::Number), FilterOutcome::Empty);
+}
+
+TEST_F(RegisterFilters, WrittenOffDeletion)
+{
+    reg::WrittenOffRegister w;
+    ASSERT_TRUE(w.load());
+    w.choose(1);
+    messages->script(ui::Answer::No);
+    EXPECT_FALSE(w.removeChosen());
+    EXPECT_EQ(messages->last().text, "Confirmer supression de ligne N° 2");
+    EXPECT_EQ(count("lignes where n_inscri = 70"), 1);
+
+    messages->script(ui::Answer::Yes);
+    EXPECT_TRUE(w.removeChosen());
+    EXPECT_EQ(messages->last().text, "Ligne supprimée avec succès");
+    EXPECT_EQ(messages->last().title, "EL TARVEL");
+    EXPECT_EQ(count("lignes where n_inscri = 70"), 0);
+    EXPECT_EQ(numbers(w), (QList<int>{60}));
+    EXPECT_EQ(w.chosen(), 0);
+
+    // Taken back meanwhile: the row is no longer written off and stays.
+    base().execute("update lignes set suppr = False where n_inscri = 60");
+    messages->script(ui::Answer::Yes);
+    w.removeChosen();
+    EXPECT_EQ(count("lignes where n_inscri = 60"), 1);
+}
+
+TEST_F(RegisterFilters, PrintBoundTemplateAndLetterhead)
+{
+    reg::ItemRegister r;
+    ASSERT_TRUE(r.load());
+    // French working language, Arabic print: the Arabic letterhead.
+    const QString pdf = dir.filePath("ar.pdf");
+    EXPECT_TRUE(r.print(true, report::Destination::Pdf, pdf));
+    EXPECT_TRUE(QFile::exists(pdf));
+    db::Recordset t = base().openRecordset("textes");
+    EXPECT_EQ(t.text("ch1"), QString::fromUtf8("ثانوية ابن خلدون"));
+    EXPECT_EQ(t.text("ch3"), QString::fromUtf8("المدية"));
+    EXPECT_EQ(t.text("ch4"), QString::fromUtf8("الـجـرد  الـعـام"));
+    EXPECT_EQ(messages->count(), 0);
+
+    QFile::remove(path("regist_F.RPT"));
+    EXPECT_FALSE(r.print(false, report::Destination::Pdf, dir.filePath("fr.pdf")));
+    EXPECT_EQ(messages->last().text, "Fichier regist_F.RPT Absent");
+}
+
+TEST_F(RegisterFilters, TwoThousandBound)
+{
+    base().execute("delete from lignes");
+    globals::Espace_Travail.beginTrans();
+    for (int n = 1; n <= 2001; ++n)
+        addItem(n, "05/01/2024");
+    globals::Espace_Travail.commitTrans();
+    reg::ItemRegister r;
+    ASSERT_TRUE(r.load());
+    ASSERT_EQ(r.count(), 2001);
+    EXPECT_EQ(r.printKeys().size(), 2000u);
+    EXPECT_TRUE(r.print(false, report::Destination::Pdf, dir.filePath("fr.pdf")));
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_EQ(messages->last().text, "Impression limitée à 2 000 articles maximum");
+
+    QString from = "1", to = "2000";
+    ASSERT_EQ(r.filterNumbers(from, to, SortOrder::Number), FilterOutcome::Listed);
+    messages->clear();
+    EXPECT_EQ(r.printKeys().size(), 2000u);
+    EXPECT_TRUE(r.print(false, report::Destination::Pdf, dir.filePath("fr2.pdf")));
+    EXPECT_EQ(messages->count(), 0);
+
+    // The written-off register prints every listed row.
+    base().execute("update lignes set suppr = True, date_sortie = ?", {db::dateParam("01/06/2024")});
+    reg::WrittenOffRegister w;
+    ASSERT_TRUE(w.load());
+    EXPECT_EQ(w.printKeys().size(), 2001u);
+}
