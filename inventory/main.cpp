@@ -76,8 +76,8 @@ int main(int argc, char** argv)
     };
     if (!window.load(hooks))
         common::endProgram(0);
-    if (!screenshot.isEmpty())
-        window.setGeometry(QApplication::primaryScreen()->availableGeometry());
+    // The whole screen even where no window manager maximises it.
+    window.setGeometry(QApplication::primaryScreen()->availableGeometry());
     window.showMaximized();
 
     if (!screenshot.isEmpty()) {

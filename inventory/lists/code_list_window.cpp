@@ -6,6 +6,8 @@
 #include "platform/ui/geometry.h"
 #include "platform/ui/grid.h"
 
+#include <algorithm>
+
 namespace lists {
 
 CodeListWindow::CodeListWindow(const CodeListMember& member, QWidget* parent)
@@ -32,10 +34,13 @@ void CodeListWindow::build()
     ui::placeTwips(listPanel_, 0, 0, W, H);
     ui::installHoverReset(listPanel_);
 
+    // The commands stand at the right edge; the title panel gives way to them on a narrow list.
+    const int left0 = W - 150 - 4 * 1050;
+    const int titleWidth = std::min(2800, left0 - 240);
     titlePanel_ = titlePanel(listPanel_, QStringLiteral("SSPanel1"), QStringLiteral("Label2_0"),
-                             ar ? m.titleArabic : m.titleFrench, 180, 150, 2800, 480);
+                             ar ? m.titleArabic : m.titleFrench, 180, 150, titleWidth, 480);
     if (!m.subtitle.isEmpty()) {
-        QLabel* sub = label(listPanel_, QStringLiteral("Label44"), m.subtitle, 180, 720, 2800, 270, Qt::AlignCenter);
+        QLabel* sub = label(listPanel_, QStringLiteral("Label44"), m.subtitle, 180, 720, titleWidth, 270, Qt::AlignCenter);
         ui::setColors(sub, Qt::red, Qt::white);
     }
 
@@ -46,7 +51,6 @@ void CodeListWindow::build()
     const int order[4] = {0, 3, 2, 1};
     const std::function<void()> actions[4] = {[this] { cmdNew(); }, [this] { cmdQuit(); },
                                               [this] { cmdDelete(); }, [this] { cmdModify(); }};
-    const int left0 = W - 150 - 4 * 1050;
     for (int k = 0; k < 4; ++k) {
         const int i = order[k];
         commands_[i] = command(listPanel_, "CRecette", "Label1", i, roles[i], ar ? arabic[i] : fr[i],

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -63,7 +64,12 @@ PreviewWindow::PreviewWindow(const Document& document, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(scroll, 1);
-    resize(1000, 760);
+    // As large as the screen allows, so a landscape page shows whole at 100 %.
+    QSize size(1000, 760);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.expandedTo(screen->availableGeometry().size() * 0.95)
+                   .boundedTo(screen->availableGeometry().size());
+    resize(size);
     showPage();
 }
 
