@@ -2,7 +2,7 @@
 
 #include "common/globals.h"
 #include "common/textfmt.h"
-#include "library/shell/shell_text.h"
+#include "library/shell/libdb.h"
 #include "platform/os/os.h"
 
 #include <QComboBox>
@@ -13,17 +13,7 @@ namespace lib {
 
 namespace {
 
-const QString kTitre = QStringLiteral("EL SORVANE");
 const QString kDisplay = QStringLiteral("select * from Classes  order by Cycle desc, ordre");
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
-{
-    auto* lb = new QLabel(text, parent);
-    lb->setObjectName(name);
-    lb->setAlignment(Qt::AlignCenter);
-    ui::placeTwips(lb, l, t, w, h);
-    return lb;
-}
 
 int32_t maxOf(const QString& sql)
 {
@@ -54,29 +44,25 @@ int32_t Prochain_Num_Classe()
     return std::max(top, 0) + 1;
 }
 
-F_Classe::F_Classe(QWidget* parent) : ui::Window(parent)
+F_Classe::F_Classe(QWidget* parent) : ListWindow(parent)
 {
     setObjectName(QStringLiteral("F_Classe"));
     setBlankTitle();
     setSizeTwips(6000, 6900);
 
-    auto* titre = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
-    titre->setCaption(QStringLiteral("Liste des classes"));
-    titre->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
-    ui::placeTwips(titre, 240, 120, 5400, 495);
-    label(this, QStringLiteral("Label2_6"), QStringLiteral("Ordre"), 240, 720, 730, 255);
-    label(this, QStringLiteral("Label2_3"), QStringLiteral("Dénomination"), 970, 720, 2460, 255);
-    label(this, QStringLiteral("Label2_4"), QStringLiteral("Cycle"), 3430, 720, 1000, 255);
-    label(this, QStringLiteral("Label2_2"), QStringLiteral("Année"), 4430, 720, 800, 255);
+    creeTitre(QStringLiteral("Liste des classes"), 5400);
+    etiquette(this, QStringLiteral("Label2_6"), QStringLiteral("Ordre"), 240, 720, 730, 255);
+    etiquette(this, QStringLiteral("Label2_3"), QStringLiteral("Dénomination"), 970, 720, 2460, 255);
+    etiquette(this, QStringLiteral("Label2_4"), QStringLiteral("Cycle"), 3430, 720, 1000, 255);
+    etiquette(this, QStringLiteral("Label2_2"), QStringLiteral("Année"), 4430, 720, 800, 255);
 
-    grid_ = new ui::Grid(QStringLiteral("Grid1"), 4, this);
-    ui::placeTwips(grid_, 240, 1000, 5040, 4300);
+    creeGrille(4, 240, 1000, 5040, 4300);
     const int widths[4] = {730, 2460, 1000, 800};
     for (int c = 0; c < 4; ++c) {
         grid_->setColumnWidthTwips(c, widths[c]);
         grid_->setColumnAlignment(c, c == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     }
-    connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { clickGrid(row); });
+    // Modifies the row; nothing while the list is empty or a new class is being typed.
     connect(grid_, &ui::Grid::rowDoubleClicked, this, [this](int row) {
         if (count_ == 0 || nouveau_)
             return;
@@ -84,19 +70,7 @@ F_Classe::F_Classe(QWidget* parent) : ui::Window(parent)
         cmdModifier();
     });
 
-    hint_ = new ui::HintLabel(QStringLiteral("Label3"), this);
-    const char* roles[4] = {"nouveau", "modifier", "supprimer", "quitter"};
-    const char* tips[4] = {" Nouveau ", " Mdifier ", " Supprimer ", " Quitter "};
-    for (int i = 0; i < 4; ++i) {
-        image2_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("Image2"), i), {}, this);
-        image2_[i]->setPicture(QString::fromLatin1(roles[i]), 32);
-        image2_[i]->setHint(hint_, QString::fromLatin1(tips[i]));
-        ui::placeTwips(image2_[i], 840 + i * 1200, 5700, 600, 600);
-    }
-    image2_[0]->setAction([this] { cmdNouveau(); });
-    image2_[1]->setAction([this] { cmdModifier(); });
-    image2_[2]->setAction([this] { cmdSupprimer(); });
-    image2_[3]->setAction([this] { cmdQuitter(); });
+    creeCommandes(840, 1200, 5700);
     const char* arrows[2] = {"precedent", "suivant"};
     const int tops[2] = {4800, 1000};
     for (int i = 0; i < 2; ++i) {
@@ -106,13 +80,14 @@ F_Classe::F_Classe(QWidget* parent) : ui::Window(parent)
     }
     image3_[0]->setAction([this] { cmdMonter(); });
     image3_[1]->setAction([this] { cmdDescendre(); });
+    // The order arrows need rows, as Modifier and Supprimer do.
+    rowCommands_ << image3_[0] << image3_[1];
 
-    panel_ = new ui::Panel3D(QStringLiteral("SSPanel2"), this);
-    ui::placeTwips(panel_, 600, 1300, 4800, 3000);
-    mode_ = label(panel_, QStringLiteral("Label4_0"), QStringLiteral("Nouveau"), 120, 120, 4560, 300);
-    label(panel_, QStringLiteral("Label2_0"), QStringLiteral("Dénomination"), 120, 600, 1500, 300);
-    label(panel_, QStringLiteral("Label2_5"), QStringLiteral("Cycle"), 120, 1080, 1500, 300);
-    label(panel_, QStringLiteral("Label2_1"), QStringLiteral("Année (1 .. 9)"), 120, 1560, 1500, 300);
+    creePanneau(600, 1300, 4800, 3000);
+    mode_ = etiquette(panel_, QStringLiteral("Label4_0"), QStringLiteral("Nouveau"), 120, 120, 4560, 300);
+    etiquette(panel_, QStringLiteral("Label2_0"), QStringLiteral("Dénomination"), 120, 600, 1500, 300);
+    etiquette(panel_, QStringLiteral("Label2_5"), QStringLiteral("Cycle"), 120, 1080, 1500, 300);
+    etiquette(panel_, QStringLiteral("Label2_1"), QStringLiteral("Année (1 .. 9)"), 120, 1560, 1500, 300);
     text_[0] = new ui::TextBox(QStringLiteral("Text1_0"), panel_);
     text_[0]->setMaxLength(20);
     ui::placeTwips(text_[0], 1740, 600, 2800, 330);
@@ -124,108 +99,21 @@ F_Classe::F_Classe(QWidget* parent) : ui::Window(parent)
     text_[1] = new ui::TextBox(QStringLiteral("Text1_1"), panel_);
     text_[1]->setMaxLength(3);
     ui::placeTwips(text_[1], 1740, 1560, 600, 330);
-    const char* proles[2] = {"valider", "annuler"};
-    for (int i = 0; i < 2; ++i) {
-        image1_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), i), {}, panel_);
-        image1_[i]->setPicture(QString::fromLatin1(proles[i]), 32);
-        ui::placeTwips(image1_[i], 1560 + i * 1200, 2200, 540, 540);
-    }
-    image1_[0]->setAction([this] { cmdValider(); });
-    image1_[1]->setAction([this] { cmdAnnuler(); });
-    panel_->hide();
-    ui::installHoverReset(this);
+    creeValidation(2200);
 
-    try {
-        rs_ = globals::Base_Principale.openRecordset(kDisplay);
-    } catch (const db::Error& e) {
-        erreur(e);
-    }
+    ouvre(kDisplay);
     combo_->setCurrentIndex(0);
     Remplit_Grille_Classes();
     ordreChange_ = false;
 }
 
-bool F_Classe::enSaisie() const { return !panel_->isHidden(); }
-
-void F_Classe::erreur(const db::Error& e)
-{
-    ui::message(texteErreur(QStringLiteral("Erreur N° "), e.number(), e.description()),
-                ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
-}
-
 void F_Classe::Remplit_Grille_Classes()
 {
-    grid_->clearRows();
-    for (auto* b : {image2_[1], image2_[2], image3_[0], image3_[1]})
-        b->hide();
-    count_ = 0;
-    selected_ = 0;
-    try {
-        if (rs_.isOpen()) {
-            rs_.requery();
-            while (!rs_.eof()) {
-                ++count_;
-                grid_->appendRecord({textfmt::str(count_),
-                                     QStringLiteral(" ") + rs_.text(QStringLiteral("Classe")),
-                                     Nom_Cycle(rs_.field(QStringLiteral("Cycle")).toInt()),
-                                     rs_.text(QStringLiteral("Niveau"))},
-                                    rs_.field(QStringLiteral("Num")).toLongLong());
-                rs_.moveNext();
-            }
-        }
-    } catch (const db::Error& e) {
-        erreur(e);
-    }
-    if (count_ == 0) {
-        cmdNouveau();
-        return;
-    }
-    for (auto* b : {image2_[1], image2_[2], image3_[0], image3_[1]})
-        b->show();
-    grid_->setCurrentGridRow(0);
-    selectRow(0);
-}
-
-void F_Classe::selectRow(int row)
-{
-    if (count_ == 0 || nouveau_)
-        return;
-    grid_->highlightRow(row);
-    selected_ = row;
-}
-
-void F_Classe::clickGrid(int row)
-{
-    if (!grid_->isEnabled() || row < 0 || row >= count_)
-        return;
-    grid_->setCurrentGridRow(row);
-    selectRow(row);
-}
-
-void F_Classe::masque()
-{
-    for (auto* b : image2_)
-        b->hide();
-    for (auto* b : image3_)
-        b->hide();
-    grid_->setEnabled(false);
-    panel_->show();
-}
-
-void F_Classe::affiche()
-{
-    image2_[0]->show();
-    image2_[3]->show();
-    for (auto* b : {image2_[1], image2_[2], image3_[0], image3_[1]})
-        b->setVisible(count_ > 0);
-    grid_->setEnabled(true);
-}
-
-void F_Classe::fermePanneau()
-{
-    panel_->hide();
-    nouveau_ = false;
-    affiche();
+    remplitGrille([this](int n) {
+        return QStringList{textfmt::str(n), QStringLiteral(" ") + rs_.text(QStringLiteral("Classe")),
+                           Nom_Cycle(rs_.field(QStringLiteral("Cycle")).toInt()),
+                           rs_.text(QStringLiteral("Niveau"))};
+    });
 }
 
 void F_Classe::cmdNouveau()
@@ -234,18 +122,14 @@ void F_Classe::cmdNouveau()
     text_[0]->clear();
     text_[1]->clear();
     mode_->setText(QStringLiteral("Nouveau"));
-    masque();
+    Masque_Boutons_Liste();
 }
 
 void F_Classe::cmdModifier()
 {
-    if (count_ == 0)
-        return;
-    nouveau_ = false;
-    const auto key = grid_->key(selected_);
+    const auto key = cleAModifier();
     if (!key)
         return;
-    globals::Num_Choisi = static_cast<int32_t>(*key);
     try {
         rs_.requery();
         if (!rs_.findFirst(QStringLiteral("num = ?"), {QVariant::fromValue(*key)})) {
@@ -263,18 +147,13 @@ void F_Classe::cmdModifier()
     combo_->setCurrentIndex(refCycle_ >= 0 && refCycle_ <= 3 ? refCycle_ : -1);
     text_[1]->setText(refAnnee_);
     mode_->setText(QStringLiteral("Modification"));
-    masque();
+    Masque_Boutons_Liste();
 }
-
-void F_Classe::cmdAnnuler() { fermePanneau(); }
 
 void F_Classe::cmdValider()
 {
-    if (text_[0]->text().trimmed().isEmpty() || text_[1]->text().trimmed().isEmpty()) {
-        ui::message(QStringLiteral("Dénomination omise"), ui::Buttons::Ok, ui::Icon::Critical,
-                    QStringLiteral("ATTENTION"));
+    if (!denominationSaisie())
         return;
-    }
     // Niveau is a 16-bit field: a year that does not fit is refused before writing.
     const double annee = textfmt::val(text_[1]->text());
     if (annee < -32768 || annee > 32767) {
@@ -322,18 +201,7 @@ bool F_Classe::Enregistre_Classe()
 
 void F_Classe::cmdSupprimer()
 {
-    if (count_ == 0)
-        return;
-    if (count_ == 1) {
-        ui::message(QStringLiteral("Suppression non autorisée"), ui::Buttons::Ok,
-                    ui::Icon::Information, kTitre);
-        return;
-    }
-    const QString n = textfmt::str(selected_ + 1);
-    const QString question = globals::Langue_Courante == 1
-                                 ? QStringLiteral("تـأكـيـد  حـذف ") + QStringLiteral("  ") + n
-                                 : QStringLiteral("Confirmer suppression de la ligne N° ") + n;
-    if (ui::message(question, ui::Buttons::YesNo, ui::Icon::Question, kTitre) != ui::Answer::Yes)
+    if (!confirmeSuppression())
         return;
     const auto key = grid_->key(selected_);
     try {
@@ -344,9 +212,7 @@ void F_Classe::cmdSupprimer()
         erreur(e);
         return;
     }
-    ui::message(globals::Langue_Courante == 1 ? QStringLiteral("تـم  الـحـذف  بنجـاح")
-                                              : QStringLiteral("Suppression réussie"),
-                ui::Buttons::Ok, ui::Icon::Information, kTitre);
+    annonceSuppression();
     Remplit_Grille_Classes();
 }
 
@@ -387,11 +253,7 @@ void F_Classe::Enregistre_Ordre_Classes()
                                              {i, keys[i]});
         globals::Espace_Travail.commitTrans();
     } catch (const db::Error& e) {
-        try {
-            if (globals::Espace_Travail.inTransaction())
-                globals::Espace_Travail.rollback();
-        } catch (...) {
-        }
+        rollbackIfOpen(globals::Espace_Travail);
         erreur(e);
     }
 }
@@ -400,11 +262,7 @@ void F_Classe::cmdQuitter()
 {
     if (ordreChange_)
         Enregistre_Ordre_Classes();
-    try {
-        rs_.close();
-    } catch (...) {
-    }
-    unload(0);
+    ferme();
 }
 
 }  // namespace lib

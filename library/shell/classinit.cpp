@@ -119,11 +119,7 @@ bool Construit_Classes(int cycle, const std::vector<int>& counts)
         }
         globals::Espace_Travail.commitTrans();
     } catch (const db::Error& e) {
-        try {
-            if (globals::Espace_Travail.inTransaction())
-                globals::Espace_Travail.rollback();
-        } catch (...) {
-        }
+        rollbackIfOpen(globals::Espace_Travail);
         ui::message(texteErreur(QStringLiteral("Erreur N° "), e.number(), e.description()),
                     ui::Buttons::Ok, ui::Icon::Exclamation, kDivaredad);
         return false;

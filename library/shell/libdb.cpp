@@ -145,11 +145,7 @@ void addFieldsWhenMissing(const QString& tableName, const std::vector<FieldDef>&
         }
         ws.commitTrans();
     } catch (...) {
-        try {
-            if (ws.inTransaction())
-                ws.rollback();
-        } catch (...) {
-        }
+        rollbackIfOpen(ws);
         throw;
     }
 }
@@ -317,6 +313,15 @@ void Ferme_Base_Biblio()
     }
     try {
         globals::Base_Principale.close();
+    } catch (...) {
+    }
+}
+
+void rollbackIfOpen(db::Workspace& ws)
+{
+    try {
+        if (ws.inTransaction())
+            ws.rollback();
     } catch (...) {
     }
 }

@@ -3,9 +3,6 @@
 #include "common/globals.h"
 #include "common/textfmt.h"
 #include "library/shell/lib_globals.h"
-#include "library/shell/shell_text.h"
-
-#include <QLabel>
 
 namespace lib {
 
@@ -26,20 +23,9 @@ const Genre kGenres[4] = {
     {"Auteurs", "select * from Auteurs order by Auteurs", "Auteurs", "الـمـؤلفـون"},
 };
 
-const QString kTitre = QStringLiteral("EL SORVANE");
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
-{
-    auto* lb = new QLabel(text, parent);
-    lb->setObjectName(name);
-    lb->setAlignment(Qt::AlignCenter);
-    ui::placeTwips(lb, l, t, w, h);
-    return lb;
-}
-
 }  // namespace
 
-F_2::F_2(QWidget* parent) : ui::Window(parent)
+F_2::F_2(QWidget* parent) : ListWindow(parent)
 {
     setObjectName(QStringLiteral("F_2"));
     genre_ = globals::Mode_Dialogue;
@@ -49,47 +35,31 @@ F_2::F_2(QWidget* parent) : ui::Window(parent)
     setBlankTitle();
     setSizeTwips(5700, 6600);
 
-    titre_ = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
-    ui::placeTwips(titre_, 240, 120, 5160, 495);
-    titre_->setCaption(globals::Langue_Courante == 1 ? QString::fromUtf8(g.titreA)
-                                                     : QString::fromUtf8(g.titreF));
-    titre_->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
-    label(this, QStringLiteral("Label2_3"), QStringLiteral("Dénomination"), 240, 720, 2260, 255);
-    label(this, QStringLiteral("Label2_4"), QStringLiteral("الـتـسـمـية"), 2500, 720, 2260, 255);
-    label(this, QStringLiteral("Label2_6"), QStringLiteral("N°"), 4760, 720, 450, 255);
+    titre_ = creeTitre(globals::Langue_Courante == 1 ? QString::fromUtf8(g.titreA)
+                                                     : QString::fromUtf8(g.titreF),
+                       5160);
+    etiquette(this, QStringLiteral("Label2_3"), QStringLiteral("Dénomination"), 240, 720, 2260, 255);
+    etiquette(this, QStringLiteral("Label2_4"), QStringLiteral("الـتـسـمـية"), 2500, 720, 2260, 255);
+    etiquette(this, QStringLiteral("Label2_6"), QStringLiteral("N°"), 4760, 720, 450, 255);
 
-    grid_ = new ui::Grid(QStringLiteral("Grid1"), 3, this);
-    ui::placeTwips(grid_, 240, 1000, 5220, 4200);
+    creeGrille(3, 240, 1000, 5220, 4200);
     grid_->setColumnWidthTwips(0, 2260);
     grid_->setColumnWidthTwips(1, 2260);
     grid_->setColumnWidthTwips(2, 450);
     for (int c = 0; c < 3; ++c)
         grid_->setColumnAlignment(c, Qt::AlignCenter);
-    connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { clickGrid(row); });
+    // Selects the row, then opens it only while Modifier shows (always before the window shows).
     connect(grid_, &ui::Grid::rowDoubleClicked, this, [this](int row) {
         clickGrid(row);
         if (image2_[1]->isVisible() || !isVisible())
             cmdModifier();
     });
 
-    hint_ = new ui::HintLabel(QStringLiteral("Label3"), this);
-    const char* roles[4] = {"nouveau", "modifier", "supprimer", "quitter"};
-    const char* tips[4] = {" Nouveau ", " Mdifier ", " Supprimer ", " Quitter "};
-    for (int i = 0; i < 4; ++i) {
-        image2_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("Image2"), i), {}, this);
-        image2_[i]->setPicture(QString::fromLatin1(roles[i]), 32);
-        image2_[i]->setHint(hint_, QString::fromLatin1(tips[i]));
-        ui::placeTwips(image2_[i], 840 + i * 1140, 5400, 600, 600);
-    }
-    image2_[0]->setAction([this] { cmdNouveau(); });
-    image2_[1]->setAction([this] { cmdModifier(); });
-    image2_[2]->setAction([this] { cmdSupprimer(); });
-    image2_[3]->setAction([this] { cmdQuitter(); });
+    creeCommandes(840, 1140, 5400);
 
-    panel_ = new ui::Panel3D(QStringLiteral("SSPanel2"), this);
-    ui::placeTwips(panel_, 480, 1440, 4740, 2400);
-    label(panel_, QStringLiteral("Label2_0"), QStringLiteral("Dénomination"), 120, 480, 1500, 285);
-    label(panel_, QStringLiteral("Label2_1"), QStringLiteral("الـتـسـمـية"), 3120, 480, 1500, 285);
+    creePanneau(480, 1440, 4740, 2400);
+    etiquette(panel_, QStringLiteral("Label2_0"), QStringLiteral("Dénomination"), 120, 480, 1500, 285);
+    etiquette(panel_, QStringLiteral("Label2_1"), QStringLiteral("الـتـسـمـية"), 3120, 480, 1500, 285);
     for (int i = 0; i < 2; ++i) {
         text_[i] = new ui::TextBox(ui::controlName(QStringLiteral("Text1"), i), panel_);
         text_[i]->setMaxLength(30);
@@ -99,95 +69,17 @@ F_2::F_2(QWidget* parent) : ui::Window(parent)
     text_[1]->setLayoutDirection(Qt::RightToLeft);
     connect(text_[1], &QLineEdit::returnPressed, this, [this] { text_[0]->setFocus(); });
     connect(text_[0], &QLineEdit::returnPressed, this, [this] { cmdValider(); });
-    const char* proles[2] = {"valider", "annuler"};
-    for (int i = 0; i < 2; ++i) {
-        image1_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), i), {}, panel_);
-        image1_[i]->setPicture(QString::fromLatin1(proles[i]), 32);
-        ui::placeTwips(image1_[i], 1560 + i * 1200, 1800, 540, 540);
-    }
-    image1_[0]->setAction([this] { cmdValider(); });
-    image1_[1]->setAction([this] { cmdAnnuler(); });
-    panel_->hide();
-    ui::installHoverReset(this);
+    creeValidation(1800);
 
-    try {
-        rs_ = globals::Base_Principale.openRecordset(sql_);
-    } catch (const db::Error& e) {
-        erreur(e);
-    }
+    ouvre(sql_);
     Remplit_Grille_Liste();
-}
-
-bool F_2::enSaisie() const { return !panel_->isHidden(); }
-
-void F_2::erreur(const db::Error& e)
-{
-    ui::message(texteErreur(QStringLiteral("Erreur N° "), e.number(), e.description()),
-                ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
 }
 
 void F_2::Remplit_Grille_Liste()
 {
-    grid_->clearRows();
-    image2_[1]->hide();
-    image2_[2]->hide();
-    count_ = 0;
-    selected_ = 0;
-    try {
-        if (rs_.isOpen()) {
-            rs_.requery();
-            while (!rs_.eof()) {
-                ++count_;
-                grid_->appendRecord({rs_.field(1).toString(), rs_.field(2).toString(),
-                                     textfmt::str(count_)},
-                                    rs_.field(QStringLiteral("Num")).toLongLong());
-                rs_.moveNext();
-            }
-        }
-    } catch (const db::Error& e) {
-        erreur(e);
-    }
-    if (count_ == 0) {
-        cmdNouveau();
-        return;
-    }
-    image2_[1]->show();
-    image2_[2]->show();
-    grid_->setCurrentGridRow(0);
-    selectRow(0);
-}
-
-void F_2::selectRow(int row)
-{
-    if (count_ == 0 || nouveau_)
-        return;
-    grid_->highlightRow(row);
-    selected_ = row;
-}
-
-void F_2::clickGrid(int row)
-{
-    if (!grid_->isEnabled() || row < 0 || row >= count_)
-        return;
-    grid_->setCurrentGridRow(row);
-    selectRow(row);
-}
-
-void F_2::Masque_Boutons_Liste()
-{
-    for (auto* b : image2_)
-        b->hide();
-    grid_->setEnabled(false);
-    panel_->show();
-}
-
-void F_2::Affiche_Boutons_Liste()
-{
-    image2_[0]->show();
-    image2_[3]->show();
-    image2_[1]->setVisible(count_ > 0);
-    image2_[2]->setVisible(count_ > 0);
-    grid_->setEnabled(true);
+    remplitGrille([this](int n) {
+        return QStringList{rs_.field(1).toString(), rs_.field(2).toString(), textfmt::str(n)};
+    });
 }
 
 void F_2::cmdNouveau()
@@ -202,13 +94,9 @@ void F_2::cmdNouveau()
 
 void F_2::cmdModifier()
 {
-    if (count_ == 0)
-        return;
-    nouveau_ = false;
-    const auto key = grid_->key(selected_);
+    const auto key = cleAModifier();
     if (!key)
         return;
-    globals::Num_Choisi = static_cast<int32_t>(*key);
     try {
         if (!rs_.findFirst(QStringLiteral("num = ?"), {QVariant::fromValue(*key)})) {
             // Gone meanwhile: the list is shown again as the table holds it.
@@ -227,22 +115,10 @@ void F_2::cmdModifier()
     Masque_Boutons_Liste();
 }
 
-void F_2::cmdAnnuler() { fermePanneau(); }
-
-void F_2::fermePanneau()
-{
-    panel_->hide();
-    nouveau_ = false;
-    Affiche_Boutons_Liste();
-}
-
 void F_2::cmdValider()
 {
-    if (text_[0]->text().trimmed().isEmpty() || text_[1]->text().trimmed().isEmpty()) {
-        ui::message(QStringLiteral("Dénomination omise"), ui::Buttons::Ok, ui::Icon::Critical,
-                    QStringLiteral("ATTENTION"));
+    if (!denominationSaisie())
         return;
-    }
     if (Enregistre_Element_Liste())
         fermePanneau();
 }
@@ -289,18 +165,7 @@ bool F_2::Enregistre_Element_Liste()
 
 void F_2::cmdSupprimer()
 {
-    if (count_ == 0)
-        return;
-    if (count_ == 1) {
-        ui::message(QStringLiteral("Suppression non autorisée"), ui::Buttons::Ok,
-                    ui::Icon::Information, kTitre);
-        return;
-    }
-    const QString n = textfmt::str(selected_ + 1);
-    const QString question = globals::Langue_Courante == 1
-                                 ? QStringLiteral("تـأكـيـد  حـذف ") + QStringLiteral("  ") + n
-                                 : QStringLiteral("Confirmer suppression de la ligne N° ") + n;
-    if (ui::message(question, ui::Buttons::YesNo, ui::Icon::Question, kTitre) != ui::Answer::Yes)
+    if (!confirmeSuppression())
         return;
     const auto key = grid_->key(selected_);
     try {
@@ -310,9 +175,7 @@ void F_2::cmdSupprimer()
         erreur(e);
         return;
     }
-    ui::message(globals::Langue_Courante == 1 ? QStringLiteral("تـم  الـحـذف  بنجـاح")
-                                              : QStringLiteral("Suppression réussie"),
-                ui::Buttons::Ok, ui::Icon::Information, kTitre);
+    annonceSuppression();
     Remplit_Grille_Liste();
 }
 
@@ -320,11 +183,7 @@ void F_2::cmdQuitter()
 {
     const auto key = count_ > 0 ? grid_->key(selected_) : std::nullopt;
     globals::Texte_Temp_2 = key ? QString::number(*key) : QString();
-    try {
-        rs_.close();
-    } catch (...) {
-    }
-    unload(0);
+    ferme();
 }
 
 }  // namespace lib
