@@ -1,5 +1,5 @@
 // Filters of both registers (hostile text included), the print's bound, template and
-// letterhead.
+// letterhead, the exit cause on the print.
 #include "test_register_fixture.h"
 
 #include "inventory/register/items.h"
@@ -149,6 +149,32 @@ TEST_F(RegisterFilters, WrittenOffRegisterFilters)
     from = "01/12/2024";
     to = "31/12/2024";
     EXPECT_EQ(w.filterDates(from, to, SortOrder::Number), FilterOutcome::Empty);
+}
+
+// Both templates join the exit cause of the program's own schema beside the exit date; an item
+// whose cause has no row still prints, with a blank cause.
+TEST_F(RegisterFilters, WrittenOffPrintShowsTheCause)
+{
+    base().execute("update lignes set Sortie = 999 where n_inscri = 70");
+    reg::WrittenOffRegister w;
+    ASSERT_TRUE(w.load());
+    const report::Selection keys = report::Selection::keys("lignes.num", w.printKeys());
+    struct {
+        const char* name;
+        QStringList rows;
+    } cases[] = {{"regist_F.RPT", {"60 | 01/02/2024 | Chaise | Salle 1 | Achat | Bon | 1 500.00 | 01/12/2024 | Usure",
+                                   "70 | 10/06/2024 | Chaise | Salle 1 | Achat | Bon | 1 500.00 | 10/07/2024"}},
+                 {"regist_A.rpt", {QString::fromUtf8("60 | 01/02/2024 | كرسي | القاعة 1 | شراء | جيد | 1\u00A0500.00 | 01/12/2024 | تلف"),
+                                   QString::fromUtf8("70 | 10/06/2024 | كرسي | القاعة 1 | شراء | جيد | 1\u00A0500.00 | 10/07/2024")}}};
+    for (const auto& c : cases) {
+        const report::Document doc = report::build(path(c.name), path("invent.mdb"), keys);
+        ASSERT_EQ(doc.pages.size(), 1u) << c.name;
+        const QStringList lines = doc.pages[0].lines(doc.direction);
+        for (const QString& row : c.rows)
+            EXPECT_TRUE(lines.contains(row)) << c.name << "\n" << lines.join('\n').toStdString();
+    }
+    EXPECT_TRUE(w.print(false, report::Destination::Pdf, dir.filePath("reformes.pdf")));
+    EXPECT_EQ(messages->count(), 0);
 }
 
 TEST_F(RegisterFilters, WrittenOffDeletion)

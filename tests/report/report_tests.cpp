@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <utility>
 
 using namespace report;
 
@@ -179,9 +181,9 @@ TEST_F(RegisterPrint, FrenchPdfHoldsLetterheadRowsAndTotals) {
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_EQ(result.pageCount, 1);
     const QString text = pdfText(pdf);
-    for (const char* expected : {"Lycée Ibn Khaldoun", "Annaba", "Direction de l'Education de : Annaba", "Inventaire du mobilier",
+    for (const char* expected : {"Lycée des Pins", "Route du Port", "Direction de l'Education de : Annaba", "Inventaire du mobilier",
                                  "Table d'élève", "Chaise", "Armoire métallique", "Salle 12", "Achat", "Usagé",
-                                 "03/01/2024", "SN-10", "01/07/2024", "1 001.00", "Nombre d'articles : 4", "Valeur totale : 1 601.60",
+                                 "03/01/2024", "SN-10", "01/07/2024", "Usure", "1 001.00", "Nombre d'articles : 4", "Valeur totale : 1 601.60",
                                  "Page 1 / 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("SN-4"))) << text.toStdString();
@@ -194,26 +196,32 @@ TEST_F(RegisterPrint, ArabicRegisterRunsRightToLeft) {
         d.execute(QStringLiteral("UPDATE textes SET ch1 = ?, ch2 = ?, ch3 = ?, ch4 = ?"), {a.ch1, a.ch2, a.ch3, a.ch4});
         d.close();
     }
-    const Document doc = build(templatePath(QStringLiteral("regist_A.rpt")), data, Selection::keys(QStringLiteral("lignes.num"), {4}));
+    const Document doc = build(templatePath(QStringLiteral("regist_A.rpt")), data, Selection::keys(QStringLiteral("lignes.num"), {4, 10}));
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(doc.direction, Qt::RightToLeft);
     const QStringList lines = doc.pages[0].lines(Qt::RightToLeft);
-    EXPECT_EQ(lines.value(0), QStringLiteral("ثانوية ابن خلدون"));
+    EXPECT_EQ(lines.value(0), QStringLiteral("ثانوية الصنوبر"));
     EXPECT_TRUE(lines.contains(QStringLiteral("الـجـرد  الـعـام")));
     EXPECT_TRUE(lines.contains(QStringLiteral("4 | 04/01/2024 | حاسوب | القاعة 12 | شراء | جيد | 400.40 | SN-4")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("10 | 10/01/2024 | كرسي | القاعة 12 | شراء | جيد | 1\u00A0001.00 | SN-10 | 01/07/2024 | تلف")))
         << lines.join(QLatin1Char('\n')).toStdString();
     // The first column and the letterhead stand at the right edge.
     const Cell* number = nullptr;
     const Cell* exitDate = nullptr;
+    const Cell* cause = nullptr;
     for (const Cell& c : doc.pages[0].cells) {
         if (c.text == QStringLiteral("رقم الجرد")) number = &c;
         if (c.text == QStringLiteral("تاريخ الخروج")) exitDate = &c;
-        if (c.text == QStringLiteral("ثانوية ابن خلدون")) {
+        if (c.text == QStringLiteral("سبب الخروج")) cause = &c;
+        if (c.text == QStringLiteral("ثانوية الصنوبر")) {
             EXPECT_TRUE(c.align & Qt::AlignRight);
         }
     }
-    ASSERT_TRUE(number && exitDate);
+    ASSERT_TRUE(number && exitDate && cause);
     EXPECT_GT(number->rect.left(), exitDate->rect.right() - 0.01);
+    EXPECT_NEAR(cause->rect.right(), exitDate->rect.left(), 0.01);  // the cause reads after the exit date
+    EXPECT_NEAR(cause->rect.left(), 10 * 72 / 25.4, 0.01);
     EXPECT_NEAR(number->rect.right(), doc.pageSize.width() - 10 * 72 / 25.4, 0.01);
     EXPECT_TRUE(writePdf(doc, dir.filePath(QStringLiteral("a.pdf"))).ok);
 }
@@ -229,7 +237,15 @@ TEST_F(RegisterPrint, PagesCarryNumbersAndEveryRowOnce) {
         const QStringList lines = doc.pages[i].lines();
         EXPECT_TRUE(lines.last().endsWith(QStringLiteral("Page %1 / %2").arg(i + 1).arg(pages))) << lines.last().toStdString();
         EXPECT_TRUE(lines.contains(QStringLiteral("N° Inv. | Date d'entrée | Désignation | Affectation | Origine | État | Prix | "
-                                                  "N° de série | Date de sortie")));
+                                                  "N° de série | Date de sortie | Cause de sortie")));
+    }
+    // The cause is joined by its number; an item in service or a cause with no row prints a blank cell.
+    const QStringList lines = doc.text().split(QLatin1Char('\n'));
+    for (const auto& [number, end] : {std::pair{"1", "| SN-1"}, {"20", "| SN-20 | 01/07/2024 | Usure"}, {"30", "| SN-30 | 01/07/2024"}}) {
+        const auto row = std::find_if(lines.begin(), lines.end(),
+                                      [&](const QString& l) { return l.startsWith(QLatin1String(number) + QStringLiteral(" | ")); });
+        ASSERT_NE(row, lines.end()) << number;
+        EXPECT_TRUE(row->endsWith(QString::fromUtf8(end))) << row->toStdString();
     }
     // 100.10 * (1 + ... + 60) to the centime.
     const QString text = doc.text();
