@@ -1,7 +1,7 @@
 #include "common/entry.h"
 
 #include "common/globals.h"
-#include "common/textfmt.h"
+#include "common/text_format.h"
 #include "platform/os/os.h"
 
 #include <cmath>

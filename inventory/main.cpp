@@ -6,7 +6,7 @@
 // PREFIX-A_Perm.png on a first start); the program then shuts down as confirmed.
 #include "common/hooks.h"
 #include "common/globals.h"
-#include "inventory/shell/form1.h"
+#include "inventory/shell/main_window.h"
 #include "inventory/shell/maintenance.h"
 #include "inventory/shell/password_windows.h"
 #include "inventory/shell/startup_dialogs.h"

@@ -4,8 +4,8 @@
 // shows is grabbed to <file>-<window>.png and closed, then the main window is grabbed to
 // <file.png> and the program ends without its shut-down.
 #include "common/hooks.h"
-#include "library/shell/classinit.h"
-#include "library/shell/mainwindow.h"
+#include "library/lists/class_init.h"
+#include "library/shell/main_window.h"
 #include "library/shell/startup.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"

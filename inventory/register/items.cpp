@@ -3,7 +3,7 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/invent_db.h"
-#include "common/textfmt.h"
+#include "common/text_format.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/entry.h"
 #include "common/globals.h"
-#include "common/textfmt.h"
+#include "common/text_format.h"
 #include "inventory/lists/lists.h"
 #include "platform/ui/ui.h"
 

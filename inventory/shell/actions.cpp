@@ -2,7 +2,7 @@
 
 #include "common/globals.h"
 #include "common/hooks.h"
-#include "common/textfmt.h"
+#include "common/text_format.h"
 #include "inventory/shell/guards.h"
 #include "inventory/shell/handover.h"
 #include "inventory/shell/menus.h"

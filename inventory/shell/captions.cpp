@@ -1,7 +1,7 @@
 #include "inventory/shell/captions.h"
 
 #include "common/globals.h"
-#include "common/textfmt.h"
+#include "common/text_format.h"
 #include "inventory/shell/menus.h"
 
 namespace shell {

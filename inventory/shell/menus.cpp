@@ -1,6 +1,6 @@
 #include "inventory/shell/menus.h"
 
-#include "common/textfmt.h"
+#include "common/text_format.h"
 
 namespace shell {
 

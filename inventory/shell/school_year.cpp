@@ -1,7 +1,7 @@
 #include "inventory/shell/school_year.h"
 
 #include "common/hooks.h"
-#include "common/textfmt.h"
+#include "common/text_format.h"
 #include "platform/os/os.h"
 
 #include <QFile>

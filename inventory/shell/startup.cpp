@@ -9,7 +9,7 @@
 #include "common/locale.h"
 #include "common/replace_files.h"
 #include "common/settings.h"
-#include "common/textfmt.h"
+#include "common/text_format.h"
 #include "inventory/shell/resolution.h"
 #include "inventory/shell/school_year.h"
 #include "platform/db/db.h"

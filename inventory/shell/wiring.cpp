@@ -3,7 +3,7 @@
 #include "inventory/lists/lists.h"
 #include "inventory/register/register.h"
 #include "inventory/shell/actions.h"
-#include "inventory/shell/mecano2.h"
+#include "inventory/shell/repair.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -3,8 +3,8 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/replace_files.h"
-#include "common/textfmt.h"
-#include "library/shell/libdb.h"
+#include "common/text_format.h"
+#include "library/shell/library_db.h"
 #include "library/shell/shell_text.h"
 #include "platform/os/os.h"
 

@@ -3,7 +3,7 @@
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "common/replace_files.h"
-#include "library/shell/libdb.h"
+#include "library/shell/library_db.h"
 #include "library/shell/shell_text.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"

@@ -1,6 +1,6 @@
 #include "library/shell/shell_text.h"
 
-#include "common/textfmt.h"
+#include "common/text_format.h"
 
 namespace lib {
 

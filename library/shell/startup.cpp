@@ -7,7 +7,7 @@
 #include "common/locale.h"
 #include "common/replace_files.h"
 #include "library/shell/handover.h"
-#include "library/shell/libdb.h"
+#include "library/shell/library_db.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"

@@ -2,7 +2,7 @@
 #include "shell_fixture.h"
 
 #include "inventory/shell/captions.h"
-#include "inventory/shell/form1.h"
+#include "inventory/shell/main_window.h"
 #include "inventory/shell/menus.h"
 
 #include <QAction>

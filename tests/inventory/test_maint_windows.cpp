@@ -3,9 +3,9 @@
 #include "test_maint_fixture.h"
 
 #include "common/entry.h"
-#include "inventory/shell/arch33.h"
-#include "inventory/shell/infoscreens.h"
-#include "inventory/shell/mecano2.h"
+#include "inventory/shell/archives.h"
+#include "inventory/shell/info_screens.h"
+#include "inventory/shell/repair.h"
 #include "platform/ui/ui.h"
 
 #include <QApplication>

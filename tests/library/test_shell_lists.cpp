@@ -2,9 +2,9 @@
 // and the class initialisation.
 #include "test_shell_fixture.h"
 
-#include "library/shell/classes.h"
-#include "library/shell/classinit.h"
-#include "library/shell/listeditor.h"
+#include "library/lists/classes.h"
+#include "library/lists/class_init.h"
+#include "library/lists/list_editor.h"
 
 #include <QComboBox>
 #include <QLabel>

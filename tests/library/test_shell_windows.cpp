@@ -3,9 +3,9 @@
 #include "test_shell_fixture.h"
 
 #include "library/shell/guide.h"
-#include "library/shell/keyfilters.h"
-#include "library/shell/loanconds.h"
-#include "library/shell/mainwindow.h"
+#include "library/shell/key_filters.h"
+#include "library/loans/loan_conditions.h"
+#include "library/shell/main_window.h"
 
 #include <QAction>
 

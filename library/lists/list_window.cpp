@@ -1,7 +1,7 @@
-#include "library/shell/listwindow.h"
+#include "library/lists/list_window.h"
 
 #include "common/globals.h"
-#include "common/textfmt.h"
+#include "common/text_format.h"
 #include "library/shell/shell_text.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "library/shell/classes.h"
+#include "library/lists/classes.h"
 
 #include "common/globals.h"
-#include "common/textfmt.h"
-#include "library/shell/libdb.h"
+#include "common/text_format.h"
+#include "library/shell/library_db.h"
 #include "platform/os/os.h"
 
 #include <QComboBox>

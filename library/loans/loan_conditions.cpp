@@ -1,4 +1,4 @@
-#include "library/shell/loanconds.h"
+#include "library/loans/loan_conditions.h"
 
 #include "common/globals.h"
 #include "library/shell/shell_text.h"

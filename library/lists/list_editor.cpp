@@ -1,7 +1,7 @@
-#include "library/shell/listeditor.h"
+#include "library/lists/list_editor.h"
 
 #include "common/globals.h"
-#include "common/textfmt.h"
+#include "common/text_format.h"
 #include "library/shell/lib_globals.h"
 
 namespace lib {

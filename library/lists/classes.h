@@ -5,7 +5,7 @@
 // number is never given to another class while rows still point at it.
 #pragma once
 
-#include "library/shell/listwindow.h"
+#include "library/lists/list_window.h"
 
 #include <cstdint>
 

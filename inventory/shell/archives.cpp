@@ -1,4 +1,4 @@
-#include "inventory/shell/arch33.h"
+#include "inventory/shell/archives.h"
 
 #include "common/globals.h"
 #include "inventory/shell/maintenance.h"

@@ -1,9 +1,9 @@
-#include "library/shell/classinit.h"
+#include "library/lists/class_init.h"
 
 #include "common/entry.h"
 #include "common/globals.h"
-#include "common/textfmt.h"
-#include "library/shell/libdb.h"
+#include "common/text_format.h"
+#include "library/shell/library_db.h"
 #include "library/shell/shell_text.h"
 #include "library/shell/startup.h"
 

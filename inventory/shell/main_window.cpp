@@ -1,4 +1,4 @@
-#include "inventory/shell/form1.h"
+#include "inventory/shell/main_window.h"
 
 #include "common/globals.h"
 #include "common/hooks.h"

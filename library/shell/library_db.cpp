@@ -1,8 +1,8 @@
-#include "library/shell/libdb.h"
+#include "library/shell/library_db.h"
 
 #include "common/globals.h"
 #include "common/hooks.h"
-#include "common/textfmt.h"
+#include "common/text_format.h"
 #include "platform/os/os.h"
 
 #include <utility>

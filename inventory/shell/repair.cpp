@@ -1,9 +1,9 @@
-#include "inventory/shell/mecano2.h"
+#include "inventory/shell/repair.h"
 
 #include "common/hooks.h"
 #include "inventory/shell/actions.h"
-#include "inventory/shell/arch33.h"
-#include "inventory/shell/infoscreens.h"
+#include "inventory/shell/archives.h"
+#include "inventory/shell/info_screens.h"
 #include "platform/ui/ui.h"
 
 #include <QApplication>

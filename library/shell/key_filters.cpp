@@ -1,4 +1,4 @@
-#include "library/shell/keyfilters.h"
+#include "library/shell/key_filters.h"
 
 #include "platform/os/os.h"
 

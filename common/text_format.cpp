@@ -1,4 +1,4 @@
-#include "common/textfmt.h"
+#include "common/text_format.h"
 
 #include <cmath>
 #include <cstdio>

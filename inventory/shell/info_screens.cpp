@@ -1,4 +1,4 @@
-#include "inventory/shell/infoscreens.h"
+#include "inventory/shell/info_screens.h"
 
 #include "common/entry.h"
 #include "common/globals.h"

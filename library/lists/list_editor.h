@@ -3,7 +3,7 @@
 // (empty when the list is empty).
 #pragma once
 
-#include "library/shell/listwindow.h"
+#include "library/lists/list_window.h"
 
 #include <cstdint>
 
