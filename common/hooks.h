@@ -1,24 +1,13 @@
 // The windows that common procedures show but that belong to a program, and the end of the
 // program, as hooks: El_tarvel installs its password prompt and repair window; tests install
-// stand-ins that record the call instead of showing or exiting. Messages of the common
-// services all go through showMessage(), which uses the window kit's message box.
+// stand-ins that record the call instead of showing or exiting. Messages go through the
+// window kit's ui::message(), which tests intercept.
 #pragma once
 
 #include <QString>
 #include <functional>
 
 namespace common {
-
-enum class Icon { None, Information, Warning, Critical, Question };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class Answer { Ok, Cancel, Yes, No };
-
-// Shows a message box through the window kit (tests intercept it with ui::MessageInterceptor)
-// and returns the button chosen. A message without a title shows the program's title.
-Answer showMessage(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
-                   const QString& title = QString());
-// "Erreur N° " + number + line feed + description, as the upgrades and the repair report.
-QString engineErrorText(int number, const QString& description);
 
 // Password prompt of Lit_Parametres (Form_v2): returns true when the user got in.
 using PasswordPromptHook = std::function<bool()>;

@@ -4,6 +4,7 @@
 #include "common/hooks.h"
 #include "common/upgrade.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 namespace common {
 
@@ -115,7 +116,7 @@ bool Ouvre_Base_Invent() {
     } catch (const db::Error&) {
         QString text = QStringLiteral("La base de données semble endomagée");
         if (hasRepairHook()) text += QStringLiteral("\nChargement du module de réparation");
-        showMessage(text, Icon::Warning, Buttons::Ok, kTitle);
+        ui::message(text, ui::Buttons::Ok, ui::Icon::Exclamation, kTitle);
         Repare_Et_Quitte();
         return false;
     }
@@ -136,8 +137,7 @@ bool Ouvre_Base_Exercice() {
         Rs_Permanent = Base_Exercice.openRecordset(QStringLiteral("Permanent"), db::RecordsetType::Table);
         return true;
     } catch (const db::Error& e) {
-        showMessage(QStringLiteral("La base de données semble endomagée\n") + e.description(),
-                    Icon::Warning, Buttons::Ok, kTitle);
+        ui::message(QStringLiteral("La base de données semble endomagée\n") + e.description(), ui::Buttons::Ok, ui::Icon::Exclamation, kTitle);
         closeQuietly(Base_Exercice);
         Base_Exercice = db::Database();
         Rs_Permanent = db::Recordset();

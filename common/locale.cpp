@@ -2,13 +2,14 @@
 
 #include "common/hooks.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 namespace common {
 
 void Regle_Format_Date()
 {
     if (!os::setShortDateFormat(QStringLiteral("dd/MM/yyyy"))) {
-        showMessage(QStringLiteral("Failed"));
+        ui::message(QStringLiteral("Failed"), ui::Buttons::Ok, ui::Icon::None);
         return;
     }
     Regle_Separateur_Decimal(QStringLiteral("."));

@@ -3,6 +3,7 @@
 #include "common/hooks.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,9 +182,8 @@ QStringList recoverInterruptedReplacements(const QString& folder, const QStringL
     if (!restored.isEmpty()) {
         QStringList names;
         for (const QString& path : restored) names << QFileInfo(path).fileName();
-        showMessage(QStringLiteral("Une opération interrompue a été annulée ; fichiers remis en place :\n") +
-                        names.join(QLatin1Char('\n')),
-                    Icon::Information, Buttons::Ok, title);
+        ui::message(QStringLiteral("Une opération interrompue a été annulée ; fichiers remis en place :\n") +
+                        names.join(QLatin1Char('\n')), ui::Buttons::Ok, ui::Icon::Information, title);
     }
     return restored;
 }

@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "common/schema.h"
+#include "platform/ui/message.h"
 
 #include <QStringList>
 
@@ -13,7 +14,7 @@ namespace {
 const QString kTitle = QStringLiteral("EL TARVEL");
 
 void report(const db::Error& e, const QString& title = kTitle) {
-    showMessage(engineErrorText(e.number(), e.description()), Icon::Warning, Buttons::Ok, title);
+    ui::message(db::errorText(e.number(), e.description()), ui::Buttons::Ok, ui::Icon::Exclamation, title);
 }
 
 bool hasField(const db::Database& database, const QString& table, const QString& field) {

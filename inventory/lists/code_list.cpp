@@ -1,6 +1,7 @@
 #include "inventory/lists/code_list.h"
 
 #include "common/globals.h"
+#include "platform/ui/message.h"
 
 #include <array>
 

@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "platform/ui/message.h"
 
 namespace lists {
 
@@ -45,7 +46,7 @@ int boxLength(db::Database& base, const QString& table, const QString& field, in
 
 void reportError(const db::Error& e)
 {
-    ui::message(common::engineErrorText(e.number(), e.description()), ui::Buttons::Ok, ui::Icon::Critical);
+    ui::message(db::errorText(e.number(), e.description()), ui::Buttons::Ok, ui::Icon::Critical);
 }
 
 QString cellText(const QVariant& v)

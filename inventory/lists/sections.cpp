@@ -1,6 +1,7 @@
 #include "inventory/lists/sections.h"
 
 #include "common/globals.h"
+#include "platform/ui/message.h"
 
 namespace lists {
 

@@ -135,7 +135,7 @@ void inform(const QString& text)
 
 void reportEngineError(int number, const QString& description)
 {
-    ui::message(common::engineErrorText(number, description), ui::Buttons::Ok, ui::Icon::Critical);
+    ui::message(db::errorText(number, description), ui::Buttons::Ok, ui::Icon::Critical);
 }
 
 Listing::Listing(const RegisterMember& member) : m_(member)

@@ -10,6 +10,7 @@
 #include "inventory/shell/resolution.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 #include <QHash>
 
@@ -81,8 +82,7 @@ void MenuActions::handle(const QString& name)
         }
         dispatch(name);
     } catch (const db::Error& e) {
-        common::showMessage(common::engineErrorText(e.number(), e.description()), common::Icon::Critical,
-                            common::Buttons::Ok, QStringLiteral("EL TARVEL"));
+        ui::message(db::errorText(e.number(), e.description()), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
     }
 }
 
@@ -129,16 +129,15 @@ void MenuActions::dispatch(const QString& name)
                                  ? QStringLiteral(" تأكـيد  غـلق  الـسـنة   ") + textfmt::str(int(Annee_Exercice))
                                  : QStringLiteral("Confirmer clôture définitive de l'exercice") +
                                        textfmt::str(int(Annee_Exercice));
-        if (common::showMessage(text, common::Icon::Question, common::Buttons::YesNo, title) != common::Answer::Yes)
+        if (ui::message(text, ui::Buttons::YesNo, ui::Icon::Question, title) != ui::Answer::Yes)
             return;
         showWindow(QStringLiteral("Effectue_Cloture_Exercice_Perm"));
         again();
     } else if (name == QLatin1String("mnu_annuleclotore")) {
         if (Annee_Exercice == Exercice_Initial || Decalage_Exercice == 0) {
-            common::showMessage(Langue_Courante == 1
+            ui::message(Langue_Courante == 1
                                     ? QStringLiteral(" الـسـنة  الافـتـتاحـية  غـير  قـابلـة  للإلغاء")
-                                    : QStringLiteral("L'année initiale ne peut être clôturée"),
-                                common::Icon::Critical, common::Buttons::Ok, title);
+                                    : QStringLiteral("L'année initiale ne peut être clôturée"), ui::Buttons::Ok, ui::Icon::Critical, title);
             return;
         }
         if (!level2Granted())

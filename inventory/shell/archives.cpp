@@ -46,7 +46,7 @@ void guarded(F&& work)
     try {
         work();
     } catch (const db::Error& e) {
-        ui::message(QStringLiteral("Erreur n° ") + QString::number(e.number()) + QLatin1Char('\r') + e.description(),
+        ui::message(db::errorText(e, {.lowerCaseN = true, .carriageReturn = true}),
                     ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
     }
 }

@@ -4,6 +4,7 @@
 #include "common/globals.h"
 #include "inventory/shell/menus.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 #include <QFileInfo>
 
@@ -11,7 +12,7 @@ namespace shell {
 
 namespace {
 
-using common::Icon;
+using ui::Icon;
 
 // Texte_Sql holds the query; the guard passes when it returns a row.
 bool hasRows(db::Database& database, const QString& sql)
@@ -112,14 +113,14 @@ GuardResult guardFor(const QString& menuName)
     try {
         return guardOf(menuName);
     } catch (const db::Error& e) {
-        return Refusal{common::engineErrorText(e.number(), e.description()), Icon::Critical,
+        return Refusal{db::errorText(e.number(), e.description()), Icon::Critical,
                        QStringLiteral("EL TARVEL")};
     }
 }
 
 void showRefusal(const Refusal& refusal)
 {
-    common::showMessage(refusal.text, refusal.icon, common::Buttons::Ok, refusal.title);
+    ui::message(refusal.text, ui::Buttons::Ok, refusal.icon, refusal.title);
 }
 
 }  // namespace shell

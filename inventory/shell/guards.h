@@ -2,6 +2,7 @@
 // the refusal to show, or nothing when the window may open.
 #pragma once
 
+#include "platform/ui/message.h"
 #include "common/hooks.h"
 
 #include <QString>
@@ -11,7 +12,7 @@ namespace shell {
 
 struct Refusal {
     QString text;
-    common::Icon icon = common::Icon::None;
+    ui::Icon icon = ui::Icon::None;
     QString title;  // empty: the program's title
 };
 using GuardResult = std::optional<Refusal>;

@@ -5,6 +5,7 @@
 #include "common/hooks.h"
 #include "common/text_format.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -43,8 +44,7 @@ bool mnu_sorvane()
     if (!common::Fichier_Existe(os::join(folder, QStringLiteral("\\Srvane00.mdb"))))
         Mode_Dialogue = -1;
     if (Mode_Dialogue != 0) {
-        common::showMessage(QStringLiteral("El Sorvane absent"), common::Icon::Critical, common::Buttons::Ok,
-                            QStringLiteral("El Tarvel"));
+        ui::message(QStringLiteral("El Sorvane absent"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("El Tarvel"));
         return false;
     }
     // Written whole under a temporary name, so the library program never reads half a file.
@@ -52,8 +52,7 @@ bool mnu_sorvane()
     QSaveFile f(path);
     const QByteArray bytes = handOverBytes();
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        common::showMessage(QStringLiteral("Ecriture impossible : ") + path, common::Icon::Critical,
-                            common::Buttons::Ok, QStringLiteral("El Tarvel"));
+        ui::message(QStringLiteral("Ecriture impossible : ") + path, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("El Tarvel"));
         Mode_Dialogue = 0;
         return false;
     }

@@ -8,6 +8,7 @@
 #include "inventory/shell/resolution.h"
 #include "inventory/shell/school_year.h"
 #include "inventory/shell/startup_dialogs.h"
+#include "platform/ui/message.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -300,9 +301,8 @@ void Form1::buildSurface()
         bascule_1();
     };
     const auto fiscalHint = [] {
-        common::showMessage(QStringLiteral("Menu --> Inventaire Permanent  -  الـجـرد الـدائـم \n"
-                                           "Sous menu -----------> Exercice -  الـسـنـة الـمـالـية "),
-                            common::Icon::Information, common::Buttons::Ok, QStringLiteral("EL TARVEL"));
+        ui::message(QStringLiteral("Menu --> Inventaire Permanent  -  الـجـرد الـدائـم \n"
+                                           "Sous menu -----------> Exercice -  الـسـنـة الـمـالـية "), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("EL TARVEL"));
     };
     boxLabel(QStringLiteral("Label3_2"), 5400, boxTop + 300, 13.5, QStringLiteral("MS Sans Serif"))->onClick = schoolYear;
     boxLabel(QStringLiteral("Label1_2"), 5400, boxTop + 1150, 12, QStringLiteral("Arabic Transparent"))->onClick = schoolYear;

@@ -47,11 +47,6 @@ bool isKnownArchiveFile(const QString& name)
 
 QString programFile(const QString& name) { return os::join(os::programFolder(), QStringLiteral("\\") + name); }
 
-QString archiveErrorText(int number, const QString& description)
-{
-    return QStringLiteral("Erreur n° ") + QString::number(number) + QLatin1Char('\r') + description;
-}
-
 ui::Answer ask(const QString& text, const QString& title)
 {
     return ui::message(text, ui::Buttons::YesNo, ui::Icon::Question, title);
@@ -234,7 +229,7 @@ bool archiveData(const QString& place, const QString& dateText)
         r = buildArchive(folder, Chemin_Base, Chemin_Base_Exercice, Annee_Exercice, programFile(kLibraryName));
     }
     if (!r.ok) {
-        ui::message(archiveErrorText(r.errorNumber, r.description), ui::Buttons::Ok, ui::Icon::Critical, kAttention);
+        ui::message(db::errorText(r.errorNumber, r.description, {.lowerCaseN = true, .carriageReturn = true}), ui::Buttons::Ok, ui::Icon::Critical, kAttention);
     } else {
         QString text = QStringLiteral("Archivage terminé");
         if (r.library == LibraryCopy::LeftOutSorvaneOpen)
@@ -369,7 +364,7 @@ bool importArchive(const QString& archiveFolder)
     const common::ReplaceResult r = common::replaceDatabaseFiles(plan.set);
     if (!r.ok) {
         wait.release();
-        ui::message(archiveErrorText(r.errorNumber, r.description), ui::Buttons::Ok, ui::Icon::Critical, kAttention);
+        ui::message(db::errorText(r.errorNumber, r.description, {.lowerCaseN = true, .carriageReturn = true}), ui::Buttons::Ok, ui::Icon::Critical, kAttention);
         reopenAll();
         return false;
     }
@@ -474,7 +469,7 @@ bool repairDatabases(RepairContext context)
     using namespace globals;
     const bool menu = context == RepairContext::Menu;
     const auto report = [](int number, const QString& description) {
-        ui::message(common::engineErrorText(number, description), ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
+        ui::message(db::errorText(number, description), ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
     };
     const QString restartNote = QStringLiteral("\nLe programme va se fermer : relancez-le.");
     try {

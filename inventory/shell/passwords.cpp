@@ -5,6 +5,7 @@
 #include "common/password.h"
 #include "common/settings.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 namespace shell {
 
@@ -48,8 +49,7 @@ bool level2Granted()
     if (outcome == PromptOutcome::Accepted)
         return true;
     if (outcome == PromptOutcome::Refused)
-        common::showMessage(QStringLiteral("Mot d'accès incorrect : opération refusée"), common::Icon::Critical,
-                            common::Buttons::Ok, QStringLiteral("ATTENTION"));
+        ui::message(QStringLiteral("Mot d'accès incorrect : opération refusée"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
     return false;
 }
 
@@ -62,24 +62,20 @@ PasswordChangeLogic::Result PasswordChangeLogic::save(int level, const QString& 
         return failures_ > 2 ? Result::RefusedAndClose : Result::Refused;
     };
     if (!common::Verifie_Mot_Passe(globals::Bloc_Cfg[n], current)) {
-        common::showMessage(QStringLiteral("Contrôle négatif"), common::Icon::Critical, common::Buttons::Ok,
-                            QStringLiteral("ATTENTION"));
+        ui::message(QStringLiteral("Contrôle négatif"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
         return failed();
     }
     failures_ = 0;
     if (common::normalisePassword(fresh) != common::normalisePassword(confirmation)) {
-        common::showMessage(QStringLiteral("Confirmation non concordante"), common::Icon::Critical,
-                            common::Buttons::Ok, QStringLiteral("ATTENTION"));
+        ui::message(QStringLiteral("Confirmation non concordante"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
         return failed();
     }
     if (!common::Ecrit_Mot_Passe(globals::Chemin_Cfg, n, confirmation)) {
-        common::showMessage(QStringLiteral("Ecriture impossible : ") + globals::Chemin_Cfg, common::Icon::Critical,
-                            common::Buttons::Ok, QStringLiteral("ATTENTION"));
+        ui::message(QStringLiteral("Ecriture impossible : ") + globals::Chemin_Cfg, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
         return Result::WriteFailed;
     }
-    common::showMessage(globals::Langue_Courante == 1 ? QStringLiteral("لقد تـم التسجيل بنجاح")
-                                                      : QStringLiteral("Sauvegarde effectuée avec succès"),
-                        common::Icon::Information, common::Buttons::Ok);
+    ui::message(globals::Langue_Courante == 1 ? QStringLiteral("لقد تـم التسجيل بنجاح")
+                                                      : QStringLiteral("Sauvegarde effectuée avec succès"), ui::Buttons::Ok, ui::Icon::Information);
     return Result::Saved;
 }
 

@@ -3,6 +3,7 @@
 #include "common/hooks.h"
 #include "common/text_format.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 #include <QFile>
 
@@ -68,11 +69,10 @@ void Lit_Annee_Scolaire()
     const int year = int(Annee_Debut) + int(Decalage_Annee);
     if (Annee_Debut == 0 || !yearInRange(year)) {
         // A year of 0 or out of range would caption and hand over a meaningless year.
-        common::showMessage(QStringLiteral("Année scolaire enregistrée incorrecte (") + QString::number(year) +
+        ui::message(QStringLiteral("Année scolaire enregistrée incorrecte (") + QString::number(year) +
                                 QStringLiteral(") :\nl'année scolaire") + textfmt::str(int(fallback)) +
                                 QStringLiteral("/") + QString::number(fallback + 1) +
-                                QStringLiteral(" est prise par défaut.\nMenu Paramétrages --> Année Scolaire pour la corriger."),
-                            common::Icon::Information, common::Buttons::Ok, QStringLiteral("EL TARVEL"));
+                                QStringLiteral(" est prise par défaut.\nMenu Paramétrages --> Année Scolaire pour la corriger."), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("EL TARVEL"));
         Annee_Debut = fallback;
         Decalage_Annee = 0;
     }
@@ -114,13 +114,11 @@ bool Enregistre_Region(int index)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         f.write(QByteArray::number(region) + "\r\n") < 0) {
-        common::showMessage(QStringLiteral("Ecriture impossible : ") + path, common::Icon::Critical,
-                            common::Buttons::Ok, QStringLiteral("EL TARVEL"));
+        ui::message(QStringLiteral("Ecriture impossible : ") + path, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
         return false;
     }
     f.close();
-    common::showMessage(QStringLiteral("Sauvegarde effectuée avec succès"), common::Icon::Information,
-                        common::Buttons::Ok, QStringLiteral("EL TARVEL"));
+    ui::message(QStringLiteral("Sauvegarde effectuée avec succès"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("EL TARVEL"));
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "inventory/shell/school_year.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 #include <QFileInfo>
 
@@ -31,14 +32,13 @@ StartupResult ended(int code = 0)
     return StartupResult::Ended;
 }
 
-void reportError(const QString& text) { common::showMessage(text, common::Icon::Critical, common::Buttons::Ok, kTitle); }
+void reportError(const QString& text) { ui::message(text, ui::Buttons::Ok, ui::Icon::Critical, kTitle); }
 
 // Step 3.
 bool Verifie_Fichiers_Systeme()
 {
     const auto absent = [] {
-        common::showMessage(QStringLiteral("Un fichier system est absent"), common::Icon::None, common::Buttons::Ok,
-                            QStringLiteral("El_tarvel"));
+        ui::message(QStringLiteral("Un fichier system est absent"), ui::Buttons::Ok, ui::Icon::None, QStringLiteral("El_tarvel"));
         return false;
     };
     if (!common::Fichier_Existe(programFile(QStringLiteral("system.mdw"))))
@@ -59,7 +59,7 @@ bool Cree_Espace_Travail()
                                                QStringLiteral("ADMIN"), programFile(QStringLiteral("system.mdw")));
         return true;
     } catch (const db::Error& e) {
-        reportError(common::engineErrorText(e.number(), e.description()));
+        reportError(db::errorText(e.number(), e.description()));
         return false;
     }
 }
@@ -76,8 +76,7 @@ bool Lit_Exercice(const StartupHooks& hooks)
     Texte_Sql = QStringLiteral("select * from ParaPerm");
     Rs_ParaPerm = Base_Principale.openRecordset(Texte_Sql);
     if (Rs_ParaPerm.eof()) {
-        common::showMessage(QStringLiteral("Initialiser Exercice pour Inventaire Permanent"),
-                            common::Icon::Information, common::Buttons::Ok, QStringLiteral("Attention"));
+        ui::message(QStringLiteral("Initialiser Exercice pour Inventaire Permanent"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Attention"));
         if (!hooks.initialYear || !hooks.initialYear())
             return false;
         if (!Rs_ParaPerm.isOpen())
@@ -92,12 +91,10 @@ bool Lit_Exercice(const StartupHooks& hooks)
     Annee_Exercice = static_cast<int16_t>(Exercice_Initial + Decalage_Exercice);
     // The stored year names the yearly files: it is never replaced, only reported.
     if (!yearInRange(Exercice_Initial))
-        common::showMessage(QStringLiteral("Exercice initial enregistré hors des années ") +
+        ui::message(QStringLiteral("Exercice initial enregistré hors des années ") +
                                 QString::number(kPremiereAnnee) + QStringLiteral(" à ") +
                                 QString::number(kDerniereAnnee) + QStringLiteral(" :") +
-                                textfmt::str(int(Exercice_Initial)),
-                            common::Icon::Warning,
-                            common::Buttons::Ok, kTitle);
+                                textfmt::str(int(Exercice_Initial)), ui::Buttons::Ok, ui::Icon::Exclamation, kTitle);
     return true;
 }
 
@@ -129,8 +126,7 @@ StartupResult runStartup(const StartupHooks& hooks)
         Region_Alger = 0;
     // 8.
     if (common::Imprimante_Presente() == -1)
-        common::showMessage(QStringLiteral("Aucune imprimante installée"), common::Icon::Critical,
-                            common::Buttons::Ok, QStringLiteral("ATTENTION"));
+        ui::message(QStringLiteral("Aucune imprimante installée"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
     // 9.
     initialiseResolution();
     applySavedResolution();
@@ -163,7 +159,7 @@ StartupResult runStartup(const StartupHooks& hooks)
         if (!Lit_Exercice(hooks))
             return ended();
     } catch (const db::Error& e) {
-        reportError(common::engineErrorText(e.number(), e.description()));
+        reportError(db::errorText(e.number(), e.description()));
         return ended();
     }
     // 14. a missing yearly database is the main database as it stands
@@ -200,8 +196,8 @@ bool confirmShutdown()
 {
     const QString text = globals::Langue_Courante == 1 ? QStringLiteral("تأكـيد  انـتهاء  الـحـصـة")
                                                        : QStringLiteral("Veuiller Confirmer Fin de Travail !!");
-    return common::showMessage(text, common::Icon::None, common::Buttons::YesNo, QStringLiteral("Inventaire")) ==
-           common::Answer::Yes;
+    return ui::message(text, ui::Buttons::YesNo, ui::Icon::None, QStringLiteral("Inventaire")) ==
+           ui::Answer::Yes;
 }
 
 namespace {
@@ -254,8 +250,7 @@ ShutdownReport runShutdown()
     if (!report.resolutionFileWritten)
         problems << QStringLiteral("Fichier R_Ecran.TXT non écrit");
     if (!problems.isEmpty())
-        common::showMessage(problems.join(QLatin1Char('\n')), common::Icon::Critical, common::Buttons::Ok,
-                            QStringLiteral("Inventaire"));
+        ui::message(problems.join(QLatin1Char('\n')), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Inventaire"));
     return report;
 }
 

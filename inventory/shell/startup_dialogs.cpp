@@ -5,6 +5,7 @@
 #include "common/hooks.h"
 #include "common/text_format.h"
 #include "inventory/shell/school_year.h"
+#include "platform/ui/message.h"
 
 #include <QDate>
 #include <QEvent>
@@ -40,8 +41,7 @@ bool savePermYear(const QString& text)
 {
     using namespace globals;
     if (!validYearText(text)) {
-        common::showMessage(QStringLiteral("Saisie incorrecte"), common::Icon::Critical, common::Buttons::Ok,
-                            QStringLiteral("ATTENTION"));
+        ui::message(QStringLiteral("Saisie incorrecte"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
         return false;
     }
     try {
@@ -58,8 +58,7 @@ bool savePermYear(const QString& text)
         Rs_ParaPerm.update();
         return true;
     } catch (const db::Error& e) {
-        common::showMessage(common::engineErrorText(e.number(), e.description()), common::Icon::Critical,
-                            common::Buttons::Ok, QStringLiteral("EL TARVEL"));
+        ui::message(db::errorText(e.number(), e.description()), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
         return false;
     }
 }
@@ -68,14 +67,12 @@ bool saveSchoolYear(const QString& text)
 {
     using namespace globals;
     if (!validYearText(text)) {
-        common::showMessage(QStringLiteral("Saisie incorrecte"), common::Icon::Information, common::Buttons::Ok,
-                            QStringLiteral("EL TARVEL"));
+        ui::message(QStringLiteral("Saisie incorrecte"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("EL TARVEL"));
         return false;
     }
     const int16_t year = static_cast<int16_t>(textfmt::val(text));
     if (!writeSchoolYearRecord(year)) {
-        common::showMessage(QStringLiteral("Ecriture impossible : ") + schoolYearFile(), common::Icon::Critical,
-                            common::Buttons::Ok, QStringLiteral("EL TARVEL"));
+        ui::message(QStringLiteral("Ecriture impossible : ") + schoolYearFile(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
         return false;
     }
     Annee_Debut = year;

@@ -4,8 +4,8 @@
 #include "common/globals.h"
 #include "common/text_format.h"
 #include "library/shell/library_db.h"
-#include "library/shell/shell_text.h"
 #include "library/shell/startup.h"
+#include "platform/ui/message.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -120,7 +120,7 @@ bool Construit_Classes(int cycle, const std::vector<int>& counts)
         globals::Espace_Travail.commitTrans();
     } catch (const db::Error& e) {
         rollbackIfOpen(globals::Espace_Travail);
-        ui::message(texteErreur(QStringLiteral("Erreur N° "), e.number(), e.description()),
+        ui::message(db::errorText(e.number(), e.description(), {.leadingBlank = true}),
                     ui::Buttons::Ok, ui::Icon::Exclamation, kDivaredad);
         return false;
     }

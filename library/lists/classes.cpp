@@ -4,6 +4,7 @@
 #include "common/text_format.h"
 #include "library/shell/library_db.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "common/globals.h"
 #include "common/text_format.h"
-#include "library/shell/shell_text.h"
+#include "platform/ui/message.h"
 
 #include <QLabel>
 
@@ -90,7 +90,7 @@ bool ListWindow::enSaisie() const { return !panel_->isHidden(); }
 
 void ListWindow::erreur(const db::Error& e)
 {
-    ui::message(texteErreur(QStringLiteral("Erreur N° "), e.number(), e.description()),
+    ui::message(db::errorText(e.number(), e.description(), {.leadingBlank = true}),
                 ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
 }
 

@@ -1,7 +1,7 @@
 #include "library/loans/loan_conditions.h"
 
 #include "common/globals.h"
-#include "library/shell/shell_text.h"
+#include "platform/ui/message.h"
 
 namespace lib {
 
@@ -54,7 +54,7 @@ bool Enregistre_Conditions(const std::array<int, 4>& values)
             rs.cancelUpdate();
         } catch (...) {
         }
-        ui::message(texteErreur(QStringLiteral("Erreur N° "), e.number(), e.description()),
+        ui::message(db::errorText(e.number(), e.description(), {.leadingBlank = true}),
                     ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("EL SORVANE"));
         return false;
     }

@@ -5,8 +5,8 @@
 #include "common/replace_files.h"
 #include "common/text_format.h"
 #include "library/shell/library_db.h"
-#include "library/shell/shell_text.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 #include <QDate>
 #include <QDir>
@@ -27,7 +27,7 @@ QString withSlash(const QString& folder)
 
 void erreurArchive(int number, const QString& description)
 {
-    ui::message(texteErreur(QStringLiteral("Erreur n° "), number, description), ui::Buttons::Ok,
+    ui::message(db::errorText(number, description, {.lowerCaseN = true, .leadingBlank = true}), ui::Buttons::Ok,
                 ui::Icon::Critical, kAttention);
 }
 

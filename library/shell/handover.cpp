@@ -4,6 +4,7 @@
 #include "common/hooks.h"
 #include "common/text_format.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -108,8 +109,7 @@ void reportSchoolYearReplaced(int16_t year)
             : QStringLiteral("Année scolaire incorrecte dans le fichier d'initialisation.") +
                   QLatin1Char('\n') + QStringLiteral("L'année scolaire retenue est ") + years +
                   QLatin1Char('.');
-    common::showMessage(text, common::Icon::Warning, common::Buttons::Ok,
-                        QStringLiteral("EL SORVANE"));
+    ui::message(text, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("EL SORVANE"));
 }
 
 }  // namespace

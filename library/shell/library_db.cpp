@@ -4,6 +4,7 @@
 #include "common/hooks.h"
 #include "common/text_format.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 #include <utility>
 
@@ -76,9 +77,7 @@ void append(std::vector<T>& to, const std::vector<T>& more)
 void structureError(const db::Error& e)
 {
     // The number keeps its sign place: two blanks follow "N°".
-    common::showMessage(QStringLiteral("Erreur N° ") + textfmt::str(e.number()) +
-                            QLatin1Char('\n') + e.description(),
-                        common::Icon::Warning, common::Buttons::Ok, QStringLiteral("DIVAREDAD"));
+    ui::message(db::errorText(e, {.leadingBlank = true}), ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("DIVAREDAD"));
 }
 
 // Closes Base_Temp however the check ends.
@@ -294,8 +293,7 @@ bool Ouvre_Base_Biblio()
     } catch (...) {
         // Any failure here leaves the program without its database.
     }
-    common::showMessage(QStringLiteral("La base de données semble endomagée"),
-                        common::Icon::Warning, common::Buttons::Ok, QStringLiteral("EL SORVANE"));
+    ui::message(QStringLiteral("La base de données semble endomagée"), ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("EL SORVANE"));
     common::endProgram(1);
     return false;
 }

@@ -4,9 +4,9 @@
 #include "common/hooks.h"
 #include "common/replace_files.h"
 #include "library/shell/library_db.h"
-#include "library/shell/shell_text.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -18,7 +18,7 @@ const QString kTitre = QStringLiteral("EL SORVANE");
 
 bool fail(int number, const QString& description)
 {
-    ui::message(texteErreur(QStringLiteral("Erreur N° "), number, description), ui::Buttons::Ok,
+    ui::message(db::errorText(number, description, {.leadingBlank = true}), ui::Buttons::Ok,
                 ui::Icon::Exclamation, kTitre);
     common::endProgram(1);
     return false;

@@ -11,7 +11,6 @@
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
-#include "library/shell/shell_text.h"
 
 #include <QFileInfo>
 
@@ -56,7 +55,7 @@ bool Demarrage::Controle_Fichiers_Requis()
     };
     for (const Required& f : files) {
         if (!common::Fichier_Existe(f.path, 0)) {
-            common::showMessage(f.message);  // no title of its own: the program's
+            ui::message(f.message, ui::Buttons::Ok, ui::Icon::None);  // no title of its own: the program's
             ends(1);
             return false;
         }
@@ -73,8 +72,7 @@ bool Demarrage::Cree_Espace_Travail()
             QStringLiteral("ADMIN"), programFile(QStringLiteral("system.mdw")));
         return true;
     } catch (const db::Error& e) {
-        common::showMessage(texteErreur(QStringLiteral("Erreur N° "), e.number(), e.description()),
-                            common::Icon::Critical, common::Buttons::Ok, kTitre);
+        ui::message(db::errorText(e.number(), e.description(), {.leadingBlank = true}), ui::Buttons::Ok, ui::Icon::Critical, kTitre);
         ends(1);
         return false;
     }
@@ -103,15 +101,12 @@ bool Demarrage::Prepare_Base()
     if (!os::fileExists(base)) {
         const QString old = common::oldFileFor(base);
         if (QFileInfo::exists(old) && os::renameFile(old, base))
-            common::showMessage(
-                QStringLiteral("La base de données manquait : la copie gardée lors du dernier "
-                               "remplacement a été remise en place."),
-                common::Icon::Information, common::Buttons::Ok, kTitre);
+            ui::message(QStringLiteral("La base de données manquait : la copie gardée lors du dernier "
+                               "remplacement a été remise en place."), ui::Buttons::Ok, ui::Icon::Information, kTitre);
     }
     if (!os::fileExists(base) &&
         !os::copyFile(programFile(QString::fromLatin1(kLibraryTemplate)), base)) {
-        common::showMessage(QStringLiteral("La base de données semble endomagée"),
-                            common::Icon::Warning, common::Buttons::Ok, kTitre);
+        ui::message(QStringLiteral("La base de données semble endomagée"), ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
         ends(1);
         return false;
     }
@@ -149,8 +144,7 @@ StartupResult Demarrage::run()
         empty = rs.eof();
         rs.close();
     } catch (const db::Error& e) {
-        common::showMessage(texteErreur(QStringLiteral("Erreur N° "), e.number(), e.description()),
-                            common::Icon::Warning, common::Buttons::Ok, kTitre);
+        ui::message(db::errorText(e.number(), e.description(), {.leadingBlank = true}), ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
     }
     if (empty && hooks_.initClasses)
         hooks_.initClasses();

@@ -77,6 +77,18 @@ private:
     QString description_;
 };
 
+// The one text an engine error is shown with: "Erreur N° " + number + line break +
+// description. Some windows write it in another form, which `style` names: "n°" in lower
+// case, the number as the old runtime's Str() wrote it (a leading blank), a carriage return
+// in place of the line feed.
+struct ErrorStyle {
+    bool lowerCaseN = false;
+    bool leadingBlank = false;
+    bool carriageReturn = false;
+};
+QString errorText(int number, const QString& description, ErrorStyle style = {});
+inline QString errorText(const Error& e, ErrorStyle style = {}) { return errorText(e.number(), e.description(), style); }
+
 enum class FieldType { YesNo, SmallInt, Integer, Single, Double, Date, Text, Counter, Memo };
 
 struct FieldDef {

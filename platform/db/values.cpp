@@ -16,6 +16,16 @@ Error::Error(int number, const QString& description)
 {
 }
 
+QString errorText(int number, const QString& description, ErrorStyle style)
+{
+    QString text = style.lowerCaseN ? QStringLiteral("Erreur n° ") : QStringLiteral("Erreur N° ");
+    if (style.leadingBlank && number >= 0)
+        text += QLatin1Char(' ');
+    text += QString::number(number);
+    text += style.carriageReturn ? QLatin1Char('\r') : QLatin1Char('\n');
+    return text + description;
+}
+
 QVariant dateParam(const QString& dayMonthYear)
 {
     QString iso;

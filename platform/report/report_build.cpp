@@ -379,7 +379,7 @@ Document build(const QString& templatePath, const QString& dataFile, const Selec
         base.close();
         return std::move(lay.doc);
     } catch (const db::Error& e) {
-        throw Error(QStringLiteral("Erreur N° %1\n%2").arg(e.number()).arg(e.description()), e.number());
+        throw Error(db::errorText(e), e.number());
     }
 }
 

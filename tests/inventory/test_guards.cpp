@@ -32,41 +32,41 @@ struct GuardCase {
     const char* rows;      // statements run on the main database first ("|" between)
     const char* yearRows;  // the same on the yearly database
     const char* refusal;   // "" when the guard passes
-    common::Icon icon;
+    ui::Icon icon;
     const char* title;     // "" for the program's title
 };
 
 const GuardCase kGuards[] = {
-    {"mnu_designation", "", "", "Auncun section saisie", common::Icon::Information, "Attention"},
+    {"mnu_designation", "", "", "Auncun section saisie", ui::Icon::Information, "Attention"},
     {"mnu_designation", "insert into clas_des (code) values ('A')", "", "Auncune sous section saisie",
-     common::Icon::Information, "Attention"},
+     ui::Icon::Information, "Attention"},
     {"mnu_designation", "insert into clas_des (code) values ('A')|insert into s_Cla_Des (Code_Cla) values (1)", "", "",
-     common::Icon::None, ""},
-    {"mnu_mobilier", "", "", "Initialisation des désignations inexistante", common::Icon::Critical, "ATTENTION"},
-    {"mnu_mobilier", "insert into designat (designation) values ('Table')", "", "", common::Icon::None, ""},
+     ui::Icon::None, ""},
+    {"mnu_mobilier", "", "", "Initialisation des désignations inexistante", ui::Icon::Critical, "ATTENTION"},
+    {"mnu_mobilier", "insert into designat (designation) values ('Table')", "", "", ui::Icon::None, ""},
     {"mnu_sortie_mobil", "insert into lignes (n_inscri, suppr) values (1, False)", "", "Aucun article à réformé",
-     common::Icon::Critical, "EL TARVEL"},
-    {"mnu_sortie_mobil", "insert into lignes (n_inscri, suppr) values (1, True)", "", "", common::Icon::None, ""},
-    {"mnu_BC", "", "", "Fichier 'Bcomm_00.mdb' absent", common::Icon::Critical, "EL TARVEL"},
-    {"mnu_BC2", "", "", "Fichier 'Bcomm_00.mdb' absent", common::Icon::Critical, "EL TARVEL"},
+     ui::Icon::Critical, "EL TARVEL"},
+    {"mnu_sortie_mobil", "insert into lignes (n_inscri, suppr) values (1, True)", "", "", ui::Icon::None, ""},
+    {"mnu_BC", "", "", "Fichier 'Bcomm_00.mdb' absent", ui::Icon::Critical, "EL TARVEL"},
+    {"mnu_BC2", "", "", "Fichier 'Bcomm_00.mdb' absent", ui::Icon::Critical, "EL TARVEL"},
     {"mnu_invent_salle", "insert into lignes (n_inscri, suppr) values (1, True)", "", " aucune lignes d'inventaire",
-     common::Icon::None, ""},
-    {"mnu_invent_permanant", "", "", " aucune lignes d'inventaire", common::Icon::None, ""},
+     ui::Icon::None, ""},
+    {"mnu_invent_permanant", "", "", " aucune lignes d'inventaire", ui::Icon::None, ""},
     {"mnu_inv_section", "insert into lignes (n_inscri, suppr) values (1, True)", "", "Aucune ligne d'inventaire",
-     common::Icon::None, ""},
+     ui::Icon::None, ""},
     {"mnu_inv_section", "insert into lignes (n_inscri, suppr) values (1, False)", "",
-     "Initialisation des sections requise", common::Icon::None, ""},
+     "Initialisation des sections requise", ui::Icon::None, ""},
     {"mnu_inv_section", "insert into lignes (n_inscri, suppr) values (1, False)|insert into clas_des (code) values ('A')",
-     "", "Initialisation des Sous-sections requise", common::Icon::None, ""},
+     "", "Initialisation des Sous-sections requise", ui::Icon::None, ""},
     {"mnu_produits_permanent", "insert into Famille (fam) values ('Papier')", "", "Auncune Famille de produit saisie",
-     common::Icon::Information, "Attention"},
+     ui::Icon::Information, "Attention"},
     {"mnu_entree_produit", "insert into desi_per (desi) values ('Craie')", "", "Initialisation des produits inexistante",
-     common::Icon::Critical, "ATTENTION"},
-    {"mnu_sorties_produits", "", "", "Initialisation des produits omise", common::Icon::Critical, "ATTENTION"},
-    {"mnu_fiche_stock", "", "", "Initialisation des produits inexistante", common::Icon::Critical, "ATTENTION"},
-    {"mnu_recap_periodique", "", "", "Initialisation des produits inexistante", common::Icon::Critical, "ATTENTION"},
-    {"mnu_recap_periodique", "", "insert into desi_per (desi) values ('Craie')", "", common::Icon::None, ""},
-    {"mnu_origine", "", "", "", common::Icon::None, ""},
+     ui::Icon::Critical, "ATTENTION"},
+    {"mnu_sorties_produits", "", "", "Initialisation des produits omise", ui::Icon::Critical, "ATTENTION"},
+    {"mnu_fiche_stock", "", "", "Initialisation des produits inexistante", ui::Icon::Critical, "ATTENTION"},
+    {"mnu_recap_periodique", "", "", "Initialisation des produits inexistante", ui::Icon::Critical, "ATTENTION"},
+    {"mnu_recap_periodique", "", "insert into desi_per (desi) values ('Craie')", "", ui::Icon::None, ""},
+    {"mnu_origine", "", "", "", ui::Icon::None, ""},
 };
 
 TEST_F(Guards, EachRefusalOnAnEmptyTable)
@@ -110,7 +110,7 @@ TEST_F(Guards, ClosedYearlyDatabaseIsNamedAndNoStatementRuns)
         const shell::GuardResult r = shell::guardFor(entry);
         ASSERT_TRUE(r.has_value());
         EXPECT_TRUE(r->text.contains("Perm2024.MDB"));
-        EXPECT_EQ(r->icon, common::Icon::Critical);
+        EXPECT_EQ(r->icon, ui::Icon::Critical);
     }
     // Repair, archive, another year and purchasing stay usable.
     for (const char* entry : {"mnu_mecano", "Arch_1", "Arch_2", "mnuvoir", "mnu_fournisseurs"})
