@@ -176,14 +176,13 @@ void addNomenclature(db::Database& database) {
 void buildTemplate(const QString& path) {
     db::Workspace ws = db::Workspace::local();
     db::Database database = ws.createDatabase(path);
-    ws.beginTrans();
     try {
+        db::Transaction transaction(ws);
         createCurrentLayout(database);
         addTextesRow(database);
         addNomenclature(database);
-        ws.commitTrans();
+        transaction.commit();
     } catch (...) {
-        if (ws.inTransaction()) ws.rollback();
         database.close();
         throw;
     }

@@ -36,8 +36,8 @@ void refreshFromReference(const QString& table) {
     const QString insert = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
                            names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                            marks.join(QStringLiteral(", ")) + QStringLiteral(")");
-    Espace_Travail.beginTrans();
     try {
+        db::Transaction transaction(Espace_Travail);
         Base_Principale.execute(QStringLiteral("Delete * from ") + table);
         if (!(src.eof() && src.bof())) src.moveFirst();
         while (!src.eof()) {
@@ -46,9 +46,8 @@ void refreshFromReference(const QString& table) {
             Base_Principale.execute(insert, values);
             src.moveNext();
         }
-        Espace_Travail.commitTrans();
+        transaction.commit();
     } catch (...) {
-        if (Espace_Travail.inTransaction()) Espace_Travail.rollback();
         src.close();
         throw;
     }

@@ -35,13 +35,11 @@ template <typename F>
 bool inTransaction(F&& work, bool descriptionOnly)
 {
     try {
-        Espace_Travail.beginTrans();
+        db::Transaction transaction(Espace_Travail);
         work();
-        Espace_Travail.commitTrans();
+        transaction.commit();
         return true;
     } catch (const db::Error& e) {
-        if (Espace_Travail.inTransaction())
-            Espace_Travail.rollback();
         if (descriptionOnly)
             ui::message(e.description(), ui::Buttons::Ok, ui::Icon::Critical);
         else

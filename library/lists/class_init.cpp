@@ -104,7 +104,7 @@ bool Construit_Classes(int cycle, const std::vector<int>& counts)
     if (!Ouvre_Base_Biblio())
         return false;
     try {
-        globals::Espace_Travail.beginTrans();
+        db::Transaction transaction(globals::Espace_Travail);
         globals::Base_Principale.execute(QStringLiteral("Delete * from classes"));
         int n = 0;
         for (int level = int(labels.size()); level >= 1; --level) {
@@ -117,9 +117,8 @@ bool Construit_Classes(int cycle, const std::vector<int>& counts)
                     {n, labels[level - 1].trimmed() + textfmt::str(k), cycle, level, n});
             }
         }
-        globals::Espace_Travail.commitTrans();
+        transaction.commit();
     } catch (const db::Error& e) {
-        rollbackIfOpen(globals::Espace_Travail);
         ui::message(db::errorText(e.number(), e.description(), {.leadingBlank = true}),
                     ui::Buttons::Ok, ui::Icon::Exclamation, kDivaredad);
         return false;

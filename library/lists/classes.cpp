@@ -247,14 +247,13 @@ void F_Classe::Enregistre_Ordre_Classes()
 {
     // The new order is one change: all of it or none of it.
     try {
-        globals::Espace_Travail.beginTrans();
+        db::Transaction transaction(globals::Espace_Travail);
         const QList<qint64> keys = grid_->keys();
         for (int i = 0; i < keys.size(); ++i)
             globals::Base_Principale.execute(QStringLiteral("update Classes set Ordre = ? where Num = ?"),
                                              {i, keys[i]});
-        globals::Espace_Travail.commitTrans();
+        transaction.commit();
     } catch (const db::Error& e) {
-        rollbackIfOpen(globals::Espace_Travail);
         erreur(e);
     }
 }

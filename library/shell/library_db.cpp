@@ -132,21 +132,16 @@ void addFieldsWhenMissing(const QString& tableName, const std::vector<FieldDef>&
             missing.push_back(&f);
 
     db::Workspace& ws = globals::Espace_Travail;
-    ws.beginTrans();
-    try {
-        for (const FieldDef* f : missing)
-            globals::Base_Temp.appendField(tableName, *f);
-        for (const FieldDef& f : fields) {
-            // The names are ours, never outside input; the value is bound.
-            const QString sql = QStringLiteral("Update %1 set %2 = ? where %2 is Null")
-                                    .arg(tableName, f.name);
-            globals::Base_Temp.execute(sql, {f.defaultValue});
-        }
-        ws.commitTrans();
-    } catch (...) {
-        rollbackIfOpen(ws);
-        throw;
+    db::Transaction transaction(ws);
+    for (const FieldDef* f : missing)
+        globals::Base_Temp.appendField(tableName, *f);
+    for (const FieldDef& f : fields) {
+        // The names are ours, never outside input; the value is bound.
+        const QString sql = QStringLiteral("Update %1 set %2 = ? where %2 is Null")
+                                .arg(tableName, f.name);
+        globals::Base_Temp.execute(sql, {f.defaultValue});
     }
+    transaction.commit();
 }
 
 void insertSingleRows(db::Database& base)
@@ -311,15 +306,6 @@ void Ferme_Base_Biblio()
     }
     try {
         globals::Base_Principale.close();
-    } catch (...) {
-    }
-}
-
-void rollbackIfOpen(db::Workspace& ws)
-{
-    try {
-        if (ws.inTransaction())
-            ws.rollback();
     } catch (...) {
     }
 }

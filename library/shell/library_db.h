@@ -46,8 +46,4 @@ bool Ouvre_Base_Biblio();
 // Closes the start-up recordsets and Base_Principale; errors are ignored.
 void Ferme_Base_Biblio();
 
-// Rolls back ws's open transaction, if any. A failing rollback is ignored so that the error
-// that stopped the writes is the one reported.
-void rollbackIfOpen(db::Workspace& ws);
-
 }  // namespace lib

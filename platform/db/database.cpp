@@ -166,6 +166,29 @@ void Workspace::rollback()
 
 bool Workspace::inTransaction() const { return impl_ && impl_->depth > 0; }
 
+Transaction::Transaction(Workspace& workspace) : workspace_(workspace)
+{
+    workspace_.beginTrans();
+    depth_ = workspace_.impl_->depth;
+}
+
+Transaction::~Transaction()
+{
+    // A workspace closed meanwhile has rolled back already; a commit that failed, too.
+    if (ended_ || !workspace_.isOpen() || workspace_.impl_->depth != depth_)
+        return;
+    try {
+        workspace_.rollback();
+    } catch (...) {
+    }
+}
+
+void Transaction::commit()
+{
+    ended_ = true;
+    workspace_.commitTrans();
+}
+
 // ---- database --------------------------------------------------------------------------------
 
 Database::Impl::~Impl() { close(); }

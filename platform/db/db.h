@@ -238,8 +238,27 @@ public:
 private:
     friend class Database;
     friend class Recordset;
+    friend class Transaction;
     struct Impl;
     std::shared_ptr<Impl> impl_;
+};
+
+// One stretch of writes that belong together: begins on the workspace when made, ends with
+// commit(); destroyed without a commit (an early return, an exception passing) it rolls back
+// what it began, and only that, so guards nest.
+class Transaction {
+public:
+    explicit Transaction(Workspace& workspace);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    // May fail as Workspace::commitTrans() does; the writes are then rolled back.
+    void commit();
+
+private:
+    Workspace workspace_;
+    int depth_ = 0;
+    bool ended_ = false;
 };
 
 // The slow salted hash the workgroup file keeps in place of a password (PBKDF2-HMAC-SHA256);

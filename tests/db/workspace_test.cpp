@@ -127,3 +127,58 @@ TEST_F(Workspaces, ClosedWorkspaceAndReadOnlyDatabase)
 }
 
 }  // namespace
+
+namespace {
+
+class TransactionGuard : public Workspaces {};
+
+TEST_F(TransactionGuard, CommitsWhenAskedAndRollsBackOtherwise)
+{
+    db::Database a = ws.openDatabase(file("a.mdb"));
+    {
+        db::Transaction t(ws);
+        a.execute("insert into tempon1 (num_sal) values ('kept')");
+        t.commit();
+    }
+    {
+        db::Transaction t(ws);
+        a.execute("insert into tempon1 (num_sal) values ('dropped')");
+    }  // no commit: an early return
+    try {
+        db::Transaction t(ws);
+        a.execute("insert into tempon1 (num_sal) values ('dropped')");
+        a.execute("insert into tempon1 (colonne_inconnue) values ('x')");
+        t.commit();
+        FAIL() << "the statement should have failed";
+    } catch (const db::Error&) {
+    }
+    EXPECT_FALSE(ws.inTransaction());
+    EXPECT_EQ(rows(file("a.mdb"), "tempon1"), 1);
+}
+
+TEST_F(TransactionGuard, AnInnerGuardUndoesOnlyItsOwnWrites)
+{
+    db::Database a = ws.openDatabase(file("a.mdb"));
+    db::Transaction outer(ws);
+    a.execute("insert into tempon1 (num_sal) values ('outer')");
+    {
+        db::Transaction inner(ws);
+        a.execute("insert into tempon1 (num_sal) values ('inner')");
+    }
+    EXPECT_TRUE(ws.inTransaction());
+    outer.commit();
+    EXPECT_EQ(rows(file("a.mdb"), "tempon1"), 1);
+}
+
+TEST_F(TransactionGuard, AClosedWorkspaceLeavesNothingToUndo)
+{
+    db::Database a = ws.openDatabase(file("a.mdb"));
+    {
+        db::Transaction t(ws);
+        a.execute("insert into tempon1 (num_sal) values ('x')");
+        ws.close();
+    }  // the destructor must neither throw nor crash
+    EXPECT_EQ(rows(file("a.mdb"), "tempon1"), 0);
+}
+
+}  // namespace
