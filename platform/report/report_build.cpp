@@ -19,7 +19,7 @@ bool identPart(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 // The template's query text with each `:name` turned into a bound value of the print's;
 // quoted texts, [names] and #dates# are left as they are. A value is never spliced.
-QString bindNames(const QString& sql, QVariantList& params, const NamedValues& values, const Template& t) {
+QString bindNames(const QString& key, const QString& sql, QVariantList& params, const NamedValues& values, const Template& t) {
     QString out;
     out.reserve(sql.size());
     const qsizetype n = sql.size();
@@ -39,7 +39,7 @@ QString bindNames(const QString& sql, QVariantList& params, const NamedValues& v
             if (!v)
                 throw Error(QStringLiteral("Modèle d'impression %1 incorrect, ligne %2 : valeur « %3 » non donnée par l'impression")
                                 .arg(t.name)
-                                .arg(t.queryLine)
+                                .arg(t.queryLines.value(key))
                                 .arg(name));
             params << v->variant();
             out += QLatin1Char('?');
@@ -80,14 +80,14 @@ Document build(const QString& templatePath, const QString& dataFile, const Selec
         // select, from, where, the program's selection, then the order: the bound values follow
         // the text.
         QVariantList params;
-        QString sql = QStringLiteral("select ") + bindNames(t.select, params, options.values, t) + QStringLiteral(" from ") +
-                      bindNames(t.from, params, options.values, t);
+        QString sql = QStringLiteral("select ") + bindNames(QStringLiteral("select"), t.select, params, options.values, t) + QStringLiteral(" from ") +
+                      bindNames(QStringLiteral("from"), t.from, params, options.values, t);
         QStringList conditions;
-        if (!t.where.isEmpty()) conditions << QLatin1Char('(') + bindNames(t.where, params, options.values, t) + QLatin1Char(')');
+        if (!t.where.isEmpty()) conditions << QLatin1Char('(') + bindNames(QStringLiteral("where"), t.where, params, options.values, t) + QLatin1Char(')');
         if (!selection.isEmpty()) conditions << QLatin1Char('(') + selection.sqlCondition(params) + QLatin1Char(')');
         if (!conditions.isEmpty()) sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
         QStringList order;
-        if (!t.order.isEmpty()) order << bindNames(t.order, params, options.values, t);
+        if (!t.order.isEmpty()) order << bindNames(QStringLiteral("order"), t.order, params, options.values, t);
         // A scratch table has no key to sort on: its rows come in the order they were written,
         // which is the order of their row ids.
         if (!t.written.isEmpty()) order << QStringLiteral("[%1].rowid").arg(t.written);

@@ -458,7 +458,7 @@ Template loadTemplate(const QString& path, Language language, const QString& var
                               QStringLiteral("written")}) {
         const Entry* e = pickQuery(key);
         if (!e) continue;
-        if (key == u"select") t.queryLine = e->line;
+        t.queryLines.insert(key, e->line);
         QString& target = key == u"select" ? t.select
                           : key == u"from" ? t.from
                           : key == u"where" ? t.where

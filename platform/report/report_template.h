@@ -4,6 +4,7 @@
 
 #include "platform/report/report.h"
 
+#include <QHash>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -71,7 +72,7 @@ struct Template {
     QString select, from, where, order;
     QString written;     // table whose rows print in the order they were written; empty: none
     QString letterhead;  // table whose first row fills {table.field}
-    int queryLine = 0;   // a line of the query chosen, for messages
+    QHash<QString, int> queryLines;  // line of each query key chosen (select, from, ...), for messages
 
     std::vector<TextLine> title, pageHeader, pageFooter, summary, groupHeader, groupFooter;
     std::vector<Column> columns;
