@@ -315,7 +315,6 @@ Template loadTemplate(const QString& path, Language language, const QString& var
             QPageSize::PageSizeId id = QPageSize::A4;
             if (n == u"a4") id = QPageSize::A4;
             else if (n == u"a3") id = QPageSize::A3;
-            else if (n == u"a5") id = QPageSize::A5;
             else if (n == u"letter") id = QPageSize::Letter;
             else p.fail(QStringLiteral("format de page inconnu « %1 »").arg(v));
             if (use) t.pageSize = id;
@@ -480,6 +479,19 @@ Template loadTemplate(const QString& path, Language language, const QString& var
         if (const Entry* e = pick(QStringLiteral("page"), QString(), QStringLiteral("margins"))) p.lineNo = e->line;
         p.fail(QStringLiteral("marges plus grandes que la page"));
     }
+
+    // Totals exist after the rows they cover: elsewhere a sum would print a silent zero.
+    auto noSums = [&](const std::vector<Segment>& segments, int line) {
+        for (const Segment& s : segments)
+            if (s.kind == Segment::Kind::Sum) {
+                p.lineNo = line;
+                p.fail(QStringLiteral("une somme s'imprime dans [summary] ou dans « footer » de [group]"));
+            }
+    };
+    for (const auto* lines : {&t.title, &t.pageHeader, &t.pageFooter, &t.groupHeader, &t.cards.lines})
+        for (const TextLine& l : *lines) noSums(l.segments, l.line);
+    for (const Column& c : t.columns) noSums(c.caption, c.line);
+    p.lineNo = 0;
 
     if (t.layout == LayoutKind::Cards) {
         if (!t.columns.empty() || hasGroup) refuse(QStringLiteral("une mise en page en fiches n'a ni [columns] ni [group]"));

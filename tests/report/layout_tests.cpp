@@ -605,10 +605,14 @@ TEST_F(Prints, CardsFillPagesInReadingOrder) {
         const Result result = print(r);
         ASSERT_TRUE(result.ok) << result.message.toStdString();
         EXPECT_EQ(result.pageCount, 2);
+        // The request's language reaches the template: the Arabic cards date their titles
+        // year first and name no French word.
+        const QString text = pdfText(r.outputPath);
         if (!rtl) {
-            const QString text = pdfText(r.outputPath);
             for (const char* s : {"Titre 30", "Auteur : Dib", "Cote : C-11", "M. Haddad"})
                 EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+        } else {
+            EXPECT_TRUE(text.contains(QStringLiteral("2023/09/08")) && !text.contains(QStringLiteral("Auteur"))) << text.toStdString();
         }
     }
 }
@@ -692,6 +696,7 @@ TEST_F(Prints, MalformedTemplatesNameTheirLine) {
         {"unknown language", 11, "line.en = start | 12 | bold | Title", Language::French, 11},
         {"text missing in Arabic", 11, "line = start | 12 | bold | {text:mot}", Language::Arabic, 11},
         {"unknown text", 11, "line = start | 12 | bold | {text:rien}", Language::French, 11},
+        {"sum in the title", 11, "line = start | 12 | bold | {sum:produit}", Language::French, 11},
         {"card size 1e308", 4, "layout = cards\n[cards]\nsize = 1e308 50\nline = start | | | x", Language::French, 6},
         {"card size inf", 4, "layout = cards\n[cards]\nsize = 80 inf\nline = start | | | x", Language::French, 6},
         {"card gap nan", 4, "layout = cards\n[cards]\nsize = 80 50\ngap = nan\nline = start | | | x", Language::French, 7},
