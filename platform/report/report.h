@@ -8,8 +8,8 @@
 //  - A key list of any length (32 767 keys and more) selects in one statement.
 //  - build() reads the data once and returns the laid-out document; a preview keeps that
 //    document, so later writes to `textes` or scratch tables do not change it.
-//  - DATE fields print as dd/MM/yyyy; right-to-left templates put the first column on the right
-//    and their text is shaped and ordered by Qt.
+//  - DATE fields print as dd/MM/yyyy (yyyy/MM/dd under the format `ymd`); right-to-left
+//    templates put the first column on the right and their text is shaped and ordered by Qt.
 //  - Failures (missing or malformed template, engine error, unwritable file) come back as a
 //    Result that says so; only the preview path shows the message itself.
 //  - One template may serve French and Arabic: the print names the language (Options) and the
@@ -174,7 +174,7 @@ struct Document {
     QSizeF pageSize;  // points, as printed (orientation applied)
     Qt::LayoutDirection direction = Qt::LeftToRight;
     QString fontFamily;
-    int rowCount = 0;  // data rows printed
+    int rowCount = 0;  // data rows printed (cards, in a card layout)
     std::vector<Page> pages;
     QString text() const;  // every page's lines, pages separated by a form feed
 };

@@ -112,7 +112,7 @@ void Layout::setFields(const QHash<QString, int>& index) {
         return i;
     };
     for (const Column& c : t.columns) cellColumns_.push_back(need(c.field, c.line));
-    if (!t.groupBy.isEmpty()) groupIndex_ = need(t.groupBy, 0);
+    if (!t.groupBy.isEmpty()) groupIndex_ = need(t.groupBy, t.groupLine);
     forEachText(t, [&](const std::vector<Segment>& segments, int line) {
         for (const Segment& s : segments) {
             if (s.kind == Segment::Kind::Field) need(s.text, line);

@@ -386,7 +386,10 @@ Template loadTemplate(const QString& path, Language language, const QString& var
             hasGroup = true;
             if (k == u"by") {
                 if (v.isEmpty()) p.fail(QStringLiteral("champ attendu"));
-                if (pick(s, QString(), k) == &e) t.groupBy = v;
+                if (pick(s, QString(), k) == &e) {
+                    t.groupBy = v;
+                    t.groupLine = e.line;
+                }
             } else if (k == u"header" || k == u"header_cell" || k == u"footer" || k == u"footer_cell") {
                 const bool cell = k.endsWith(u"cell");
                 std::vector<TextLine>& target = k.startsWith(u"header") ? t.groupHeader : t.groupFooter;

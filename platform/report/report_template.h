@@ -77,6 +77,7 @@ struct Template {
     std::vector<TextLine> title, pageHeader, pageFooter, summary, groupHeader, groupFooter;
     std::vector<Column> columns;
     QString groupBy;
+    int groupLine = 0;
     Cards cards;
 };
 
