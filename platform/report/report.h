@@ -8,10 +8,23 @@
 //  - A key list of any length (32 767 keys and more) selects in one statement.
 //  - build() reads the data once and returns the laid-out document; a preview keeps that
 //    document, so later writes to `textes` or scratch tables do not change it.
-//  - DATE fields print as dd/MM/yyyy; right-to-left templates put the first column on the right
-//    and their text is shaped and ordered by Qt.
+//  - DATE fields print as dd/MM/yyyy (yyyy/MM/dd under the format `ymd`); right-to-left
+//    templates put the first column on the right and their text is shaped and ordered by Qt.
 //  - Failures (missing or malformed template, engine error, unwritable file) come back as a
 //    Result that says so; only the preview path shows the message itself.
+//  - One template may serve French and Arabic: the print names the language (Options) and the
+//    template's entries for that language (direction, font, texts, captions) are the ones used.
+//  - The print may name a query variant of the template and hand it named values; a named
+//    value is bound where the query names it and printed as it is in texts, never read as SQL
+//    or as a placeholder.
+//  - Sums are exact at the decimals they print with (amounts in centimes, quantities in
+//    thousandths): each row is rounded on its shortest decimal form, so a total is the sum of
+//    the printed values and 0.1 + 0.2 prints 0.30.
+//  - A template whose number (size, margin, width, card size) is not a finite number in range
+//    is refused with a message naming its line.
+//  - In a right-to-left document a value placed inside a text line that holds no Arabic letter
+//    (a number, a date, a sum) is wrapped in a left-to-right isolate (U+2066 ... U+2069), so
+//    it reads in its own order inside Arabic text; Page::lines() leaves those marks out.
 #pragma once
 
 #include <QDate>
@@ -23,6 +36,7 @@
 #include <QVariantList>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -61,6 +75,7 @@ public:
     Kind kind() const { return kind_; }
     QString formulaText() const;  // 5, 2.5, 'X', True, date(2024,03,15)
     QVariant sqlValue() const;    // the bound parameter
+    QVariant variant() const;     // the value itself: qint64, double, QString, bool or QDate
 
 private:
     Kind kind_;
@@ -112,6 +127,30 @@ private:
     bool isKeyList_ = false;
 };
 
+// The language a print asks of its template. A template written for one language ignores it.
+enum class Language { French, Arabic };
+
+// Values a print hands to its template by name: `{param:name}` prints one in a text and
+// `:name` binds one in the template's query. A name is a letter or _ followed by letters,
+// digits or _; case does not matter.
+class NamedValues {
+public:
+    // Sets (or replaces) a value. Throws Error on a name that is not a plain name.
+    NamedValues& set(const QString& name, const Value& value);
+    const Value* find(const QString& name) const;  // nullptr when not given
+    bool isEmpty() const { return values_.empty(); }
+
+private:
+    std::vector<std::pair<QString, Value>> values_;
+};
+
+// What a print tells its template beyond the data file and the selection.
+struct Options {
+    Language language = Language::French;
+    QString variant;     // name of a [query:name] section of the template; empty: [query] alone
+    NamedValues values;  // {param:name} and :name
+};
+
 // The intermediate document: pages of positioned text cells and rules, in points (1/72 in)
 // from the page's top-left corner. Alignment is visual (left/right already resolved).
 struct Cell {
@@ -126,7 +165,7 @@ struct Page {
     std::vector<Cell> cells;
     std::vector<QLineF> rules;
     // Cells grouped by row, top to bottom, each row read in the document's direction and
-    // joined by " | ".
+    // joined by " | " (direction isolates left out).
     QStringList lines(Qt::LayoutDirection direction = Qt::LeftToRight) const;
 };
 
@@ -135,7 +174,7 @@ struct Document {
     QSizeF pageSize;  // points, as printed (orientation applied)
     Qt::LayoutDirection direction = Qt::LeftToRight;
     QString fontFamily;
-    int rowCount = 0;  // data rows printed
+    int rowCount = 0;  // data rows printed (cards, in a card layout)
     std::vector<Page> pages;
     QString text() const;  // every page's lines, pages separated by a form feed
 };
@@ -150,6 +189,7 @@ struct Request {
     QString outputPath;    // Pdf: the file to write
     QString printerName;   // Printer: empty for the default printer
     QWidget* parent = nullptr;  // Preview: the owner of the window
+    Options options;       // language, query variant and named values
 };
 
 struct Result {
@@ -163,6 +203,8 @@ struct Result {
 // Reads the template and the data and lays the pages out. Throws Error.
 Document build(const QString& templatePath, const QString& dataFile,
                const Selection& selection = Selection());
+Document build(const QString& templatePath, const QString& dataFile, const Selection& selection,
+               const Options& options);
 
 // Builds and sends to the destination. In the preview path a failure is also shown to the user.
 Result print(const Request& request);

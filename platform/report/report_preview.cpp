@@ -141,7 +141,7 @@ QWidget* showPreview(const Document& document, QWidget* parent) {
 Result print(const Request& request) {
     Result r;
     try {
-        const Document doc = build(request.templatePath, request.dataFile, request.selection);
+        const Document doc = build(request.templatePath, request.dataFile, request.selection, request.options);
         switch (request.destination) {
         case Destination::Preview:
             showPreview(doc, request.parent);

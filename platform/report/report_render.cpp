@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QTextOption>
 
+#include <cmath>
+
 namespace report {
 
 namespace {
@@ -57,7 +59,9 @@ void paintPage(QPainter& painter, const Document& document, int pageIndex, doubl
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     for (const Cell& c : page.cells) {
-        if (c.text.isEmpty()) continue;
+        // A size no template can give (templates are checked) is skipped, never turned into
+        // an integer it does not fit.
+        if (c.text.isEmpty() || !std::isfinite(c.pointSize) || c.pointSize <= 0 || c.pointSize > 1000) continue;
         const int key = static_cast<int>(c.pointSize * 10) * 2 + (c.bold ? 1 : 0);
         FontEntry* f = fonts.value(key);
         if (!f) {

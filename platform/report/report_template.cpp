@@ -1,10 +1,11 @@
 #include "platform/report/report_template.h"
 
-#include "platform/report/report.h"
-
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace report {
 
@@ -14,11 +15,40 @@ bool TextLine::usesPages() const {
     return false;
 }
 
+int formatDecimals(const QString& format) {
+    static const QRegularExpression picture(QStringLiteral("^[0# ]*[0#][0# ]*(\\.[0#]*)?$"));
+    if (!picture.match(format).hasMatch()) return -1;
+    const qsizetype dot = format.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : static_cast<int>(format.size() - dot - 1);
+}
+
 namespace {
+
+constexpr double kMmToPt = 72.0 / 25.4;
+constexpr double kLineFactor = 1.6;  // the engine's row height for a text size
+
+bool isPlainName(const QString& s) {
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return name.match(s).hasMatch();
+}
+
+QString languageCode(Language l) { return l == Language::Arabic ? QStringLiteral("ar") : QStringLiteral("fr"); }
+
+// One `key = value` of the file. `lang` is the language suffix of the key ("fr", "ar") or
+// empty; `variant` the name of a [query:name] section.
+struct Entry {
+    QString section, variant, key, lang, value;
+    int line;
+};
 
 struct Parser {
     QString file;
     int lineNo = 0;
+    QString language;  // "fr" or "ar": the print's
+    QString letterhead;
+    double fontSize = 9;
+    // [texts]: lower-case name -> language ("" for both) -> entry
+    QHash<QString, QHash<QString, const Entry*>> texts;
 
     [[noreturn]] void fail(const QString& what) const {
         throw Error(QStringLiteral("Modèle d'impression %1 incorrect, ligne %2 : %3").arg(file).arg(lineNo).arg(what));
@@ -31,79 +61,168 @@ struct Parser {
         if (a == u"center") return Align::Center;
         if (a == u"left") return Align::Left;
         if (a == u"right") return Align::Right;
-        fail(QStringLiteral("alignement inconnu « %1 »").arg(s));
+        fail(QStringLiteral("alignement inconnu « %1 »").arg(s.trimmed()));
     }
 
-    double number(const QString& s) const {
+    // A finite number within [low, high] (above `low` when lowExcluded). `inf`, `nan` and
+    // 1e308 are numbers to the C library; a template that gives one is refused here rather
+    // than overflowing later in the layout or the painting.
+    double number(const QString& s, double low, double high, bool lowExcluded = false) const {
         bool ok = false;
-        const double v = s.trimmed().toDouble(&ok);
-        if (!ok || v <= 0) fail(QStringLiteral("nombre attendu au lieu de « %1 »").arg(s));
+        const QString t = s.trimmed();
+        const double v = t.toDouble(&ok);
+        if (!ok || !std::isfinite(v)) fail(QStringLiteral("nombre attendu au lieu de « %1 »").arg(t));
+        if (v < low || (lowExcluded && v == low) || v > high)
+            fail(QStringLiteral("« %1 » hors des limites (%2 %3 à %4)")
+                     .arg(t, lowExcluded ? QStringLiteral("plus de") : QStringLiteral("de"), QString::number(low), QString::number(high)));
         return v;
     }
 
-    std::vector<Segment> segments(const QString& text, const QString& letterhead) const {
-        std::vector<Segment> out;
+    double pointSize(const QString& s) const { return number(s, 1, 100); }
+
+    bool yesNo(const QString& s) const {
+        const QString v = s.trimmed().toLower();
+        if (v == u"yes" || v == u"oui") return true;
+        if (v == u"no" || v == u"non") return false;
+        fail(QStringLiteral("« yes » ou « no » attendu au lieu de « %1 »").arg(s.trimmed()));
+    }
+
+    void checkFormat(const QString& format) const {
+        if (format.isEmpty() || format.compare(u"date", Qt::CaseInsensitive) == 0 || format.compare(u"ymd", Qt::CaseInsensitive) == 0)
+            return;
+        if (format.startsWith(u"yesno:", Qt::CaseInsensitive) && format.mid(6).split(QLatin1Char('/')).size() == 2) return;
+        if (formatDecimals(format) >= 0) return;
+        fail(QStringLiteral("format inconnu « %1 »").arg(format));
+    }
+
+    // The text of a [texts] name in the print's language (or for both languages). Null when
+    // `resolve` is off (an entry of the other language, checked for its syntax only).
+    const Entry* namedText(const QString& name, bool resolve) const {
+        const auto it = texts.constFind(name.toLower());
+        if (it == texts.constEnd()) fail(QStringLiteral("texte inconnu {text:%1}").arg(name));
+        if (!resolve) return nullptr;
+        if (const Entry* e = it->value(language)) return e;
+        if (const Entry* e = it->value(QString())) return e;
+        fail(QStringLiteral("texte {text:%1} absent en %2").arg(name, language == u"ar" ? QStringLiteral("arabe") : QStringLiteral("français")));
+    }
+
+    void segments(const QString& text, bool resolve, bool inText, std::vector<Segment>& out) {
         static const QRegularExpression ph(QStringLiteral("\\{([^{}]*)\\}"));
         qsizetype pos = 0;
         auto it = ph.globalMatch(text);
+        auto add = [&](Segment::Kind k, const QString& t = QString(), const QString& f = QString()) {
+            checkFormat(f);
+            out.push_back({k, t, f});
+        };
         while (it.hasNext()) {
             const auto m = it.next();
-            if (m.capturedStart() > pos) out.push_back({Segment::Kind::Literal, text.mid(pos, m.capturedStart() - pos)});
+            if (m.capturedStart() > pos) out.push_back({Segment::Kind::Literal, text.mid(pos, m.capturedStart() - pos), {}});
             pos = m.capturedEnd();
-            const QString name = m.captured(1).trimmed();
-            const QString lower = name.toLower();
-            if (lower == u"page") out.push_back({Segment::Kind::Page, {}});
-            else if (lower == u"pages") out.push_back({Segment::Kind::Pages, {}});
-            else if (lower == u"count") out.push_back({Segment::Kind::Count, {}});
-            else if (lower == u"value") out.push_back({Segment::Kind::Value, {}});
-            else if (lower == u"today") out.push_back({Segment::Kind::Today, {}});
-            else if (lower.startsWith(u"sum:")) out.push_back({Segment::Kind::Sum, name.mid(4).trimmed()});
-            else {
-                const qsizetype dot = name.indexOf(QLatin1Char('.'));
-                if (dot <= 0 || letterhead.isEmpty() || name.left(dot).compare(letterhead, Qt::CaseInsensitive) != 0)
-                    fail(QStringLiteral("champ inconnu {%1}").arg(name));
-                out.push_back({Segment::Kind::Letterhead, name.mid(dot + 1)});
+            const QString inner = m.captured(1).trimmed();
+            const qsizetype colon = inner.indexOf(QLatin1Char(':'));
+            const QString head = (colon < 0 ? inner : inner.left(colon)).trimmed();
+            const QString rest = colon < 0 ? QString() : inner.mid(colon + 1).trimmed();
+            const QString lower = head.toLower();
+            // name[:format]
+            const qsizetype colon2 = rest.indexOf(QLatin1Char(':'));
+            const QString name = (colon2 < 0 ? rest : rest.left(colon2)).trimmed();
+            const QString format = colon2 < 0 ? QString() : rest.mid(colon2 + 1).trimmed();
+            auto needName = [&] {
+                if (!isPlainName(name)) fail(QStringLiteral("nom attendu dans {%1}").arg(inner));
+            };
+            if (lower == u"page" || lower == u"pages" || lower == u"count" || lower == u"value") {
+                if (colon >= 0) fail(QStringLiteral("{%1} ne prend pas de format").arg(head));
+                add(lower == u"page" ? Segment::Kind::Page
+                    : lower == u"pages" ? Segment::Kind::Pages
+                    : lower == u"count" ? Segment::Kind::Count
+                                        : Segment::Kind::Value);
+            } else if (lower == u"today") {
+                add(Segment::Kind::Today, {}, rest);
+            } else if (lower == u"sum") {
+                needName();
+                add(Segment::Kind::Sum, name, format);
+            } else if (lower == u"field") {
+                needName();
+                add(Segment::Kind::Field, name, format);
+            } else if (lower == u"param") {
+                needName();
+                add(Segment::Kind::Param, name, format);
+            } else if (lower == u"text") {
+                if (inText) fail(QStringLiteral("un texte ne contient pas d'autre texte ({%1})").arg(inner));
+                if (!isPlainName(rest)) fail(QStringLiteral("nom attendu dans {%1}").arg(inner));
+                if (const Entry* e = namedText(rest, resolve)) {
+                    // The text's own placeholders; its line is named when one is wrong.
+                    const int saved = lineNo;
+                    lineNo = e->line;
+                    segments(e->value, resolve, true, out);
+                    lineNo = saved;
+                }
+            } else {
+                const qsizetype dot = head.indexOf(QLatin1Char('.'));
+                if (dot <= 0 || letterhead.isEmpty() || head.left(dot).compare(letterhead, Qt::CaseInsensitive) != 0 ||
+                    !isPlainName(head.mid(dot + 1)))
+                    fail(QStringLiteral("champ inconnu {%1}").arg(inner));
+                add(Segment::Kind::Letterhead, head.mid(dot + 1), rest);
             }
         }
-        if (pos < text.size()) out.push_back({Segment::Kind::Literal, text.mid(pos)});
+        if (pos < text.size()) out.push_back({Segment::Kind::Literal, text.mid(pos), {}});
+    }
+
+    std::vector<Segment> segments(const QString& text, bool resolve) {
+        std::vector<Segment> out;
+        segments(text, resolve, false, out);
         return out;
     }
 
-    // align | size | bold | text
-    TextLine textLine(const QString& value, bool sameRow, const Template& t) const {
+    // align[@field[:field]] | size | style | text
+    TextLine textLine(const QString& value, bool sameRow, bool resolve) {
         const QStringList p = value.split(QLatin1Char('|'));
-        if (p.size() < 4) fail(QStringLiteral("« alignement | taille | bold | texte » attendu"));
+        if (p.size() < 4) fail(QStringLiteral("« alignement | taille | style | texte » attendu"));
         TextLine l;
-        l.align = align(p[0]);
-        l.pointSize = p[1].trimmed().isEmpty() ? t.fontSize : number(p[1]);
-        const QString style = p[2].trimmed().toLower();
-        if (!style.isEmpty() && style != u"bold") fail(QStringLiteral("style inconnu « %1 »").arg(p[2]));
-        l.bold = style == u"bold";
+        l.line = lineNo;
+        const QString where = p[0].trimmed();
+        const qsizetype at = where.indexOf(QLatin1Char('@'));
+        l.align = align(at < 0 ? where : where.left(at));
+        if (at >= 0) {
+            const QStringList span = where.mid(at + 1).split(QLatin1Char(':'));
+            l.firstColumn = span.value(0).trimmed();
+            l.lastColumn = span.size() > 1 ? span.value(1).trimmed() : l.firstColumn;
+            if (span.size() > 2 || !isPlainName(l.firstColumn) || !isPlainName(l.lastColumn))
+                fail(QStringLiteral("colonne attendue après @ : « %1 »").arg(where));
+        }
+        l.pointSize = p[1].trimmed().isEmpty() ? fontSize : pointSize(p[1]);
+        for (const QString& word : p[2].split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString w = word.toLower();
+            if (w == u"bold") l.bold = true;
+            else if (w == u"box") l.box = true;
+            else fail(QStringLiteral("style inconnu « %1 »").arg(word));
+        }
         l.sameRow = sameRow;
         QString text = p.mid(3).join(QLatin1Char('|'));
         if (text.startsWith(QLatin1Char(' '))) text.remove(0, 1);
-        l.segments = segments(text, t.letterhead);
+        l.segments = segments(text, resolve);
         return l;
     }
 };
 
+bool isLineKey(const QString& k) { return k == u"line" || k == u"cell"; }
+
 }  // namespace
 
-Template loadTemplate(const QString& path) {
+Template loadTemplate(const QString& path, Language language, const QString& variant) {
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Fichier %1 Absent").arg(QFileInfo(path).fileName()));
     Parser p;
     p.file = QFileInfo(path).fileName();
+    p.language = languageCode(language);
 
     // Gather entries first (continuation lines, i.e. lines starting with a blank, extend the
-    // value before them), so the letterhead table is known whatever the section order.
-    struct Entry {
-        QString section, key, value;
-        int line;
-    };
+    // value before them), so the letterhead table, the texts and the page settings are known
+    // whatever the section order.
     std::vector<Entry> entries;
-    QString section;
+    QString section, variantName;
+    QStringList variants;
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         p.lineNo = i + 1;
@@ -114,6 +233,15 @@ Template loadTemplate(const QString& path) {
         if (trimmed.startsWith(QLatin1Char('['))) {
             if (!trimmed.endsWith(QLatin1Char(']'))) p.fail(QStringLiteral("section mal fermée"));
             section = trimmed.mid(1, trimmed.size() - 2).trimmed().toLower();
+            variantName.clear();
+            const qsizetype colon = section.indexOf(QLatin1Char(':'));
+            if (colon >= 0) {
+                variantName = section.mid(colon + 1).trimmed();
+                section = section.left(colon).trimmed();
+                if (section != u"query" || !isPlainName(variantName))
+                    p.fail(QStringLiteral("section inconnue [%1]").arg(trimmed.mid(1, trimmed.size() - 2).trimmed()));
+                variants << variantName;
+            }
             continue;
         }
         if (raw.front().isSpace()) {
@@ -124,86 +252,286 @@ Template loadTemplate(const QString& path) {
         const qsizetype eq = raw.indexOf(QLatin1Char('='));
         if (eq <= 0) p.fail(QStringLiteral("« clé = valeur » attendu"));
         if (section.isEmpty()) p.fail(QStringLiteral("entrée hors section"));
-        entries.push_back({section, raw.left(eq).trimmed().toLower(), raw.mid(eq + 1).trimmed(), i + 1});
+        Entry e{section, variantName, raw.left(eq).trimmed().toLower(), QString(), raw.mid(eq + 1).trimmed(), i + 1};
+        const qsizetype dot = e.key.indexOf(QLatin1Char('.'));
+        if (dot >= 0) {
+            e.lang = e.key.mid(dot + 1);
+            e.key = e.key.left(dot);
+            if (e.lang != u"fr" && e.lang != u"ar") p.fail(QStringLiteral("langue inconnue « %1 » (fr ou ar)").arg(e.lang));
+        }
+        entries.push_back(e);
     }
+    if (!variant.isEmpty() && !variants.contains(variant.toLower()))
+        throw Error(QStringLiteral("Modèle d'impression %1 incorrect : variante « %2 » de la requête absente").arg(p.file, variant));
+
+    auto kept = [&](const Entry& e) { return e.lang.isEmpty() || e.lang == p.language; };
+    // A key set once per section (or variant): an entry of the print's language wins over a
+    // plain one, a later entry over an earlier one.
+    auto pick = [&](const QString& s, const QString& v, const QString& key) -> const Entry* {
+        const Entry* plain = nullptr;
+        const Entry* own = nullptr;
+        for (const Entry& e : entries)
+            if (e.section == s && e.variant == v && e.key == key) {
+                if (e.lang.isEmpty()) plain = &e;
+                else if (e.lang == p.language) own = &e;
+            }
+        return own ? own : plain;
+    };
+    auto pickQuery = [&](const QString& key) -> const Entry* {
+        if (!variant.isEmpty())
+            if (const Entry* e = pick(QStringLiteral("query"), variant.toLower(), key)) return e;
+        return pick(QStringLiteral("query"), QString(), key);
+    };
 
     Template t;
     t.name = p.file;
-    for (const Entry& e : entries)
-        if (e.section == u"query" && e.key == u"letterhead") t.letterhead = e.value;
-    for (const Entry& e : entries)
-        if (e.section == u"page" && e.key == u"font_size") t.fontSize = p.number(e.value);
 
+    // Texts and the letterhead table first: lines refer to them.
+    for (const Entry& e : entries) {
+        p.lineNo = e.line;
+        if (e.section != u"texts") continue;
+        if (!isPlainName(e.key)) p.fail(QStringLiteral("nom de texte incorrect « %1 »").arg(e.key));
+        QHash<QString, const Entry*>& byLang = p.texts[e.key];
+        if (byLang.contains(e.lang)) p.fail(QStringLiteral("texte « %1 » donné deux fois").arg(e.key));
+        byLang.insert(e.lang, &e);
+    }
+    if (const Entry* e = pickQuery(QStringLiteral("letterhead"))) {
+        p.lineNo = e->line;
+        if (!isPlainName(e->value)) p.fail(QStringLiteral("nom de table attendu au lieu de « %1 »").arg(e->value));
+        t.letterhead = e->value;
+    }
+    p.letterhead = t.letterhead;
+
+    // Page settings: every entry is checked, the one of the print's language is kept.
     static const QRegularExpression blanks(QStringLiteral("[\\s,]+"));
+    for (const Entry& e : entries) {
+        if (e.section != u"page") continue;
+        p.lineNo = e.line;
+        const QString& k = e.key;
+        const QString& v = e.value;
+        const bool use = pick(e.section, QString(), k) == &e;
+        if (k == u"size") {
+            const QString n = v.toLower();
+            QPageSize::PageSizeId id = QPageSize::A4;
+            if (n == u"a4") id = QPageSize::A4;
+            else if (n == u"a3") id = QPageSize::A3;
+            else if (n == u"letter") id = QPageSize::Letter;
+            else p.fail(QStringLiteral("format de page inconnu « %1 »").arg(v));
+            if (use) t.pageSize = id;
+        } else if (k == u"orientation") {
+            QPageLayout::Orientation o = QPageLayout::Portrait;
+            if (v.compare(u"landscape", Qt::CaseInsensitive) == 0) o = QPageLayout::Landscape;
+            else if (v.compare(u"portrait", Qt::CaseInsensitive) != 0) p.fail(QStringLiteral("orientation inconnue « %1 »").arg(v));
+            if (use) t.orientation = o;
+        } else if (k == u"direction") {
+            Qt::LayoutDirection d = Qt::LeftToRight;
+            if (v.compare(u"rtl", Qt::CaseInsensitive) == 0) d = Qt::RightToLeft;
+            else if (v.compare(u"ltr", Qt::CaseInsensitive) != 0) p.fail(QStringLiteral("sens inconnu « %1 »").arg(v));
+            if (use) t.direction = d;
+        } else if (k == u"margins") {
+            const QStringList m = v.split(blanks, Qt::SkipEmptyParts);
+            if (m.size() != 4) p.fail(QStringLiteral("quatre marges attendues"));
+            const QMarginsF margins(p.number(m[0], 0, 100), p.number(m[1], 0, 100), p.number(m[2], 0, 100), p.number(m[3], 0, 100));
+            if (use) t.margins = margins;
+        } else if (k == u"font") {
+            if (v.isEmpty()) p.fail(QStringLiteral("police attendue"));
+            if (use) t.font = v;
+        } else if (k == u"font_size") {
+            const double size = p.pointSize(v);
+            if (use) t.fontSize = size;
+        } else if (k == u"layout") {
+            LayoutKind l = LayoutKind::Table;
+            if (v.compare(u"document", Qt::CaseInsensitive) == 0) l = LayoutKind::Document;
+            else if (v.compare(u"cards", Qt::CaseInsensitive) == 0) l = LayoutKind::Cards;
+            else if (v.compare(u"table", Qt::CaseInsensitive) != 0) p.fail(QStringLiteral("mise en page inconnue « %1 »").arg(v));
+            if (use) t.layout = l;
+        } else {
+            p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
+        }
+    }
+    p.fontSize = t.fontSize;
+
+    bool hasCards = false, hasGroup = false;
     for (const Entry& e : entries) {
         p.lineNo = e.line;
         const QString& s = e.section;
         const QString& k = e.key;
-        const QString v = e.value;
-        if (s == u"page") {
-            if (k == u"size") {
-                const QString n = v.toLower();
-                if (n == u"a4") t.pageSize = QPageSize::A4;
-                else if (n == u"a3") t.pageSize = QPageSize::A3;
-                else if (n == u"letter") t.pageSize = QPageSize::Letter;
-                else p.fail(QStringLiteral("format de page inconnu « %1 »").arg(v));
-            } else if (k == u"orientation") {
-                if (v.compare(u"landscape", Qt::CaseInsensitive) == 0) t.orientation = QPageLayout::Landscape;
-                else if (v.compare(u"portrait", Qt::CaseInsensitive) == 0) t.orientation = QPageLayout::Portrait;
-                else p.fail(QStringLiteral("orientation inconnue « %1 »").arg(v));
-            } else if (k == u"direction") {
-                if (v.compare(u"rtl", Qt::CaseInsensitive) == 0) t.direction = Qt::RightToLeft;
-                else if (v.compare(u"ltr", Qt::CaseInsensitive) == 0) t.direction = Qt::LeftToRight;
-                else p.fail(QStringLiteral("sens inconnu « %1 »").arg(v));
-            } else if (k == u"margins") {
-                const QStringList m = v.split(blanks, Qt::SkipEmptyParts);
-                if (m.size() != 4) p.fail(QStringLiteral("quatre marges attendues"));
-                t.margins = QMarginsF(p.number(m[0]), p.number(m[1]), p.number(m[2]), p.number(m[3]));
-            } else if (k == u"font") {
-                t.font = v;
-            } else if (k != u"font_size") {
+        const QString& v = e.value;
+        const bool keep = kept(e);
+        if (s == u"page" || s == u"texts") {
+            continue;
+        } else if (s == u"query") {
+            if (k == u"written") {
+                if (!isPlainName(v)) p.fail(QStringLiteral("nom de table attendu au lieu de « %1 »").arg(v));
+            } else if (k == u"select" || k == u"from" || k == u"where" || k == u"order") {
+                if (v.contains(QLatin1Char('?'))) p.fail(QStringLiteral("une valeur de la requête se nomme « :nom », pas « ? »"));
+            } else if (k != u"letterhead") {
                 p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
             }
-        } else if (s == u"query") {
-            if (k == u"select") t.select = v;
-            else if (k == u"from") t.from = v;
-            else if (k == u"where") t.where = v;
-            else if (k == u"order") t.order = v;
-            else if (k != u"letterhead") p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
         } else if (s == u"columns") {
             if (k != u"column") p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
             const QStringList c = v.split(QLatin1Char('|'));
             if (c.size() < 4) p.fail(QStringLiteral("« titre | champ | largeur | alignement | format » attendu"));
             Column col;
-            col.caption = c[0].trimmed();
+            col.line = e.line;
+            col.caption = p.segments(c[0].trimmed(), keep);
             col.field = c[1].trimmed();
-            col.width = p.number(c[2]);
+            col.width = p.number(c[2], 0, 1000, true);
             col.align = p.align(c[3]);
-            col.format = c.size() > 4 ? c[4].trimmed() : QString();
+            col.format = c.size() > 4 ? c.mid(4).join(QLatin1Char('|')).trimmed() : QString();
+            p.checkFormat(col.format);
             if (col.field.isEmpty()) p.fail(QStringLiteral("champ de colonne vide"));
-            t.columns.push_back(col);
+            if (keep) t.columns.push_back(col);
         } else if (s == u"group") {
-            if (k == u"by") t.groupBy = v;
-            else if (k == u"header" || k == u"header_cell") t.groupHeader.push_back(p.textLine(v, k.endsWith(u"cell"), t));
-            else if (k == u"footer" || k == u"footer_cell") t.groupFooter.push_back(p.textLine(v, k.endsWith(u"cell"), t));
-            else p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
+            hasGroup = true;
+            if (k == u"by") {
+                if (v.isEmpty()) p.fail(QStringLiteral("champ attendu"));
+                if (pick(s, QString(), k) == &e) {
+                    t.groupBy = v;
+                    t.groupLine = e.line;
+                }
+            } else if (k == u"header" || k == u"header_cell" || k == u"footer" || k == u"footer_cell") {
+                const bool cell = k.endsWith(u"cell");
+                std::vector<TextLine>& target = k.startsWith(u"header") ? t.groupHeader : t.groupFooter;
+                TextLine l = p.textLine(v, cell, keep);
+                if (keep) {
+                    if (cell && target.empty()) p.fail(QStringLiteral("« %1 » sans ligne avant").arg(k));
+                    target.push_back(std::move(l));
+                }
+            } else {
+                p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
+            }
+        } else if (s == u"cards") {
+            hasCards = true;
+            const bool use = pick(s, QString(), k) == &e;
+            if (k == u"size") {
+                const QStringList m = v.split(blanks, Qt::SkipEmptyParts);
+                if (m.size() != 2) p.fail(QStringLiteral("largeur et hauteur attendues (mm)"));
+                const double w = p.number(m[0], 5, 1000), h = p.number(m[1], 5, 1000);
+                if (use) {
+                    t.cards.width = w;
+                    t.cards.height = h;
+                }
+            } else if (k == u"gap") {
+                const QStringList m = v.split(blanks, Qt::SkipEmptyParts);
+                if (m.size() != 1 && m.size() != 2) p.fail(QStringLiteral("un ou deux écarts attendus (mm)"));
+                const double a = p.number(m[0], 0, 100), d = p.number(m.value(m.size() - 1), 0, 100);
+                if (use) {
+                    t.cards.gapAcross = a;
+                    t.cards.gapDown = d;
+                }
+            } else if (k == u"padding") {
+                const double pad = p.number(v, 0, 50);
+                if (use) t.cards.padding = pad;
+            } else if (k == u"frame") {
+                const bool b = p.yesNo(v);
+                if (use) t.cards.frame = b;
+            } else if (k == u"cut_marks") {
+                const bool b = p.yesNo(v);
+                if (use) t.cards.cutMarks = b;
+            } else if (isLineKey(k)) {
+                TextLine l = p.textLine(v, k == u"cell", keep);
+                if (!l.firstColumn.isEmpty()) p.fail(QStringLiteral("une fiche n'a pas de colonnes (@)"));
+                if (keep) {
+                    if (k == u"cell" && t.cards.lines.empty()) p.fail(QStringLiteral("« cell » sans « line » avant"));
+                    t.cards.lines.push_back(std::move(l));
+                }
+            } else {
+                p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
+            }
         } else if (s == u"title" || s == u"page-header" || s == u"page-footer" || s == u"summary") {
-            if (k != u"line" && k != u"cell") p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
+            if (!isLineKey(k)) p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
             std::vector<TextLine>& target = s == u"title" ? t.title
                                             : s == u"page-header" ? t.pageHeader
                                             : s == u"page-footer" ? t.pageFooter
                                                                   : t.summary;
-            if (k == u"cell" && target.empty()) p.fail(QStringLiteral("« cell » sans « line » avant"));
-            target.push_back(p.textLine(v, k == u"cell", t));
+            TextLine l = p.textLine(v, k == u"cell", keep);
+            if (keep) {
+                if (k == u"cell" && target.empty()) p.fail(QStringLiteral("« cell » sans « line » avant"));
+                target.push_back(std::move(l));
+            }
         } else {
             p.fail(QStringLiteral("section inconnue [%1]").arg(s));
         }
     }
+
+    // The query as the variant and the language choose it.
+    for (const QString& key : {QStringLiteral("select"), QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("order"),
+                              QStringLiteral("written")}) {
+        const Entry* e = pickQuery(key);
+        if (!e) continue;
+        t.queryLines.insert(key, e->line);
+        QString& target = key == u"select" ? t.select
+                          : key == u"from" ? t.from
+                          : key == u"where" ? t.where
+                          : key == u"order" ? t.order
+                                            : t.written;
+        target = e->value;
+    }
+
     p.lineNo = 0;
-    if (t.select.isEmpty() || t.from.isEmpty())
-        throw Error(QStringLiteral("Modèle d'impression %1 incorrect : requête incomplète (select, from)").arg(p.file));
-    if (t.columns.empty())
-        throw Error(QStringLiteral("Modèle d'impression %1 incorrect : aucune colonne").arg(p.file));
+    auto refuse = [&](const QString& what) { throw Error(QStringLiteral("Modèle d'impression %1 incorrect : %2").arg(p.file, what)); };
+    if (t.select.isEmpty() || t.from.isEmpty()) refuse(QStringLiteral("requête incomplète (select, from)"));
+
+    // The printable area must hold something.
+    QSizeF page = QPageSize(t.pageSize).size(QPageSize::Millimeter);
+    if (t.orientation == QPageLayout::Landscape) page.transpose();
+    const double printableWidth = page.width() - t.margins.left() - t.margins.right();
+    const double printableHeight = page.height() - t.margins.top() - t.margins.bottom();
+    if (printableWidth < 20 || printableHeight < 20) {
+        if (const Entry* e = pick(QStringLiteral("page"), QString(), QStringLiteral("margins"))) p.lineNo = e->line;
+        p.fail(QStringLiteral("marges plus grandes que la page"));
+    }
+
+    // Totals exist after the rows they cover: elsewhere a sum would print a silent zero.
+    auto noSums = [&](const std::vector<Segment>& segments, int line) {
+        for (const Segment& s : segments)
+            if (s.kind == Segment::Kind::Sum) {
+                p.lineNo = line;
+                p.fail(QStringLiteral("une somme s'imprime dans [summary] ou dans « footer » de [group]"));
+            }
+    };
+    for (const auto* lines : {&t.title, &t.pageHeader, &t.pageFooter, &t.groupHeader, &t.cards.lines})
+        for (const TextLine& l : *lines) noSums(l.segments, l.line);
+    for (const Column& c : t.columns) noSums(c.caption, c.line);
+    p.lineNo = 0;
+
+    if (t.layout == LayoutKind::Cards) {
+        if (!t.columns.empty() || hasGroup) refuse(QStringLiteral("une mise en page en fiches n'a ni [columns] ni [group]"));
+        if (t.cards.width <= 0) refuse(QStringLiteral("[cards] sans « size »"));
+        if (t.cards.lines.empty()) refuse(QStringLiteral("[cards] sans ligne"));
+        const Entry* size = pick(QStringLiteral("cards"), QString(), QStringLiteral("size"));
+        p.lineNo = size ? size->line : 0;
+        if (t.cards.width > printableWidth + 1e-9 || t.cards.height > printableHeight + 1e-9)
+            p.fail(QStringLiteral("fiche plus grande que la partie imprimable de la page"));
+        if (2 * t.cards.padding >= std::min(t.cards.width, t.cards.height)) p.fail(QStringLiteral("marge intérieure trop grande pour la fiche"));
+        // The card's lines must fit its height: a card never runs over.
+        double used = 0;
+        const double room = (t.cards.height - 2 * t.cards.padding) * kMmToPt;
+        for (const TextLine& l : t.cards.lines) {
+            if (l.sameRow) continue;
+            used += l.pointSize * kLineFactor;
+            if (used > room + 1e-6) {
+                p.lineNo = l.line;
+                p.fail(QStringLiteral("les lignes de la fiche dépassent sa hauteur"));
+            }
+        }
+    } else {
+        if (hasCards) refuse(QStringLiteral("[cards] sans « layout = cards »"));
+        if (t.columns.empty()) refuse(QStringLiteral("aucune colonne"));
+        // A text placed over columns names columns of the table.
+        for (const auto* lines : {&t.title, &t.pageHeader, &t.pageFooter, &t.summary, &t.groupHeader, &t.groupFooter})
+            for (const TextLine& l : *lines)
+                for (const QString& field : {l.firstColumn, l.lastColumn}) {
+                    if (field.isEmpty()) continue;
+                    bool found = false;
+                    for (const Column& c : t.columns) found = found || c.field.compare(field, Qt::CaseInsensitive) == 0;
+                    if (!found) {
+                        p.lineNo = l.line;
+                        p.fail(QStringLiteral("aucune colonne « %1 »").arg(field));
+                    }
+                }
+    }
     return t;
 }
 

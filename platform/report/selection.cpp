@@ -36,6 +36,35 @@ QVariant Value::sqlValue() const {
     return {};
 }
 
+QVariant Value::variant() const {
+    switch (kind_) {
+    case Kind::Integer: return QVariant::fromValue(integer_);
+    case Kind::Number: return number_;
+    case Kind::Text: return text_;
+    case Kind::YesNo: return yes_;
+    case Kind::Date: return date_;
+    }
+    return {};
+}
+
+NamedValues& NamedValues::set(const QString& name, const Value& value) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(name).hasMatch()) throw Error(QStringLiteral("Nom de valeur incorrect : %1").arg(name));
+    for (auto& [n, v] : values_)
+        if (n.compare(name, Qt::CaseInsensitive) == 0) {
+            v = value;
+            return *this;
+        }
+    values_.emplace_back(name, value);
+    return *this;
+}
+
+const Value* NamedValues::find(const QString& name) const {
+    for (const auto& [n, v] : values_)
+        if (n.compare(name, Qt::CaseInsensitive) == 0) return &v;
+    return nullptr;
+}
+
 namespace {
 
 // Above this many keys one bound JSON array replaces the list of bound values: the engine

@@ -22,14 +22,6 @@ using namespace report;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "report_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
 QString templatePath(const QString& name) { return QStringLiteral(ECOLE_TEMPLATE_DIR "/") + name; }
 
 std::vector<qint64> range(qint64 first, qint64 last) {
@@ -61,7 +53,6 @@ std::vector<int> printedNumbers(const Document& doc) {
 class RegisterPrint : public ::testing::Test {
 protected:
     void SetUp() override {
-        app();
         ASSERT_TRUE(dir.isValid());
         data = dir.filePath(QStringLiteral("invent.mdb"));
         fixture::createRegisterDatabase(data, 60);
