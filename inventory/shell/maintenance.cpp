@@ -1,5 +1,6 @@
 #include "inventory/shell/maintenance.h"
 
+#include "common/archive_names.h"
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "common/invent_db.h"
@@ -20,7 +21,7 @@ const QString kAttention = QStringLiteral("ATTENTION");
 const QString kLibraryProgram = QStringLiteral("Sorvane");
 const QString kMainName = QStringLiteral("invent.mdb");
 const QString kLibraryName = QStringLiteral("Redoreve.mdb");
-const QString kSuffix = QStringLiteral(".QZV");
+const QString kSuffix = QString::fromLatin1(common::kInventoryArchiveSuffix);
 // The sort order the compaction is asked for (the general Western European order).
 const QString kCompactLocale = QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0");
 constexpr int kEncrypt = 2;
@@ -112,7 +113,7 @@ QString defaultArchivePlace() { return programFile(QStringLiteral("Archives")); 
 
 QString archiveFolderName(const QString& dateText)
 {
-    return dateText.mid(6, 4) + dateText.mid(3, 2) + dateText.mid(0, 2) + kSuffix;
+    return common::datedArchiveName(dateText, kSuffix);
 }
 
 QString archiveFolderFor(const QString& place, const QString& dateText)
@@ -142,7 +143,7 @@ QList<ArchiveEntry> listArchives(const QString& place)
         const QString digits = trimmed.chopped(kSuffix.length()).right(8);  // year, month, day
         ArchiveEntry e;
         e.path = QDir(place).filePath(name);
-        e.date = digits.mid(6, 2) + QLatin1Char('/') + digits.mid(4, 2) + QLatin1Char('/') + digits.mid(0, 4);
+        e.date = common::archiveNameDate(digits);
         list << e;
     }
     return list;

@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
+#include "platform/ui/palette.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -63,7 +64,7 @@ Mecano2::Mecano2(QWidget* parent) : ui::Window(parent)
     auto* title = new QLabel(QStringLiteral("Réparation de la base de données"), panel);
     title->setObjectName(QStringLiteral("Label4_0"));
     title->setAlignment(Qt::AlignCenter);
-    title->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 10, true));
+    title->setFont(ui::palette::labelFont());
     ui::setColors(title, Qt::red);
     ui::placeTwips(title, 120, 240, 4560, 400);
     repair_ = new QPushButton(QStringLiteral("Réparer la base"), panel);

@@ -97,7 +97,9 @@ TEST_F(ReplaceFiles, InterruptedAtEachStepIsRecovered) {
         EXPECT_EQ(versionOf(live("Redoreve.mdb")), expected);
         EXPECT_TRUE(leftovers().isEmpty());
         EXPECT_EQ(messages.count(), restored.isEmpty() ? 0 : 1);
-        if (stop >= 2 && stop < operations) EXPECT_FALSE(restored.isEmpty());
+        if (stop >= 2 && stop < operations) {
+            EXPECT_FALSE(restored.isEmpty());
+        }
     }
 }
 

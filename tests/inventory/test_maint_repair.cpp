@@ -128,7 +128,15 @@ TEST_P(InterruptedRepair, IsUndoneAtTheNextStart)
     EXPECT_TRUE(common::Ouvre_Base_Invent());
 }
 
-INSTANTIATE_TEST_SUITE_P(Maint, InterruptedRepair, ::testing::Values(0, 1, 2, 3));
+// Where the swap stopped, in words.
+static std::string stopName(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const where[] = {"BeforeTheJournal", "AfterTheJournal", "AfterTheOriginalSetAside",
+                                        "AfterTheCopyTookItsPlace"};
+    return where[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Maint, InterruptedRepair, ::testing::Values(0, 1, 2, 3), stopName);
 
 TEST_F(MaintTest, LeftoverCompactionIsNeverDeletedWhileItsDatabaseIsMissing)
 {

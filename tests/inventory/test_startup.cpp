@@ -191,8 +191,9 @@ TEST_P(StartupPaths, Run)
     promptWith(c.passwordEntries);
     messages->clear();
     EXPECT_EQ(start(), c.result);
-    if (*c.message)
+    if (*c.message) {
         EXPECT_TRUE(hasMessage(QString::fromUtf8(c.message))) << c.name << ": " << messages->last().text.toStdString();
+    }
     if (c.after)
         c.after(*this);
 }

@@ -212,10 +212,13 @@ TEST_F(LibDb, HalfDoneUpgradeIsFinished)
         // An earlier opening stopped after adding some fields, before giving the rows values.
         db::Workspace ws = db::Workspace::local();
         db::Database base = ws.openDatabase(path_);
-        db::FieldDef numClasse{QStringLiteral("Num_Classe"), db::FieldType::Integer};
+        db::FieldDef numClasse;
+        numClasse.name = QStringLiteral("Num_Classe");
+        numClasse.type = db::FieldType::Integer;
         base.appendField(QStringLiteral("abonne"), numClasse);
-        base.appendField(QStringLiteral("pret"),
-                         db::FieldDef{QStringLiteral("Num_Theme"), db::FieldType::Integer});
+        db::FieldDef numTheme = numClasse;
+        numTheme.name = QStringLiteral("Num_Theme");
+        base.appendField(QStringLiteral("pret"), numTheme);
         base.appendField(QStringLiteral("pret"), numClasse);
         base.close();
     }

@@ -39,7 +39,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingCase{{"template"}, "Fichier Srvane00 absent"},
                       MissingCase{{"workgroup"}, "Fichier système absent"},
                       MissingCase{{"handover"}, "Fichier d'initialisation absent"},
-                      MissingCase{{"handover", "workgroup", "template"}, "Fichier Srvane00 absent"}));
+                      MissingCase{{"handover", "workgroup", "template"}, "Fichier Srvane00 absent"}),
+    [](const auto& info) {
+        // The files taken away, in words: "Handover", "HandoverWorkgroupTemplate"...
+        std::string name;
+        for (const QString& what : info.param.remove)
+            name += what.left(1).toUpper().toStdString() + what.mid(1).toStdString();
+        return name;
+    });
 
 TEST_F(ShellTest, FirstStartMakesTheDatabaseFromItsTemplateAndOffersTheClasses)
 {
