@@ -43,7 +43,8 @@ TEST(Grid, RecordsFillTheBlankRowThenAppendAndKeysFollowTheirRows)
     EXPECT_EQ(g.keys(), (QList<qint64>{11, 12, 13}));
     EXPECT_EQ(g.rowOfKey(13), 2);
     EXPECT_EQ(g.rowOfKey(99), -1);
-    EXPECT_EQ(g.item(2, 1)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    const auto align = g.model()->index(2, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    EXPECT_EQ(align & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
     g.highlightRow(2);
     g.setCurrentGridRow(0);
@@ -77,15 +78,16 @@ TEST(Grid, CurrentRowIsDistinctFromHighlightedRowAndAClickSetsBoth)
     g.setCurrentGridRow(3);
     EXPECT_EQ(g.highlightedRow(), 0);
     EXPECT_EQ(g.currentGridRow(), 3);
-    EXPECT_TRUE(g.item(0, 1)->isSelected());  // the whole row
-    EXPECT_FALSE(g.item(3, 0)->isSelected());
+    auto selected = [&g](int r, int c) { return g.selectionModel()->isSelected(g.model()->index(r, c)); };
+    EXPECT_TRUE(selected(0, 1));  // the whole row
+    EXPECT_FALSE(selected(3, 0));
 
-    emit g.cellClicked(2, 1);
+    emit g.clicked(g.model()->index(2, 1));
     EXPECT_EQ(clicked, 2);
     EXPECT_EQ(g.currentGridRow(), 2);
     EXPECT_EQ(g.highlightedRow(), 2);
-    EXPECT_TRUE(g.item(2, 0)->isSelected());
-    EXPECT_FALSE(g.item(0, 0)->isSelected());
+    EXPECT_TRUE(selected(2, 0));
+    EXPECT_FALSE(selected(0, 0));
 
     g.clearRows();
     EXPECT_EQ(g.rowCount(), 1);
