@@ -108,11 +108,27 @@ void report(benchmark::State& state, double total, double raw, int rows)
     state.counters["ratio"] = total / std::max<qint64>(1, state.iterations()) / raw;
 }
 
+// The database layer alone on the same statement: open, then read every field of every row.
+double layerSeconds(db::Database& d, const QString& sql)
+{
+    QElapsedTimer t;
+    const int runs = 3;
+    t.start();
+    for (int i = 0; i < runs; ++i) {
+        db::Recordset rs = d.openRecordset(sql, db::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                benchmark::DoNotOptimize(rs.field(c));
+    }
+    return t.nsecsElapsed() / 1e9 / runs;
+}
+
 void OpenWindowAndFillGrids(benchmark::State& state)
 {
     prepare();
     ui::MessageInterceptor quiet;
     const double raw = rawSeconds(kListing + " order by n_inscri, lignes.num");
+    const double layer = layerSeconds(globals::Base_Principale, kListing + " order by n_inscri, lignes.num");
     double total = 0;
     int rows = 0;
     for (auto _ : state) {
@@ -126,6 +142,7 @@ void OpenWindowAndFillGrids(benchmark::State& state)
         rows = w.grid()->rowCount();
     }
     report(state, total, raw, rows);
+    state.counters["layer_ratio"] = layer / raw;
 }
 
 void FilterByDates(benchmark::State& state)
@@ -270,7 +287,9 @@ void ListHundredThousandRows(benchmark::State& state)
 {
     prepareLoans();
     ui::MessageInterceptor quiet;
-    const double raw = rawSeconds(kLoans_Select + " order by date_pret, num", {}, loansPath());
+    const QString sql = kLoans_Select + " order by date_pret, num";
+    const double raw = rawSeconds(sql, {}, loansPath());
+    const double layer = layerSeconds(LoanListing::loans(), sql);
     double total = 0;
     int rows = 0;
     for (auto _ : state) {
@@ -286,6 +305,8 @@ void ListHundredThousandRows(benchmark::State& state)
         rows = listing.count();
     }
     report(state, total, raw, rows);
+    // What the database layer's own reading costs of it, beside the raw query.
+    state.counters["layer_ratio"] = layer / raw;
 }
 
 }  // namespace
