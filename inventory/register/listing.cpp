@@ -26,14 +26,29 @@ const QString kSelect = QStringLiteral(
     " date_sortie, sortie, obs, num_serie, fournisseur, lignes.designation as Num_Des,"
     " designat.designation as denom from lignes, designat");
 
+// dd/MM/yyyy written digit by digit: every listed row has its dates formatted, and the
+// locale's formatter costs more than the rest of reading the row.
+QString dayText(const QDate& d)
+{
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (!d.isValid() || year < 1 || year > 9999)
+        return textfmt::dateText(d);
+    const char16_t text[10] = {char16_t(u'0' + day / 10),     char16_t(u'0' + day % 10),         u'/',
+                               char16_t(u'0' + month / 10),   char16_t(u'0' + month % 10),       u'/',
+                               char16_t(u'0' + year / 1000),  char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 QString dateCell(const QVariant& v)
 {
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QDate)
-        return textfmt::dateText(v.toDate());
+        return dayText(v.toDate());
     if (v.typeId() == QMetaType::QDateTime)
-        return textfmt::dateText(v.toDateTime().date());
+        return dayText(v.toDateTime().date());
     return v.toString();
 }
 

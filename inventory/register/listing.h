@@ -75,7 +75,6 @@ enum class SortOrder { Number, Alphabetic };
 class Listing : public common::Listing<Row> {
 public:
     explicit Listing(const RegisterMember& member);
-    const RegisterMember& registerMember() const { return rm_; }
 
     // Reads the reference lists (designat, origine, Affect, etats, fournisseurs, sortie).
     void loadNames();

@@ -246,6 +246,13 @@ public:
         connect(source, &QAbstractItemModel::layoutChanged, this, [this] { emit layoutChanged(); });
         connect(source, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& from, const QModelIndex& to) { sourceChanged(from, to); });
+        // A listing may go before the grids that show it (its window's widgets go last): the
+        // grid then shows nothing rather than ask a model that is gone.
+        connect(source, &QObject::destroyed, this, [this] {
+            source_ = nullptr;
+            beginResetModel();
+            endResetModel();
+        });
         endResetModel();
     }
     KeyedRows* source() const { return source_; }
@@ -527,12 +534,12 @@ void Grid::setKey(int row, qint64 key)
         rows->setKey(row, key);
 }
 
-std::optional<qint64> Grid::key(int row) const { return rows()->key(row); }
+std::optional<qint64> Grid::key(int row) const { return rows() ? rows()->key(row) : std::nullopt; }
 
-int Grid::keyCount() const { return rows()->keyCount(); }
+int Grid::keyCount() const { return rows() ? rows()->keyCount() : 0; }
 
-int Grid::rowOfKey(qint64 key) const { return rows()->rowOfKey(key); }
+int Grid::rowOfKey(qint64 key) const { return rows() ? rows()->rowOfKey(key) : -1; }
 
-QList<qint64> Grid::keys() const { return rows()->keys(); }
+QList<qint64> Grid::keys() const { return rows() ? rows()->keys() : QList<qint64>(); }
 
 }  // namespace ui

@@ -112,6 +112,7 @@ public:
     // order; the grid's own rows are left aside while it does. Null goes back to its own rows.
     // The methods that change rows and cells below act on the grid's own rows only.
     void showRows(KeyedRows* rows, const QList<int>& columns);
+    // What the grid shows; null (no row) once a listing it showed is gone.
     KeyedRows* rows() const;
 
     int rowCount() const;

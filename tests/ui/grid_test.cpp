@@ -206,6 +206,14 @@ TEST(Grid, AViewOfAHundredThousandRowsDrawsOnlyWhatItShows)
     EXPECT_EQ(g.rowOfKey(70000), 69999);
     EXPECT_EQ(g.text(5, 1), "5");
 
+    // A listing that goes before its view leaves the view empty, not dangling.
+    auto* gone = new CountingRows;
+    g.showRows(gone, {0});
+    delete gone;
+    EXPECT_EQ(g.rowCount(), 0);
+    EXPECT_EQ(g.rowOfKey(1), -1);
+    g.grab();
+
     // Back to its own rows, which it kept.
     g.showRows(nullptr, {});
     EXPECT_EQ(g.rowCount(), 1);
