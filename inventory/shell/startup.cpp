@@ -1,5 +1,6 @@
 #include "inventory/shell/startup.h"
 
+#include "common/backup_copy.h"
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/hooks.h"
@@ -10,6 +11,7 @@
 #include "common/replace_files.h"
 #include "common/settings.h"
 #include "common/text_format.h"
+#include "inventory/shell/maintenance.h"
 #include "inventory/shell/resolution.h"
 #include "inventory/shell/school_year.h"
 #include "platform/db/db.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/message.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace shell {
 
@@ -98,6 +101,25 @@ bool Lit_Exercice(const StartupHooks& hooks)
     return true;
 }
 
+// The databases of the program folder, with what a copy of each must hold to be put back in
+// its place: the main database and every yearly file, including one that only its repaired
+// copy or kept original still stands for.
+std::vector<common::OwnDatabase> ownDatabases()
+{
+    std::vector<common::OwnDatabase> databases{{QStringLiteral("invent.mdb"), common::requiredTablesMain()}};
+    static const QRegularExpression yearly(QStringLiteral("^(Perm\\d{4}\\.MDB)(?:\\.rep|\\.old)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList seen;
+    for (const QString& name : os::listFiles(os::programFolder(), QStringLiteral("Perm*"))) {
+        const auto m = yearly.match(name);
+        if (!m.hasMatch() || seen.contains(m.captured(1), Qt::CaseInsensitive))
+            continue;
+        seen << m.captured(1);
+        databases.push_back({m.captured(1), common::requiredTablesYearly()});
+    }
+    return databases;
+}
+
 }  // namespace
 
 bool alternativeSettingsMode() { return common::Fichier_Existe(common::alternativePath()); }
@@ -140,9 +162,7 @@ StartupResult runStartup(const StartupHooks& hooks)
     // 11. school year; then, before anything is made anew, put back what an interrupted
     // replacement left.
     Lit_Annee_Scolaire();
-    QStringList databases{QStringLiteral("invent.mdb")};
-    databases << os::listFiles(os::programFolder(), QStringLiteral("Perm*.MDB"));
-    common::recoverInterruptedReplacements(os::programFolder(), databases, kTitle);
+    common::recoverInterruptedReplacements(os::programFolder(), ownDatabases(), kTitle);
     if (!common::Fichier_Existe(programFile(QStringLiteral("invent.mdb")))) {
         const QString from = programFile(QStringLiteral("invent00.mdb"));
         if (!common::Fichier_Existe(from) ||
@@ -181,6 +201,8 @@ StartupResult runStartup(const StartupHooks& hooks)
     const QString archives = programFile(QStringLiteral("ARCHIVES"));
     if (!os::folderExists(archives) && !os::makeFolder(archives))
         reportError(QStringLiteral("Le dossier ARCHIVES ne peut être créé"));
+    // An archive of the day cut short between its two renames gets its former folder back.
+    maint::recoverInterruptedArchives(os::resolve(archives));
     // 18.
     Wilaya_F = textfmt::fixedWidth(Wilaya_F.trimmed(), 20);
     if (Wilaya_F.trimmed().toUpper() == QLatin1String("ALGER")) {
@@ -200,19 +222,6 @@ bool confirmShutdown()
            ui::Answer::Yes;
 }
 
-namespace {
-// A backup replaces its target even when that is read-only or hidden.
-bool backUp(const QString& from, const QString& target)
-{
-    if (from.isEmpty() || !QFileInfo::exists(from))
-        return false;
-    const int attributes = os::attributes(target);
-    if (attributes != -1 && attributes != os::Normal && attributes != os::Archive)
-        os::setAttributes(target, os::Normal);
-    return os::copyFile(from, target);
-}
-}  // namespace
-
 ShutdownReport runShutdown()
 {
     using namespace globals;
@@ -224,15 +233,22 @@ ShutdownReport runShutdown()
         Espace_Travail.close();
     } catch (...) {
     }
-    // 3. and 4.
-    const QString archives = programFile(QStringLiteral("ARCHIVES"));
-    os::makeFolder(archives);
-    const QString mainTarget = os::resolve(os::join(archives, QStringLiteral("\\invent.MDB")));
-    if (!backUp(Chemin_Base, mainTarget))
-        report.failedCopies << QStringLiteral("ARCHIVES\\invent.MDB");
-    const QString yearName = QStringLiteral("Perm") + QString::number(Annee_Exercice) + QStringLiteral(".MDB");
-    if (!backUp(Chemin_Base_Exercice, os::resolve(os::join(archives, QStringLiteral("\\") + yearName))))
-        report.failedCopies << QStringLiteral("ARCHIVES\\") + yearName;
+    // 3. and 4. A backup is replaced only by a sound file; the one it replaces is kept as its
+    // previous generation.
+    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    QStringList problems;
+    const auto backUp = [&](const QString& from, const QString& name, const QStringList& tables) {
+        const common::BackupResult r = common::backUpDatabase(from, archives, name, tables);
+        if (r.copied)
+            return;
+        report.failedCopies << QStringLiteral("ARCHIVES\\") + name;
+        const QString file = from.isEmpty() ? name : QFileInfo(from).fileName();
+        problems << file + QStringLiteral(" n'a pas été copié dans ARCHIVES : ") + r.reason +
+                        QStringLiteral("\nLa sauvegarde ARCHIVES\\") + name + QStringLiteral(" est conservée.");
+    };
+    backUp(Chemin_Base, QStringLiteral("invent.MDB"), common::requiredTablesMain());
+    backUp(Chemin_Base_Exercice, QStringLiteral("Perm") + QString::number(Annee_Exercice) + QStringLiteral(".MDB"),
+           common::requiredTablesYearly());
     // 5.
     if (alternativeSettingsMode())
         common::Ecrit_Langue_Ini();
@@ -242,9 +258,6 @@ ShutdownReport runShutdown()
     restoreResolution();
     report.resolutionFileWritten = writeResolutionFile();
 
-    QStringList problems;
-    for (const QString& c : report.failedCopies)
-        problems << QStringLiteral("Copie de sauvegarde impossible : ") + c;
     if (!report.languageSaved)
         problems << QStringLiteral("Langue non enregistrée : ") + QFileInfo(Chemin_Cfg).fileName();
     if (!report.resolutionFileWritten)

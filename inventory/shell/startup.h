@@ -30,11 +30,15 @@ StartupResult runStartup(const StartupHooks& hooks);
 bool confirmShutdown();
 
 struct ShutdownReport {
-    QStringList failedCopies;  // backups into ARCHIVES that could not be written
+    // Backups of ARCHIVES left as they were: the database is missing, fails the integrity
+    // check or lacks a required table, or the copy could not be written. Each is named in the
+    // message with its reason.
+    QStringList failedCopies;
     bool languageSaved = true;
     bool resolutionFileWritten = true;
 };
-// Steps 2 to 7: databases closed, backups into ARCHIVES, language saved, screen restored,
+// Steps 2 to 7: databases closed, backups into ARCHIVES (common::backUpDatabase: a backup is
+// replaced only by a sound file and kept as its previous generation), language saved, screen restored,
 // R_Ecran.TXT written. Every step runs even when an earlier one failed; failures are reported
 // in one message. Does not end the program.
 ShutdownReport runShutdown();

@@ -126,19 +126,33 @@ const StartupCase kCases[] = {
          globals::Base_Exercice.close();
          EXPECT_EQ(markOf(t.path(yearly(2023))), "principale");  // a copy of the main database
      }},
-    {"InterruptedRepairCompactionLeft", Delivery(),
+    {"InterruptedRepairCopyLeft", Delivery(),
      [](ShellTest& t) {
          earlierRun(t, 2023);
          markDatabase(t.path("invent.mdb"), "repaired");
-         QFile::rename(t.path("invent.mdb"), t.path("prov.mdb"));
+         QFile::rename(t.path("invent.mdb"), t.path("invent.mdb.rep"));
      },
      {}, StartupResult::Ready, "remis en place",
      [](ShellTest& t) {
-         EXPECT_FALSE(t.exists("prov.mdb"));
+         EXPECT_FALSE(t.exists("invent.mdb.rep"));
          EXPECT_EQ(t.initialYearAsked, 0);  // not made anew from the template
          EXPECT_EQ(globals::Annee_Exercice, 2023);
          common::Ferme_Base_Invent();
          EXPECT_EQ(markOf(t.path("invent.mdb")), "repaired");
+     }},
+    // Another program's file under the repaired copy's name is never taken for the database.
+    {"ForeignRepairCopyLeftAside", Delivery(),
+     [](ShellTest& t) {
+         db::Workspace ws = db::Workspace::local();
+         db::Database d = ws.createDatabase(t.path("invent.mdb.rep"));
+         d.execute("CREATE TABLE livre (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, Titre TEXT(40))");
+         d.close();
+         ws.close();
+     },
+     {}, StartupResult::Ready, "invent.mdb.rep : Table lignes absente",
+     [](ShellTest& t) {
+         EXPECT_TRUE(t.exists("invent.mdb.rep"));
+         EXPECT_EQ(t.initialYearAsked, 1);  // a first start: the template
      }},
     {"InterruptedReplacementJournal", Delivery(),
      [](ShellTest& t) {

@@ -170,13 +170,13 @@ TEST_F(ShellTest, RepairKeepsTheDataAndTheFormerFileUntilTheCopyIsInPlace)
 {
     started();
     exec(QStringLiteral("insert into Themes (Themes, A_themes) values ('Poésie', 'شعر')"));
-    QFile(prog(QStringLiteral("prov.mdb"))).open(QIODevice::WriteOnly);  // left by an earlier try
+    QFile(base() + QStringLiteral(".rep")).open(QIODevice::WriteOnly);  // left by an earlier try
     ui::MessageInterceptor box;
     ASSERT_TRUE(lib::Repare_Base(base()));
     EXPECT_EQ(box.last().text, QStringLiteral("Base de données réparée avec succès"));
     EXPECT_TRUE(globals::Base_Principale.isOpen());
     EXPECT_EQ(values(QStringLiteral("select Themes from Themes")), QVariantList{QStringLiteral("Poésie")});
-    EXPECT_FALSE(QFile::exists(prog(QStringLiteral("prov.mdb"))));
+    EXPECT_FALSE(QFile::exists(base() + QStringLiteral(".rep")));
     EXPECT_TRUE(QFile::exists(base() + QStringLiteral(".old")));
     // Twice in a row works.
     ASSERT_TRUE(lib::Repare_Base(base()));
