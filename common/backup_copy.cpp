@@ -176,6 +176,20 @@ LostTablesChoice offerLastBackup(const QString& file, const QStringList& missing
     }
 }
 
+bool offerBackupForMissing(const QString& target, const QString& archives, const QString& backupName,
+                           const QStringList& requiredTables, const QString& anewChoice, const QString& title) {
+    const QString backup = lastGoodBackup(archives, backupName, requiredTables);
+    if (backup.isEmpty()) return false;
+    const QString text = QStringLiteral("La base ") + QFileInfo(target).fileName() +
+                         QStringLiteral(" est absente du dossier du programme.\n\nOui : reprendre la dernière sauvegarde (") +
+                         backupLabel(backup) + QStringLiteral(")\nNon : ") + anewChoice;
+    if (ui::message(text, ui::Buttons::YesNo, ui::Icon::Question, title) != ui::Answer::Yes) return false;
+    if (os::copyFile(backup, target)) return true;
+    ui::message(QStringLiteral("La sauvegarde ") + backupLabel(backup) + QStringLiteral(" ne peut être copiée."),
+                ui::Buttons::Ok, ui::Icon::Critical, title);
+    return false;
+}
+
 bool restoreBackup(const QString& target, const QString& backup, const QStringList& requiredTables,
                    const QString& title) {
     const ReplaceResult r = replaceDatabaseFiles({{target, backup, false, requiredTables}});

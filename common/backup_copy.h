@@ -62,6 +62,13 @@ enum class LostTablesChoice { Backup, Repair, Other };
 LostTablesChoice offerLastBackup(const QString& file, const QStringList& missing, const QString& backup,
                                  const QString& otherChoice, const QString& title);
 
+// Before a database that is missing is made anew (from its template, or the yearly file from
+// the main database): when `archives` holds a good backup of it (`backupName` or one of its
+// generations), the user is asked whether to take that backup back (Yes, the default) or to
+// make the file anew (`anewChoice`). True when the backup was copied into place.
+bool offerBackupForMissing(const QString& target, const QString& archives, const QString& backupName,
+                           const QStringList& requiredTables, const QString& anewChoice, const QString& title);
+
 // Puts `backup` in place of `target` through replaceDatabaseFiles() (the file it replaces is
 // kept as "<target>.old") and tells the user how it went. True when done.
 bool restoreBackup(const QString& target, const QString& backup, const QStringList& requiredTables,

@@ -72,7 +72,8 @@ RepairCopyResult makeRepairCopy(const QString& path, const QString& backup) {
     } catch (const db::Error& e) {
         os::removeFile(work);
         if (QFileInfo::exists(copy)) os::removeFile(copy);
-        return fail(e.number(), e.description());
+        // The user knows the database, not its work copy.
+        return fail(e.number(), QString(e.description()).replace(work, path));
     }
     os::removeFile(work);
 

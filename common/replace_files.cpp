@@ -102,7 +102,9 @@ ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set) {
         }
         if (!problem.isEmpty()) {
             removeNewFiles(set);
-            return failure(kPathFileAccess, problem);
+            // Named as the user knows it: the archive or repaired copy, not its ".new" on the way.
+            const QString known = QFileInfo(r.source.isEmpty() ? r.target : r.source).fileName();
+            return failure(kPathFileAccess, problem.replace(QFileInfo(fresh).fileName(), known));
         }
     }
     // 2. Earlier backups go first, so that during the swap every ".old" belongs to this set.

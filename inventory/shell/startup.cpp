@@ -163,7 +163,12 @@ StartupResult runStartup(const StartupHooks& hooks)
     // replacement left.
     Lit_Annee_Scolaire();
     common::recoverInterruptedReplacements(os::programFolder(), ownDatabases(), kTitle);
-    if (!common::Fichier_Existe(programFile(QStringLiteral("invent.mdb")))) {
+    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    // A missing database is made anew only when the user does not take its last backup back.
+    if (!common::Fichier_Existe(programFile(QStringLiteral("invent.mdb"))) &&
+        !common::offerBackupForMissing(os::resolve(programFile(QStringLiteral("invent.mdb"))), archives,
+                                       QStringLiteral("invent.MDB"), common::requiredTablesMain(),
+                                       QStringLiteral("créer une base vide d'après invent00.mdb"), kTitle)) {
         const QString from = programFile(QStringLiteral("invent00.mdb"));
         if (!common::Fichier_Existe(from) ||
             !os::copyFile(os::resolve(from), os::resolve(programFile(QStringLiteral("invent.mdb"))))) {
@@ -184,7 +189,10 @@ StartupResult runStartup(const StartupHooks& hooks)
     }
     // 14. a missing yearly database is the main database as it stands
     Chemin_Base_Exercice = yearlyPath(Annee_Exercice);
-    if (!common::Fichier_Existe(Chemin_Base_Exercice)) {
+    if (!common::Fichier_Existe(Chemin_Base_Exercice) &&
+        !common::offerBackupForMissing(os::resolve(Chemin_Base_Exercice), archives,
+                                       QFileInfo(Chemin_Base_Exercice).fileName(), common::requiredTablesYearly(),
+                                       QStringLiteral("la créer d'après la base principale"), kTitle)) {
         common::Ferme_Base_Invent();
         const bool copied = os::copyFile(Chemin_Base, os::resolve(Chemin_Base_Exercice));
         if (!common::Ouvre_Base_Invent())
@@ -198,7 +206,6 @@ StartupResult runStartup(const StartupHooks& hooks)
     common::Ouvre_Base_Exercice();
     Dernier_Exercice = 1;
     // 17.
-    const QString archives = programFile(QStringLiteral("ARCHIVES"));
     if (!os::folderExists(archives) && !os::makeFolder(archives))
         reportError(QStringLiteral("Le dossier ARCHIVES ne peut être créé"));
     // An archive of the day cut short between its two renames gets its former folder back.

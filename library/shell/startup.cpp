@@ -101,7 +101,13 @@ bool Demarrage::Prepare_Base()
     // program's file) takes its place.
     common::recoverInterruptedReplacements(
         folder, {{QString::fromLatin1(kLibraryFile), common::requiredTablesLibrary()}}, kTitre);
+    // A missing database is made anew from its template only when the user does not take its
+    // last backup back.
+    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
     if (!os::fileExists(base) &&
+        !common::offerBackupForMissing(os::resolve(base), archives, QString::fromLatin1(kLibraryFile),
+                                       common::requiredTablesLibrary(),
+                                       QStringLiteral("créer une base vide d'après Srvane00.mdb"), kTitre) &&
         !os::copyFile(programFile(QString::fromLatin1(kLibraryTemplate)), base)) {
         ui::message(QStringLiteral("La base de données semble endomagée"), ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
         ends(1);

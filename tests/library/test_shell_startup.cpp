@@ -1,6 +1,8 @@
 // Start-up and shut-down of the library program, in the order the program takes its steps.
 #include "test_shell_fixture.h"
 
+#include "common/backup_copy.h"
+
 #include "common/replace_files.h"
 
 using shelltest::ShellTest;
@@ -184,6 +186,10 @@ TEST_F(ShellTest, ShutDownRefusedKeepsTheDatabaseOpenThenYesLeavesTheExitCopy)
     EXPECT_FALSE(globals::Base_Principale.isOpen());
     EXPECT_EQ(column(copy, QStringLiteral("select Auteurs from Auteurs")),
               QVariantList{QStringLiteral("Feraoun")});
+    // The copy it replaced is kept beside it under its date and time.
+    const QStringList kept = common::generationsOf(prog(QStringLiteral("ARCHIVES")), QStringLiteral("Redoreve.mdb"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(column(prog(QStringLiteral("ARCHIVES/")) + kept.first(), QStringLiteral("select Auteurs from Auteurs")).isEmpty());
 }
 
 TEST_F(ShellTest, ShutDownQuestionIsArabicInArabic)
