@@ -1,6 +1,7 @@
 // The start-up paths and the shut-down.
 #include "shell_fixture.h"
 
+#include "common/backup_copy.h"
 #include "common/replace_files.h"
 #include "inventory/shell/school_year.h"
 
@@ -154,6 +155,18 @@ const StartupCase kCases[] = {
          EXPECT_TRUE(t.exists("invent.mdb.rep"));
          EXPECT_EQ(t.initialYearAsked, 1);  // a first start: the template
      }},
+    // An archive of the day stopped between its two renames: the former archive is listed again.
+    {"InterruptedArchiveOfTheDay", Delivery(),
+     [](ShellTest& t) {
+         earlierRun(t, 2023);
+         QDir(t.programDir()).mkpath("ARCHIVES/20231213.QZV.old");
+         QDir(t.programDir()).mkpath("ARCHIVES/20231213.QZV.tmp");
+     },
+     {}, StartupResult::Ready, "archive remise en place",
+     [](ShellTest& t) {
+         EXPECT_TRUE(QDir(t.path("ARCHIVES/20231213.QZV")).exists());
+         EXPECT_FALSE(QDir(t.path("ARCHIVES/20231213.QZV.old")).exists());
+     }},
     {"InterruptedReplacementJournal", Delivery(),
      [](ShellTest& t) {
          earlierRun(t, 2023);
@@ -205,8 +218,9 @@ TEST_P(StartupPaths, Run)
     promptWith(c.passwordEntries);
     messages->clear();
     EXPECT_EQ(start(), c.result);
-    if (*c.message)
+    if (*c.message) {
         EXPECT_TRUE(hasMessage(QString::fromUtf8(c.message))) << c.name << ": " << messages->last().text.toStdString();
+    }
     if (c.after)
         c.after(*this);
 }
@@ -267,6 +281,8 @@ TEST_F(ShellTest, ShutdownLeavesBackupsAndSavesTheLanguage)
     EXPECT_TRUE(exists("ARCHIVES/invent.MDB"));
     EXPECT_TRUE(QFileInfo(path("ARCHIVES/invent.MDB")).isWritable());
     EXPECT_EQ(QFileInfo(path("ARCHIVES/invent.MDB")).size(), QFileInfo(path("invent.mdb")).size());
+    // The backup it replaced stays beside it as its one previous generation.
+    EXPECT_EQ(common::generationsOf(path("ARCHIVES"), "invent.MDB").size(), 1);
     EXPECT_TRUE(exists("ARCHIVES/" + yearly(thisYear())));
     EXPECT_EQ(common::readCfgRecord(path("trvl_crp.CFG"), 4).e[4], -1);
     EXPECT_TRUE(exists("R_Ecran.TXT"));
