@@ -548,6 +548,12 @@ bool repairDatabases(RepairContext context)
             return false;
         }
         note(main, r);
+        if (r.status == RepairStatus::Declined) {
+            // The file stays as it was, damaged: said first, since reopening it may end the program.
+            finish();
+            if (menu) common::Ouvre_Base_Invent();
+            return false;
+        }
         if (!common::Ouvre_Base_Invent()) return false;
 
         // At start-up no yearly database is known yet: the next start opens it.
