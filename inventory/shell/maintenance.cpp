@@ -320,7 +320,7 @@ ImportPlan planImport(const QString& archiveFolder, const QString& programFolder
     } else {
         plan.leftOut << yearlyProblem;
         // The main database alone goes only with the live yearly file of the year it names.
-        const QString liveYearly = os::resolve(yearlyPathFor(plan.year));
+        const QString liveYearly = os::resolve(live(QStringLiteral("Perm") + QString::number(plan.year) + QStringLiteral(".MDB")));
         if (liveYear != plan.year || !QFileInfo(liveYearly).isFile()) {
             plan.problem = QStringLiteral("La base d'exercice de l'archive ne peut être importée (") + yearlyProblem +
                            QStringLiteral(")\net la base d'exercice en service n'est pas celle de ") +
@@ -569,7 +569,10 @@ bool repairDatabases(RepairContext context)
         }
         note(yearly, r);
         if (!common::Ouvre_Base_Exercice()) {
-            if (r.status != RepairStatus::Declined) common::putBackOriginals({{yearly, {}, false, {}}});
+            if (r.status != RepairStatus::Declined && !common::putBackOriginals({{yearly, {}, false, {}}}).isEmpty())
+                ui::message(QStringLiteral("La base réparée ne s'ouvre pas : ") + QFileInfo(yearly).fileName() +
+                                QStringLiteral("\nBase d'origine remise en place : ") + QFileInfo(yearly).fileName(),
+                            ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
             if (menu) common::Ouvre_Base_Exercice();
             return false;
         }

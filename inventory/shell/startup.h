@@ -23,7 +23,11 @@ enum class StartupResult { Ready, Ended };
 // True while PRM_klvn.CFG stands in for the settings file.
 bool alternativeSettingsMode();
 
-// Steps 2 to 19 of the start-up in their order (the window's own steps excepted).
+// Steps 2 to 19 of the start-up in their order (the window's own steps excepted). Before a
+// database would be made anew, what an interrupted replacement left is put back (only a copy
+// that holds that database's tables), and a database that is missing while ARCHIVES holds a
+// good backup of it is offered that backup first; once ARCHIVES exists, an archive of the day
+// interrupted between its two renames is put back.
 StartupResult runStartup(const StartupHooks& hooks);
 
 // The shut-down confirmation in the current language; true on Yes.

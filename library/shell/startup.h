@@ -6,7 +6,8 @@
 //    one shows its message and ends the program before the workspace or the display is
 //    touched), workspace, hand-over, the 1024 x 768 switch (a refusal goes on silently),
 //    recovery of an interrupted replacement, the database from its template only when neither
-//    the database nor a copy of it left by a repair or an import exists, Ouvre_Base_Biblio,
+//    the database nor a copy of it left by a repair or an import exists and the user does not
+//    take back the last good backup of ARCHIVES that is offered then, Ouvre_Base_Biblio,
 //    ARCHIVES, Algiers mode, the captions, and the class initialisation on an empty Classes.
 //  - Every end goes through common::endProgram(); when a test hooked it, run() returns Ended.
 //  - Fin_De_Travail() asks for confirmation, closes the database and the workspace, leaves
