@@ -102,20 +102,24 @@ bool Importe_Archive(const QString& path, const QString& date)
                     ui::Buttons::YesNo, ui::Icon::Critical, kTitre) != ui::Answer::Yes)
         return false;
     const QString target = globals::Chemin_Base;
+    const std::vector<common::FileReplacement> set{
+        common::FileReplacement{target, path, false, common::requiredTablesLibrary()}};
     common::ReplaceResult result;
     {
         ui::Hourglass wait;
         Ferme_Base_Biblio();
-        result = common::replaceDatabaseFiles(
-            {common::FileReplacement{target, path, false, common::requiredTablesLibrary()}});
+        result = common::replaceDatabaseFiles(set);
     }
     if (!result.ok) {
         erreurArchive(result.errorNumber, result.description);
         Ouvre_Base_Biblio();
         return false;
     }
-    if (!Ouvre_Base_Biblio())
+    // An imported file that the opening cannot use gives its place back to the former one.
+    if (!common::reopenOrPutBack(set, [] { return Essaie_Ouvre_Base_Biblio(); }, kTitre)) {
+        Ouvre_Base_Biblio();
         return false;
+    }
     ui::message(QStringLiteral("Importation terminée avec succés"), ui::Buttons::Ok,
                 ui::Icon::Information, kTitre);
     return true;

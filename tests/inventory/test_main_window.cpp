@@ -158,10 +158,11 @@ TEST_F(MainWindow, StubIconsAndEntriesAreDisabled)
     EXPECT_TRUE(w.icon(0)->isEnabled());
     EXPECT_TRUE(w.icon(2)->isEnabled());  // the library program
     EXPECT_TRUE(w.icon(3)->isEnabled());  // quit
-    for (const shell::MenuEntry& e : shell::menuEntries())
+    for (const shell::MenuEntry& e : shell::menuEntries()) {
         if (!shell::featureReady(e.feature)) {
             EXPECT_FALSE(w.action(e.name)->isEnabled()) << e.name;
         }
+    }
 }
 
 namespace {
