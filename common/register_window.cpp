@@ -3,6 +3,7 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/palette.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -14,10 +15,6 @@ namespace common {
 
 namespace {
 
-const QColor kOrange(255, 224, 192);
-const QColor kCyan(192, 255, 255);
-const QColor kDarkRed(192, 0, 0);
-const QColor kGridGround(255, 255, 192);
 
 // Up and Down move between the two boxes of a filter.
 class BoxKeys : public QObject {
@@ -69,7 +66,7 @@ RegisterWindow::RegisterWindow(ListingBase& listing, const RegisterLook& look, Q
     setObjectName(member.window);
     setBlankTitle();
     setSizeTwips(12615, 8055);
-    ui::setColors(this, Qt::black, kOrange);
+    ui::setColors(this, Qt::black, ui::palette::lightOrange);
 
     frame3_ = new QWidget(this);
     frame3_->setObjectName("SSFrame3");
@@ -82,9 +79,9 @@ RegisterWindow::RegisterWindow(ListingBase& listing, const RegisterLook& look, Q
     title_ = new ui::Panel3D("SSPanel1", frame3_);
     ui::placeTwips(title_, 120, 120, 3300, 700);
     title_->setCaption(arabic_ ? look.titleA : look.titleF);
-    title_->captionLabel()->setFont(ui::designedFont("Arial", 14, true));
-    ui::setColors(title_, kDarkRed, Qt::white);
-    ui::addShadow(title_, "SSPanel3", QColor(64, 64, 64), 120);
+    title_->captionLabel()->setFont(ui::designedFont(ui::palette::arial, 14, true));
+    ui::setColors(title_, ui::palette::darkRed, Qt::white);
+    ui::addShadow(title_, "SSPanel3", ui::palette::darkGrey, 120);
 
     const bool captions = !look.captionBase.isEmpty();
     if (!captions)
@@ -97,13 +94,13 @@ RegisterWindow::RegisterWindow(ListingBase& listing, const RegisterLook& look, Q
         ui::placeTwips(cmd, left, 60, 1470, 1000);
         if (captions) {
             cmd->setCaption(arabic_ ? c.arabic : c.french);
-            cmd->captionLabel()->setFont(ui::designedFont("Arial", 9.75, true));
-            ui::setColors(cmd->captionLabel(), kDarkRed);
+            cmd->captionLabel()->setFont(ui::palette::captionFont());
+            ui::setColors(cmd->captionLabel(), ui::palette::darkRed);
             // The longest Arabic caption is set a little smaller rather than cut.
             for (double pt = 9.25; pt >= 7.5 && cmd->captionLabel()->fontMetrics().horizontalAdvance(
                                                    cmd->caption()) > ui::px(1440);
                  pt -= 0.5)
-                cmd->captionLabel()->setFont(ui::designedFont("Arial", pt, true));
+                cmd->captionLabel()->setFont(ui::designedFont(ui::palette::arial, pt, true));
         } else {
             cmd->setHint(hint_, arabic_ ? c.arabic : c.french);
         }
@@ -122,13 +119,13 @@ RegisterWindow::RegisterWindow(ListingBase& listing, const RegisterLook& look, Q
     for (size_t i = 0; i < member.columns.size(); ++i) {
         const ListingColumn& c = member.columns[i];
         columnTitles_.push_back(titleLabel(frame3_, c.label, arabic_ ? c.arabic : c.french, x, 1140, c.width,
-                                           300, kCyan));
+                                           300, ui::palette::lightCyan));
         grid_->setColumnWidthTwips(int(i), c.width);
         grid_->setColumnAlignment(int(i), c.align);
         x += c.width;
     }
-    grid_->setBackground(kGridGround);
-    grid_->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    grid_->setBackground(ui::palette::lightYellow);
+    grid_->setFont(ui::palette::textFont());
     ui::placeTwips(grid_, 120, 1440, 11895, 6255);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int r) { chooseRow(r); });
 
@@ -239,7 +236,7 @@ QLabel* RegisterWindow::titleLabel(QWidget* parent, const QString& name, const Q
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    label->setFont(ui::palette::labelFont());
     ui::setColors(label, Qt::black, ground);
     ui::placeTwips(label, l, t, w, h);
     return label;
@@ -250,7 +247,7 @@ QWidget* RegisterWindow::smallPanel(const QString& name, const QString& titleNam
 {
     auto* panel = new ui::Panel3D(name, this);
     ui::placeTwips(panel, left, top, width, height);
-    ui::setColors(panel, Qt::black, QColor(192, 192, 192));
+    ui::setColors(panel, Qt::black, ui::palette::lightGrey);
     auto* shadow = new QLabel(panel);
     shadow->setObjectName(shadowName);
     ui::setColors(shadow, Qt::black, Qt::black);

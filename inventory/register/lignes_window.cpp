@@ -5,6 +5,7 @@
 #include "common/text_format.h"
 #include "inventory/lists/lists.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/palette.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -16,16 +17,13 @@ namespace reg {
 
 namespace {
 
-const QColor kOrange(255, 224, 192);
-const QColor kCyan(192, 255, 255);
-const QColor kDarkRed(192, 0, 0);
 
 QLabel* fieldLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w = 1900)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
-    ui::setColors(label, kDarkRed);
+    label->setFont(ui::palette::labelFont());
+    ui::setColors(label, ui::palette::darkRed);
     ui::placeTwips(label, l, t, w, 320);
     return label;
 }
@@ -82,7 +80,7 @@ void LignesWindow::buildCard()
     card_ = new QFrame(this);
     card_->setObjectName("SSFrame1");
     ui::placeTwips(card_, 120, 120, 12375, 7815);
-    ui::setColors(card_, Qt::black, kOrange);
+    ui::setColors(card_, Qt::black, ui::palette::lightOrange);
     card_->setAutoFillBackground(true);
     auto* shape = new ui::Shape("Shape1", card_, ui::Shape::Kind::Rectangle);
     shape->setBorder(Qt::red, 2);
@@ -90,11 +88,11 @@ void LignesWindow::buildCard()
 
     auto* headShadow = new QLabel(card_);
     headShadow->setObjectName("Label2_12");
-    ui::setColors(headShadow, Qt::black, QColor(64, 64, 64));
+    ui::setColors(headShadow, Qt::black, ui::palette::darkGrey);
     ui::placeTwips(headShadow, 4320, 240, 4200, 500);
     heading_ = titleLabel(card_, "Label4", "Nouvelle lignes", 4200, 120, 4200, 500, Qt::white);
-    ui::setColors(heading_, kDarkRed, Qt::white);
-    heading_->setFont(ui::designedFont("MS Sans Serif", 12, true));
+    ui::setColors(heading_, ui::palette::darkRed, Qt::white);
+    heading_->setFont(ui::palette::largeFont());
 
     auto* save = new ui::PictureCommand("Image1_2", QString(), card_);
     save->setPicture("valider", 32);
@@ -106,10 +104,11 @@ void LignesWindow::buildCard()
     cancel->setAction([this] { cancelCard(); });
     ui::installHoverReset(card_);
 
-    titleLabel(card_, "Label2_15", ar ? QString::fromUtf8(" قـائـمـة الأثـاث ") : "Désignation du mobilier", 240, 900,
-               3600, 320, kCyan)->setStyleSheet("color: rgb(192,0,0)");
+    ui::setColors(titleLabel(card_, "Label2_15", ar ? QString::fromUtf8(" قـائـمـة الأثـاث ") : "Désignation du mobilier",
+                             240, 900, 3600, 320, ui::palette::lightCyan),
+                  ui::palette::darkRed);
     list7_ = new ui::KeyedList("List7", card_);
-    list7_->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    list7_->setFont(ui::palette::textFont());
     ui::placeTwips(list7_, 240, 1220, 3600, 6360);
 
     const int lx = 4100, bx = 6100;
@@ -126,7 +125,7 @@ void LignesWindow::buildCard()
     auto combo = [&](const QString& name, const QString& label, const QString& labelText, int buttonIndex) {
         fieldLabel(card_, label, labelText, lx, y);
         auto* c = new ui::KeyedCombo(name, card_);
-        c->setFont(ui::designedFont("MS Sans Serif", 9.75));
+        c->setFont(ui::palette::textFont());
         ui::placeTwips(c, bx, y - 20, 4400, 360);
         auto* b = button(buttonIndex, y - 10);
         if (buttonIndex == 7)
@@ -151,11 +150,11 @@ void LignesWindow::buildCard()
     });
     check1_ = new QCheckBox("Série (Plusieurs)", card_);
     check1_->setObjectName("Check1");
-    check1_->setFont(ui::designedFont("MS Sans Serif", 8.25, true));
+    check1_->setFont(ui::palette::smallFont(true));
     ui::placeTwips(check1_, bx + 1900, y - 10, 2300, 330);
     frame1_ = new QWidget(card_);
     frame1_->setObjectName("Frame1");
-    ui::setColors(frame1_, Qt::black, QColor(255, 192, 192));
+    ui::setColors(frame1_, Qt::black, ui::palette::pink);
     frame1_->setAutoFillBackground(true);
     ui::placeTwips(frame1_, bx + 1900, y + 360, 2600, 420);
     auto* l3 = new QLabel("Nombre d'articles", frame1_);
@@ -401,7 +400,7 @@ void LignesWindow::buildMarking()
     const bool ar = arabic_;
     panel2_ = new QWidget(this);
     panel2_->setObjectName("SSPanel2");
-    ui::setColors(panel2_, Qt::black, kOrange);
+    ui::setColors(panel2_, Qt::black, ui::palette::lightOrange);
     panel2_->setAutoFillBackground(true);
     ui::placeTwips(panel2_, 0, 0, 12615, 8055);
 
@@ -420,13 +419,13 @@ void LignesWindow::buildMarking()
     int x = 120;
     for (int i = 0; i < 6; ++i) {
         titleLabel(panel2_, cols[i].label, ar ? QString::fromUtf8(cols[i].ar) : QString::fromUtf8(cols[i].fr), x,
-                   300, cols[i].width, 300, i == 4 ? QColor(255, 255, 0) : kCyan);
+                   300, cols[i].width, 300, i == 4 ? ui::palette::yellow : ui::palette::lightCyan);
         grid2_->setColumnWidthTwips(i, cols[i].width);
         grid2_->setColumnAlignment(i, cols[i].align);
         x += cols[i].width;
     }
-    grid2_->setBackground(QColor(255, 255, 192));
-    grid2_->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    grid2_->setBackground(ui::palette::lightYellow);
+    grid2_->setFont(ui::palette::textFont());
     ui::placeTwips(grid2_, 120, 600, 9450, 7200);
     connect(grid2_, &ui::Grid::rowClicked, this, [this](int r) { clickMarkRow(r); });
     connect(grid2_, &ui::Grid::rowDoubleClicked, this, [this](int r) {
@@ -453,8 +452,8 @@ void LignesWindow::buildMarking()
             cmd->setPicture(roles[i], 32);
             if (f == 0) {
                 cmd->setCaption(ar ? arabicCaps[i] : fr[i]);
-                cmd->captionLabel()->setFont(ui::designedFont("Arial", 9.75, true));
-                ui::setColors(cmd->captionLabel(), kDarkRed);
+                cmd->captionLabel()->setFont(ui::palette::captionFont());
+                ui::setColors(cmd->captionLabel(), ui::palette::darkRed);
             } else {
                 cmd->setHint(hint7_, ar ? arabicCaps[i] : hintsF[i]);
             }
