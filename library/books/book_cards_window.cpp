@@ -1,6 +1,7 @@
 #include "library/books/book_cards_window.h"
 
 #include "common/globals.h"
+#include "library/shell/fiche_window.h"
 #include "platform/ui/ui.h"
 
 #include <QCheckBox>
@@ -130,6 +131,7 @@ edit_fich::edit_fich(QWidget* parent) : ui::Window(parent)
     close->setAction([this] { closeFilter(); });
     ui::installHoverReset(panel);
     panel->hide();
+    whiteBoxes(this);
 }
 
 bool edit_fich::load()

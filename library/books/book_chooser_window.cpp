@@ -1,6 +1,7 @@
 #include "library/books/book_chooser_window.h"
 
 #include "common/globals.h"
+#include "library/shell/fiche_window.h"
 #include "platform/ui/ui.h"
 
 #include <QCheckBox>
@@ -135,6 +136,7 @@ rech_livre::rech_livre(QWidget* parent) : ui::Window(parent)
     close->setAction([this] { cancelSearch(); });
     ui::installHoverReset(panel);
     panel->hide();
+    whiteBoxes(this);
 }
 
 void rech_livre::load()

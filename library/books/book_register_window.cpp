@@ -19,6 +19,7 @@ J_livres::J_livres(std::unique_ptr<BookRegister> books, QWidget* parent)
     openNew_ = [this] { showNewTitle(this); };
     openTitle_ = [this] { showTitle(this); };
     buildCriteria();
+    whiteBoxes(this);
     // The print panel's pictures close it whatever the print did.
     if (auto* go = printPanel()->findChild<ui::PictureCommand*>(QStringLiteral("Image3_0")))
         go->setAction([this] { validatePrint(); });

@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "library/books/title_form.h"
+#include "library/shell/fiche_window.h"
 #include "platform/ui/ui.h"
 
 #include <QLabel>
@@ -42,6 +43,7 @@ livres_N::livres_N(QWidget* parent) : ui::Window(parent)
                     {{Cote, Inventaire}, {Titre, Cote}, {Tomes, Titre}, {Tome, Tomes}, {Exemplaires, Tome},
                      {DateEntree, Exemplaires}, {Prix, DateEntree}});
     connect(form_, &TitleForm::listButtonClicked, this, [this](int kind) { cmdListe(kind); });
+    whiteBoxes(this);
 }
 
 bool livres_N::load()

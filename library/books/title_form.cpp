@@ -47,6 +47,7 @@ const Field kCombo2[4] = {
 };
 
 constexpr int kRow = 420;
+constexpr int kLabel = 1830, kBox = 1850;  // the left column's labels and boxes
 
 int digitsOnly(int code, QLineEdit*)
 {
@@ -96,26 +97,26 @@ TitleForm::TitleForm(QWidget* page, int left, int top, bool newTitle) : QObject(
     };
 
     // Left column.
-    makeLabel(kText1[Inventaire], 0, 0, 1700);
-    makeBox(Inventaire, 1750, 0, 1000, 5)->setKeyFilter(digitsOnly);
-    makeLabel(kText1[Cote], 2850, 0, 1100);
-    makeBox(Cote, 3950, 0, 1300, 10)->setKeyFilter([](int code, QLineEdit*) {
+    makeLabel(kText1[Inventaire], 0, 0, kLabel);
+    makeBox(Inventaire, kBox, 0, 950, 5)->setKeyFilter(digitsOnly);
+    makeLabel(kText1[Cote], 2900, 0, 1050);
+    makeBox(Cote, 3980, 0, 1250, 10)->setKeyFilter([](int code, QLineEdit*) {
         int key = code;
         Filtre_Espace(key);
         if (key >= 'a' && key <= 'z')
             key -= 32;
         return key;
     });
-    makeLabel(kText1[Titre], 0, kRow, 1700);
-    makeBox(Titre, 1750, kRow, 3500, 40);
-    makeLabel(kCombo2[Auteur], 0, 2 * kRow, 1700);
+    makeLabel(kText1[Titre], 0, kRow, kLabel);
+    makeBox(Titre, kBox, kRow, 3380, 40);
+    makeLabel(kCombo2[Auteur], 0, 2 * kRow, kLabel);
     const int rows[8] = {0, 0, 0, 3, 5, 4, 6, 7};  // the row of each box from Text1(3) on
     for (int i : {int(Tomes), int(Tome), int(Exemplaires)}) {
-        makeLabel(kText1[i], 0, rows[i] * kRow, 1700);
-        makeBox(i, 1750, rows[i] * kRow, 800, 5)->setKeyFilter(digitsOnly);
+        makeLabel(kText1[i], 0, rows[i] * kRow, kLabel);
+        makeBox(i, kBox, rows[i] * kRow, 800, 5)->setKeyFilter(digitsOnly);
     }
-    makeLabel(kText1[DateEntree], 0, 6 * kRow, 1700);
-    auto* date = static_cast<ui::DateBox*>(makeBox(DateEntree, 1750, 6 * kRow, 1300, 10));
+    makeLabel(kText1[DateEntree], 0, 6 * kRow, kLabel);
+    auto* date = static_cast<ui::DateBox*>(makeBox(DateEntree, kBox, 6 * kRow, 1300, 10));
     date->setKeyFilter([](int code, QLineEdit* box) {
         // A date shorter than day and month is typed again from the start.
         if (code == 8 && box->text().trimmed().size() < 7) {
@@ -132,8 +133,8 @@ TitleForm::TitleForm(QWidget* page, int left, int top, bool newTitle) : QObject(
     });
     date->setLeaveCheck(
         [](const QString& text) { return text.trimmed().isEmpty() ? 0 : int(common::Controle_Date(text)); }, true);
-    makeLabel(kText1[Prix], 0, 7 * kRow, 1700);
-    makeBox(Prix, 1750, 7 * kRow, 1300, 10)->setKeyFilter([](int code, QLineEdit* box) {
+    makeLabel(kText1[Prix], 0, 7 * kRow, kLabel);
+    makeBox(Prix, kBox, 7 * kRow, 1300, 10)->setKeyFilter([](int code, QLineEdit* box) {
         int key = code;
         return Filtre_Decimal_Simple(box->text(), key);
     });
@@ -184,7 +185,7 @@ TitleForm::TitleForm(QWidget* page, int left, int top, bool newTitle) : QObject(
         connect(b, &QToolButton::clicked, this, [this, kind] { emit listButtonClicked(kind); });
         buttons_[kind] = b;
     };
-    makeCombo(Auteur, 1750, 2 * kRow, 3050);
+    makeCombo(Auteur, kBox, 2 * kRow, 2930);
     for (int kind : {int(Editeur), int(Collection), int(Theme)}) {
         const int y = 1020 + (2 + kind) * kRow;
         makeLabel(kCombo2[kind], right, y, 1600);

@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "library/books/title_form.h"
+#include "library/shell/fiche_window.h"
 #include "platform/ui/ui.h"
 
 #include <QLabel>
@@ -10,7 +11,8 @@ namespace lib {
 
 namespace {
 
-QLabel* plainLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, bool framed = false)
+QLabel* plainLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, bool framed = false,
+                   int h = 300)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -18,9 +20,10 @@ QLabel* plainLabel(QWidget* parent, const QString& name, const QString& text, in
     if (framed) {
         label->setAlignment(Qt::AlignCenter);
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setWordWrap(true);
         ui::setColors(label, Qt::black, ui::palette::lightCyan);
     }
-    ui::placeTwips(label, l, t, w, 300);
+    ui::placeTwips(label, l, t, w, h);
     return label;
 }
 
@@ -85,11 +88,12 @@ livres::livres(QWidget* parent) : ui::Window(parent)
                                {"Label1_24", "Nom et prénom", 2950}};
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 5, details);
     int x = 240;
-    plainLabel(details, QStringLiteral("Label1_25"), QStringLiteral("Abonné"), 240 + 580 + 580 + 1080, 1080, 830 + 2950,
+    plainLabel(details, QStringLiteral("Label1_25"), QStringLiteral("Abonné"), 240 + 580 + 580 + 1080, 900, 830 + 2950,
                true);
+    // The narrow columns' titles take two lines.
     for (int c = 0; c < 5; ++c) {
         auto* l = plainLabel(details, QString::fromLatin1(columns[c].label), QString::fromUtf8(columns[c].caption), x,
-                             1380, columns[c].width, true);
+                             1200, columns[c].width, true, 480);
         l->setFont(ui::palette::smallFont(true));
         grid_->setColumnWidthTwips(c, columns[c].width);
         grid_->setColumnAlignment(c, Qt::AlignHCenter);
@@ -107,6 +111,7 @@ livres::livres(QWidget* parent) : ui::Window(parent)
     removal_->hide();
     ui::installHoverReset(details);
     tabs_->setCurrentIndex(0);
+    whiteBoxes(this);
 }
 
 bool livres::load()

@@ -26,16 +26,6 @@ protected:
         peste = addTitle(QStringLiteral("C1"), QStringLiteral("La Peste"), camus, -1, 11);
         rire = addTitle(QStringLiteral("B1"), QStringLiteral("L'homme qui rit"), balzac, histoire, 100);
     }
-    // Where a run that wants to look at the cards keeps their PDF.
-    static void keep(const QString& pdf)
-    {
-        const QString shots = qEnvironmentVariable("ECOLE_SHOTS_DIR");
-        if (!shots.isEmpty()) {
-            const QString target = QDir(shots).filePath(QFileInfo(pdf).fileName());
-            QFile::remove(target);
-            QFile::copy(pdf, target);
-        }
-    }
     qint64 miserables = 0, peste = 0, rire = 0;
 };
 

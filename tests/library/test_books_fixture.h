@@ -88,6 +88,16 @@ protected:
         return rs.eof() ? QVariant() : rs.field(0);
     }
     static QString slot(int i) { return globals::Tampon_Chaines[size_t(i)]; }
+    // A print that a run asks to look at (ECOLE_SHOTS_DIR names a folder) is kept there.
+    static void keep(const QString& pdf)
+    {
+        const QString shots = qEnvironmentVariable("ECOLE_SHOTS_DIR");
+        if (shots.isEmpty())
+            return;
+        const QString target = QDir(shots).filePath(QFileInfo(pdf).fileName());
+        QFile::remove(target);
+        QFile::copy(pdf, target);
+    }
 
     qint64 hugo = 0, camus = 0, balzac = 0, roman = 0, histoire = 0, hachette = 0, poche = 0;
 };
