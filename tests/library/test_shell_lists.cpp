@@ -17,6 +17,7 @@ struct ListKind {
     int16_t genre;
     const char* table;
     const char* titre;
+    const char* livreColumn;  // the column of a title that refers to an entry
 };
 
 class ListEditor : public ShellTest, public ::testing::WithParamInterface<ListKind> {
@@ -103,11 +104,40 @@ TEST_P(ListEditor, ModifiesTheClickedEntryAndDeletesAfterConfirmation)
               values(QStringLiteral("select Num from %1 where %1 = 'Alpha'").arg(t)).value(0).toString());
 }
 
+// The list editor keeps plain name lists: a name given twice is stored twice, and an entry
+// that titles refer to is deleted all the same, the titles keeping their reference.
+TEST_P(ListEditor, StoresDuplicatesAndChecksNoReference)
+{
+    started();
+    const QString t = QString::fromLatin1(GetParam().table);
+    auto w = open();
+    ui::MessageInterceptor box({ui::Answer::Yes});
+    type(*w, QStringLiteral("Hugo"), QStringLiteral("هوغو"));
+    w->cmdNouveau();
+    type(*w, QStringLiteral("Hugo"), QStringLiteral("هوغو"));
+    EXPECT_EQ(box.count(), 0);
+    EXPECT_FALSE(w->enSaisie());
+    EXPECT_EQ(w->nombreLignes(), 2);
+    const QVariantList nums = values(QStringLiteral("select Num from %1 where %1 = 'Hugo' order by Num").arg(t));
+    ASSERT_EQ(nums.size(), 2);
+
+    exec(QStringLiteral("insert into livre (cote, Titre, %1) values ('A1', 'Les Misérables', ?)")
+             .arg(QString::fromLatin1(GetParam().livreColumn)),
+         {nums[0]});
+    w->clickGrid(0);
+    w->cmdSupprimer();
+    EXPECT_EQ(box.last().text, QStringLiteral("Suppression réussie"));
+    EXPECT_EQ(values(QStringLiteral("select Num from %1").arg(t)), QVariantList{nums[1]});
+    EXPECT_EQ(values(QStringLiteral("select %1 from livre").arg(QString::fromLatin1(GetParam().livreColumn))),
+              QVariantList{nums[0]});
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ListEditor,
-                         ::testing::Values(ListKind{0, "Editeurs", "Editeurs"},
-                                           ListKind{1, "Collections", "Collections"},
-                                           ListKind{2, "Themes", "Themes"},
-                                           ListKind{3, "Auteurs", "Auteurs"}));
+                         ::testing::Values(ListKind{0, "Editeurs", "Editeurs", "editeur"},
+                                           ListKind{1, "Collections", "Collections", "Collection"},
+                                           ListKind{2, "Themes", "Themes", "theme"},
+                                           ListKind{3, "Auteurs", "Auteurs", "Auteur"}),
+                         [](const auto& info) { return std::string(info.param.table); });
 
 // ---- class numbers
 
