@@ -193,9 +193,7 @@ void CatalogueWindow::cmdNew()
     list_.startNew();
     toBoxes();
     panelTitle_->setText(QStringLiteral("Nouveau"));
-    listPanel_->setEnabled(false);
-    entryPanel_->show();
-    entryPanel_->raise();
+    showOver(entryPanel_, listPanel_);
     french_->setFocus();
 }
 
@@ -206,9 +204,7 @@ void CatalogueWindow::cmdModify()
     if (!open) return;
     refresh();
     panelTitle_->setText(QStringLiteral("Corriger"));
-    listPanel_->setEnabled(false);
-    entryPanel_->show();
-    entryPanel_->raise();
+    showOver(entryPanel_, listPanel_);
     french_->setFocus();
 }
 
@@ -222,9 +218,7 @@ void CatalogueWindow::cmdFilter()
 {
     prefix_->clear();
     filterCombo_->setCurrentIndex(0);
-    listPanel_->setEnabled(false);
-    filterPanel_->show();
-    filterPanel_->raise();
+    showOver(filterPanel_, listPanel_);
     prefix_->setFocus();
 }
 
@@ -238,15 +232,13 @@ void CatalogueWindow::panelOk()
     if (result == Catalogue::Save::Incomplete) return;
     const bool stay = list_.member().panelStaysOnRefusal && result != Catalogue::Save::Written;
     if (stay) return;
-    entryPanel_->hide();
-    listPanel_->setEnabled(true);
+    hideOver(entryPanel_, listPanel_);
     refresh();
 }
 
 void CatalogueWindow::panelCancel()
 {
-    entryPanel_->hide();
-    listPanel_->setEnabled(true);
+    hideOver(entryPanel_, listPanel_);
 }
 
 void CatalogueWindow::filterApply()
@@ -254,15 +246,13 @@ void CatalogueWindow::filterApply()
     bool found = false;
     guarded([&] { found = list_.filter(prefix_->text(), filterCombo_->currentIndex()); });
     if (!found) return;
-    filterPanel_->hide();
-    listPanel_->setEnabled(true);
+    hideOver(filterPanel_, listPanel_);
     refresh();
 }
 
 void CatalogueWindow::filterCancel()
 {
-    filterPanel_->hide();
-    listPanel_->setEnabled(true);
+    hideOver(filterPanel_, listPanel_);
 }
 
 void CatalogueWindow::clickRow(int row)

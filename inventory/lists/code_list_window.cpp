@@ -109,16 +109,13 @@ void CodeListWindow::showPanel(const QString& title)
     panelTitle_->setText(title);
     french_->setText(list_.french);
     arabic_->setText(list_.arabic);
-    listPanel_->setEnabled(false);
-    entryPanel_->show();
-    entryPanel_->raise();
+    showOver(entryPanel_, listPanel_);
     french_->setFocus();
 }
 
 void CodeListWindow::hidePanel()
 {
-    entryPanel_->hide();
-    listPanel_->setEnabled(true);
+    hideOver(entryPanel_, listPanel_);
 }
 
 void CodeListWindow::cmdNew()

@@ -161,9 +161,7 @@ void SectionsWindow::openPanel(const QString& title)
     french_->setText(list_.french);
     arabic_->setText(list_.arabic);
     code_->setReadOnly(!list_.codeEditable());
-    tab_->setEnabled(false);
-    panel_->show();
-    panel_->raise();
+    showOver(panel_, tab_);
     (list_.codeEditable() ? code_ : arabic_)->setFocus();
 }
 
@@ -199,29 +197,24 @@ void SectionsWindow::panelOk()
     Sections::Save result = Sections::Save::Incomplete;
     guarded([&] { result = list_.save(); });
     if (result == Sections::Save::Incomplete || result == Sections::Save::Incorrect) return;
-    panel_->hide();
-    tab_->setEnabled(true);
+    hideOver(panel_, tab_);
     refresh();
 }
 
 void SectionsWindow::panelCancel()
 {
-    panel_->hide();
-    tab_->setEnabled(true);
+    hideOver(panel_, tab_);
 }
 
 void SectionsWindow::openChooser()
 {
-    chooser_->show();
-    chooser_->raise();
-    tab_->setEnabled(false);
+    showOver(chooser_, tab_);
 }
 
 void SectionsWindow::chooserOk()
 {
     guarded([&] { list_.showChosen(); });
-    chooser_->hide();
-    tab_->setEnabled(true);
+    hideOver(chooser_, tab_);
     refresh();
 }
 

@@ -208,8 +208,24 @@ TEST_P(CodeListTest, WindowShowsRowsWithMarginsAndTypesFirstLetter)
     EXPECT_EQ(grid->key(1), std::optional<qint64>(w.list().key(1)));
 }
 
+// The window's name, so that a case is named by its member.
+std::string memberName(ListKind kind)
+{
+    switch (kind) {
+    case ListKind::Origine_Perm: return "Origine_Perm";
+    case ListKind::Affect_Perm: return "Affect_Perm";
+    case ListKind::Famille_Per: return "Famille_Per";
+    case ListKind::Etats: return "Etats";
+    case ListKind::Origine: return "Origine";
+    case ListKind::Sortie: return "Sortie";
+    case ListKind::Affect: return "Affect";
+    case ListKind::Sortie_Perm: return "Sortie_Perm";
+    default: return "other";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Members, CodeListTest, ::testing::ValuesIn(codeCases()),
-                         [](const auto& info) { return QString::number(int(info.param.kind)).prepend("kind").toStdString(); });
+                         [](const auto& info) { return memberName(info.param.kind); });
 
 TEST(ListsFirstLetter, LowersCodes97To132WhileTheBoxIsBlank)
 {
