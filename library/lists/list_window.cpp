@@ -105,10 +105,11 @@ void ListWindow::apresChargement()
     montre();
 }
 
-void ListWindow::montre()
+void ListWindow::montre() { montre(enSaisie()); }
+
+void ListWindow::montre(bool saisie)
 {
     keyed::showRows(*grid_, liste().rows());
-    const bool saisie = enSaisie();
     image2_[0]->setVisible(!saisie);
     image2_[3]->setVisible(!saisie);
     for (QWidget* b : rowCommands_)
@@ -126,8 +127,10 @@ void ListWindow::clickGrid(int row)
 
 void ListWindow::Masque_Boutons_Liste()
 {
+    // The grid is locked before the panel shows, so that the focus it had does not pass into
+    // the panel.
+    montre(true);
     panel_->show();
-    montre();
 }
 
 void ListWindow::fermePanneau()

@@ -72,6 +72,7 @@ protected:
     void apresChargement();
     // The grid and the commands as the list and the panel stand.
     void montre();
+    void montre(bool saisie);
     // Shows the entry panel: the commands hide and the grid is locked.
     void Masque_Boutons_Liste();
     // Hides the entry panel without a write; the commands and the grid come back.
