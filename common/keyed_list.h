@@ -16,9 +16,11 @@
 //   table, leaving out the record being modified; a stored value without text matches nothing.
 // - The deletion refuses, in this order: the only row of a list that keeps its last row, a
 //   record that other rows refer to; then asks, deletes, and says so when the member says so.
-// - Engine errors pass to the caller as db::Error; the list stays as it was before the call.
+// - Engine errors pass to the caller as db::Error; the list stays as it was before the call
+//   (a load that fails leaves it empty).
 //
-// What differs from one list to another is a Member description, built with its fields named.
+// What differs from one list to another is a Member description, built with its fields named;
+// the list holds it by reference, so it lives as long as the list (members are static tables).
 // The class that owns a list (a program's own list design) keeps its own rules: what a
 // selection puts in its boxes, what a save checks first, when its grid is usable.
 #pragma once
