@@ -22,14 +22,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         globals::Espace_Travail = db::Workspace::local();
         globals::Base_Principale = globals::Espace_Travail.createDatabase(dir.filePath("noms.mdb"));
-        base().createTable({"noms",
-                            {{.name = "num", .type = db::FieldType::Counter},
-                             {.name = "nom", .type = db::FieldType::Text, .size = 12},
-                             {.name = "a_nom", .type = db::FieldType::Text, .size = 12},
-                             {.name = "code", .type = db::FieldType::Text, .size = 5}}});
-        base().createTable({"usages",
-                            {{.name = "num", .type = db::FieldType::Counter},
-                             {.name = "ref", .type = db::FieldType::Integer}}});
+        base().execute("create table noms (num COUNTER, nom TEXT(12), a_nom TEXT(12), code TEXT(5))");
+        base().execute("create table usages (num COUNTER, ref INTEGER)");
         globals::Langue_Courante = -1;
         messages = std::make_unique<ui::MessageInterceptor>();
         member = keyed::Member{
