@@ -1,6 +1,7 @@
 #include "inventory/lists/code_list_window.h"
 
 #include "common/globals.h"
+#include "common/keyed_grid.h"
 #include "inventory/lists/list_widgets.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
@@ -58,17 +59,15 @@ void CodeListWindow::build()
     }
 
     const int gridLeft = 180, gridTop = 2100;  // under the entry panel's place
-    label(listPanel_, QStringLiteral("Label2_13"), QStringLiteral("Intitulé"), gridLeft, gridTop - 300, m.column0,
-          270, Qt::AlignCenter);
-    label(listPanel_, QStringLiteral("Label2_15"), QStringLiteral("التسمـية"), gridLeft + m.column0, gridTop - 300,
-          m.column1, 270, Qt::AlignCenter);
+    const keyed::Column& c0 = m.list.columns[0];
+    const keyed::Column& c1 = m.list.columns[1];
+    label(listPanel_, QStringLiteral("Label2_13"), c0.heading, gridLeft, gridTop - 300, c0.twips, 270, Qt::AlignCenter);
+    label(listPanel_, QStringLiteral("Label2_15"), c1.heading, gridLeft + c0.twips, gridTop - 300, c1.twips, 270,
+          Qt::AlignCenter);
     grid_ = new ui::Grid(QStringLiteral("Grid1_0"), 2, listPanel_);
-    grid_->setColumnWidthTwips(0, m.column0);
-    grid_->setColumnWidthTwips(1, m.column1);
-    grid_->setColumnAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
-    grid_->setColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    keyed::setColumns(*grid_, m.list);
     grid_->setFont(ui::designedFont("MS Sans Serif", 9.75));
-    ui::placeTwips(grid_, gridLeft, gridTop, std::min(m.column0 + m.column1 + 330, W - 2 * gridLeft),
+    ui::placeTwips(grid_, gridLeft, gridTop, std::min(c0.twips + c1.twips + 330, W - 2 * gridLeft),
                    H - gridTop - 180);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { clickRow(row); });
 
@@ -99,11 +98,8 @@ void CodeListWindow::build()
 
 void CodeListWindow::refresh()
 {
-    grid_->clearRows();
-    for (int i = 0; i < list_.count(); ++i) grid_->appendRecord(list_.cells(i), list_.key(i));
+    keyed::showRows(*grid_, list_.rows());
     grid_->setEnabled(list_.count() > 0);
-    grid_->setCurrentGridRow(list_.currentRow());
-    grid_->highlightRow(list_.count() > 0 ? list_.selectedRow() : -1);
     french_->setText(list_.french);
     arabic_->setText(list_.arabic);
 }
@@ -113,16 +109,13 @@ void CodeListWindow::showPanel(const QString& title)
     panelTitle_->setText(title);
     french_->setText(list_.french);
     arabic_->setText(list_.arabic);
-    listPanel_->setEnabled(false);
-    entryPanel_->show();
-    entryPanel_->raise();
+    showOver(entryPanel_, listPanel_);
     french_->setFocus();
 }
 
 void CodeListWindow::hidePanel()
 {
-    entryPanel_->hide();
-    listPanel_->setEnabled(true);
+    hideOver(entryPanel_, listPanel_);
 }
 
 void CodeListWindow::cmdNew()

@@ -52,6 +52,19 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, int lef
     return l;
 }
 
+void showOver(QWidget* panel, QWidget* covered)
+{
+    covered->setEnabled(false);
+    panel->show();
+    panel->raise();
+}
+
+void hideOver(QWidget* panel, QWidget* covered)
+{
+    panel->hide();
+    covered->setEnabled(true);
+}
+
 ui::TextBox* nameBox(QWidget* parent, const QString& name, int maxLength, bool arabic, int left, int top, int width)
 {
     auto* box = new ui::TextBox(name, parent);

@@ -2,6 +2,7 @@
 
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/keyed_grid.h"
 #include "inventory/lists/list_widgets.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
@@ -66,16 +67,15 @@ void SectionsWindow::build()
                                    [this] { openChooser(); });
         Q_UNUSED(icon);
     }
-    const int widths[3] = {950, 3100, 3100};
-    const QString titles[3] = {"Code", "Intitulé", "التسمـية"};
+    const std::vector<keyed::Column>& columns = list_.rows().member().columns;
     const QString names[3] = {"Label2_14", "Label2_13", "Label2_15"};
     grid_ = new ui::Grid(QStringLiteral("Grid1_0"), 3, page);
+    keyed::setColumns(*grid_, list_.rows().member());
     int x = 180;
     for (int c = 0; c < 3; ++c) {
-        label(page, names[c], titles[c], x, gridTop - 300, widths[c], 270, Qt::AlignCenter);
-        grid_->setColumnWidthTwips(c, widths[c]);
-        grid_->setColumnAlignment(c, Qt::AlignCenter);
-        x += widths[c];
+        label(page, names[c], columns[size_t(c)].heading, x, gridTop - 300, columns[size_t(c)].twips, 270,
+              Qt::AlignCenter);
+        x += columns[size_t(c)].twips;
     }
     grid_->setFont(ui::designedFont("MS Sans Serif", 9.75));
     ui::placeTwips(grid_, 180, gridTop, 950 + 6200 + 330, H - 120 - gridTop - 600);
@@ -146,11 +146,8 @@ bool SectionsWindow::eventFilter(QObject* watched, QEvent* event)
 
 void SectionsWindow::refresh()
 {
-    grid_->clearRows();
-    for (int i = 0; i < list_.count(); ++i) grid_->appendRecord(list_.cells(i), list_.key(i));
+    keyed::showRows(*grid_, list_.rows());
     grid_->setEnabled(list_.gridEnabled());
-    grid_->setCurrentGridRow(list_.currentRow());
-    grid_->highlightRow(list_.count() > 0 ? list_.selectedRow() : -1);
     code_->setText(list_.code);
     french_->setText(list_.french);
     arabic_->setText(list_.arabic);
@@ -164,9 +161,7 @@ void SectionsWindow::openPanel(const QString& title)
     french_->setText(list_.french);
     arabic_->setText(list_.arabic);
     code_->setReadOnly(!list_.codeEditable());
-    tab_->setEnabled(false);
-    panel_->show();
-    panel_->raise();
+    showOver(panel_, tab_);
     (list_.codeEditable() ? code_ : arabic_)->setFocus();
 }
 
@@ -202,29 +197,24 @@ void SectionsWindow::panelOk()
     Sections::Save result = Sections::Save::Incomplete;
     guarded([&] { result = list_.save(); });
     if (result == Sections::Save::Incomplete || result == Sections::Save::Incorrect) return;
-    panel_->hide();
-    tab_->setEnabled(true);
+    hideOver(panel_, tab_);
     refresh();
 }
 
 void SectionsWindow::panelCancel()
 {
-    panel_->hide();
-    tab_->setEnabled(true);
+    hideOver(panel_, tab_);
 }
 
 void SectionsWindow::openChooser()
 {
-    chooser_->show();
-    chooser_->raise();
-    tab_->setEnabled(false);
+    showOver(chooser_, tab_);
 }
 
 void SectionsWindow::chooserOk()
 {
     guarded([&] { list_.showChosen(); });
-    chooser_->hide();
-    tab_->setEnabled(true);
+    hideOver(chooser_, tab_);
     refresh();
 }
 
