@@ -6,6 +6,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/palette.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -37,7 +38,7 @@ void CatalogueWindow::build()
     // The designed size holds the borders and the title bar; the panels fill what is inside.
     const int W = m.widthTwips - 90, H = m.heightTwips - 420;
     setSizeTwips(W, H);
-    const QFont font = ui::designedFont("MS Sans Serif", 9.75);
+    const QFont font = ui::palette::textFont();
 
     listPanel_ = new ui::Panel3D(QStringLiteral("SSPanel2"), this);
     ui::placeTwips(listPanel_, 0, 0, W, H);
@@ -90,7 +91,7 @@ void CatalogueWindow::build()
     ui::installHoverReset(entryPanel_);
     panelTitle_ = label(entryPanel_, perm ? QStringLiteral("Label2_4") : QStringLiteral("Label4"), QString(), 180, 120,
                         2200, 360, Qt::AlignCenter);
-    ui::setColors(panelTitle_, Qt::white, QColor(0, 0, 128));
+    ui::setColors(panelTitle_, Qt::white, ui::palette::navy);
     const int boxLeft = 1900, boxW = 4400;
     label(entryPanel_, QStringLiteral("Label_ar"), QStringLiteral("التسمـية"), 180, 660, 1600, 300);
     arabic_ = nameBox(entryPanel_, QStringLiteral("Text1_2"), 30, true, boxLeft, 660, boxW);
@@ -104,7 +105,7 @@ void CatalogueWindow::build()
         label(entryPanel_, QStringLiteral("Label_unit_a"), QStringLiteral("الـوحـدة"), boxLeft + 1600, y, 1200, 300);
         QLabel* hint = label(entryPanel_, QStringLiteral("Label_hint"),
                              QStringLiteral("(Kg)  (Litre)  (Mètre)  (Unité) . . ."), boxLeft, y + 360, boxW, 270);
-        hint->setFont(ui::designedFont("MS Sans Serif", 8.25));
+        hint->setFont(ui::palette::smallFont());
         y += 720;
         connect(french_, &QLineEdit::returnPressed, this, [this] { arabic_->setFocus(); });
         connect(arabic_, &QLineEdit::returnPressed, this, [this] { french_->setFocus(); });
@@ -132,7 +133,7 @@ void CatalogueWindow::build()
     ui::installHoverReset(filterPanel_);
     QLabel* ft = label(filterPanel_, QStringLiteral("Label_filtre"), QStringLiteral("Filtre"), 180, 120, 2200, 360,
                        Qt::AlignCenter);
-    ui::setColors(ft, Qt::white, QColor(0, 0, 128));
+    ui::setColors(ft, Qt::white, ui::palette::navy);
     label(filterPanel_, QStringLiteral("Label_prefix"), QStringLiteral("Désignation"), 180, 660, 1600, 300);
     prefix_ = nameBox(filterPanel_, QStringLiteral("Text2"), 30, false, boxLeft, 660, boxW);
     label(filterPanel_, QStringLiteral("Label_fparent"), m.parentLabel, 180, 1140, 1600, 300);

@@ -6,6 +6,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/palette.h"
 
 #include <algorithm>
 
@@ -66,7 +67,7 @@ void CodeListWindow::build()
           Qt::AlignCenter);
     grid_ = new ui::Grid(QStringLiteral("Grid1_0"), 2, listPanel_);
     keyed::setColumns(*grid_, m.list);
-    grid_->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    grid_->setFont(ui::palette::textFont());
     ui::placeTwips(grid_, gridLeft, gridTop, std::min(c0.twips + c1.twips + 330, W - 2 * gridLeft),
                    H - gridTop - 180);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { clickRow(row); });
@@ -78,7 +79,7 @@ void CodeListWindow::build()
     ui::placeTwips(entryPanel_, 90, 60, W - 180, 1860);
     ui::installHoverReset(entryPanel_);
     panelTitle_ = label(entryPanel_, QStringLiteral("Label2_1"), QString(), 180, 90, 2000, 360, Qt::AlignCenter);
-    ui::setColors(panelTitle_, Qt::white, QColor(0, 0, 128));
+    ui::setColors(panelTitle_, Qt::white, ui::palette::navy);
     ui::addShadow(panelTitle_, QStringLiteral("Label2_2"), Qt::black, 45)->lower();
     const int half = (W - 180 - 3 * 180) / 2;
     label(entryPanel_, QStringLiteral("Label2_10"), QStringLiteral("Intitulé"), 180, 540, half, 270);

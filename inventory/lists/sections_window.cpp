@@ -7,6 +7,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/palette.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -61,7 +62,7 @@ void SectionsWindow::build()
     if (sub) {
         label(page, QStringLiteral("Label2_4"), QStringLiteral("Section"), 180, 90, 1200, 300);
         sectionLabel_ = label(page, QStringLiteral("Label2_5"), QStringLiteral("/"), 180, 420, 3000, 330);
-        ui::setColors(sectionLabel_, QColor(0, 0, 128), Qt::white);
+        ui::setColors(sectionLabel_, ui::palette::navy, Qt::white);
         sectionLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         auto* icon = pictureButton(page, QStringLiteral("CRecette_4"), QStringLiteral("rechercher"), 3240, 330,
                                    [this] { openChooser(); });
@@ -77,7 +78,7 @@ void SectionsWindow::build()
               Qt::AlignCenter);
         x += columns[size_t(c)].twips;
     }
-    grid_->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    grid_->setFont(ui::palette::textFont());
     ui::placeTwips(grid_, 180, gridTop, 950 + 6200 + 330, H - 120 - gridTop - 600);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { clickRow(row); });
     connect(grid_, &ui::Grid::rowDoubleClicked, this, [this](int row) {
@@ -91,7 +92,7 @@ void SectionsWindow::build()
     ui::placeTwips(panel_, (W - EW) / 2, 900, EW, EH);
     ui::installHoverReset(panel_);
     panelTitle_ = label(panel_, QStringLiteral("Label2_1"), QString(), 180, 120, 2200, 360, Qt::AlignCenter);
-    ui::setColors(panelTitle_, Qt::white, QColor(0, 0, 128));
+    ui::setColors(panelTitle_, Qt::white, ui::palette::navy);
     ui::addShadow(panelTitle_, QStringLiteral("Label2_3"), Qt::black, 45)->lower();
     label(panel_, QStringLiteral("Label_code"), QStringLiteral("Code"), 180, 660, 1500, 300);
     code_ = nameBox(panel_, QStringLiteral("Text1_0"), 10, false, 1800, 660, 1200);
@@ -117,7 +118,7 @@ void SectionsWindow::build()
         ui::placeTwips(chooser_, (W - 5400) / 2, 1200, 5400, 1500);
         combo_ = new QComboBox(chooser_);
         combo_->setObjectName(QStringLiteral("Combo1"));
-        combo_->setFont(ui::designedFont("MS Sans Serif", 9.75));
+        combo_->setFont(ui::palette::textFont());
         ui::placeTwips(combo_, 180, 420, 4200, 360);
         connect(combo_, &QComboBox::currentIndexChanged, this, [this](int i) {
             list_.choose(i);

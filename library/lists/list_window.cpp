@@ -2,6 +2,7 @@
 
 #include "common/keyed_grid.h"
 #include "platform/ui/message.h"
+#include "platform/ui/palette.h"
 
 #include <QLabel>
 
@@ -26,7 +27,7 @@ ui::Panel3D* ListWindow::creeTitre(const QString& caption, int width)
 {
     auto* titre = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
     titre->setCaption(caption);
-    titre->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
+    titre->setFont(ui::palette::largeFont());
     ui::placeTwips(titre, 240, 120, width, 495);
     return titre;
 }
