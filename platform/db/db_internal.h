@@ -39,6 +39,7 @@ constexpr int SelectInExecute = 3065;
 constexpr int DiskIo = 3043;
 constexpr int DiskFull = 3026;
 constexpr int Generic = 3000;
+using err::DataConversion;
 
 // ---- values --------------------------------------------------------------------------------
 // A day/month/year (or ISO) text as ISO "yyyy-MM-dd[ hh:mm:ss]". February 29th is accepted in
@@ -55,10 +56,19 @@ QString quoteIdent(const QString& name);
 QString sqlLiteral(const QVariant& v);  // for DEFAULT clauses only (our own values)
 QVariant parseDefault(const QString& literal, FieldType type);
 
+// False when the text holds a NUL or a surrogate that is not half of a pair: SQLite would cut
+// the one and UTF-8 would turn the other into '?', the engine's one-character wildcard.
+bool validText(QStringView s);
+// Raises DataConversion when !validText(s).
+void requireValidText(QStringView s);
+// Characters as a TEXT(n) column counts them (code points; a surrogate pair is one), as SQLite's
+// length() does in the column's check. The text is valid.
+qsizetype textLength(QStringView s);
+
 // Converts a value written into a field as the engine did; throws Overflow, FieldTooSmall,
-// TypeMismatch. Returns the value in its read form.
+// TypeMismatch, DataConversion. Returns the value in its read form.
 QVariant convertForField(const FieldDef& f, const QVariant& v);
-// Binds a read-form or outside value as a typed parameter.
+// Binds a read-form or outside value as a typed parameter; text is checked by validText().
 void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
 // A stored date (ISO text bytes) in its read form; other text comes back as text.
 QVariant dateFromBytes(const char* p, int n);

@@ -274,6 +274,8 @@ bool Recordset::Impl::find(const QString& criterion, const QVariantList& params,
 {
     check();
     mode = Mode::None;
+    for (const QVariant& p : params)  // compared here when the recordset is not over one table
+        if (p.typeId() == QMetaType::QString) requireValidText(p.toString());
     std::vector<Tok> t = tokenize(criterion);
     for (size_t i = 0; i < t.size(); ++i) {
         Tok& x = t[i];

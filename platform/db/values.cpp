@@ -74,6 +74,7 @@ QString describe(int number, const QString& arg)
     case err::NotADatabase: return QStringLiteral("Format de base de données « %1 » non reconnu.").arg(arg);
     case err::ObjectClosed: return QStringLiteral("Objet invalide ou n'est plus défini.");
     case err::TypeMismatch: return QStringLiteral("Type de données incompatible dans l'expression du critère.");
+    case err::DataConversion: return QStringLiteral("Erreur de conversion de type de données.");
     case err::NotInTransaction:
         return QStringLiteral("Vous avez essayé de valider ou d'annuler une transaction sans avoir d'abord "
                               "commencé une transaction.");
@@ -407,6 +408,33 @@ QString columnSql(const FieldDef& f, bool primaryKey, bool unique)
     return s;
 }
 
+bool validText(QStringView s)
+{
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c == 0) return false;
+        if ((c & 0xF800) != 0xD800) continue;
+        if (c >= 0xDC00 || i + 1 == n || (p[i + 1] & 0xFC00) != 0xDC00) return false;
+        ++i;
+    }
+    return true;
+}
+
+void requireValidText(QStringView s)
+{
+    if (!validText(s)) raise(err::DataConversion);
+}
+
+qsizetype textLength(QStringView s)
+{
+    qsizetype n = s.size();
+    for (const QChar c : s)
+        if ((c.unicode() & 0xFC00) == 0xDC00) --n;
+    return n;
+}
+
 static bool toNumber(const QVariant& v, double* out)
 {
     switch (v.typeId()) {
@@ -454,7 +482,8 @@ QVariant convertForField(const FieldDef& f, const QVariant& v)
     case FieldType::Text:
     case FieldType::Memo: {
         const QString s = textOf(v);
-        if (f.type == FieldType::Text && s.size() > (f.size > 0 ? f.size : 255)) raise(err::FieldTooSmall);
+        requireValidText(s);
+        if (f.type == FieldType::Text && textLength(s) > (f.size > 0 ? f.size : 255)) raise(err::FieldTooSmall);
         return s;
     }
     case FieldType::SmallInt:
@@ -529,7 +558,9 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
         return;
     }
     default: {
-        const QByteArray b = v.toString().toUtf8();
+        const QString s = v.toString();
+        requireValidText(s);
+        const QByteArray b = s.toUtf8();
         sqlite3_bind_text(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         return;
     }
