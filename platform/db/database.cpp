@@ -226,7 +226,7 @@ int Database::execute(const QString& sql, const QVariantList& params)
 {
     if (!impl_) raise(err::ObjectClosed);
     impl_->check();
-    const Translated tr = translate(sql, params);
+    const Translated tr = impl_->conn->translated(sql, params);
     if (tr.kind == StmtKind::Select) raise(SelectInExecute);
     std::shared_ptr<Conn> runHold;
     Conn* run = impl_->conn.get();

@@ -146,10 +146,13 @@ public:
     // double for Single/Double; QDate or QDateTime for Date (QString "dd/MM/yyyy" for the days
     // QDate cannot hold); QString for text. During AddNew/Edit, the values being written.
     QVariant field(const QString& name) const;  // name without regard to case; 3265 when unknown
+    QVariant field(const char* name) const;     // UTF-8; spares the QString a literal would make
     QVariant field(int index) const;
     QVariant operator[](const QString& name) const { return field(name); }
+    QVariant operator[](const char* name) const { return field(name); }
     // Reads a field as the old runtime's text form (dates dd/MM/yyyy, Null as "").
     QString text(const QString& name) const;
+    QString text(const char* name) const;
 
     // Criterion "<field> <op> ?" (op: = <> < > <= >= like), or the literal shapes
     // "num = 5" / "cote = 'X'"; the values in `params` are bound. Returns !noMatch(). On a
@@ -166,6 +169,7 @@ public:
     void addNew();  // the new counter value is readable from here on
     void edit();
     void setField(const QString& name, const QVariant& value);  // converted as the engine did
+    void setField(const char* name, const QVariant& value);
     void setField(int index, const QVariant& value);
     void update();
     void cancelUpdate();

@@ -5,6 +5,11 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 namespace db {
@@ -567,26 +572,91 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
     }
 }
 
+namespace {
+
+// Decodes into `o`, room for n units; returns the units written, or -1 when Qt's decoder is to
+// decide (four-byte characters, a BOM, bytes that are not UTF-8).
+qsizetype decodeUtf8(const char* p, qsizetype n, char16_t* o)
+{
+    char16_t* const first = o;
+    const auto* s = reinterpret_cast<const uchar*>(p);
+    const uchar* const end = s + n;
+    while (s < end) {
+        const unsigned c = *s;
+        if (c < 0x80) {
+#ifdef __SSE2__
+            // ASCII runs eight bytes at a time; the last eight bytes of the text may overlap
+            // bytes already written, which, being ASCII too, land where they already are.
+            const uchar* chunk = end - s >= 8 ? s : (n >= 8 ? end - 8 : nullptr);
+            if (chunk) {
+                const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(chunk));
+                if (!_mm_movemask_epi8(bytes)) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o - (s - chunk)), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+                    o += 8 - (s - chunk);
+                    s = chunk + 8;
+                    continue;
+                }
+            }
+#endif
+            *o++ = char16_t(c);
+            ++s;
+        } else if (c >= 0xC2 && c < 0xE0 && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
+            *o++ = char16_t(((c & 0x1F) << 6) | (s[1] & 0x3F));
+            s += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
+            const unsigned u = ((c & 0x0F) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFEFF) return -1;  // Qt drops a leading BOM
+            *o++ = char16_t(u);
+            s += 3;
+        } else {
+            return -1;
+        }
+    }
+    return o - first;
+}
+
+}  // namespace
+
+QString textFromUtf8(const char* p, qsizetype n)
+{
+    if (n == 0) return QString::fromUtf8(p, 0);
+    if (n <= 256) {  // decoded on the stack, then one allocation of the exact size
+        char16_t units[256];
+        const qsizetype k = decodeUtf8(p, n, units);
+        return k < 0 ? QString::fromUtf8(p, n) : QString(reinterpret_cast<const QChar*>(units), k);
+    }
+    QString out(n, Qt::Uninitialized);
+    const qsizetype k = decodeUtf8(p, n, reinterpret_cast<char16_t*>(out.data()));
+    if (k < 0) return QString::fromUtf8(p, n);
+    if (k != n) out.truncate(k);
+    return out;
+}
+
+// The day number is computed here: QDate(y, m, d) checks and converts through the calendar
+// system, which costs more than the rest of a field read.
+bool isoDayNumber(const char* p, int n, qint64* julianDay)
+{
+    if (n != 10 || p[4] != '-' || p[7] != '-') return false;
+    const unsigned y0 = unsigned(p[0] - '0'), y1 = unsigned(p[1] - '0'), y2 = unsigned(p[2] - '0'), y3 = unsigned(p[3] - '0');
+    const unsigned m0 = unsigned(p[5] - '0'), m1 = unsigned(p[6] - '0'), d0 = unsigned(p[8] - '0'), d1 = unsigned(p[9] - '0');
+    if ((y0 > 9) | (y1 > 9) | (y2 > 9) | (y3 > 9) | (m0 > 9) | (m1 > 9) | (d0 > 9) | (d1 > 9)) return false;
+    const int y = int(y0 * 1000 + y1 * 100 + y2 * 10 + y3), m = int(m0 * 10 + m1), d = int(d0 * 10 + d1);
+    static const int dim[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || unsigned(m - 1) > 11 || d < 1) return false;
+    if (d > dim[m - 1] && !(m == 2 && d == 29 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)))
+        return false;  // 29/02/1900 is kept as text
+    // Julian day of a proleptic Gregorian date (the calendar QDate uses).
+    const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
+    *julianDay = d + (153 * mm + 2) / 5 + 365LL * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+    return true;
+}
+
 // ISO date read straight from the stored bytes; anything else comes back as text.
 QVariant dateFromBytes(const char* p, int n)
 {
-    auto num = [&](int at, int len, bool* ok) {
-        int x = 0;
-        for (int i = at; i < at + len; ++i) {
-            if (p[i] < '0' || p[i] > '9') *ok = false;
-            x = x * 10 + (p[i] - '0');
-        }
-        return x;
-    };
-    bool ok = (n == 10 || n == 19) && p[4] == '-' && p[7] == '-';
-    if (ok && n == 10) {
-        const int y = num(0, 4, &ok), m = num(5, 2, &ok), d = num(8, 2, &ok);
-        if (ok) {
-            const QDate date(y, m, d);
-            if (date.isValid()) return date;
-        }
-    }
-    return readIsoDate(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
+    qint64 jd;
+    if (isoDayNumber(p, n, &jd)) return QDate::fromJulianDay(jd);
+    return readIsoDate(QString::fromUtf8(p, n));
 }
 
 // ---- text comparison -----------------------------------------------------------------------
@@ -637,8 +707,7 @@ static int collate(void*, int n1, const void* p1, int n2, const void* p2)
         }
         return n1 - n2;
     }
-    return textCompare(QString::fromUtf8(reinterpret_cast<const char*>(a), n1),
-                       QString::fromUtf8(reinterpret_cast<const char*>(b), n2));
+    return textCompare(textFromUtf8(reinterpret_cast<const char*>(a), n1), textFromUtf8(reinterpret_cast<const char*>(b), n2));
 }
 
 // ---- LIKE patterns -------------------------------------------------------------------------
@@ -742,7 +811,7 @@ bool matchCompiled(const Pattern& p, const QString& v)
 
 QString argText(sqlite3_value* v)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    return textFromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
 void likeFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
