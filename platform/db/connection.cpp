@@ -284,6 +284,25 @@ Translated Conn::translated(const QString& engineSql, const QVariantList& params
     return out;
 }
 
+Conn::ReadScope::ReadScope(Conn& c) : conn(c)
+{
+    if (!sqlite3_get_autocommit(c.db)) return;
+    Stmt begin = c.prepare(QStringLiteral("BEGIN"));
+    begin.step();
+    began = true;
+}
+
+Conn::ReadScope::~ReadScope()
+{
+    if (!began || sqlite3_get_autocommit(conn.db)) return;
+    try {
+        Stmt commit = conn.prepare(QStringLiteral("COMMIT"));
+        if (sqlite3_step(commit.st) == SQLITE_DONE) return;
+    } catch (...) {
+    }
+    sqlite3_exec(conn.db, "ROLLBACK", nullptr, nullptr, nullptr);  // it only read
+}
+
 void Conn::checkSchema()
 {
     // The schema version changes with every change of the schema, this connection's or another

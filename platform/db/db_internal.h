@@ -268,6 +268,16 @@ struct Conn {
     void exec(const QString& sql);              // no result, raises on error
     // Forgets the descriptions above when the schema changed since they were read.
     void checkSchema();
+    // Several reads in one read transaction, so the file is locked and checked once for them
+    // (each statement on its own would take and release the lock); none within a transaction.
+    struct ReadScope {
+        explicit ReadScope(Conn& c);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+        Conn& conn;
+        bool began = false;
+    };
     // nullptr when missing; `schemaChecked` when checkSchema() has just run.
     std::shared_ptr<TableInfo> tableInfo(const QString& name, bool schemaChecked = false);
     std::shared_ptr<TableInfo> readTableInfo(const QString& name);  // tableInfo() without the cache

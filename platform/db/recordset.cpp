@@ -30,6 +30,7 @@ Recordset Database::openRecordset(const QString& source, RecordsetType type, con
     if (!impl_) raise(err::ObjectClosed);
     impl_->check();
     Conn& c = *impl_->conn;
+    const Conn::ReadScope reading(c);
     c.checkSchema();
     auto rs = std::make_shared<Recordset::Impl>();
     rs->dbi = impl_;

@@ -246,6 +246,18 @@ QVariant readIsoDate(const QString& iso)
     return date;
 }
 
+// "yyyy-MM-dd" of a day of the years 1 to 9999, written here: QDate::toString goes through the
+// locale's formatting, which costs more than the write of the row.
+static bool isoDayBytes(QDate d, char* out)
+{
+    int y, m, day;
+    d.getDate(&y, &m, &day);
+    if (y < 1 || y > 9999) return false;
+    const int digits[] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10, -1, m / 10, m % 10, -1, day / 10, day % 10};
+    for (int i = 0; i < 10; ++i) out[i] = digits[i] < 0 ? '-' : char('0' + digits[i]);
+    return true;
+}
+
 QString isoOf(const QVariant& v, bool* ok)
 {
     *ok = true;
@@ -253,6 +265,8 @@ QString isoOf(const QVariant& v, bool* ok)
     case QMetaType::QDate: {
         const QDate d = v.toDate();
         if (!d.isValid()) break;
+        char day[10];
+        if (isoDayBytes(d, day)) return QString::fromLatin1(day, 10);
         return d.toString(QStringLiteral("yyyy-MM-dd"));
     }
     case QMetaType::QDateTime: {
@@ -548,6 +562,11 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
     case QMetaType::Float: sqlite3_bind_double(st, index, v.toDouble()); return;
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
+        char day[10];
+        if (v.typeId() == QMetaType::QDate && isoDayBytes(*static_cast<const QDate*>(v.constData()), day)) {
+            sqlite3_bind_text(st, index, day, 10, SQLITE_TRANSIENT);
+            return;
+        }
         bool ok;
         const QByteArray b = isoOf(v, &ok).toUtf8();
         if (!ok) {
