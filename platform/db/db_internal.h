@@ -393,12 +393,13 @@ struct Recordset::Impl {
     void check() const;
     void load();
     std::shared_ptr<detail::ColumnSet> describeColumns(sqlite3_stmt* s, int off) const;
-    // Runs `plain` and reads the rowid from the table's counter column when `plain` selects it.
+    // Takes `plain` as the statement, the rowid read from the table's counter column, when
+    // `plain` selects that column; false otherwise.
     bool takeRowidFromCounter(detail::Conn& c, const QString& plain);
     void closeNow();
     void releaseRows();
     int column(const QString& name) const;  // 3265 when unknown
-    // colByLower's index of an ASCII name without regard to case; -1 when not there (or not
+    // The index byLower gives an ASCII name, without regard to case; -1 when not there (or not
     // ASCII), and column() then decides.
     template <class Ch>
     int quickColumn(const Ch* name, qsizetype n) const;

@@ -119,7 +119,7 @@ quint32 nameHash(qsizetype n, unsigned firstLower, unsigned lastLower)
 std::shared_ptr<detail::ColumnSet> Recordset::Impl::describeColumns(sqlite3_stmt* s, int off) const
 {
     auto set = std::make_shared<detail::ColumnSet>();
-    auto& [cols, reads, colByLower, nameKeys, nameSlots, allMapped] = *set;
+    auto& [cols, reads, byLower, nameKeys, nameSlots, allMapped] = *set;
     const int n = sqlite3_column_count(s) - off;
     for (int i = 0; i < n; ++i) {
         Col col;
@@ -140,10 +140,10 @@ std::shared_ptr<detail::ColumnSet> Recordset::Impl::describeColumns(sqlite3_stmt
         }
         if (col.tableCol < 0) allMapped = false;
         const QString lower = col.name.toLower();
-        if (!colByLower.contains(lower)) colByLower.insert(lower, i);
+        if (!byLower.contains(lower)) byLower.insert(lower, i);
         if (tab) {
             const QString q = QString::fromUtf8(tab).toLower() + u'.' + lower;
-            if (!colByLower.contains(q)) colByLower.insert(q, i);
+            if (!byLower.contains(q)) byLower.insert(q, i);
         }
         Read read = Read::Untyped;
         if (col.typed) {
@@ -163,7 +163,7 @@ std::shared_ptr<detail::ColumnSet> Recordset::Impl::describeColumns(sqlite3_stmt
         cols.push_back(col);
     }
 
-    for (auto it = colByLower.cbegin(); it != colByLower.cend(); ++it) {
+    for (auto it = byLower.cbegin(); it != byLower.cend(); ++it) {
         const QString& key = it.key();
         bool ascii = !key.isEmpty();
         for (QChar ch : key) ascii = ascii && ch.unicode() < 0x80;
