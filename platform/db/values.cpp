@@ -2,6 +2,7 @@
 #include "platform/db/db_internal.h"
 
 #include <QDateTime>
+#include <QtEndian>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -655,11 +656,16 @@ QString textFromUtf8(const char* p, qsizetype n)
 // system, which costs more than the rest of a field read.
 bool isoDayNumber(const char* p, int n, qint64* julianDay)
 {
-    if (n != 10 || p[4] != '-' || p[7] != '-') return false;
-    const unsigned y0 = unsigned(p[0] - '0'), y1 = unsigned(p[1] - '0'), y2 = unsigned(p[2] - '0'), y3 = unsigned(p[3] - '0');
-    const unsigned m0 = unsigned(p[5] - '0'), m1 = unsigned(p[6] - '0'), d0 = unsigned(p[8] - '0'), d1 = unsigned(p[9] - '0');
-    if ((y0 > 9) | (y1 > 9) | (y2 > 9) | (y3 > 9) | (m0 > 9) | (m1 > 9) | (d0 > 9) | (d1 > 9)) return false;
-    const int y = int(y0 * 1000 + y1 * 100 + y2 * 10 + y3), m = int(m0 * 10 + m1), d = int(d0 * 10 + d1);
+    if (n != 10) return false;
+    // "yyyy-mm-" as one word: the dashes where they belong, digits elsewhere (a byte is a digit
+    // when neither adding 0x46 nor taking 0x30 sets its top bit).
+    const quint64 w = qFromLittleEndian<quint64>(p);
+    constexpr quint64 dashes = 0xFF0000FF00000000ull, dashBytes = 0x2D00002D00000000ull;
+    if ((w & dashes) != dashBytes || unsigned(p[8] - '0') > 9 || unsigned(p[9] - '0') > 9) return false;
+    const quint64 x = (w & ~dashes) | 0x3000003000000000ull;
+    if (((x + 0x4646464646464646ull) | (x - 0x3030303030303030ull) | x) & 0x8080808080808080ull) return false;
+    const int y = (p[0] - '0') * 1000 + (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+    const int m = (p[5] - '0') * 10 + (p[6] - '0'), d = (p[8] - '0') * 10 + (p[9] - '0');
     static const int dim[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (y < 1 || unsigned(m - 1) > 11 || d < 1) return false;
     if (d > dim[m - 1] && !(m == 2 && d == 29 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)))
