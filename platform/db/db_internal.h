@@ -400,7 +400,7 @@ struct Recordset::Impl {
     void releaseRows();
     int column(const QString& name) const;  // 3265 when unknown
     // The index byLower gives an ASCII name, without regard to case; -1 when not there (or not
-    // ASCII), and column() then decides.
+    // ASCII), and column() then decides. n < 0 for a C string.
     template <class Ch>
     int quickColumn(const Ch* name, qsizetype n) const;
     void requireCurrent() const;

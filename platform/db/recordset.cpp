@@ -3,7 +3,6 @@
 #include "platform/db/db_internal.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace db {
@@ -107,11 +106,11 @@ namespace {
 unsigned unit(char c) { return uchar(c); }
 unsigned unit(QChar c) { return c.unicode(); }
 unsigned lowerAscii(unsigned c) { return c - 'A' < 26u ? c + 32 : c; }
-// Field names hash by their length and their first and last letters: cheap, and enough to tell
-// the few names of one recordset apart (the name is compared in full after).
-quint32 nameHash(qsizetype n, unsigned firstLower, unsigned lastLower)
+// Field names hash by their first two letters: cheap, known before the length of a C string,
+// and enough to spread the few names of one recordset (the name is compared in full after).
+quint32 nameHash(unsigned firstLower, unsigned secondLower)
 {
-    return (quint32(n) * 0x9E3779B1u) ^ (firstLower * 0x85EBCA77u) ^ (lastLower * 0xC2B2AE3Du);
+    return (firstLower * 0x9E3779B1u) ^ (secondLower * 0x85EBCA77u);
 }
 
 }  // namespace
@@ -167,7 +166,7 @@ std::shared_ptr<detail::ColumnSet> Recordset::Impl::describeColumns(sqlite3_stmt
         const QString& key = it.key();
         bool ascii = !key.isEmpty();
         for (QChar ch : key) ascii = ascii && ch.unicode() < 0x80;
-        if (ascii) nameKeys.push_back({key.toLatin1(), it.value(), nameHash(key.size(), key.front().unicode(), key.back().unicode())});
+        if (ascii) nameKeys.push_back({key.toLatin1(), it.value(), nameHash(key[0].unicode(), key.size() > 1 ? key[1].unicode() : 0)});
     }
     size_t size = 8;
     while (size < nameKeys.size() * 2) size *= 2;
@@ -184,20 +183,23 @@ template <class Ch>
 int Recordset::Impl::quickColumn(const Ch* name, qsizetype n) const
 {
     // Keys are ASCII and lower case: a name with another character matches none of them, and
-    // column() then looks it up as it is.
+    // column() then looks it up as it is. n < 0: a C string, its end its NUL.
+    auto at = [&](qsizetype i) -> unsigned { return n < 0 || i < n ? lowerAscii(unit(name[i])) : 0u; };
     const std::vector<int>& nameSlots = columns->nameSlots;
-    if (n == 0 || nameSlots.empty()) return -1;
-    const quint32 h = nameHash(n, lowerAscii(unit(name[0])), lowerAscii(unit(name[n - 1])));
+    const unsigned first = at(0);
+    if (first == 0 || nameSlots.empty()) return -1;
+    const quint32 h = nameHash(first, at(1));
     const size_t mask = nameSlots.size() - 1;
-    for (size_t at = h & mask;; at = (at + 1) & mask) {
-        const int k = nameSlots[at];
+    for (size_t slot = h & mask;; slot = (slot + 1) & mask) {
+        const int k = nameSlots[slot];
         if (k < 0) return -1;
         const detail::ColumnSet::NameKey& e = columns->nameKeys[size_t(k)];
-        if (e.hash != h || e.key.size() != n) continue;
+        if (e.hash != h || (n >= 0 && e.key.size() != n)) continue;
         const char* key = e.key.constData();
+        const qsizetype len = e.key.size();
         qsizetype i = 0;
-        while (i < n && lowerAscii(unit(name[i])) == unsigned(uchar(key[i]))) ++i;
-        if (i == n) return e.index;
+        while (i < len && at(i) == unsigned(uchar(key[i]))) ++i;
+        if (i == len && at(len) == 0) return e.index;
     }
 }
 
@@ -616,8 +618,7 @@ QVariant Recordset::field(const char* name) const
 {
     const Impl* r = impl_.get();
     if (r && r->readable())
-        if (const int i = r->quickColumn(name, qsizetype(std::strlen(name))); i >= 0)
-            return r->value(size_t(r->pos) * size_t(r->ncols) + size_t(i));
+        if (const int i = r->quickColumn(name, -1); i >= 0) return r->value(size_t(r->pos) * size_t(r->ncols) + size_t(i));
     return field(QString::fromUtf8(name));
 }
 
@@ -670,7 +671,7 @@ QString Recordset::text(const char* name) const
 {
     const Impl* r = impl_.get();
     if (r && r->readable())
-        if (const int i = r->quickColumn(name, qsizetype(std::strlen(name))); i >= 0) return r->textAt(i);
+        if (const int i = r->quickColumn(name, -1); i >= 0) return r->textAt(i);
     return textForm(field(name));
 }
 
@@ -746,7 +747,7 @@ void Recordset::setField(const QString& name, const QVariant& value)
 void Recordset::setField(const char* name, const QVariant& value)
 {
     Impl& r = me(impl_);
-    const int i = r.quickColumn(name, qsizetype(std::strlen(name)));
+    const int i = r.quickColumn(name, -1);
     setField(i >= 0 ? i : r.column(QString::fromUtf8(name)), value);
 }
 
