@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -403,6 +404,11 @@ struct Recordset::Impl {
     // ASCII), and column() then decides. n < 0 for a C string.
     template <class Ch>
     int quickColumn(const Ch* name, qsizetype n) const;
+    struct NameMemo {
+        const void* name = nullptr;
+        int key = 0;
+    };
+    mutable std::array<NameMemo, 8> nameMemo;  // by the address of the name (8: the hash's top 3 bits)
     void requireCurrent() const;
     void requireUpdatable() const;
     void seekFrom(int start, int step);

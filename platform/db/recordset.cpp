@@ -110,7 +110,8 @@ unsigned lowerAscii(unsigned c) { return c - 'A' < 26u ? c + 32 : c; }
 // and enough to spread the few names of one recordset (the name is compared in full after).
 quint32 nameHash(unsigned firstLower, unsigned secondLower)
 {
-    return (firstLower * 0x9E3779B1u) ^ (secondLower * 0x85EBCA77u);
+    const quint32 h = (firstLower * 131 + secondLower) * 0x9E3779B1u;
+    return h ^ (h >> 16);
 }
 
 }  // namespace
@@ -164,9 +165,10 @@ std::shared_ptr<detail::ColumnSet> Recordset::Impl::describeColumns(sqlite3_stmt
 
     for (auto it = byLower.cbegin(); it != byLower.cend(); ++it) {
         const QString& key = it.key();
-        bool ascii = !key.isEmpty();
-        for (QChar ch : key) ascii = ascii && ch.unicode() < 0x80;
-        if (ascii) nameKeys.push_back({key.toLatin1(), it.value(), nameHash(key[0].unicode(), key.size() > 1 ? key[1].unicode() : 0)});
+        // Plain ASCII names only: "table.name" and the rest are found by column().
+        bool plain = !key.isEmpty();
+        for (QChar ch : key) plain = plain && ch.unicode() < 0x80 && ch != u'.';
+        if (plain) nameKeys.push_back({key.toLatin1(), it.value(), nameHash(key[0].unicode(), key.size() > 1 ? key[1].unicode() : 0)});
     }
     size_t size = 8;
     while (size < nameKeys.size() * 2) size *= 2;
@@ -182,24 +184,35 @@ std::shared_ptr<detail::ColumnSet> Recordset::Impl::describeColumns(sqlite3_stmt
 template <class Ch>
 int Recordset::Impl::quickColumn(const Ch* name, qsizetype n) const
 {
-    // Keys are ASCII and lower case: a name with another character matches none of them, and
-    // column() then looks it up as it is. n < 0: a C string, its end its NUL.
-    auto at = [&](qsizetype i) -> unsigned { return n < 0 || i < n ? lowerAscii(unit(name[i])) : 0u; };
+    // Keys are plain ASCII names in lower case: a name with another character matches none of
+    // them, and column() then looks it up as it is. n < 0: a C string, ended by its NUL.
     const std::vector<int>& nameSlots = columns->nameSlots;
-    const unsigned first = at(0);
-    if (first == 0 || nameSlots.empty()) return -1;
-    const quint32 h = nameHash(first, at(1));
+    if (n == 0 || nameSlots.empty()) return -1;
+    auto matches = [&](const detail::ColumnSet::NameKey& e) {
+        const qsizetype len = e.key.size();
+        if (n >= 0 && len != n) return false;
+        const uchar* key = reinterpret_cast<const uchar*>(e.key.constData());
+        qsizetype i = 0;
+        while (i < len && lowerAscii(unit(name[i])) == key[i]) ++i;  // a C string's NUL stops it
+        return i == len && (n >= 0 || name[len] == 0);
+    };
+    // A walk reads the same names, usually from the same literals, on every row: the key found
+    // for a name at this address is tried first (and compared, as the text there may change).
+    NameMemo& memo = nameMemo[size_t((quint64(quintptr(name)) * 0x9E3779B97F4A7C15ull) >> 61)];  // literals sit side by side
+    if (memo.name == name && matches(columns->nameKeys[size_t(memo.key)])) return columns->nameKeys[size_t(memo.key)].index;
+    const unsigned first = lowerAscii(unit(name[0]));
+    if (first == 0) return -1;
+    const unsigned second = n == 1 ? 0u : lowerAscii(unit(name[1]));
+    const quint32 h = nameHash(first, second);
     const size_t mask = nameSlots.size() - 1;
     for (size_t slot = h & mask;; slot = (slot + 1) & mask) {
         const int k = nameSlots[slot];
         if (k < 0) return -1;
         const detail::ColumnSet::NameKey& e = columns->nameKeys[size_t(k)];
-        if (e.hash != h || (n >= 0 && e.key.size() != n)) continue;
-        const char* key = e.key.constData();
-        const qsizetype len = e.key.size();
-        qsizetype i = 0;
-        while (i < len && at(i) == unsigned(uchar(key[i]))) ++i;
-        if (i == len && at(len) == 0) return e.index;
+        if (e.hash == h && matches(e)) {
+            memo = {name, k};
+            return e.index;
+        }
     }
 }
 
