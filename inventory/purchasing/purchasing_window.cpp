@@ -334,6 +334,7 @@ void F_BC::buildOrderFrame()
 
     ssPanel2_ = new ui::Panel3D("SSPanel2", f);
     ui::placeTwips(ssPanel2_, 240, 150, 4200, 520);
+    ssPanel2_->setCaption(QString());
     ssPanel2_->captionLabel()->setFont(ui::designedFont("Arial", 12, true));
     ui::setColors(ssPanel2_, kDarkRed, Qt::white);
     ui::addShadow(ssPanel2_, "Label3_1", QColor(64, 64, 64), 90);
