@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -87,7 +88,9 @@ const ListColumn kListColumns[7] = {
 const int kOrderHeadings[7] = {0, 7, 5, 1, 3, 2, 23};
 const int kInvoiceHeadings[7] = {9, 12, 11, 13, 10, 14, 24};
 
-const int kLineWidths[5] = {360, 2610, 960, 960, 960};
+// The amounts get a little more room than designed: the font that stands in for the designed
+// one is wider, and a five-digit amount must show whole.
+const int kLineWidths[5] = {360, 2610, 960, 960, 1300};
 const Qt::Alignment kLineAlign[5] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
 
 struct Command {
@@ -117,6 +120,12 @@ void fillListGrid(ui::Grid* g, const DocumentList& l)
     for (int r = 0; r < l.count(); ++r)
         g->appendRecord(l.cells(r), l.row(r).num);
     g->setUpdatesEnabled(true);
+}
+
+// The narrow "N°" column keeps the width its heading has.
+void narrowColumnsAllowed(ui::Grid* g)
+{
+    g->horizontalHeader()->setMinimumSectionSize(ui::px(300));
 }
 
 void highlight(ui::Grid* g, int row)
@@ -203,7 +212,7 @@ void F_BC::buildTab(Kind kind, QWidget* page)
     if (order) {
         auto* title = new ui::Panel3D("SSPanel1", page);
         title->setCaption(arabic_ ? ar("وصـول  الـطـلـب") : QStringLiteral("BONS DE COMMANDE"));
-        title->captionLabel()->setFont(ui::designedFont("Arial", 14, true));
+        title->captionLabel()->setFont(ui::designedFont("Arial", 12, true));
         ui::setColors(title, kDarkRed, Qt::white);
         ui::placeTwips(title, 120, 120, 2900, 620);
     } else {
@@ -211,7 +220,7 @@ void F_BC::buildTab(Kind kind, QWidget* page)
         title->setObjectName("Label3_2");
         title->setAlignment(Qt::AlignCenter);
         title->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        title->setFont(ui::designedFont("Arial", 14, true));
+        title->setFont(ui::designedFont("Arial", 12, true));
         ui::setColors(title, kDarkRed, Qt::white);
         ui::placeTwips(title, 120, 120, 2900, 620);
     }
@@ -245,7 +254,7 @@ void F_BC::buildTab(Kind kind, QWidget* page)
         grid->setColumnAlignment(i, kListColumns[i].align);
     }
     grid->setBackground(kGridGround);
-    grid->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    grid->setFont(ui::designedFont("MS Sans Serif", 8.25));
     ui::placeTwips(grid, 240, 1550, 9060, 4900);
     connect(grid, &ui::Grid::rowClicked, this, [this, kind](int r) { chooseListRow(kind, r); });
     connect(grid, &ui::Grid::rowDoubleClicked, this, [this, kind](int r) {
@@ -386,13 +395,14 @@ void F_BC::buildOrderFrame()
         x += kLineWidths[i];
     }
     grid2_ = new ui::Grid("Grid2", 5, f);
+    narrowColumnsAllowed(grid2_);
     for (int i = 0; i < 5; ++i) {
         grid2_->setColumnWidthTwips(i, kLineWidths[i]);
         grid2_->setColumnAlignment(i, kLineAlign[i]);
     }
     grid2_->setBackground(kGridGround);
-    grid2_->setFont(ui::designedFont("MS Sans Serif", 9.75));
-    ui::placeTwips(grid2_, 240, 3550, 6150, 2950);
+    grid2_->setFont(ui::designedFont("MS Sans Serif", 8.25));
+    ui::placeTwips(grid2_, 240, 3550, 6490, 2950);
     connect(grid2_, &ui::Grid::rowClicked, this, [this](int r) { chooseOrderLine(r); });
     frameTotal_[0] = new QLabel(f);
     frameTotal_[0]->setObjectName("Label2_4");
@@ -400,12 +410,12 @@ void F_BC::buildOrderFrame()
     frameTotal_[0]->setFrameStyle(QFrame::Box | QFrame::Plain);
     frameTotal_[0]->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
     ui::setColors(frameTotal_[0], Qt::black, Qt::white);
-    ui::placeTwips(frameTotal_[0], 4570, 6560, 1520, 340);
+    ui::placeTwips(frameTotal_[0], 4830, 6560, 1600, 340);
 
     image1_[0] = image(f, "Image1_0", "ajouter", 5250, 2650, QStringLiteral("Ajouter la ligne"));
-    image1_[1] = image(f, "Image1_1", "retirer", 6700, 3600, QStringLiteral("Supprimer la ligne choisie"));
-    image1_[2] = image(f, "Image1_2", "valider", 6700, 4400, QStringLiteral("Enregistrer"));
-    image1_[4] = image(f, "Image1_4", "quitter", 6700, 5200, QStringLiteral("Fermer"));
+    image1_[1] = image(f, "Image1_1", "retirer", 7100, 3600, QStringLiteral("Supprimer la ligne choisie"));
+    image1_[2] = image(f, "Image1_2", "valider", 7100, 4400, QStringLiteral("Enregistrer"));
+    image1_[4] = image(f, "Image1_4", "quitter", 7100, 5200, QStringLiteral("Fermer"));
     image1_[1]->hide();
 
     auto* printBox = new ui::Frame3D("Frame2", QString(), f);
@@ -493,13 +503,14 @@ void F_BC::buildInvoiceFrame()
         x += kLineWidths[i];
     }
     grid4_ = new ui::Grid("Grid4", 5, f);
+    narrowColumnsAllowed(grid4_);
     for (int i = 0; i < 5; ++i) {
         grid4_->setColumnWidthTwips(i, kLineWidths[i]);
         grid4_->setColumnAlignment(i, kLineAlign[i]);
     }
     grid4_->setBackground(kGridGround);
-    grid4_->setFont(ui::designedFont("MS Sans Serif", 9.75));
-    ui::placeTwips(grid4_, 240, 4160, 6150, 2350);
+    grid4_->setFont(ui::designedFont("MS Sans Serif", 8.25));
+    ui::placeTwips(grid4_, 240, 4160, 6490, 2350);
     // A click in the invoice's lines chooses nothing.
     connect(grid4_, &ui::Grid::rowClicked, this, [this] { grid4_->highlightRow(-1); });
     frameTotal_[1] = new QLabel(f);
@@ -508,17 +519,17 @@ void F_BC::buildInvoiceFrame()
     frameTotal_[1]->setFrameStyle(QFrame::Box | QFrame::Plain);
     frameTotal_[1]->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
     ui::setColors(frameTotal_[1], Qt::black, Qt::white);
-    ui::placeTwips(frameTotal_[1], 4570, 6570, 1520, 340);
+    ui::placeTwips(frameTotal_[1], 4830, 6570, 1600, 340);
 
     image1_[8] = image(f, "Image1_8", "ajouter", 5250, 3270, QStringLiteral("Ajouter la ligne"));
-    image1_[9] = image(f, "Image1_9", "valider", 6700, 4400, QStringLiteral("Enregistrer"));
-    image1_[5] = image(f, "Image1_5", "quitter", 6700, 5200, QStringLiteral("Fermer"));
+    image1_[9] = image(f, "Image1_9", "valider", 7100, 4400, QStringLiteral("Enregistrer"));
+    image1_[5] = image(f, "Image1_5", "quitter", 7100, 5200, QStringLiteral("Fermer"));
 
     ssCommand1_ = new QPushButton(QStringLiteral("Import BC"), f);
     ssCommand1_->setObjectName("SSCommand1");
     ssCommand1_->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
     ssCommand1_->setFocusPolicy(Qt::NoFocus);
-    ui::placeTwips(ssCommand1_, 7000, 2400, 2900, 500);
+    ui::placeTwips(ssCommand1_, 7000, 2620, 2900, 450);
     connect(ssCommand1_, &QPushButton::clicked, this, [this] { openImport(); });
 
     auto* printBox = new ui::Frame3D("Frame1", QString(), f);
@@ -621,7 +632,7 @@ void F_BC::buildImportPanel()
         grid5_->setColumnAlignment(i, kListColumns[i].align);
     }
     grid5_->setBackground(kGridGround);
-    grid5_->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    grid5_->setFont(ui::designedFont("MS Sans Serif", 8.25));
     ui::placeTwips(grid5_, 240, 1550, 9060, 4900);
     connect(grid5_, &ui::Grid::rowClicked, this, [this](int r) { chooseImportRow(r); });
     connect(grid5_, &ui::Grid::rowDoubleClicked, this, [this](int r) {
@@ -760,7 +771,7 @@ void F_BC::runCommand(int index)
         text2_[0]->setFocus();
         break;
     case 4:
-        printList(p_, Kind::Order, printTarget_);
+        printList(p_, Kind::Order, printTargetHere());
         break;
     case 5:
     case 9:
@@ -779,7 +790,7 @@ void F_BC::runCommand(int index)
             openFrame(Kind::Invoice, false);
         break;
     case 10:
-        printList(p_, Kind::Invoice, printTarget_);
+        printList(p_, Kind::Invoice, printTargetHere());
         break;
     default:
         break;
@@ -850,11 +861,17 @@ void F_BC::saveFrame(Kind kind)
     closeFrame(kind);
 }
 
-void F_BC::printFrame(Kind kind)
+PrintTarget F_BC::printTargetHere()
 {
+    // The preview belongs to this modal window, so that it can be used while the window is open.
     PrintTarget target = printTarget_;
     target.parent = this;
-    afterSave(kind, printFromFrame(p_, kind, target));
+    return target;
+}
+
+void F_BC::printFrame(Kind kind)
+{
+    afterSave(kind, printFromFrame(p_, kind, printTargetHere()));
 }
 
 void F_BC::frameCommand(int index)

@@ -79,6 +79,7 @@ private:
     void removeLine();
     void saveFrame(Kind kind);
     void printFrame(Kind kind);
+    PrintTarget printTargetHere();
     void afterSave(Kind kind, SaveOutcome outcome);
     void end();
     void focusBox(Kind kind, int index);

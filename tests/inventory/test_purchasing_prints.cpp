@@ -109,7 +109,7 @@ TEST_F(PurchasingPrints, ListPrintSelectsTheListedDocuments)
     PrintJob job = purchasing::listJob(p.orders, false);
     QStringList lines = printed(job);
     EXPECT_EQ(lines.filter("BC-2").size(), 1);
-    EXPECT_TRUE(lines.join('\n').contains("Total des 3 bons de commande"));
+    EXPECT_TRUE(lines.join('\n').contains("Total : 3 bon(s) de commande"));
     // The printed period is that of the last filling.
     EXPECT_EQ(textes("ch4"), "05/01/2024");
     EXPECT_EQ(textes("ch5"), "30/06/2024");

@@ -459,3 +459,23 @@ TEST_F(PurchasingSave, AFailureBetweenTheHeaderAndItsLinesWritesNothing)
         EXPECT_EQ(f.box(2), "Sarl Gamma");
     }
 }
+
+TEST_F(PurchasingSave, ADatabaseThatCannotBeOpenedAgainEndsTheWindow)
+{
+    Purchasing p;
+    ASSERT_TRUE(p.load());
+    p.startNew(Kind::Order, QDate(2024, 3, 1));
+    header(p.orderFrame, "15/03/2024", "BC-1", "Sarl Alpha");
+    line(p.orderFrame, "Chaise", "1", "10");
+    // The file goes away while the window is open: the save of a new order reopens it first.
+    ASSERT_TRUE(QFile::rename(path("BCOMMAND.mdb"), path("ailleurs.mdb")));
+    messages->clear();
+    EXPECT_EQ(p.save(Kind::Order), SaveOutcome::Lost);
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_TRUE(messages->last().text.startsWith("Erreur N° "));
+    EXPECT_FALSE(p.isOpen());
+    EXPECT_FALSE(QFile::exists(path("BCOMMAND.mdb")));
+    db::Database moved = globals::Espace_Travail.openDatabase(path("ailleurs.mdb"));
+    db::Recordset rs = moved.openRecordset("select count(*) from Bons");
+    EXPECT_EQ(rs.field(0).toInt(), 0);
+}
