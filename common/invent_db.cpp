@@ -1,10 +1,14 @@
 #include "common/invent_db.h"
 
+#include "common/backup_copy.h"
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "common/replace_files.h"
 #include "common/upgrade.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
+
+#include <QFileInfo>
 
 namespace common {
 
@@ -68,6 +72,25 @@ void closeQuietly(db::Database& database) {
 
 bool inRepair = false;
 
+enum class LostTables { None, Restored, Repair, Other };
+
+// A database that lost tables every layout held is told to the user before anything could be
+// made anew in their place; the user takes the last good backup, the repair, or `otherChoice`.
+// The handles on the file are closed by the caller.
+LostTables checkLostTables(const QString& path, const QStringList& tables, const QString& otherChoice) {
+    const QStringList missing = missingTables(path, tables);
+    if (missing.isEmpty()) return LostTables::None;
+    const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
+    const QString backup = lastGoodBackup(archives, QFileInfo(path).fileName(), tables);
+    switch (offerLastBackup(path, missing, backup, otherChoice, kTitle)) {
+    case LostTablesChoice::Backup:
+        return restoreBackup(path, backup, tables, kTitle) ? LostTables::Restored : LostTables::Other;
+    case LostTablesChoice::Repair: return LostTables::Repair;
+    case LostTablesChoice::Other: break;
+    }
+    return LostTables::Other;
+}
+
 }  // namespace
 
 bool Ouvre_Base_Invent() {
@@ -83,12 +106,25 @@ bool Ouvre_Base_Invent() {
             if (os::fileExists(cfg)) makePlain(cfg);
         }
 
+        // A second opening replaces the handles: the earlier ones are closed before the file
+        // could be replaced by its backup.
+        closeQuietly(Base_Principale);
+        closeQuietly(Base_Reference);
+        switch (checkLostTables(Chemin_Base, requiredTablesMain(), QStringLiteral("quitter sans rien changer"))) {
+        case LostTables::None:
+        case LostTables::Restored: break;
+        case LostTables::Repair:
+            Repare_Et_Quitte();
+            return false;
+        case LostTables::Other:
+            Ferme_Base_Invent();
+            endProgram(0);
+            return false;
+        }
+
         Cree_ParaPerm();
         Ajoute_Obs_Tempon1();
 
-        // A second opening replaces the handles: close the earlier ones rather than leave them open.
-        closeQuietly(Base_Principale);
-        closeQuietly(Base_Reference);
         Base_Principale = Espace_Travail.openDatabase(Chemin_Base);
         Base_Reference = Espace_Travail.openDatabase(Chemin_Base_Reference, true);
 
@@ -130,6 +166,23 @@ bool Ouvre_Base_Invent() {
 
 bool Ouvre_Base_Exercice() {
     using namespace globals;
+    if (os::fileExists(Chemin_Base_Exercice)) {
+        closeQuietly(Base_Exercice);
+        switch (checkLostTables(os::resolve(Chemin_Base_Exercice), requiredTablesYearly(),
+                                QStringLiteral("continuer sans la base de l'exercice"))) {
+        case LostTables::None:
+        case LostTables::Restored: break;
+        case LostTables::Repair:
+            Base_Exercice = db::Database();
+            Rs_Permanent = db::Recordset();
+            Repare_Et_Quitte();
+            return false;
+        case LostTables::Other:
+            Base_Exercice = db::Database();
+            Rs_Permanent = db::Recordset();
+            return false;
+        }
+    }
     Ajoute_Unite_Desi_Per();
     try {
         closeQuietly(Base_Exercice);

@@ -14,14 +14,20 @@ namespace common {
 // read-only) with the 21 start-up recordsets, upgrading an older layout on the way. When the
 // main or reference database cannot be used it shows the damaged-database message and calls
 // Repare_Et_Quitte; returns false then (only reached when the end of the program is a hook).
+// A main database that lost a table of requiredTablesMain() (common/replace_files.h) is not
+// made anew: before anything else the user is told and chooses the last good backup of
+// ARCHIVES (then the opening goes on with it), the repair (Repare_Et_Quitte) or to quit.
 bool Ouvre_Base_Invent();
 // Adds desi_per.Unite when missing, then opens Base_Exercice at Chemin_Base_Exercice with
-// Rs_Permanent. On failure warns and returns false with Base_Exercice not open.
+// Rs_Permanent. On failure warns and returns false with Base_Exercice not open. A yearly file
+// that lost a table of requiredTablesYearly() is offered its last good backup or the repair,
+// or the program goes on without it.
 bool Ouvre_Base_Exercice();
 // Close the handles; errors are ignored, closing what is not open does nothing.
 void Ferme_Base_Invent();
 void Ferme_Base_Exercice();
-// Closes Base_Principale, shows the repair window (hook) and ends the program (hook).
+// Closes Base_Principale, shows the repair window (hook) and ends the program (hook). Called by
+// the openings when a database cannot be used or lost tables and the user asked for the repair.
 void Repare_Et_Quitte();
 
 // Reopens the six used start-up recordsets (Rs_Origine, Rs_Affect, Rs_Textes, Rs_Tempon1,

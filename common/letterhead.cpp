@@ -52,6 +52,13 @@ std::optional<Entete> Lignes_Entete(std::int16_t langue) {
     return std::nullopt;
 }
 
+std::optional<Entete> Lignes_Entete_Wilaya(std::int16_t langue) {
+    using namespace globals;
+    if (langue == -1) return Entete{trimBlanks(Nom_Etab_F), trimBlanks(Ligne2_Etab_F), trimBlanks(Wilaya_F)};
+    if (langue == 1) return Entete{trimBlanks(Nom_Etab_A), trimBlanks(Ligne2_Etab_A), trimBlanks(Wilaya_A)};
+    return std::nullopt;
+}
+
 void Ecrit_Entete_Textes() {
     using namespace globals;
     if (!Rs_Textes.isOpen() && Base_Principale.isOpen())

@@ -17,6 +17,9 @@ struct Entete {
 // The three letterhead lines in `langue` (-1 French, 1 Arabic) from the identity and Algiers
 // globals; none for any other language value.
 std::optional<Entete> Lignes_Entete(std::int16_t langue);
+// The short form some prints use: the name, the second line and the wilaya alone, in `langue`
+// (-1 French, 1 Arabic); none for any other language value.
+std::optional<Entete> Lignes_Entete_Wilaya(std::int16_t langue);
 
 // Writes ch1..ch3 of the first row of Rs_Textes in Langue_Courante and saves the row. Adds the
 // row when the table is empty; reopens Rs_Textes on Base_Principale when it was closed by a

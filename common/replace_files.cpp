@@ -70,6 +70,7 @@ void removeNewFiles(const std::vector<FileReplacement>& set) {
 
 QString newFileFor(const QString& target) { return target + QStringLiteral(".new"); }
 QString oldFileFor(const QString& target) { return target + QStringLiteral(".old"); }
+QString repairCopyFor(const QString& target) { return target + QStringLiteral(".rep"); }
 QString journalFor(const QString& target) {
     return QFileInfo(target).absoluteDir().filePath(QStringLiteral("remplace.jnl"));
 }
@@ -101,7 +102,9 @@ ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set) {
         }
         if (!problem.isEmpty()) {
             removeNewFiles(set);
-            return failure(kPathFileAccess, problem);
+            // Named as the user knows it: the archive or repaired copy, not its ".new" on the way.
+            const QString known = QFileInfo(r.source.isEmpty() ? r.target : r.source).fileName();
+            return failure(kPathFileAccess, problem.replace(QFileInfo(fresh).fileName(), known));
         }
     }
     // 2. Earlier backups go first, so that during the swap every ".old" belongs to this set.
@@ -154,9 +157,45 @@ ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set) {
     return ReplaceResult{true, 0, {}};
 }
 
-QStringList recoverInterruptedReplacements(const QString& folder, const QStringList& databases,
+QStringList putBackOriginals(const std::vector<FileReplacement>& set) {
+    QStringList restored;
+    for (const FileReplacement& r : set) {
+        const QString old = oldFileFor(r.target);
+        if (!QFileInfo::exists(old)) continue;
+        // The new file steps aside first, so that the original is never lost between two renames.
+        const QString aside = newFileFor(r.target);
+        if (QFileInfo::exists(aside)) os::removeFile(aside);
+        if (QFileInfo::exists(r.target) && !os::renameFile(r.target, aside)) continue;
+        if (os::renameFile(old, r.target)) {
+            restored << r.target;
+            os::removeFile(aside);
+        } else {
+            os::renameFile(aside, r.target);
+        }
+    }
+    return restored;
+}
+
+bool reopenOrPutBack(const std::vector<FileReplacement>& set, const std::function<bool()>& tryReopen,
+                     const QString& title) {
+    if (tryReopen()) return true;
+    const QStringList restored = putBackOriginals(set);
+    QStringList names;
+    for (const FileReplacement& r : set) names << QFileInfo(r.target).fileName();
+    QStringList put;
+    for (const QString& p : restored) put << QFileInfo(p).fileName();
+    QString text = QStringLiteral("La base remplacée ne s'ouvre pas : ") + names.join(QStringLiteral(", ")) +
+                   QLatin1Char('\n');
+    text += put.isEmpty() ? QStringLiteral("Aucune base d'origine n'a pu être remise en place.")
+                          : QStringLiteral("Base d'origine remise en place : ") + put.join(QStringLiteral(", "));
+    ui::message(text, ui::Buttons::Ok, ui::Icon::Exclamation, title);
+    return false;
+}
+
+QStringList recoverInterruptedReplacements(const QString& folder, const std::vector<OwnDatabase>& databases,
                                            const QString& title) {
     QStringList restored;
+    QStringList leftAside;
     const QString journal = QDir(folder).filePath(QStringLiteral("remplace.jnl"));
     if (QFileInfo::exists(journal)) {
         for (const QString& target : readJournal(journal)) {
@@ -165,18 +204,21 @@ QStringList recoverInterruptedReplacements(const QString& folder, const QStringL
         }
         os::removeFile(journal);
     }
-    for (const QString& name : databases) {
-        const QString target = os::resolve(os::join(folder, name));
+    for (const OwnDatabase& d : databases) {
+        const QString target = os::resolve(os::join(folder, QStringLiteral("\\") + d.name));
         if (QFileInfo::exists(newFileFor(target))) os::removeFile(newFileFor(target));
-    }
-    const QString prov = os::resolve(os::join(folder, QStringLiteral("prov.mdb")));
-    if (QFileInfo::exists(prov)) {
-        for (const QString& name : databases) {
-            const QString target = os::resolve(os::join(folder, name));
-            if (!QFileInfo::exists(target)) {
-                if (os::renameFile(prov, target)) restored << target;
+        if (QFileInfo::exists(target)) continue;
+        // The repaired copy is the later state of the data; the kept original comes next. A copy
+        // is taken only when it is this database, never on its name alone.
+        for (const QString& candidate : {os::resolve(repairCopyFor(target)), os::resolve(oldFileFor(target))}) {
+            if (!QFileInfo::exists(candidate)) continue;
+            const QString problem = checkDatabaseFile(candidate, d.requiredTables);
+            if (problem.isEmpty() && os::renameFile(candidate, target)) {
+                restored << target;
                 break;
             }
+            leftAside << QFileInfo(candidate).fileName() + QStringLiteral(" : ") +
+                             (problem.isEmpty() ? QStringLiteral("renommage impossible") : problem);
         }
     }
     if (!restored.isEmpty()) {
@@ -185,22 +227,40 @@ QStringList recoverInterruptedReplacements(const QString& folder, const QStringL
         ui::message(QStringLiteral("Une opération interrompue a été annulée ; fichiers remis en place :\n") +
                         names.join(QLatin1Char('\n')), ui::Buttons::Ok, ui::Icon::Information, title);
     }
+    if (!leftAside.isEmpty())
+        ui::message(QStringLiteral("Fichiers laissés de côté, non remis en place :\n") + leftAside.join(QLatin1Char('\n')) +
+                        QStringLiteral("\nIls restent dans le dossier du programme."),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, title);
     return restored;
 }
 
 QStringList requiredTablesMain() {
-    return {"lignes", "designat", "origine", "Affect", "sortie", "etats", "classes",
-            "fournisseurs", "textes", "Tempon1", "Tempon2", "Salles", "Auteurs", "Themes",
-            "Editeurs", "Collections", "Langues", "cond_pret"};
+    return {"lignes", "designat", "origine", "Affect", "sortie", "fournisseurs"};
 }
 
 QStringList requiredTablesYearly() {
-    return requiredTablesMain() << "Permanent" << "desi_per" << "Famille";
+    return requiredTablesMain() << "Permanent" << "desi_per";
 }
 
 QStringList requiredTablesLibrary() {
     return {"livre", "inscri", "abonne", "pret", "Auteurs", "Themes", "Editeurs", "Collections",
             "Langues", "cond_pret", "textes", "Tempon1", "Tempon2", "Sortie"};
+}
+
+QStringList missingTables(const QString& path, const QStringList& tables) {
+    QStringList missing;
+    if (!QFileInfo(path).isFile()) return missing;
+    try {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.openDatabase(path, true);
+        for (const QString& table : tables)
+            if (!d.hasTable(table)) missing << table;
+        d.close();
+        ws.close();
+    } catch (const db::Error&) {
+        return {};
+    }
+    return missing;
 }
 
 namespace testing {

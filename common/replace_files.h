@@ -6,14 +6,17 @@
 //    "<target>.old" and its ".new" renamed into place; the journal is removed: only then has the
 //    set been replaced. Any failure puts every original back. The ".old" files stay as the
 //    backup of the last replacement.
+//  - the caller closes the databases before and reopens them after; when that reopening fails,
+//    reopenOrPutBack() puts every original back (success is told only after the reopening);
 //  - at start-up, recoverInterruptedReplacements() puts back the originals of a set whose
-//    journal is still there, and a "prov.mdb" left by a compaction while the database it came
-//    from is missing, and tells the user.
-// The caller closes the databases before and reopens them after (success only after that).
+//    journal is still there, and, for a database of the program that is missing, the repaired
+//    copy "<file>.rep" or the kept original "<file>.old" when it holds that database's
+//    required tables; it tells the user what it put back and what it left aside.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace common {
@@ -21,7 +24,7 @@ namespace common {
 struct FileReplacement {
     QString target;              // the live database file
     QString source;              // copied (or moved) to "<target>.new"; empty: the caller built it
-    bool moveSource = false;     // rename the source (a compaction's temporary file) instead of copying
+    bool moveSource = false;     // rename the source (a repaired copy) instead of copying it
     QStringList requiredTables;  // tables the new file must hold
 };
 
@@ -31,28 +34,67 @@ struct ReplaceResult {
     QString description;
 };
 
-QString newFileFor(const QString& target);  // target + ".new"
-QString oldFileFor(const QString& target);  // target + ".old"
-QString journalFor(const QString& target);  // "remplace.jnl" beside the target
+QString newFileFor(const QString& target);     // target + ".new"
+QString oldFileFor(const QString& target);     // target + ".old"
+QString repairCopyFor(const QString& target);  // target + ".rep": a repaired copy awaiting its swap
+QString journalFor(const QString& target);     // "remplace.jnl" beside the target
 
 // Replaces the set as one: either every target holds its new file, or every target is as it was.
 ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set);
 
-// Start-up recovery in `folder`. `databases` are the file names this program owns there
-// ("invent.mdb", "Redoreve.mdb"): a "prov.mdb" goes back under the first of them that is
-// missing. Stale ".new" files of those databases are removed. Each file put back is named in
-// one message (title `title`); returns the paths put back.
-QStringList recoverInterruptedReplacements(const QString& folder, const QStringList& databases,
+// Undoes a replacement that went through: every target of the set whose "<target>.old" exists
+// gets it back (the new file is dropped). Returns the targets put back.
+QStringList putBackOriginals(const std::vector<FileReplacement>& set);
+
+// The reopening after a replacement. `tryReopen` opens the new files for the program without
+// ending it and returns false when one cannot be used. Then every original is put back and the
+// user is told (title `title`); the caller opens the originals through its usual opening, which
+// ends the program only when they do not open either. True when the new files are in use.
+bool reopenOrPutBack(const std::vector<FileReplacement>& set, const std::function<bool()>& tryReopen,
+                     const QString& title);
+
+// A database file the program owns in its folder, with the tables a copy of it must hold.
+struct OwnDatabase {
+    QString name;  // file name, e.g. "invent.mdb", "Perm2025.MDB", "Redoreve.mdb"
+    QStringList requiredTables;
+};
+
+// Start-up recovery in `folder`, before anything would make a database anew: the originals of
+// an interrupted set are put back (journal); stale ".new" files of `databases` are removed; a
+// database of `databases` that is missing gets its repaired copy ("<file>.rep") or, failing
+// that, its kept original ("<file>.old") back, each only when it passes checkDatabaseFile()
+// with that database's tables; a file that does not is left where it is. The user is told in
+// one message what was put back and in another what was left aside and why (title `title`).
+// Returns the paths put back.
+QStringList recoverInterruptedReplacements(const QString& folder, const std::vector<OwnDatabase>& databases,
                                            const QString& title);
 
 // What keeps a file from standing in for a live database (not a database, damaged, a required
 // table missing), as a sentence for the user; empty when it may.
 QString checkDatabaseFile(const QString& path, const QStringList& tables);
 
-// Tables each kind of database must hold to be accepted in place of the live one.
-QStringList requiredTablesMain();    // invent.mdb
-QStringList requiredTablesYearly();  // Perm<year>.MDB
-QStringList requiredTablesLibrary(); // Redoreve.mdb
+// The tables of `tables` missing from the database at `path`, in the order of `tables`. Empty
+// when none is missing, and when the file cannot be opened as a database at all (the opening
+// then reports it as damaged).
+QStringList missingTables(const QString& path, const QStringList& tables);
+
+// Tables whose absence the opening of each kind of database reports (rather than making them
+// anew, as it silently does for the tables later layouts added): a copy that lacks one is never
+// accepted in place of the live file nor as its backup.
+//  - invent.mdb: the general inventory's register and designations with the lists an item
+//    refers to that the opening checks and every layout has held: lignes, designat, origine,
+//    Affect, sortie, fournisseurs. Not required: etats (the opening never checks it), classes
+//    and the library's lists that the file only carries (Salles, Auteurs, Themes, Editeurs,
+//    Collections, Langues, cond_pret), the report tables textes, Tempon1, Tempon2, and the
+//    tables of later layouts (clas_des, s_Cla_Des, desi_per, Famille, Permanent, utilisateurs,
+//    ParaPerm), which the opening makes when missing.
+//  - Perm<year>.MDB: those and Permanent and desi_per, which its opening reads.
+//  - Redoreve.mdb: livre, inscri, abonne, pret, and the tables without which its opening
+//    refuses the file (Auteurs, Themes, Editeurs, Collections, Langues, cond_pret, textes,
+//    Tempon1, Tempon2, Sortie); not Classes or Tempon3, which the opening adds.
+QStringList requiredTablesMain();
+QStringList requiredTablesYearly();
+QStringList requiredTablesLibrary();
 
 namespace testing {
 // Simulates the process dying after `operations` file operations of the swap (journal write,

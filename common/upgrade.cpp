@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "common/replace_files.h"
 #include "common/schema.h"
 #include "platform/ui/message.h"
 
@@ -85,9 +86,12 @@ void Cree_Tables_Invent() {
     if (!Base_Principale.isOpen()) return;
 
     // Tables the script does not create take the template's layout (our own DDL when the
-    // reference database lacks them too). Done first so that designat exists for its column.
+    // reference database lacks them too). The tables every layout held are never made anew
+    // here: a file without them lost them, and the opening has asked the user what to do.
+    const QStringList kept = requiredTablesMain();
     for (const QString& table : schema::currentTables()) {
-        bool scripted = table.compare(QLatin1String("Paraperm"), Qt::CaseInsensitive) == 0;
+        bool scripted = table.compare(QLatin1String("Paraperm"), Qt::CaseInsensitive) == 0 ||
+                        kept.contains(table, Qt::CaseInsensitive);
         for (const auto& [name, ddl] : scriptTables())
             if (name.compare(table, Qt::CaseInsensitive) == 0) scripted = true;
         if (scripted) continue;

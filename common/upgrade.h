@@ -8,6 +8,7 @@ namespace common {
 
 // Run by Ouvre_Base_Invent when a start-up recordset's table is missing. Needs Base_Principale
 // open; Base_Reference open for the sections, sub-sections and the layout of missing tables.
+// Never makes a table of requiredTablesMain() (common/replace_files.h): their loss is reported.
 void Cree_Tables_Invent();
 // Adds utilisateurs.code and utilisateurs.mdp when missing.
 void Ajoute_Champs_Utilisateurs();

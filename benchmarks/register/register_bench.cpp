@@ -1,9 +1,11 @@
-// The item register at its largest (32 767 items): opening the window with both grids, the
-// entry-date filter and a print of 2 000 rows to PDF, each beside the same query run through
+// The item register at its largest (32 767 items): opening the window with both grids (drawn
+// once), the entry-date filter and a print of 2 000 rows to PDF; and a listing of 100 000 loan
+// rows through the register base shown in a grid. Each runs beside the same query through
 // SQLite directly in the same run ("ratio" = register time / raw query time).
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "common/invent_db.h"
+#include "common/register_base.h"
 #include "common/schema.h"
 #include "inventory/register/lignes_window.h"
 #include "platform/db/db.h"
@@ -74,10 +76,10 @@ void prepare()
 }
 
 // Mean time of the statement through SQLite's own interface, reading every column.
-double rawSeconds(const QString& sql, const QStringList& params = {})
+double rawSeconds(const QString& sql, const QStringList& params = {}, const QString& file = path("invent.mdb"))
 {
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(path("invent.mdb").toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     QElapsedTimer t;
     const int runs = 5;
     t.start();
@@ -106,11 +108,27 @@ void report(benchmark::State& state, double total, double raw, int rows)
     state.counters["ratio"] = total / std::max<qint64>(1, state.iterations()) / raw;
 }
 
+// The database layer alone on the same statement: open, then read every field of every row.
+double layerSeconds(db::Database& d, const QString& sql)
+{
+    QElapsedTimer t;
+    const int runs = 3;
+    t.start();
+    for (int i = 0; i < runs; ++i) {
+        db::Recordset rs = d.openRecordset(sql, db::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                benchmark::DoNotOptimize(rs.field(c));
+    }
+    return t.nsecsElapsed() / 1e9 / runs;
+}
+
 void OpenWindowAndFillGrids(benchmark::State& state)
 {
     prepare();
     ui::MessageInterceptor quiet;
     const double raw = rawSeconds(kListing + " order by n_inscri, lignes.num");
+    const double layer = layerSeconds(globals::Base_Principale, kListing + " order by n_inscri, lignes.num");
     double total = 0;
     int rows = 0;
     for (auto _ : state) {
@@ -118,10 +136,13 @@ void OpenWindowAndFillGrids(benchmark::State& state)
         t.start();
         reg::LignesWindow w;
         w.load();
+        // The grid draws what it shows.
+        benchmark::DoNotOptimize(w.grid()->grab());
         total += t.nsecsElapsed() / 1e9;
         rows = w.grid()->rowCount();
     }
     report(state, total, raw, rows);
+    state.counters["layer_ratio"] = layer / raw;
 }
 
 void FilterByDates(benchmark::State& state)
@@ -176,11 +197,124 @@ void PrintTwoThousandToPdf(benchmark::State& state)
     report(state, total, raw, int(keys.size()));
 }
 
+// ---- a listing of 100 000 rows through the register base
+
+constexpr int kLoans = 100000;
+
+struct Loan {
+    qint64 num = 0;
+    QString carte, cote;
+    QDate lent, back;  // shown dd/MM/yyyy
+    bool returned = false;
+};
+
+const QString kLoans_Select = QStringLiteral("select num, carte, cote, date_pret, date_retour, restitution from pret");
+
+class LoanListing : public common::Listing<Loan> {
+public:
+    LoanListing() : common::Listing<Loan>(member()) {}
+    static const common::ListingMember& member()
+    {
+        static const common::ListingMember m{
+            .window = QStringLiteral("historique"),
+            .database = &loans(),
+            .select = kLoans_Select,
+            .orders = {{QStringLiteral("Date"), QStringLiteral(" order by date_pret, num")}},
+            .cells = 5,
+            .columns = {{0, "L0", "Carte", "", 1100, Qt::AlignHCenter},
+                        {1, "L1", "Cote", "", 1100, Qt::AlignHCenter},
+                        {2, "L2", "Prêt", "", 1200, Qt::AlignHCenter},
+                        {3, "L3", "Retour", "", 1200, Qt::AlignHCenter},
+                        {4, "L4", "Rendu", "", 600, Qt::AlignHCenter}},
+            .dates = {.field = QStringLiteral("date_pret")},
+        };
+        return m;
+    }
+    static db::Database& loans()
+    {
+        static db::Database d;
+        return d;
+    }
+
+protected:
+    void read(db::Recordset& rs, std::vector<Loan>& out) const override
+    {
+        out.reserve(size_t(rs.recordCount()));
+        for (; !rs.eof(); rs.moveNext()) {
+            Loan l;
+            l.num = rs.field(0).toLongLong();
+            l.carte = rs.field(1).toString();
+            l.cote = rs.field(2).toString();
+            l.lent = rs.field(3).toDate();
+            l.back = rs.field(4).toDate();
+            l.returned = rs.field(5).toBool();
+            out.push_back(std::move(l));
+        }
+    }
+    qint64 keyOf(const Loan& l) const override { return l.num; }
+    QString cell(const Loan& l, int c) const override
+    {
+        switch (c) {
+        case 0: return l.carte;
+        case 1: return l.cote;
+        case 2: return l.lent.toString(QStringLiteral("dd/MM/yyyy"));
+        case 3: return l.back.toString(QStringLiteral("dd/MM/yyyy"));
+        default: return l.returned ? QStringLiteral("OUI") : QString();
+        }
+    }
+};
+
+QString loansPath() { return QDir(folder().path()).filePath("loans.mdb"); }
+
+void prepareLoans()
+{
+    prepare();
+    db::Database& d = LoanListing::loans();
+    if (d.isOpen()) return;
+    d = globals::Espace_Travail.createDatabase(loansPath());
+    d.execute("CREATE TABLE pret (num COUNTER CONSTRAINT cle PRIMARY KEY, carte TEXT(10), cote TEXT(10),"
+              " date_pret DATE, date_retour DATE, restitution YESNO)");
+    globals::Espace_Travail.beginTrans();
+    const QDate start(2020, 9, 1);
+    for (int n = 1; n <= kLoans; ++n)
+        d.execute("insert into pret (carte, cote, date_pret, date_retour, restitution) values (?, ?, ?, ?, ?)",
+                  {QString("C%1").arg(n % 900, 4, 10, QChar('0')), QString("L%1").arg(n % 5000, 5, 10, QChar('0')),
+                   start.addDays(n % 1400), n % 7 ? QVariant(start.addDays(n % 1400 + 14)) : QVariant(), n % 7 != 0});
+    globals::Espace_Travail.commitTrans();
+}
+
+void ListHundredThousandRows(benchmark::State& state)
+{
+    prepareLoans();
+    ui::MessageInterceptor quiet;
+    const QString sql = kLoans_Select + " order by date_pret, num";
+    const double raw = rawSeconds(sql, {}, loansPath());
+    const double layer = layerSeconds(LoanListing::loans(), sql);
+    double total = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        LoanListing listing;
+        listing.fill();
+        ui::Grid grid("Grid1", 5);
+        grid.showRows(listing.model(), {0, 1, 2, 3, 4});
+        grid.resize(640, 480);
+        benchmark::DoNotOptimize(grid.grab());
+        total += t.nsecsElapsed() / 1e9;
+        rows = listing.count();
+    }
+    report(state, total, raw, rows);
+    // What the database layer's own reading costs of it, beside the raw query.
+    state.counters["layer_ratio"] = layer / raw;
+}
+
 }  // namespace
 
 BENCHMARK(OpenWindowAndFillGrids)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FilterByDates)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PrintTwoThousandToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(ListHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -189,6 +323,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    LoanListing::loans().close();
     common::Ferme_Base_Invent();
     return 0;
 }

@@ -64,6 +64,8 @@ bool ItemRegister::reloadLists()
         return false;
     try {
         loadNames();
+        // The names the rows show may have changed.
+        changedAll();
         return true;
     } catch (const db::Error& e) {
         reportEngineError(e.number(), e.description());
@@ -80,7 +82,7 @@ bool ItemRegister::load()
         fill();
     } catch (const db::Error& e) {
         reportEngineError(e.number(), e.description());
-        rows_.clear();
+        clear();
     }
     clearMarks();
     clearCard();
@@ -122,14 +124,14 @@ void ItemRegister::startNew(const QDate& today)
 
 bool ItemRegister::chosenWrittenOff() const
 {
-    return !empty() && !row(chosen_).exitCell().trimmed().isEmpty();
+    return !empty() && !row(chosen()).exitCell().trimmed().isEmpty();
 }
 
 bool ItemRegister::startModify()
 {
     if (empty())
         return false;
-    const Row& r = row(chosen_);
+    const Row& r = row(chosen());
     clearCard();
     card.number = QString::number(r.n_inscri);
     card.numberTag = card.number;
@@ -167,19 +169,13 @@ bool ItemRegister::numbersInUse(qint64 first, int count, qint64 exclude) const
     return rs.field("n").toInt() > 0;
 }
 
-void ItemRegister::appendRow(const Row& r)
-{
-    rows_.push_back(r);
-    marks_.push_back(false);
-}
-
 SaveOutcome ItemRegister::save()
 {
     saved_.clear();
     const bool isNew = modeNouveau != 0;
     if (!isNew && empty())
         return SaveOutcome::Refused;
-    const qint64 own = isNew ? -1 : row(chosen_).num;
+    const qint64 own = isNew ? -1 : row(chosen()).num;
 
     // Controle_Saisie_Ligne: a later fault overrides an earlier one.
     int16_t code = 0;
@@ -280,19 +276,20 @@ SaveOutcome ItemRegister::save()
             Row r = item;
             r.num = keys[k];
             r.n_inscri = int(*first + qint64(k));
-            appendRow(r);
+            append(r);
         }
         largest_ = std::max<int>(largest_, int(*first + *count - 1));
         saved_ = keys;
     } else {
-        Row& r = rows_[size_t(chosen_)];
+        const Row& r = row(chosen());
         item.num = r.num;
         item.n_inscri = int(*first);
         item.suppr = r.suppr;
         item.dateSortie = r.dateSortie;
         item.sortie = r.sortie;
-        r = item;
+        item.marked = r.marked;
         saved_ = {item.num};
+        replace(chosen(), item);
     }
     clearCard();
     modeNouveau = 0;
@@ -301,8 +298,10 @@ SaveOutcome ItemRegister::save()
 
 void ItemRegister::clearMarks()
 {
-    marks_.assign(rows_.size(), false);
+    for (Row& r : rows_)
+        r.marked = false;
     markCount_ = 0;
+    changedCell(int(Column::Mark));
 }
 
 bool ItemRegister::mark(int row)
@@ -313,8 +312,9 @@ bool ItemRegister::mark(int row)
         refuse(QStringLiteral(" Article réformé ! ! ! "));
         return false;
     }
-    marks_[size_t(row)] = true;
+    rows_[size_t(row)].marked = true;
     ++markCount_;
+    changed(row);
     return true;
 }
 
@@ -322,8 +322,9 @@ void ItemRegister::unmark(int row)
 {
     if (!marked(row))
         return;
-    marks_[size_t(row)] = false;
+    rows_[size_t(row)].marked = false;
     --markCount_;
+    changed(row);
 }
 
 bool ItemRegister::canReassign() const
@@ -360,15 +361,17 @@ int ItemRegister::reassign(std::optional<qint64> destination)
     const bool ok = inTransaction(
         [&] {
             for (size_t i = 0; i < rows_.size(); ++i)
-                if (marks_[i] && Base_Principale.execute("update lignes set affectation = ? where num = ?",
+                if (rows_[i].marked && Base_Principale.execute("update lignes set affectation = ? where num = ?",
                                                           {*destination, rows_[i].num}) > 0)
                     done.push_back(i);
         },
         false);
     if (!ok)
         return -1;
-    for (size_t i : done)
+    for (size_t i : done) {
         rows_[i].affectation = int(*destination);
+        changed(int(i));
+    }
     inform(QString::number(done.size()) + " articles réaffecté(s)");
     return int(done.size());
 }
@@ -387,7 +390,7 @@ int ItemRegister::writeOff(const QString& date, std::optional<qint64> cause)
         [&] {
             const QVariant when = db::dateParam(day);
             for (size_t i = 0; i < rows_.size(); ++i)
-                if (marks_[i] &&
+                if (rows_[i].marked &&
                     Base_Principale.execute(
                         "update lignes set suppr = True, date_sortie = ?, Sortie = ? where num = ?",
                         {when, *cause, rows_[i].num}) > 0)
@@ -410,24 +413,25 @@ bool ItemRegister::cancelWriteOff()
 {
     if (empty())
         return false;
-    Row& r = rows_[size_t(chosen_)];
+    Row& r = rows_[size_t(chosen())];
     const QString question = "Confirmer reprise de l'article N° " + cell(r, Column::Number) + " -->  " +
                              cell(r, Column::Designation);
     if (ui::message(question, ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirmation")) !=
         ui::Answer::Yes)
         return false;
-    int changed = 0;
+    int written = 0;
     const bool ok = inTransaction(
         [&] {
-            changed = Base_Principale.execute(
+            written = Base_Principale.execute(
                 "update lignes set suppr = False, date_sortie = Null, Sortie = 0 where num = ?", {r.num});
         },
         false);
-    if (!ok || changed == 0)
+    if (!ok || written == 0)
         return false;
     r.suppr = false;
     r.dateSortie.clear();
     r.sortie = 0;
+    changed(chosen());
     return true;
 }
 

@@ -55,7 +55,7 @@ public:
 
     // ---- marking, reassignment, write-off
     void clearMarks();
-    bool marked(int row) const { return row >= 0 && row < int(marks_.size()) && marks_[size_t(row)]; }
+    bool marked(int row) const { return row >= 0 && row < count() && rows_[size_t(row)].marked; }
     int markCount() const { return markCount_; }
     // Marks a row (either frame refuses a written-off item); false when refused.
     bool mark(int row);
@@ -70,14 +70,17 @@ public:
     bool cancelWriteOff();
 
 protected:
-    void filled() override { clearMarks(); }
+    // Fresh rows carry no mark.
+    void filled() override
+    {
+        Listing::filled();
+        markCount_ = 0;
+    }
 
 private:
     std::optional<int> seriesCount() const;  // 1 for a single item; none when malformed
     bool numbersInUse(qint64 first, int count, qint64 exclude) const;
-    void appendRow(const Row& r);
 
-    std::vector<bool> marks_;
     int markCount_ = 0;
     std::vector<qint64> saved_;
 };

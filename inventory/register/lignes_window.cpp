@@ -5,6 +5,7 @@
 #include "common/text_format.h"
 #include "inventory/lists/lists.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/palette.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -16,32 +17,13 @@ namespace reg {
 
 namespace {
 
-const QColor kOrange(255, 224, 192);
-const QColor kCyan(192, 255, 255);
-const QColor kDarkRed(192, 0, 0);
-
-const WindowNames kNames{"Label8", "SSPanel5", "Label1_11", "Label1_14", "Option2_0", "Option2_1",
-                         "Image6_0", "Image6_1", "Alphabétique"};
-
-std::vector<CommandDef> commandsOfRegister()
-{
-    // From left to right as the register shows them.
-    return {
-        {0, "Nouveau", QString::fromUtf8(" جـديـد "), "nouveau"},
-        {1, "Modifier", QString::fromUtf8(" مـراجـعـة "), "modifier"},
-        {2, "Réaff/Réforme", QString::fromUtf8(" تخـصـيـص / خـروج "), "sorties"},
-        {5, "Filtre", QString::fromUtf8(" إنـتـقاء "), "filtre"},
-        {4, "Imprimer", QString::fromUtf8(" طباعة "), "imprimer"},
-        {3, "Quitter", QString::fromUtf8(" مـغادرة "), "quitter"},
-    };
-}
 
 QLabel* fieldLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w = 1900)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
-    ui::setColors(label, kDarkRed);
+    label->setFont(ui::palette::labelFont());
+    ui::setColors(label, ui::palette::darkRed);
     ui::placeTwips(label, l, t, w, 320);
     return label;
 }
@@ -62,8 +44,10 @@ void restore(ui::KeyedCombo* combo, std::optional<qint64> key)
 
 }  // namespace
 
-LignesWindow::LignesWindow(QWidget* parent)
-    : RegisterWindow(register_, itemMember(), kNames, commandsOfRegister(), parent)
+LignesWindow::LignesWindow(QWidget* parent) : LignesWindow(std::make_unique<ItemRegister>(), parent) {}
+
+LignesWindow::LignesWindow(std::unique_ptr<ItemRegister> items, QWidget* parent)
+    : common::RegisterWindow(*items, itemMember().look, parent), register_(std::move(items))
 {
     buildCard();
     buildMarking();
@@ -73,9 +57,14 @@ LignesWindow::LignesWindow(QWidget* parent)
     });
 }
 
+bool LignesWindow::print(bool arabic, report::Destination destination, const QString& outputPath)
+{
+    return register_->print(arabic, destination, outputPath, this);
+}
+
 bool LignesWindow::load()
 {
-    if (!register_.load())
+    if (!register_->load())
         return false;
     fillLists();
     cardToWidgets();
@@ -91,7 +80,7 @@ void LignesWindow::buildCard()
     card_ = new QFrame(this);
     card_->setObjectName("SSFrame1");
     ui::placeTwips(card_, 120, 120, 12375, 7815);
-    ui::setColors(card_, Qt::black, kOrange);
+    ui::setColors(card_, Qt::black, ui::palette::lightOrange);
     card_->setAutoFillBackground(true);
     auto* shape = new ui::Shape("Shape1", card_, ui::Shape::Kind::Rectangle);
     shape->setBorder(Qt::red, 2);
@@ -99,11 +88,11 @@ void LignesWindow::buildCard()
 
     auto* headShadow = new QLabel(card_);
     headShadow->setObjectName("Label2_12");
-    ui::setColors(headShadow, Qt::black, QColor(64, 64, 64));
+    ui::setColors(headShadow, Qt::black, ui::palette::darkGrey);
     ui::placeTwips(headShadow, 4320, 240, 4200, 500);
     heading_ = titleLabel(card_, "Label4", "Nouvelle lignes", 4200, 120, 4200, 500, Qt::white);
-    ui::setColors(heading_, kDarkRed, Qt::white);
-    heading_->setFont(ui::designedFont("MS Sans Serif", 12, true));
+    ui::setColors(heading_, ui::palette::darkRed, Qt::white);
+    heading_->setFont(ui::palette::largeFont());
 
     auto* save = new ui::PictureCommand("Image1_2", QString(), card_);
     save->setPicture("valider", 32);
@@ -115,10 +104,11 @@ void LignesWindow::buildCard()
     cancel->setAction([this] { cancelCard(); });
     ui::installHoverReset(card_);
 
-    titleLabel(card_, "Label2_15", ar ? QString::fromUtf8(" قـائـمـة الأثـاث ") : "Désignation du mobilier", 240, 900,
-               3600, 320, kCyan)->setStyleSheet("color: rgb(192,0,0)");
+    ui::setColors(titleLabel(card_, "Label2_15", ar ? QString::fromUtf8(" قـائـمـة الأثـاث ") : "Désignation du mobilier",
+                             240, 900, 3600, 320, ui::palette::lightCyan),
+                  ui::palette::darkRed);
     list7_ = new ui::KeyedList("List7", card_);
-    list7_->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    list7_->setFont(ui::palette::textFont());
     ui::placeTwips(list7_, 240, 1220, 3600, 6360);
 
     const int lx = 4100, bx = 6100;
@@ -135,7 +125,7 @@ void LignesWindow::buildCard()
     auto combo = [&](const QString& name, const QString& label, const QString& labelText, int buttonIndex) {
         fieldLabel(card_, label, labelText, lx, y);
         auto* c = new ui::KeyedCombo(name, card_);
-        c->setFont(ui::designedFont("MS Sans Serif", 9.75));
+        c->setFont(ui::palette::textFont());
         ui::placeTwips(c, bx, y - 20, 4400, 360);
         auto* b = button(buttonIndex, y - 10);
         if (buttonIndex == 7)
@@ -160,11 +150,11 @@ void LignesWindow::buildCard()
     });
     check1_ = new QCheckBox("Série (Plusieurs)", card_);
     check1_->setObjectName("Check1");
-    check1_->setFont(ui::designedFont("MS Sans Serif", 8.25, true));
+    check1_->setFont(ui::palette::smallFont(true));
     ui::placeTwips(check1_, bx + 1900, y - 10, 2300, 330);
     frame1_ = new QWidget(card_);
     frame1_->setObjectName("Frame1");
-    ui::setColors(frame1_, Qt::black, QColor(255, 192, 192));
+    ui::setColors(frame1_, Qt::black, ui::palette::pink);
     frame1_->setAutoFillBackground(true);
     ui::placeTwips(frame1_, bx + 1900, y + 360, 2600, 420);
     auto* l3 = new QLabel("Nombre d'articles", frame1_);
@@ -231,22 +221,22 @@ void LignesWindow::buildCard()
 
 void LignesWindow::fillLists()
 {
-    fillCombo(combo2_, register_.designations());
-    fillCombo(combo3_, register_.origins());
-    fillCombo(combo4_, register_.assignments());
-    fillCombo(combo5_, register_.states());
+    fillCombo(combo2_, register_->designations());
+    fillCombo(combo3_, register_->origins());
+    fillCombo(combo4_, register_->assignments());
+    fillCombo(combo5_, register_->states());
     combo6_->clear();
     combo6_->addEntry("........................", -1);
-    for (const RefEntry& e : register_.suppliers().entries)
+    for (const RefEntry& e : register_->suppliers().entries)
         combo6_->addEntry(e.shown, e.key);
     list7_->clear();
-    for (const RefEntry& e : register_.designations().entries)
+    for (const RefEntry& e : register_->designations().entries)
         list7_->addEntry(e.shown.trimmed(), e.key);
     list9_->clear();
-    for (const RefEntry& e : register_.assignments().entries)
+    for (const RefEntry& e : register_->assignments().entries)
         list9_->addEntry(e.shown, e.key);
     list10_->clear();
-    for (const RefEntry& e : register_.causes().entries)
+    for (const RefEntry& e : register_->causes().entries)
         list10_->addEntry(e.french, e.key);
     if (list9_->count() > 0) list9_->setCurrentRow(0);
     if (list10_->count() > 0) list10_->setCurrentRow(0);
@@ -254,7 +244,7 @@ void LignesWindow::fillLists()
 
 void LignesWindow::cardToWidgets()
 {
-    const Card& c = register_.card;
+    const Card& c = register_->card;
     text1_[0]->setText(c.number);
     text1_[1]->setText(c.date);
     text1_[2]->setText(c.price);
@@ -273,7 +263,7 @@ void LignesWindow::cardToWidgets()
 
 void LignesWindow::widgetsToCard()
 {
-    Card& c = register_.card;
+    Card& c = register_->card;
     c.number = text1_[0]->text();
     c.date = text1_[1]->text();
     c.price = text1_[2]->text();
@@ -311,28 +301,23 @@ void LignesWindow::showCard(bool isNew)
 
 void LignesWindow::closeCard()
 {
-    register_.clearCard();
+    register_->clearCard();
     cardToWidgets();
     text1_[0]->setReadOnly(true);
     unlock_->show();
     card_->hide();
     frame3_->setEnabled(true);
-    grid_->setEnabled(!register_.empty());
+    grid_->setEnabled(!register_->empty());
 }
 
 void LignesWindow::saveCard()
 {
     widgetsToCard();
-    const SaveOutcome r = register_.save();
+    const SaveOutcome r = register_->save();
     if (r != SaveOutcome::Saved)
         return;  // the card stays open with its input
-    std::vector<int> rows;
-    for (qint64 key : register_.savedKeys())
-        rows.push_back(register_.rowOfKey(key));
-    redrawRows(rows);
-    for (int index : commandsNeedingRows())
-        if (auto* cmd = command(index))
-            cmd->image()->setVisible(true);
+    // The saved rows already show in both grids, which are views of the listing.
+    showRowCommands(true);
     closeCard();
     check1_->hide();
 }
@@ -341,7 +326,7 @@ void LignesWindow::cancelCard()
 {
     closeCard();
     check1_->hide();
-    register_.modeNouveau = 0;
+    register_->modeNouveau = 0;
 }
 
 void LignesWindow::openAnnexList(int index)
@@ -353,57 +338,13 @@ void LignesWindow::openAnnexList(int index)
     if (it == kinds.end())
         return;
     widgetsToCard();
-    const Card kept = register_.card;
+    const Card kept = register_->card;
     lists::showAnnexList(it->second, this);
-    if (!register_.reloadLists())
+    if (!register_->reloadLists())
         return;
-    register_.card = kept;
+    register_->card = kept;
     fillLists();
     cardToWidgets();
-    // Names may have changed: redraw the rows without losing the chosen one.
-    const int chosen = register_.chosen();
-    refreshGrid();
-    chooseRow(chosen);
-    grid_->setEnabled(false);
-}
-
-// ---------------------------------------------------------------- grids
-
-QStringList LignesWindow::markCells(int r) const
-{
-    const Row& row = register_.row(r);
-    return {register_.cell(row, Column::Number), row.dateEntree, register_.cell(row, Column::Designation),
-            register_.cell(row, Column::Assignment), register_.marked(r) ? "OUI" : QString(), row.exitCell()};
-}
-
-void LignesWindow::refreshGrid()
-{
-    RegisterWindow::refreshGrid();
-    markGridStale_ = true;
-}
-
-void LignesWindow::fillMarkGrid()
-{
-    fillGrid(grid2_, register_.count(), [this](int r) { return markCells(r); },
-             [this](int r) { return register_.row(r).num; });
-    markGridStale_ = false;
-}
-
-void LignesWindow::redrawRows(const std::vector<int>& rows)
-{
-    for (int r : rows) {
-        if (r < 0)
-            continue;
-        for (ui::Grid* g : {grid_, grid2_}) {
-            if (g == grid2_ && markGridStale_)
-                continue;
-            const QStringList cells = g == grid_ ? register_.cells(r) : markCells(r);
-            if (r < g->rowCount() && g->key(r))
-                g->setRowTexts(r, cells);
-            else
-                g->appendRecord(cells, register_.row(r).num);
-        }
-    }
 }
 
 // ---------------------------------------------------------------- commands
@@ -412,30 +353,26 @@ void LignesWindow::runCommand(int index)
 {
     switch (index) {
     case 0:
-        register_.startNew(QDate::currentDate());
+        register_->startNew(QDate::currentDate());
         showCard(true);
         break;
     case 1:
-        if (register_.empty())
+        if (register_->empty())
             return;
-        if (register_.chosenWrittenOff()) {
+        if (register_->chosenWrittenOff()) {
+            // The row taken back shows in both grids through the listing.
             if (ui::message(" Article réformé ! ! ! \n Annuler cette réforme ? ? ?", ui::Buttons::YesNo,
-                            ui::Icon::Question, "Confirmation") == ui::Answer::Yes &&
-                register_.cancelWriteOff())
-                redrawRows({register_.chosen()});
+                            ui::Icon::Question, "Confirmation") == ui::Answer::Yes)
+                register_->cancelWriteOff();
             return;
         }
-        register_.startModify();
+        register_->startModify();
         showCard(false);
         break;
     case 2:
-        if (register_.empty())
+        if (register_->empty())
             return;
-        register_.clearMarks();
-        if (markGridStale_)
-            fillMarkGrid();
-        for (int r = 0; r < register_.count(); ++r)
-            grid2_->setText(r, 4, QString());
+        register_->clearMarks();
         grid2_->setCurrentGridRow(0);
         grid2_->highlightRow(0);
         showCounts();
@@ -463,7 +400,7 @@ void LignesWindow::buildMarking()
     const bool ar = arabic_;
     panel2_ = new QWidget(this);
     panel2_->setObjectName("SSPanel2");
-    ui::setColors(panel2_, Qt::black, kOrange);
+    ui::setColors(panel2_, Qt::black, ui::palette::lightOrange);
     panel2_->setAutoFillBackground(true);
     ui::placeTwips(panel2_, 0, 0, 12615, 8055);
 
@@ -477,16 +414,18 @@ void LignesWindow::buildMarking()
         {"Label1_23", "D. Sortie", "تاريخ الخروج", 1180, Qt::AlignHCenter},
     };
     grid2_ = new ui::Grid("Grid2", 6, panel2_);
+    grid2_->showRows(register_->model(), {int(Column::Number), int(Column::Entry), int(Column::Designation),
+                                          int(Column::Assignment), int(Column::Mark), int(Column::Exit)});
     int x = 120;
     for (int i = 0; i < 6; ++i) {
         titleLabel(panel2_, cols[i].label, ar ? QString::fromUtf8(cols[i].ar) : QString::fromUtf8(cols[i].fr), x,
-                   300, cols[i].width, 300, i == 4 ? QColor(255, 255, 0) : kCyan);
+                   300, cols[i].width, 300, i == 4 ? ui::palette::yellow : ui::palette::lightCyan);
         grid2_->setColumnWidthTwips(i, cols[i].width);
         grid2_->setColumnAlignment(i, cols[i].align);
         x += cols[i].width;
     }
-    grid2_->setBackground(QColor(255, 255, 192));
-    grid2_->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    grid2_->setBackground(ui::palette::lightYellow);
+    grid2_->setFont(ui::palette::textFont());
     ui::placeTwips(grid2_, 120, 600, 9450, 7200);
     connect(grid2_, &ui::Grid::rowClicked, this, [this](int r) { clickMarkRow(r); });
     connect(grid2_, &ui::Grid::rowDoubleClicked, this, [this](int r) {
@@ -513,8 +452,8 @@ void LignesWindow::buildMarking()
             cmd->setPicture(roles[i], 32);
             if (f == 0) {
                 cmd->setCaption(ar ? arabicCaps[i] : fr[i]);
-                cmd->captionLabel()->setFont(ui::designedFont("Arial", 9.75, true));
-                ui::setColors(cmd->captionLabel(), kDarkRed);
+                cmd->captionLabel()->setFont(ui::palette::captionFont());
+                ui::setColors(cmd->captionLabel(), ui::palette::darkRed);
             } else {
                 cmd->setHint(hint7_, ar ? arabicCaps[i] : hintsF[i]);
             }
@@ -593,12 +532,12 @@ void LignesWindow::buildMarking()
 void LignesWindow::showCounts()
 {
     for (QLabel* l : counts_)
-        l->setText(QString::number(register_.markCount()));
+        l->setText(QString::number(register_->markCount()));
 }
 
 void LignesWindow::setMarkButtons()
 {
-    const bool on = register_.marked(grid2_->currentGridRow());
+    const bool on = register_->marked(grid2_->currentGridRow());
     for (auto* imgs : {image3_, image4_}) {
         imgs[0]->setVisible(on);
         imgs[1]->setVisible(!on);
@@ -633,25 +572,21 @@ void LignesWindow::clickMarkRow(int row)
 
 void LignesWindow::markCurrent()
 {
-    const int r = grid2_->currentGridRow();
-    if (register_.mark(r))
-        grid2_->setText(r, 4, "OUI");
+    register_->mark(grid2_->currentGridRow());
     showCounts();
     setMarkButtons();
 }
 
 void LignesWindow::unmarkCurrent()
 {
-    const int r = grid2_->currentGridRow();
-    register_.unmark(r);
-    grid2_->setText(r, 4, QString());
+    register_->unmark(grid2_->currentGridRow());
     showCounts();
     setMarkButtons();
 }
 
 void LignesWindow::toggleCurrent()
 {
-    if (register_.marked(grid2_->currentGridRow()))
+    if (register_->marked(grid2_->currentGridRow()))
         unmarkCurrent();
     else
         markCurrent();
@@ -659,7 +594,7 @@ void LignesWindow::toggleCurrent()
 
 void LignesWindow::goOnReassign()
 {
-    if (!register_.canReassign())
+    if (!register_->canReassign())
         return;
     panel2_->setEnabled(false);
     panel6_->raise();
@@ -668,7 +603,7 @@ void LignesWindow::goOnReassign()
 
 void LignesWindow::goOnWriteOff()
 {
-    if (!register_.canWriteOff(text5_->text()))
+    if (!register_->canWriteOff(text5_->text()))
         return;
     panel2_->setEnabled(false);
     panel7_->raise();
@@ -693,13 +628,8 @@ void LignesWindow::confirmReassign()
     std::optional<qint64> dest;
     if (list9_->currentRow() >= 0)
         dest = list9_->currentKey();
-    std::vector<int> rows;
-    for (int r = 0; r < register_.count(); ++r)
-        if (register_.marked(r))
-            rows.push_back(r);
-    if (register_.reassign(dest) < 0)
+    if (register_->reassign(dest) < 0)
         return;
-    redrawRows(rows);
     panel6_->hide();
     panel2_->hide();
     frame3_->setEnabled(true);
@@ -710,13 +640,8 @@ void LignesWindow::confirmWriteOff()
     std::optional<qint64> cause;
     if (list10_->currentRow() >= 0)
         cause = list10_->currentKey();
-    std::vector<int> rows;
-    for (int r = 0; r < register_.count(); ++r)
-        if (register_.marked(r))
-            rows.push_back(r);
-    if (register_.writeOff(text5_->text(), cause) < 0)
+    if (register_->writeOff(text5_->text(), cause) < 0)
         return;
-    redrawRows(rows);
     showCounts();
     panel7_->hide();
     panel2_->hide();

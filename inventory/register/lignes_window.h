@@ -2,11 +2,13 @@
 // reassignment and write-off view with its small panels. Its state lives in ItemRegister.
 #pragma once
 
+#include "common/register_window.h"
 #include "inventory/register/items.h"
-#include "inventory/register/register_window.h"
+
+#include <QFrame>
+#include <memory>
 
 class QCheckBox;
-#include <QFrame>
 
 namespace ui {
 class HintLabel;
@@ -16,13 +18,13 @@ class KeyedList;
 
 namespace reg {
 
-class LignesWindow : public RegisterWindow {
+class LignesWindow : public common::RegisterWindow {
     Q_OBJECT
 public:
     explicit LignesWindow(QWidget* parent = nullptr);
     // The loading sequence; false when the program is ending or the databases failed.
     bool load();
-    ItemRegister& items() { return register_; }
+    ItemRegister& items() { return *register_; }
 
     void runCommand(int index) override;
     // The card's commands, as the save and cancel icons run them.
@@ -45,13 +47,15 @@ public:
     void confirmReassign();  // Image7(0)
     void confirmWriteOff();  // Image8(0)
     void cancelSmallPanel();  // Image7(1), Image8(1)
+    // The marking grid: a second view of the register's listing.
     ui::Grid* markGrid() const { return grid2_; }
 
 protected:
-    void refreshGrid() override;
-    std::vector<int> commandsNeedingRows() const override { return {1, 2, 4}; }
+    bool print(bool arabic, report::Destination destination, const QString& outputPath) override;
 
 private:
+    // The register is made before the window that shows it.
+    LignesWindow(std::unique_ptr<ItemRegister> items, QWidget* parent);
     void buildCard();
     void buildMarking();
     void fillLists();
@@ -59,17 +63,10 @@ private:
     void widgetsToCard();
     void showCard(bool isNew);
     void closeCard();
-    void redrawRows(const std::vector<int>& rows);
-    QStringList markCells(int row) const;
     void setMarkButtons();
     void showCounts();
-    void fillMarkGrid();
 
-    // The marking grid is drawn when its panel opens: a register of 32 767 rows opens at
-    // half the cost, and the panel shows the rows as the register lists them then.
-    bool markGridStale_ = true;
-
-    ItemRegister register_;
+    std::unique_ptr<ItemRegister> register_;
 
     // entry card
     QFrame* card_ = nullptr;

@@ -1,11 +1,9 @@
 #include "inventory/register/listing.h"
 
-#include "common/entry.h"
 #include "common/globals.h"
-#include "common/hooks.h"
+#include "common/print.h"
 #include "common/text_format.h"
 #include "platform/db/db.h"
-#include "platform/os/os.h"
 #include "platform/ui/message.h"
 
 #include <QDate>
@@ -20,6 +18,7 @@ namespace {
 const Qt::Alignment kCentre = Qt::AlignHCenter;
 const Qt::Alignment kLeft = Qt::AlignLeft;
 const Qt::Alignment kRight = Qt::AlignRight;
+const QString kTitle = QStringLiteral("EL TARVEL");
 
 // Columns every listing statement returns (the written-off listing reads `sortie` too).
 const QString kSelect = QStringLiteral(
@@ -27,14 +26,29 @@ const QString kSelect = QStringLiteral(
     " date_sortie, sortie, obs, num_serie, fournisseur, lignes.designation as Num_Des,"
     " designat.designation as denom from lignes, designat");
 
+// dd/MM/yyyy written digit by digit: every listed row has its dates formatted, and the
+// locale's formatter costs more than the rest of reading the row.
+QString dayText(const QDate& d)
+{
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (!d.isValid() || year < 1 || year > 9999)
+        return textfmt::dateText(d);
+    const char16_t text[10] = {char16_t(u'0' + day / 10),     char16_t(u'0' + day % 10),         u'/',
+                               char16_t(u'0' + month / 10),   char16_t(u'0' + month % 10),       u'/',
+                               char16_t(u'0' + year / 1000),  char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 QString dateCell(const QVariant& v)
 {
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QDate)
-        return textfmt::dateText(v.toDate());
+        return dayText(v.toDate());
     if (v.typeId() == QMetaType::QDateTime)
-        return textfmt::dateText(v.toDateTime().date());
+        return dayText(v.toDateTime().date());
     return v.toString();
 }
 
@@ -55,72 +69,120 @@ RefList readList(const QString& sql, const QString& key, const QString& french,
         e.french = rs.text(french);
         e.shown = ar && !arabic.isEmpty() ? rs.text(arabic) : e.french;
         list.frenchByKey.insert(e.key, e.french);
+        if (!list.indexByKey.contains(e.key))
+            list.indexByKey.insert(e.key, int(list.entries.size()));
         list.entries.push_back(e);
     }
     return list;
 }
 
-}  // namespace
-
-int RefList::indexOf(qint64 key) const
+common::ListingMember listingOf(bool writtenOff, std::vector<common::ListingColumn> columns)
 {
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].key == key)
-            return int(i);
-    return -1;
+    common::ListingMember m{
+        .window = writtenOff ? QStringLiteral("New_Sort") : QStringLiteral("lignes"),
+        .select = kSelect + (writtenOff ? QStringLiteral(" where suppr = True and designat.num = lignes.designation")
+                                        : QStringLiteral(" where designat.num = lignes.designation")),
+        .orders = {{QStringLiteral("N° d'inscription"), QStringLiteral(" order by n_inscri, lignes.num")},
+                   {writtenOff ? QStringLiteral("Ordre alphabétique") : QStringLiteral("Alphabétique"),
+                    QStringLiteral(" order by designat.designation, n_inscri")}},
+        .cells = int(Column::Count),
+        .columns = std::move(columns),
+        .numbers = {.field = QStringLiteral("n_inscri"),
+                    .bothRequired = writtenOff,
+                    .swapReversed = !writtenOff,
+                    .title = writtenOff ? kTitle : QStringLiteral("ATTENTION")},
+        .dates = {.field = QStringLiteral("date_entree"), .swapReversed = !writtenOff},
+        .none = {QStringLiteral("Aucun enregistrement dans cette selection"), kTitle, ui::Icon::Information},
+        .printBound = writtenOff ? 0 : 2000,
+        .printBounded = {QStringLiteral("Impression limitée à 2 000 articles maximum"), QStringLiteral("ATTENTION")},
+    };
+    return m;
 }
+
+common::FilterTabLook filterTab()
+{
+    return {.numberPage = QStringLiteral("Numéro"),
+            .datePage = QStringLiteral("Date"),
+            .numberLabels = {QStringLiteral("Ligne N°"), QStringLiteral("à la ligne N°")},
+            .dateLabels = {QStringLiteral("Du"), QStringLiteral("Au")},
+            .orderFrame = QStringLiteral("Classement sur")};
+}
+
+common::ListingColumn column(Column c, const char* label, const char* french, const char* arabic, int width,
+                             Qt::Alignment align)
+{
+    return {int(c), QString::fromUtf8(label), QString::fromUtf8(french), QString::fromUtf8(arabic), width, align};
+}
+
+}  // namespace
 
 const RegisterMember& itemMember()
 {
     static const RegisterMember m{
-        "lignes", false, false, true, "ATTENTION", 2000,
-        "Inventaire du mobilier", QString::fromUtf8("الـجـرد  الـعـام"),
-        "Lignes d'inventaire", QString::fromUtf8("سجل الجرد"),
-        {
-            {Column::Number, "Label1_7", "N° ", QString::fromUtf8("رقم"), 960, kCentre},
-            {Column::Entry, "Label1_0", "D. Entrée", QString::fromUtf8("تاريخ"), 1180, kCentre},
-            {Column::Designation, "Label1_1", "Désignation", QString::fromUtf8("الـمادة"), 2750, kLeft},
-            {Column::Origin, "Label1_2", "Origine", QString::fromUtf8("الـمصدر"), 2350, kLeft},
-            {Column::Price, "Label1_3", "Prix", QString::fromUtf8("السعر"), 1050, kRight},
-            {Column::Assignment, "Label1_4", "Affectation", QString::fromUtf8("التخصيص"), 1960, kLeft},
-            {Column::Exit, "Label1_5", "D. Sortie", QString::fromUtf8("تاريخ الخروج"), 1180, kCentre},
-        }};
+        .listing = listingOf(false,
+                             {
+                                 column(Column::Number, "Label1_7", "N° ", "رقم", 960, kCentre),
+                                 column(Column::Entry, "Label1_0", "D. Entrée", "تاريخ", 1180, kCentre),
+                                 column(Column::Designation, "Label1_1", "Désignation", "الـمادة", 2750, kLeft),
+                                 column(Column::Origin, "Label1_2", "Origine", "الـمصدر", 2350, kLeft),
+                                 column(Column::Price, "Label1_3", "Prix", "السعر", 1050, kRight),
+                                 column(Column::Assignment, "Label1_4", "Affectation", "التخصيص", 1960, kLeft),
+                                 column(Column::Exit, "Label1_5", "D. Sortie", "تاريخ الخروج", 1180, kCentre),
+                             }),
+        .look =
+            {
+                .titleF = QStringLiteral("Lignes d'inventaire"),
+                .titleA = QString::fromUtf8("سجل الجرد"),
+                // From left to right as the register shows them.
+                .commands = {{0, "Nouveau", QString::fromUtf8(" جـديـد "), "nouveau"},
+                             {1, "Modifier", QString::fromUtf8(" مـراجـعـة "), "modifier", true},
+                             {2, "Réaff/Réforme", QString::fromUtf8(" تخـصـيـص / خـروج "), "sorties", true},
+                             {5, "Filtre", QString::fromUtf8(" إنـتـقاء "), "filtre"},
+                             {4, "Imprimer", QString::fromUtf8(" طباعة "), "imprimer", true},
+                             {3, "Quitter", QString::fromUtf8(" مـغادرة "), "quitter"}},
+                .captionBase = QStringLiteral("Label8"),
+                .filter = filterTab(),
+                .print = {.panel = "SSPanel5", .title = "Label1_11", .shadow = "Label1_14", .arabic = "Option2_0",
+                          .french = "Option2_1", .go = "Image6_0", .close = "Image6_1",
+                          .frenchCaption = QStringLiteral("Fançais")},
+            },
+        .printTitleF = QStringLiteral("Inventaire du mobilier"),
+        .printTitleA = QString::fromUtf8("الـجـرد  الـعـام"),
+    };
     return m;
 }
 
 const RegisterMember& writtenOffMember()
 {
     static const RegisterMember m{
-        "New_Sort", true, true, false, "EL TARVEL", 0,
-        "Etat du matériel réformé", QString::fromUtf8("أثــاث  مـنـتـهي  الـصـلاحـيـة"),
-        "Mobilier réformé", QString::fromUtf8(" الأثـاث  الـمـنـتـهـية  الـصـلاحـيـة "),
-        {
-            {Column::Number, "Label1_7", "N° ", QString::fromUtf8("رقم"), 960, kCentre},
-            {Column::Entry, "Label1_0", "D. Entrée", QString::fromUtf8("تاريخ"), 1200, kCentre},
-            {Column::Designation, "Label1_1", "Désignation", QString::fromUtf8("الـمادة"), 2750, kLeft},
-            {Column::Price, "Label1_3", "Prix", QString::fromUtf8("السعر"), 1070, kRight},
-            {Column::Assignment, "Label1_4", "Affectation", QString::fromUtf8("التخصيص"), 1990, kLeft},
-            {Column::Exit, "Label1_5", "Date Sortie", QString::fromUtf8("خروجه"), 1180, kCentre},
-            {Column::Cause, "Label1_6", "Cause", QString::fromUtf8("ملاحظة"), 1620, kLeft},
-        }};
+        .listing = listingOf(true,
+                             {
+                                 column(Column::Number, "Label1_7", "N° ", "رقم", 960, kCentre),
+                                 column(Column::Entry, "Label1_0", "D. Entrée", "تاريخ", 1200, kCentre),
+                                 column(Column::Designation, "Label1_1", "Désignation", "الـمادة", 2750, kLeft),
+                                 column(Column::Price, "Label1_3", "Prix", "السعر", 1070, kRight),
+                                 column(Column::Assignment, "Label1_4", "Affectation", "التخصيص", 1990, kLeft),
+                                 column(Column::Exit, "Label1_5", "Date Sortie", "خروجه", 1180, kCentre),
+                                 column(Column::Cause, "Label1_6", "Cause", "ملاحظة", 1620, kLeft),
+                             }),
+        .look =
+            {
+                .titleF = QStringLiteral("Mobilier réformé"),
+                .titleA = QString::fromUtf8(" الأثـاث  الـمـنـتـهـية  الـصـلاحـيـة "),
+                .commands = {{0, "Supprimer", QString::fromUtf8(" حـذف "), "supprimer"},
+                             {2, "Filtre", QString::fromUtf8(" بـحـث "), "filtre", true},
+                             {1, "Imprimer", QString::fromUtf8(" طـباعـة "), "imprimer", true},
+                             {3, "Quitter", QString::fromUtf8(" مـغادرة "), "quitter"}},
+                .captionBase = QStringLiteral("Label3"),
+                .filter = filterTab(),
+                .print = {.panel = "SSPanel2", .title = "Label1_11", .shadow = "Label1_14", .arabic = "Option1_0",
+                          .french = "Option1_1", .go = "Image1_0", .close = "Image1_1",
+                          .frenchCaption = QStringLiteral("Fançais")},
+            },
+        .printTitleF = QStringLiteral("Etat du matériel réformé"),
+        .printTitleA = QString::fromUtf8("أثــاث  مـنـتـهي  الـصـلاحـيـة"),
+    };
     return m;
-}
-
-std::optional<qint64> wholeNumber(const QString& text, bool negative)
-{
-    QString t = text.trimmed();
-    bool minus = false;
-    if (negative && t.startsWith(u'-')) {
-        minus = true;
-        t = t.mid(1);
-    }
-    if (t.isEmpty() || t.size() > 9)
-        return std::nullopt;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    const qint64 v = t.toLongLong();
-    return minus ? -v : v;
 }
 
 void refuse(const QString& text, const QString& title)
@@ -130,7 +192,7 @@ void refuse(const QString& text, const QString& title)
 
 void inform(const QString& text)
 {
-    ui::message(text, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("EL TARVEL"));
+    ui::message(text, ui::Buttons::Ok, ui::Icon::Information, kTitle);
 }
 
 void reportEngineError(int number, const QString& description)
@@ -138,11 +200,7 @@ void reportEngineError(int number, const QString& description)
     ui::message(db::errorText(number, description), ui::Buttons::Ok, ui::Icon::Critical);
 }
 
-Listing::Listing(const RegisterMember& member) : m_(member)
-{
-    current_ = baseStatement();
-    current_.sql += QStringLiteral(" order by n_inscri, lignes.num");
-}
+Listing::Listing(const RegisterMember& member) : common::Listing<Row>(member.listing), rm_(member) {}
 
 void Listing::loadNames()
 {
@@ -155,30 +213,8 @@ void Listing::loadNames()
     sortie_ = readList("select * from Sortie", "num", "Sortie", QString());
 }
 
-Statement Listing::baseStatement() const
+void Listing::read(db::Recordset& rs, std::vector<Row>& out) const
 {
-    Statement st;
-    st.sql = kSelect + (m_.writtenOffOnly
-                            ? QStringLiteral(" where suppr = True and designat.num = lignes.designation")
-                            : QStringLiteral(" where designat.num = lignes.designation"));
-    return st;
-}
-
-Statement Listing::filtered(const QString& condition, const QVariantList& params, SortOrder order) const
-{
-    Statement st = baseStatement();
-    st.sql += condition;
-    st.params = params;
-    st.sql += order == SortOrder::Number ? QStringLiteral(" order by n_inscri, lignes.num")
-                                         : QStringLiteral(" order by designat.designation, n_inscri");
-    return st;
-}
-
-void Listing::readRows(const Statement& st, std::vector<Row>& out) const
-{
-    globals::Texte_Sql = st.sql;
-    db::Recordset rs = Base_Principale.openRecordset(st.sql, db::RecordsetType::Snapshot, st.params);
-    out.clear();
     out.reserve(size_t(rs.recordCount()));
     // Field positions once, not a name look-up per cell.
     auto at = [&](const char* name) {
@@ -212,25 +248,11 @@ void Listing::readRows(const Statement& st, std::vector<Row>& out) const
     }
 }
 
-void Listing::fill(const Statement& st)
+void Listing::filled()
 {
-    std::vector<Row> rows;
-    readRows(st, rows);
-    current_ = st;
-    rows_ = std::move(rows);
     largest_ = 0;
     for (const Row& r : rows_)
         largest_ = std::max(largest_, r.n_inscri);
-    chosen_ = 0;
-    filled();
-}
-
-int Listing::rowOfKey(qint64 num) const
-{
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].num == num)
-            return int(i);
-    return -1;
 }
 
 QString Listing::cell(const Row& r, Column c) const
@@ -247,7 +269,8 @@ QString Listing::cell(const Row& r, Column c) const
         const QString name = sortie_.french(r.sortie);
         return name.isEmpty() ? QString() : u' ' + name;
     }
-    case Column::Mark: return {};
+    case Column::Mark: return r.marked ? QStringLiteral("OUI") : QString();
+    case Column::Count: break;
     }
     return {};
 }
@@ -256,152 +279,44 @@ QStringList Listing::cells(int i) const
 {
     QStringList out;
     const Row& r = row(i);
-    for (const ColumnDef& c : m_.columns)
-        out << cell(r, c.what);
+    for (const common::ListingColumn& c : member().columns)
+        out << cell(r, Column(c.cell));
     return out;
-}
-
-void Listing::choose(int row)
-{
-    if (row >= 0 && row < std::max(1, count()))
-        chosen_ = row;
-}
-
-FilterOutcome Listing::adopt(const Statement& st)
-{
-    std::vector<Row> rows;
-    readRows(st, rows);
-    if (rows.empty()) {
-        globals::Texte_Sql = current_.sql;
-        inform(QStringLiteral("Aucun enregistrement dans cette selection"));
-        return FilterOutcome::Empty;
-    }
-    current_ = st;
-    rows_ = std::move(rows);
-    largest_ = 0;
-    for (const Row& r : rows_)
-        largest_ = std::max(largest_, r.n_inscri);
-    chosen_ = 0;
-    filled();
-    return FilterOutcome::Listed;
 }
 
 FilterOutcome Listing::filterNumbers(QString& from, QString& to, SortOrder order)
 {
-    const QString& title = m_.numberTitle;
-    if (m_.numberBothRequired && (from.trimmed().isEmpty() || to.trimmed().isEmpty())) {
-        refuse(QStringLiteral("Saisie incomplète"), title);
-        return FilterOutcome::Refused;
-    }
-    if (m_.swapReversed && textfmt::val(to) < textfmt::val(from))
-        std::swap(from, to);
-    QString condition;
-    QVariantList params;
-    if (!from.trimmed().isEmpty() && !to.trimmed().isEmpty()) {
-        const auto lo = wholeNumber(from), hi = wholeNumber(to);
-        if (!lo || !hi || *hi < *lo) {
-            refuse(QStringLiteral("Saisie incorrecte"), title);
-            return FilterOutcome::Refused;
-        }
-        condition = QStringLiteral(" and n_inscri >= ? and n_inscri <= ?");
-        params = {*lo, *hi};
-    }
-    try {
-        return adopt(filtered(condition, params, order));
-    } catch (const db::Error& e) {
-        reportEngineError(e.number(), e.description());
-        return FilterOutcome::Refused;
-    }
+    return common::Listing<Row>::filterNumbers(from, to, order == SortOrder::Number ? 0 : 1);
 }
 
 FilterOutcome Listing::filterDates(QString& from, QString& to, SortOrder order)
 {
-    if (from.trimmed().size() < 10 || to.trimmed().size() < 10) {
-        refuse(QStringLiteral("Saisie incomplète"));
-        return FilterOutcome::Refused;
-    }
-    if (common::Controle_Date(from.trimmed()) != 0 || common::Controle_Date(to.trimmed()) != 0) {
-        refuse(QStringLiteral("Date incorrecte"));
-        return FilterOutcome::Refused;
-    }
-    try {
-        QVariant lo = db::dateParam(from.trimmed()), hi = db::dateParam(to.trimmed());
-        // ISO text orders as the calendar does, whichever form the days take.
-        auto iso = [](const QVariant& v) {
-            return v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
-        };
-        if (iso(hi) < iso(lo)) {
-            if (!m_.swapReversed) {
-                refuse(QStringLiteral("Non concordance de dates ? ? ?"));
-                return FilterOutcome::Refused;
-            }
-            std::swap(from, to);
-            std::swap(lo, hi);
-        }
-        return adopt(filtered(QStringLiteral(" and date_entree >= ? and date_entree <= ?"), {lo, hi},
-                              order));
-    } catch (const db::Error& e) {
-        reportEngineError(e.number(), e.description());
-        return FilterOutcome::Refused;
-    }
-}
-
-std::vector<qint64> Listing::printKeys() const
-{
-    std::vector<qint64> keys;
-    const int n = m_.printBound > 0 ? std::min(count(), m_.printBound) : count();
-    keys.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        keys.push_back(rows_[size_t(i)].num);
-    return keys;
+    return common::Listing<Row>::filterDates(from, to, order == SortOrder::Number ? 0 : 1);
 }
 
 bool Listing::print(bool arabic, report::Destination dest, const QString& outputPath, QWidget* parent)
 {
     if (empty())
         return false;
-    const QString path = os::resolve(os::join(os::programFolder(), "\\" + templateName(arabic)));
-    if (!common::Fichier_Existe(path, 0)) {
-        refuse("Fichier " + path.right(12) + " Absent");
-        return false;
-    }
-    if (m_.printBound > 0 && count() > m_.printBound)
-        refuse(QStringLiteral("Impression limitée à 2 000 articles maximum"));
-
-    ui::Hourglass hourglass;
-    try {
-        db::Recordset rs = Base_Principale.openRecordset("textes");
-        if (rs.eof()) {
-            rs.addNew();
-        } else {
-            rs.moveFirst();
-            rs.edit();
-        }
-        using namespace globals;
-        rs.setField("ch1", (arabic ? Nom_Etab_A : Nom_Etab_F).trimmed());
-        rs.setField("ch2", (arabic ? Ligne2_Etab_A : Ligne2_Etab_F).trimmed());
-        rs.setField("ch3", (arabic ? Wilaya_A : Wilaya_F).trimmed());
-        rs.setField("ch4", arabic ? m_.printTitleA : m_.printTitleF);
-        rs.update();
-    } catch (const db::Error& e) {
-        hourglass.release();
-        reportEngineError(e.number(), e.description());
-        return false;
-    }
-
-    report::Request request;
-    request.templatePath = path;
-    request.dataFile = globals::Chemin_Base;
-    request.selection = report::Selection::keys(QStringLiteral("lignes.num"), printKeys());
-    request.destination = dest;
-    request.outputPath = outputPath;
-    request.parent = parent;
-    const report::Result result = report::print(request);
-    hourglass.release();
-    // The preview path shows its own failure.
-    if (!result.ok && dest != report::Destination::Preview)
-        refuse(result.message.isEmpty() ? QStringLiteral("Impression impossible") : result.message);
-    return result.ok;
+    const QString name = templateName(arabic);
+    const common::PrintJob job{
+        .templateName = name,
+        .missing = {"Fichier " + name + " Absent", QStringLiteral("ATTENTION")},
+        .language = std::int16_t(arabic ? 1 : -1),
+        .letterhead = common::Letterhead::WilayaOnly,
+        .textes = {{QStringLiteral("ch4"), arabic ? rm_.printTitleA : rm_.printTitleF}},
+        .dataFile = globals::Chemin_Base,
+        .selection = report::Selection::keys(QStringLiteral("lignes.num"), printKeys()),
+        .destination = dest,
+        .outputPath = outputPath,
+        .parent = parent,
+        .beforeWrite =
+            [this] {
+                warnPrintBound();
+                return true;
+            },
+    };
+    return common::printReport(job) == common::PrintOutcome::Printed;
 }
 
 }  // namespace reg

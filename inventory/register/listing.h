@@ -1,14 +1,15 @@
 // What the item register and the register of written-off items share, without a window: the
-// member description that tells them apart, the reference names, the listing statement with
-// its bound values, the rows it lists, the two filters and the print.
+// member description that tells them apart, the reference names, the rows of table `lignes`
+// they list (on the shared register base), the two filters and the print.
 #pragma once
 
+#include "common/register_base.h"
+#include "common/register_window.h"
 #include "platform/report/report.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <optional>
 #include <vector>
@@ -17,11 +18,9 @@ class QWidget;
 
 namespace reg {
 
-// A statement and the values bound into it (filters never splice input into SQL).
-struct Statement {
-    QString sql;
-    QVariantList params;
-};
+using common::FilterOutcome;
+using common::Statement;
+using common::wholeNumber;
 
 // One listed row of table `lignes` (keys are 32-bit; references as stored).
 struct Row {
@@ -34,6 +33,7 @@ struct Row {
     bool suppr = false;
     QString dateSortie;  // dd/MM/yyyy; empty when Null
     QString obs, numSerie;
+    bool marked = false;  // chosen for a reassignment or a write-off
     // The exit date as the grids show it: only for a written-off item that has one.
     QString exitCell() const { return suppr ? dateSortie : QString(); }
 };
@@ -49,50 +49,32 @@ struct RefEntry {
 struct RefList {
     std::vector<RefEntry> entries;
     QHash<qint64, QString> frenchByKey;
+    QHash<qint64, int> indexByKey;
     // French name of a key; blank when no row has it (deleted entry, -1, 0).
     QString french(qint64 key) const { return frenchByKey.value(key); }
     bool empty() const { return entries.empty(); }
-    int indexOf(qint64 key) const;
+    int indexOf(qint64 key) const { return indexByKey.value(key, -1); }
 };
 
-enum class Column { Number, Entry, Designation, Origin, Price, Assignment, Exit, Cause, Mark };
-
-struct ColumnDef {
-    Column what;
-    QString label;  // object name of its title label ("Label1_7")
-    QString french, arabic;
-    int width;  // twips
-    Qt::Alignment align;
-};
+// The cells of a listed row; the grids show some of them.
+enum class Column { Number, Entry, Designation, Origin, Price, Assignment, Exit, Cause, Mark, Count };
 
 // What the two grid-and-filter windows do differently.
 struct RegisterMember {
-    QString window;           // "lignes" / "New_Sort"
-    bool writtenOffOnly;      // lists only written-off items
-    bool numberBothRequired;  // number filter needs both bounds
-    bool swapReversed;        // a reversed range is exchanged (else refused)
-    QString numberTitle;      // title of the number filter's refusals
-    int printBound;           // rows a print takes at most; 0: no bound
+    common::ListingMember listing;
+    common::RegisterLook look;
     QString printTitleF, printTitleA;  // textes.ch4
-    QString titleF, titleA;            // the title panel
-    std::vector<ColumnDef> columns;    // Grid1
 };
 
 const RegisterMember& itemMember();
 const RegisterMember& writtenOffMember();
 
-enum class FilterOutcome { Listed, Refused, Empty };
 enum class SortOrder { Number, Alphabetic };
 
-// Whole number of a text: digits only once trimmed (a leading "-" when `negative`).
-std::optional<qint64> wholeNumber(const QString& text, bool negative = false);
-
 // The state and the work shared by both registers. A caller opens the main database first.
-class Listing {
+class Listing : public common::Listing<Row> {
 public:
     explicit Listing(const RegisterMember& member);
-    virtual ~Listing() = default;
-    const RegisterMember& member() const { return m_; }
 
     // Reads the reference lists (designat, origine, Affect, etats, fournisseurs, sortie).
     void loadNames();
@@ -103,26 +85,11 @@ public:
     const RefList& suppliers() const { return fournisseurs_; }
     const RefList& causes() const { return sortie_; }
 
-    // The unfiltered listing statement (the window's Texte_Sql at load).
-    Statement baseStatement() const;
-    const Statement& statement() const { return current_; }
-    // Runs the statement and lists its rows; the first row becomes the chosen one.
-    void fill(const Statement& st);
-    void fill() { fill(current_); }
-
-    const std::vector<Row>& rows() const { return rows_; }
-    int count() const { return int(rows_.size()); }
-    bool empty() const { return rows_.empty(); }
-    const Row& row(int i) const { return rows_[size_t(i)]; }
-    int rowOfKey(qint64 num) const;
     // Cells of a listed row as Grid1 shows them.
     QStringList cells(int i) const;
     QString cell(const Row& r, Column c) const;
 
-    int chosen() const { return chosen_; }
-    void choose(int row);
-
-    // Largest inventory number of the last fill (0 when none is positive).
+    // Largest inventory number listed (0 when none is positive).
     int largestNumber() const { return largest_; }
 
     // The two filters. The boxes may be exchanged (the register swaps a reversed range).
@@ -133,22 +100,16 @@ public:
     // window; Pdf writes outputPath. False when refused or failed (the message was shown).
     bool print(bool arabic, report::Destination dest = report::Destination::Preview,
                const QString& outputPath = QString(), QWidget* parent = nullptr);
-    // Keys the print selects: the listed rows, bounded by the member.
-    std::vector<qint64> printKeys() const;
     static QString templateName(bool arabic) { return arabic ? "regist_A.rpt" : "regist_F.RPT"; }
 
 protected:
-    // After every fill of the rows (window states that follow the rows start again).
-    virtual void filled() {}
-    void readRows(const Statement& st, std::vector<Row>& out) const;
-    FilterOutcome adopt(const Statement& st);
-    Statement filtered(const QString& condition, const QVariantList& params, SortOrder order) const;
+    void read(db::Recordset& rs, std::vector<Row>& out) const override;
+    qint64 keyOf(const Row& r) const override { return r.num; }
+    QString cell(const Row& r, int c) const override { return cell(r, Column(c)); }
+    void filled() override;
 
-    const RegisterMember& m_;
+    const RegisterMember& rm_;
     RefList designat_, origine_, affect_, etats_, fournisseurs_, sortie_;
-    Statement current_;
-    std::vector<Row> rows_;
-    int chosen_ = 0;
     int largest_ = 0;
 };
 

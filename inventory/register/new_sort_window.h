@@ -1,25 +1,29 @@
-// The window `New_Sort`: the register of written-off items in the shared grid-and-filter
-// design, with its deletion. Its state lives in WrittenOffRegister.
+// The window `New_Sort`: the register of written-off items on the shared register window,
+// with its deletion. Its state lives in WrittenOffRegister.
 #pragma once
 
-#include "inventory/register/register_window.h"
+#include "common/register_window.h"
 #include "inventory/register/written_off.h"
+
+#include <memory>
 
 namespace reg {
 
-class NewSortWindow : public RegisterWindow {
+class NewSortWindow : public common::RegisterWindow {
     Q_OBJECT
 public:
     explicit NewSortWindow(QWidget* parent = nullptr);
     bool load();
-    WrittenOffRegister& items() { return register_; }
+    WrittenOffRegister& items() { return *register_; }
     void runCommand(int index) override;
 
 protected:
-    std::vector<int> commandsNeedingRows() const override { return {1, 2}; }
+    bool print(bool arabic, report::Destination destination, const QString& outputPath) override;
 
 private:
-    WrittenOffRegister register_;
+    // The register is made before the window that shows it.
+    NewSortWindow(std::unique_ptr<WrittenOffRegister> items, QWidget* parent);
+    std::unique_ptr<WrittenOffRegister> register_;
 };
 
 }  // namespace reg

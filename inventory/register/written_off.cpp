@@ -16,7 +16,7 @@ bool WrittenOffRegister::load()
         return true;
     } catch (const db::Error& e) {
         reportEngineError(e.number(), e.description());
-        rows_.clear();
+        clear();
         return false;
     }
 }
@@ -26,20 +26,20 @@ bool WrittenOffRegister::removeChosen()
     if (empty())
         return false;
     // The confirmation names the row's place in the grid, counted from 1.
-    if (ui::message("Confirmer supression de ligne N° " + QString::number(chosen_ + 1),
+    if (ui::message("Confirmer supression de ligne N° " + QString::number(chosen() + 1),
                     ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirmation")) !=
         ui::Answer::Yes)
         return false;
     try {
         // Only a written-off row may go, whatever the key says.
         globals::Base_Principale.execute("delete from lignes where num = ? and suppr = True",
-                                         {row(chosen_).num});
+                                         {row(chosen()).num});
     } catch (const db::Error& e) {
         ui::message(e.description(), ui::Buttons::Ok, ui::Icon::Critical);
         return false;
     }
-    rows_.erase(rows_.begin() + chosen_);
-    chosen_ = 0;
+    remove(chosen());
+    choose(0);
     refuse(QStringLiteral("Ligne supprimée avec succès"), QStringLiteral("EL TARVEL"));
     return true;
 }

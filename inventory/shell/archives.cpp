@@ -1,5 +1,6 @@
 #include "inventory/shell/archives.h"
 
+#include "common/archive_names.h"
 #include "common/globals.h"
 #include "inventory/shell/maintenance.h"
 #include "platform/db/db.h"
@@ -13,17 +14,13 @@ namespace shell {
 
 namespace {
 
-const QColor kNavy(0, 0, 128);
-const QColor kDarkRed(128, 0, 0);
-const QColor kGrey(192, 192, 192);
-
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool bold = true)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setAlignment(align);
-    l->setFont(ui::designedFont("MS Sans Serif", 8.25, bold));
+    l->setFont(ui::designedFont(ui::palette::sansSerif, ui::palette::points::small, bold));
     ui::placeTwips(l, left, top, width, height);
     return l;
 }
@@ -33,7 +30,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    b->setFont(ui::palette::labelFont());
     b->setFocusPolicy(Qt::NoFocus);
     ui::placeTwips(b, left, top, width, height);
     return b;
@@ -70,12 +67,12 @@ void F_Arch33::build()
     const bool ar = globals::Langue_Courante == 1;
     const int W = 9000, H = 6600;
     setSizeTwips(W, H);
-    ui::setColors(this, QColor(), kGrey);
+    ui::setColors(this, QColor(), ui::palette::lightGrey);
 
     title_ = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
     ui::placeTwips(title_, 120, 120, W - 1020, 540);
-    title_->setFont(ui::designedFont("MS Sans Serif", 12, true));
-    ui::setColors(title_, Qt::white, kNavy);
+    title_->setFont(ui::palette::largeFont());
+    ui::setColors(title_, Qt::white, ui::palette::navy);
     title_->setCaption(ar ? QStringLiteral("'EL TARVEL' مـعـطـيات")
                           : import_ ? QStringLiteral("  Importer une base de données")
                                     : QStringLiteral("  Archiver la base de données "));
@@ -107,12 +104,12 @@ void F_Arch33::build()
                                       panel == 0 ? (ar ? QStringLiteral("الـموقع الأصلي") : QStringLiteral("Source"))
                                                  : (ar ? QStringLiteral("الـموقع المقصود") : QStringLiteral("Destination")),
                                       host);
-        frame->setFont(ui::designedFont("MS Sans Serif", 8.25, true));
+        frame->setFont(ui::palette::smallFont(true));
         ui::placeTwips(frame, left, 120, width, PH - 240);
         makeLabel(frame, labels[panel][2], ar ? QStringLiteral("الـمـلـف") : QStringLiteral("Dossier"), 120, 300,
                   width - 240, 270, ar ? Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
         dirs_[panel] = new ui::FolderBrowser(ui::controlName(QStringLiteral("Dir1"), panel), frame);
-        dirs_[panel]->setPattern(QStringLiteral("*.QZV"), ui::EntryKind::Folders);
+        dirs_[panel]->setPattern(QLatin1Char('*') + QString::fromLatin1(common::kInventoryArchiveSuffix), ui::EntryKind::Folders);
         dirs_[panel]->entryList()->hide();  // the archives show as dates in the panel's own list
         ui::placeTwips(dirs_[panel], 120, 600, width - 240, PH - 240 - 720);
         connect(dirs_[panel], &ui::FolderBrowser::folderChanged, this,
@@ -126,32 +123,32 @@ void F_Arch33::build()
     date_ = new ui::TextBox(QStringLiteral("Text1"), archive);
     date_->setMaxLength(10);
     date_->setReadOnly(true);
-    date_->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    date_->setFont(ui::palette::labelFont());
     ui::placeTwips(date_, 180, 540, 1500, 360);
     auto* go = makeButton(archive, QStringLiteral("SSCommand1_0"), QStringLiteral("Archiver >>>"), 1860, 510, 1900, 420);
     connect(go, &QPushButton::clicked, this, [this] { cmdArchiver(); });
     makeLabel(archive, QStringLiteral("Label6"), QStringLiteral(" Archives antérieurs"), 180, 1200, 3000, 300);
     lists_[1] = new QListWidget(archive);
     lists_[1]->setObjectName(QStringLiteral("List21"));
-    lists_[1]->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    lists_[1]->setFont(ui::palette::labelFont());
     ui::placeTwips(lists_[1], 180, 1530, 2700, PH - 1530 - 240);
 
     // Import panel: reminder, archives, command.
     const int IL = 5160, IW = PW - IL - 180;
     auto* reminder = makeLabel(importPanel, QStringLiteral("Label5_0"), QStringLiteral("R A P P E L"), IL, 180, IW, 300,
                                Qt::AlignCenter);
-    ui::setColors(reminder, kDarkRed);
+    ui::setColors(reminder, ui::palette::darkRed);
     auto* text = makeLabel(importPanel, QStringLiteral("Label5_1"),
                            QStringLiteral("Les données que vous allez importer vont écraser les données actuelles"), IL,
                            480, IW, 720, Qt::AlignCenter, false);
     text->setWordWrap(true);
-    ui::setColors(text, kDarkRed);
+    ui::setColors(text, ui::palette::darkRed);
     makeLabel(importPanel, QStringLiteral("Label2"),
               ar ? QStringLiteral("استرجاع معطيات التاريخ") : QStringLiteral("Archivage du"), IL, 1320, IW, 300,
               ar ? Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     lists_[0] = new QListWidget(importPanel);
     lists_[0]->setObjectName(QStringLiteral("List1"));
-    lists_[0]->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    lists_[0]->setFont(ui::palette::labelFont());
     ui::placeTwips(lists_[0], IL, 1650, IW - 720, PH - 1650 - 900);
     auto* imp = makeButton(importPanel, QStringLiteral("SSCommand1_2"), QStringLiteral("Importer"), IL, PH - 720, IW - 720,
                            450);
@@ -234,8 +231,7 @@ F_ecrase::F_ecrase(QWidget* parent) : ui::Window(parent)
     setBlankTitle(1);
     const int W = 6600, H = 3900;
     setSizeTwips(W, H);
-    const QColor red(192, 0, 0);
-    ui::setColors(this, Qt::white, red);
+    ui::setColors(this, Qt::white, ui::palette::darkRed);
 
     auto* frame = new ui::Shape(QStringLiteral("Shape1"), this, ui::Shape::Kind::RoundedRectangle);
     frame->setBorder(Qt::white, 2);
@@ -243,8 +239,8 @@ F_ecrase::F_ecrase(QWidget* parent) : ui::Window(parent)
 
     auto* title = makeLabel(this, QStringLiteral("Label5_3"), QStringLiteral("ATTENTION"), 240, 240, W - 480, 420,
                             Qt::AlignCenter);
-    title->setFont(ui::designedFont("MS Sans Serif", 13.5, true));
-    ui::setColors(title, Qt::white, red);
+    title->setFont(ui::designedFont(ui::palette::sansSerif, ui::palette::points::larger, true));
+    ui::setColors(title, Qt::white, ui::palette::darkRed);
     french_ = makeLabel(this, QStringLiteral("Label5_2"),
                         QStringLiteral("Les données que vous allez importer vont écraser et remplacer définitivement  "
                                        "les données actuelles."),
@@ -254,8 +250,8 @@ F_ecrase::F_ecrase(QWidget* parent) : ui::Window(parent)
                         360, 1800, W - 720, 900, Qt::AlignCenter);
     for (QLabel* l : {french_, arabic_}) {
         l->setWordWrap(true);
-        l->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
-        ui::setColors(l, Qt::white, red);
+        l->setFont(ui::palette::labelFont());
+        ui::setColors(l, Qt::white, ui::palette::darkRed);
     }
     arabic_->setLayoutDirection(Qt::RightToLeft);
 

@@ -1,7 +1,6 @@
-// The start of the library program: the hand-over file SVN_1793.INI in the system folder
-// (nine lines, CR LF, one byte per character in Windows-1256, numbers as decimal text, texts
-// at their full width between double quotes), then Sorvane with its one argument. Also the
-// help file the help entry opens.
+// The start of the library program: the hand-over file SVN_1793.INI in the system folder (its
+// format: common/handover_file.h), then Sorvane with its one argument. Also the help file the
+// help entry opens.
 #pragma once
 
 #include <QByteArray>
@@ -11,7 +10,6 @@ namespace shell {
 
 // The file's bytes from the globals in force (region, identity, school year, language).
 QByteArray handOverBytes();
-QString handOverPath();  // Repertoire_Windows + "\SVN_1793.INI"
 
 // The handler of mnu_sorvane: requires "Sorvane.EXE" and "Srvane00.mdb" in the program folder
 // ("El Sorvane absent" otherwise), writes the file and starts the program. Leaves -1, 0 or 1

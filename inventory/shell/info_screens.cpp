@@ -18,9 +18,6 @@ namespace shell {
 
 namespace {
 
-const QColor kDarkRed(128, 0, 0);
-const QColor kPaleYellow(255, 255, 192);
-
 const QString kArabicTitle = QStringLiteral("    طـريـقـة  تـتبـيـث  الـمـسـتـجـدات    ");
 const QString kFrenchTitle = QStringLiteral("   Procédure d'importation de la mise à jour");
 
@@ -30,7 +27,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setAlignment(align);
-    l->setFont(ui::designedFont("MS Sans Serif", points, bold));
+    l->setFont(ui::designedFont(ui::palette::sansSerif, points, bold));
     ui::placeTwips(l, left, top, width, height);
     return l;
 }
@@ -50,11 +47,11 @@ QPixmap pagePicture(int page, const QSize& size)
     p.setPen(QPen(Qt::white, 3));
     p.drawRoundedRect(pixmap.rect().adjusted(20, 20, -20, -20), 18, 18);
     p.setPen(Qt::white);
-    QFont big = ui::designedFont("MS Sans Serif", 24, true);
+    QFont big = ui::designedFont(ui::palette::sansSerif, 24, true);
     p.setFont(big);
     p.drawText(pixmap.rect().adjusted(0, 0, 0, -size.height() / 3), Qt::AlignCenter,
                QStringLiteral("Logiciel ") + QString::number(page));
-    p.setFont(ui::designedFont("MS Sans Serif", 12, true));
+    p.setFont(ui::palette::largeFont());
     p.drawText(pixmap.rect().adjusted(40, size.height() / 3, -40, 0), Qt::AlignCenter | Qt::TextWordWrap,
                QStringLiteral("Présentation d'un autre logiciel de gestion scolaire\n(texte et image à venir)"));
     return pixmap;
@@ -147,7 +144,7 @@ Site::Site(QWidget* parent) : ui::Window(parent, true)
     text_ = makeLabel(panel, QStringLiteral("Label1"), QString(), 90, 90, W - 990, H - 180, Qt::AlignLeft | Qt::AlignTop);
     text_->setWordWrap(true);
     text_->setAutoFillBackground(true);
-    ui::setColors(text_, kDarkRed, Qt::white);
+    ui::setColors(text_, ui::palette::darkRed, Qt::white);
     text_->setMargin(6);
     text_->installEventFilter(this);
 
@@ -173,7 +170,7 @@ void Site::compose()
     // taller) would not let the seven steps fit the designed box.
     const QRect box = text_->contentsRect().adjusted(text_->margin(), text_->margin(), -text_->margin(), -text_->margin());
     for (double points = 9.75; points >= 6.5; points -= 0.75) {
-        const QFont font = ui::designedFont("MS Sans Serif", points, true);
+        const QFont font = ui::designedFont(ui::palette::sansSerif, points, true);
         text_->setFont(font);
         const QRect need = QFontMetrics(font).boundingRect(box, Qt::TextWordWrap | int(text_->alignment()), text_->text());
         if (need.height() <= box.height()) break;
@@ -203,7 +200,7 @@ void Site::print()
                     ui::Icon::Critical, QStringLiteral("ATTENTION"));
         return;
     }
-    QFont font = ui::designedFont("MS Sans Serif", 14);
+    QFont font = ui::designedFont(ui::palette::sansSerif, 14);
     painter.setFont(font);
     const QFontMetrics metrics(font, &printer);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -240,16 +237,16 @@ Pub_Tav::Pub_Tav(QWidget* parent) : ui::Window(parent, true)
     setSizeTwips(W, H);
     setBlankTitle(1);
     setWindowIcon(QIcon());
-    ui::setColors(this, QColor(), kPaleYellow);
+    ui::setColors(this, QColor(), ui::palette::lightYellow);
     const int CW = W - 120;  // client width
 
     auto* headingShadow = makeLabel(this, ui::controlName(QStringLiteral("Label2"), 0),
                                     QStringLiteral("Nos logiciels de gestion scolaire"), 180,
                                     150, CW - 3700, 420, Qt::AlignCenter, 12);
-    ui::setColors(headingShadow, QColor(64, 64, 64));
+    ui::setColors(headingShadow, ui::palette::darkGrey);
     auto* heading = makeLabel(this, ui::controlName(QStringLiteral("Label2"), 1), headingShadow->text(), 150, 120,
                               CW - 3700, 420, Qt::AlignCenter, 12);
-    ui::setColors(heading, kDarkRed);
+    ui::setColors(heading, ui::palette::darkRed);
 
     const QString roles[4] = {QStringLiteral("precedent"), QStringLiteral("fermer"), QStringLiteral("suivant"),
                               QStringLiteral("premier")};
@@ -287,7 +284,7 @@ Pub_Tav::Pub_Tav(QWidget* parent) : ui::Window(parent, true)
     ui::setColors(counterShadow_, Qt::black);
     counter_ = makeLabel(band, ui::controlName(QStringLiteral("Label2"), 2), QString(), 0, 120, CW - 360, 400,
                          Qt::AlignCenter, 13.5);
-    ui::setColors(counter_, QColor(0, 0, 160));
+    ui::setColors(counter_, ui::palette::navy);
     ui::installHoverReset(this);
 
     page_ = 1;
@@ -336,9 +333,9 @@ Apropos::Apropos(QWidget* parent) : ui::Window(parent, true)
     const int W = 4200, H = 3000;
     setSizeTwips(W, H);
     setBlankTitle(1);
-    ui::setColors(this, QColor(), QColor(255, 250, 235));
+    ui::setColors(this, QColor(), ui::palette::cream);
     auto* frame = new ui::Shape(QStringLiteral("Shape1"), this, ui::Shape::Kind::RoundedRectangle);
-    frame->setBorder(QColor(192, 0, 0), 3);
+    frame->setBorder(ui::palette::darkRed, 3);
     ui::placeTwips(frame, 90, 90, W - 180, H - 180);
 
     // Contact lines of our own: placeholders that name nobody.
@@ -350,7 +347,7 @@ Apropos::Apropos(QWidget* parent) : ui::Window(parent, true)
     for (int i = 0; i < 5; ++i) {
         QLabel* l = makeLabel(this, ui::controlName(QStringLiteral("Label4"), i), lines[i], 240, top, W - 600, 360,
                               Qt::AlignCenter, i == 0 ? 9.75 : 8.25, i == 0);
-        ui::setColors(l, i == 0 ? QColor(128, 0, 0) : QColor(0, 0, 128));
+        ui::setColors(l, i == 0 ? ui::palette::darkRed : ui::palette::navy);
         l->installEventFilter(this);
         top += i == 0 ? 450 : 360;
     }

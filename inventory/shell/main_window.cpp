@@ -9,6 +9,7 @@
 #include "inventory/shell/school_year.h"
 #include "inventory/shell/startup_dialogs.h"
 #include "platform/ui/message.h"
+#include "platform/ui/palette.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,10 +23,6 @@ namespace shell {
 
 namespace {
 
-const QColor kDarkRed(128, 0, 0);
-const QColor kYellow(255, 255, 0);
-const QColor kPaleYellow(255, 255, 200);
-
 // A label of the main window that reacts to the pointer and to clicks.
 class ActiveLabel : public QLabel {
 public:
@@ -34,7 +31,7 @@ public:
         setObjectName(name);
         setMouseTracking(true);
         setAlignment(Qt::AlignCenter);
-        ui::setColors(this, kDarkRed);
+        ui::setColors(this, ui::palette::darkRed);
     }
     std::function<void()> onClick;
     std::function<void()> onHover;
@@ -67,7 +64,7 @@ QPixmap decoration(int which)
     p.setRenderHint(QPainter::Antialiasing);
     if (which == 0) {
         // a school building under a flag
-        p.setPen(QPen(kDarkRed, 2));
+        p.setPen(QPen(ui::palette::darkRed, 2));
         p.setBrush(QColor(250, 235, 200));
         p.drawRect(20, 80, 180, 95);
         QPainterPath roof;
@@ -89,13 +86,13 @@ QPixmap decoration(int which)
         p.drawRect(110, 12, 22, 8);
     } else {
         // a register and a stack of boxes
-        p.setPen(QPen(kDarkRed, 2));
+        p.setPen(QPen(ui::palette::darkRed, 2));
         p.setBrush(QColor(255, 250, 220));
         p.drawRoundedRect(20, 30, 110, 140, 6, 6);
         p.setPen(QPen(QColor(160, 120, 80), 1));
         for (int y = 55; y < 160; y += 14)
             p.drawLine(32, y, 118, y);
-        p.setPen(QPen(kDarkRed, 2));
+        p.setPen(QPen(ui::palette::darkRed, 2));
         p.setBrush(QColor(210, 170, 110));
         p.drawRect(140, 120, 60, 50);
         p.drawRect(150, 75, 45, 45);
@@ -133,7 +130,7 @@ QLabel* Form1::label(const QString& name) const { return findChild<QLabel*>(name
 void Form1::buildMenus()
 {
     QMenuBar* bar = menuBar();
-    bar->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 9.75));
+    bar->setFont(ui::palette::textFont());
     for (const MenuEntry& e : menuEntries()) {
         const QString name = QString::fromLatin1(e.name);
         const QString parentName = QString::fromLatin1(e.parent);
@@ -192,9 +189,9 @@ void Form1::buildSurface()
         if (g.heading >= 0) {
             auto* heading = new QLabel(surface_);
             heading->setObjectName(ui::controlName(QStringLiteral("Label5"), g.heading));
-            heading->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+            heading->setFont(ui::palette::labelFont());
             heading->setAlignment(Qt::AlignCenter);
-            ui::setColors(heading, kDarkRed, kYellow);
+            ui::setColors(heading, ui::palette::darkRed, ui::palette::yellow);
             ui::placeTwips(heading, g.left + 120, top + 75, g.width - 240, 300);
         }
         const int cell = (g.width - 120) / int(g.icons.size());
@@ -203,14 +200,14 @@ void Form1::buildSurface()
             auto* cmd = new ui::PictureCommand(ui::controlName(QStringLiteral("Image5"), i),
                                                ui::controlName(QStringLiteral("Label4"), i), surface_);
             cmd->setMarkStyle(ui::PictureCommand::Mark::Enlarge);
-            cmd->setMarkColor(kYellow);
+            cmd->setMarkColor(ui::palette::yellow);
             cmd->setPicture(QString::fromLatin1(iconEntries()[i].role), 48);
-            cmd->captionLabel()->setFont(ui::designedFont(QStringLiteral("Arial"), 9.75, true));
-            ui::setColors(cmd->captionLabel(), kDarkRed);
+            cmd->captionLabel()->setFont(ui::palette::captionFont());
+            ui::setColors(cmd->captionLabel(), ui::palette::darkRed);
             cmd->setCaption(iconCaption(i, globals::Langue_Courante, true));
             cmd->setEnabled(iconAvailable(i));
             QPalette greyed = cmd->captionLabel()->palette();
-            greyed.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 150, 150));
+            greyed.setColor(QPalette::Disabled, QPalette::WindowText, ui::palette::greyedText);
             cmd->captionLabel()->setPalette(greyed);
             ui::placeTwips(cmd, g.left + 60 + int(k) * cell, top + (g.heading >= 0 ? 420 : 240), cell, 1440);
             if (i == 0)
@@ -235,7 +232,7 @@ void Form1::buildSurface()
     }
     const auto identityLabel = [this](const QString& name, int y, double points) {
         auto* l = new ActiveLabel(name, surface_);
-        l->setFont(ui::designedFont(QStringLiteral("Arabic Transparent"), points, true));
+        l->setFont(ui::designedFont(ui::palette::arabicTransparent, points, true));
         ui::placeTwips(l, 7500, y, 7500, 600);
         l->onHover = [l] { setBorder(l, true); };
         return l;
@@ -265,19 +262,19 @@ void Form1::buildSurface()
     for (const auto& link : links) {
         auto* mark = new ui::Shape(ui::controlName(QStringLiteral("Shape2"), 3 + link.index), surface_,
                                    ui::Shape::Kind::Rectangle);
-        mark->setBorder(kPaleYellow, 1);
-        mark->setFill(kPaleYellow);
+        mark->setBorder(ui::palette::lightYellow, 1);
+        mark->setFill(ui::palette::lightYellow);
         mark->setHoverFrame(true);
         mark->hide();
         ui::placeTwips(mark, 400, link.y - 60, 4600, 820);
         auto* l = new ActiveLabel(ui::controlName(QStringLiteral("Label16"), link.index), surface_);
         l->setText(QString::fromUtf8(link.text));
         l->setWordWrap(true);
-        l->setFont(ui::designedFont(QStringLiteral("Comic Sans MS"), link.points, true));
+        l->setFont(ui::designedFont(ui::palette::comicSans, link.points, true));
         ui::placeTwips(l, 500, link.y, 4400, 700);
         l->setEnabled(infoReady);
         QPalette greyed = l->palette();
-        greyed.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 150, 150));
+        greyed.setColor(QPalette::Disabled, QPalette::WindowText, ui::palette::greyedText);
         l->setPalette(greyed);
         l->onHover = [mark, l] {
             if (l->isEnabled())

@@ -1,8 +1,11 @@
 #include "inventory/shell/maintenance.h"
 
+#include "common/archive_names.h"
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "common/backup_copy.h"
 #include "common/invent_db.h"
+#include "common/repair_copy.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
@@ -20,10 +23,7 @@ const QString kAttention = QStringLiteral("ATTENTION");
 const QString kLibraryProgram = QStringLiteral("Sorvane");
 const QString kMainName = QStringLiteral("invent.mdb");
 const QString kLibraryName = QStringLiteral("Redoreve.mdb");
-const QString kSuffix = QStringLiteral(".QZV");
-// The sort order the compaction is asked for (the general Western European order).
-const QString kCompactLocale = QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0");
-constexpr int kEncrypt = 2;
+const QString kSuffix = QString::fromLatin1(common::kInventoryArchiveSuffix);
 constexpr int kFileNotFound = 53;
 constexpr int kPathFileAccess = 75;
 
@@ -87,10 +87,12 @@ QString findIn(const QStringList& names, const QString& wanted)
     return {};
 }
 
-bool opensInWorkspace(const QString& path)
+// Opens `path` in the program's workspace as the opening does and reads each of `tables`.
+bool opensWithTables(const QString& path, const QStringList& tables)
 {
     try {
         db::Database d = globals::Espace_Travail.openDatabase(path);
+        for (const QString& table : tables) d.openRecordset(table, db::RecordsetType::Table).close();
         d.close();
         return true;
     } catch (const db::Error&) {
@@ -112,7 +114,7 @@ QString defaultArchivePlace() { return programFile(QStringLiteral("Archives")); 
 
 QString archiveFolderName(const QString& dateText)
 {
-    return dateText.mid(6, 4) + dateText.mid(3, 2) + dateText.mid(0, 2) + kSuffix;
+    return common::datedArchiveName(dateText, kSuffix);
 }
 
 QString archiveFolderFor(const QString& place, const QString& dateText)
@@ -142,7 +144,7 @@ QList<ArchiveEntry> listArchives(const QString& place)
         const QString digits = trimmed.chopped(kSuffix.length()).right(8);  // year, month, day
         ArchiveEntry e;
         e.path = QDir(place).filePath(name);
-        e.date = digits.mid(6, 2) + QLatin1Char('/') + digits.mid(4, 2) + QLatin1Char('/') + digits.mid(0, 4);
+        e.date = common::archiveNameDate(digits);
         list << e;
     }
     return list;
@@ -244,9 +246,30 @@ bool archiveData(const QString& place, const QString& dateText)
     return r.ok;
 }
 
+QStringList recoverInterruptedArchives(const QString& place)
+{
+    QStringList restored;
+    const QString former = kSuffix + QStringLiteral(".old");
+    for (const QString& name : os::listFolders(place, QStringLiteral("*"))) {
+        if (!name.endsWith(former)) continue;
+        const QString archive = QDir(place).filePath(name.chopped(4));
+        if (os::folderExists(archive)) continue;  // the new archive took its place: nothing to undo
+        if (os::renameFile(QDir(place).filePath(name), archive)) restored << archive;
+    }
+    if (!restored.isEmpty()) {
+        QStringList dates;
+        for (const ArchiveEntry& e : listArchives(place))
+            if (restored.contains(e.path)) dates << e.date;
+        ui::message(QStringLiteral("Un archivage interrompu a été annulé ; archive remise en place :\n") +
+                        dates.join(QLatin1Char('\n')),
+                    ui::Buttons::Ok, ui::Icon::Information, kTarvel);
+    }
+    return restored;
+}
+
 // ---- import ----
 
-ImportPlan planImport(const QString& archiveFolder, const QString& programFolder)
+ImportPlan planImport(const QString& archiveFolder, const QString& programFolder, int liveYear)
 {
     ImportPlan plan;
     if (!os::folderExists(archiveFolder)) {
@@ -254,29 +277,13 @@ ImportPlan planImport(const QString& archiveFolder, const QString& programFolder
         return plan;
     }
     const QStringList files = os::listFiles(archiveFolder, QStringLiteral("*"));
+    const QDir dir(archiveFolder);
+    // The main database decides: without it, or with one that fails, nothing is brought back.
     const QString main = findIn(files, kMainName);
     if (main.isEmpty()) {
         plan.problem = QStringLiteral("L'archive ne contient pas la base invent.mdb.");
         return plan;
     }
-    QStringList yearly;
-    int yearlyYear = 0;
-    for (const QString& name : files) {
-        const auto m = yearlyPattern().match(name);
-        if (m.hasMatch()) {
-            yearly << name;
-            yearlyYear = m.captured(1).toInt();
-        }
-    }
-    if (yearly.isEmpty()) {
-        plan.problem = QStringLiteral("L'archive ne contient pas de base d'exercice (Perm<année>.mdb).");
-        return plan;
-    }
-    if (yearly.size() > 1) {
-        plan.problem = QStringLiteral("L'archive contient plusieurs bases d'exercice : ") + yearly.join(QStringLiteral(", "));
-        return plan;
-    }
-    const QDir dir(archiveFolder);
     if (QString p = common::checkDatabaseFile(dir.filePath(main), common::requiredTablesMain()); !p.isEmpty()) {
         plan.problem = p;
         return plan;
@@ -286,33 +293,52 @@ ImportPlan planImport(const QString& archiveFolder, const QString& programFolder
         plan.problem = QStringLiteral("L'exercice de la base invent.mdb de l'archive n'est pas initialisé.");
         return plan;
     }
-    if (yearlyYear != plan.year) {
-        plan.problem = QStringLiteral("La base d'exercice de l'archive (") + yearly.first() +
-                       QStringLiteral(") n'est pas celle de l'exercice en cours de l'archive (") +
-                       QString::number(plan.year) + QStringLiteral(").");
-        return plan;
-    }
-    if (QString p = common::checkDatabaseFile(dir.filePath(yearly.first()), common::requiredTablesYearly()); !p.isEmpty()) {
-        plan.problem = p;
-        return plan;
-    }
-    const QString library = findIn(files, kLibraryName);
-    if (!library.isEmpty()) {
-        if (QString p = common::checkDatabaseFile(dir.filePath(library), common::requiredTablesLibrary()); !p.isEmpty()) {
-            plan.problem = p;
-            return plan;
-        }
-    }
 
     const auto live = [&](const QString& name) { return os::join(programFolder, QStringLiteral("\\") + name); };
     plan.set.push_back({live(kMainName), dir.filePath(main), false, common::requiredTablesMain()});
     plan.names << main;
-    plan.set.push_back({live(QStringLiteral("Perm") + QString::number(plan.year) + QStringLiteral(".MDB")),
-                        dir.filePath(yearly.first()), false, common::requiredTablesYearly()});
-    plan.names << yearly.first();
+
+    // The yearly file of the archive's year; those of other years are not the year in use.
+    QString yearly;
+    for (const QString& name : files) {
+        const auto m = yearlyPattern().match(name);
+        if (!m.hasMatch()) continue;
+        if (m.captured(1).toInt() == plan.year)
+            yearly = name;
+        else
+            plan.leftOut << name + QStringLiteral(" : ce n'est pas la base de l'exercice en cours de l'archive (") +
+                                QString::number(plan.year) + QStringLiteral(")");
+    }
+    QString yearlyProblem;
+    if (yearly.isEmpty())
+        yearlyProblem = QStringLiteral("Perm") + QString::number(plan.year) + QStringLiteral(".mdb : absente de l'archive");
+    else if (QString p = common::checkDatabaseFile(dir.filePath(yearly), common::requiredTablesYearly()); !p.isEmpty())
+        yearlyProblem = yearly + QStringLiteral(" : ") + p;
+    if (yearlyProblem.isEmpty()) {
+        plan.set.push_back({live(QStringLiteral("Perm") + QString::number(plan.year) + QStringLiteral(".MDB")),
+                            dir.filePath(yearly), false, common::requiredTablesYearly()});
+        plan.names << yearly;
+    } else {
+        plan.leftOut << yearlyProblem;
+        // The main database alone goes only with the live yearly file of the year it names.
+        const QString liveYearly = os::resolve(live(QStringLiteral("Perm") + QString::number(plan.year) + QStringLiteral(".MDB")));
+        if (liveYear != plan.year || !QFileInfo(liveYearly).isFile()) {
+            plan.problem = QStringLiteral("La base d'exercice de l'archive ne peut être importée (") + yearlyProblem +
+                           QStringLiteral(")\net la base d'exercice en service n'est pas celle de ") +
+                           QString::number(plan.year) + QStringLiteral(", l'exercice de l'archive : rien n'est importé.");
+            return plan;
+        }
+    }
+
+    const QString library = findIn(files, kLibraryName);
     if (!library.isEmpty()) {
-        plan.set.push_back({live(kLibraryName), dir.filePath(library), false, common::requiredTablesLibrary()});
-        plan.names << library;
+        if (QString p = common::checkDatabaseFile(dir.filePath(library), common::requiredTablesLibrary()); !p.isEmpty()) {
+            plan.leftOut << library + QStringLiteral(" : ") + p;
+        } else {
+            plan.set.push_back({live(kLibraryName), dir.filePath(library), false, common::requiredTablesLibrary()});
+            plan.names << library;
+            plan.library = true;
+        }
     }
     return plan;
 }
@@ -341,24 +367,23 @@ void setAfterImportHook(std::function<void()> hook) { afterImportHook() = std::m
 
 bool importArchive(const QString& archiveFolder)
 {
-    if (os::instanceRunning(kLibraryProgram)) {
-        ui::message(QStringLiteral("El Sorvane est ouvert : fermez-le avant d'importer une archive."), ui::Buttons::Ok,
-                    ui::Icon::Critical, kAttention);
-        return false;
-    }
+    using namespace globals;
     if (!os::folderExists(archiveFolder)) {
         ui::message(QStringLiteral("Fichier ") + archiveFolder + QStringLiteral(" absent"), ui::Buttons::Ok,
                     ui::Icon::Information, kAttention);
         return false;
     }
     ui::Hourglass wait;
-    const ImportPlan plan = planImport(archiveFolder, os::programFolder());
-    if (!plan.problem.isEmpty()) {
+    const ImportPlan plan = planImport(archiveFolder, os::programFolder(), Annee_Exercice);
+    const auto refuse = [&](const QString& why) {
         wait.release();
-        ui::message(QStringLiteral("Importation refusée\n") + plan.problem, ui::Buttons::Ok, ui::Icon::Critical,
-                    kAttention);
+        ui::message(QStringLiteral("Importation refusée\n") + why, ui::Buttons::Ok, ui::Icon::Critical, kAttention);
         return false;
-    }
+    };
+    if (!plan.problem.isEmpty()) return refuse(plan.problem);
+    // Sorvane writes its database while it runs: only then is its copy in the way.
+    if (plan.library && os::instanceRunning(kLibraryProgram))
+        return refuse(QStringLiteral("El Sorvane est ouvert : fermez-le avant d'importer une archive qui contient sa base (Redoreve.mdb)."));
     common::Ferme_Base_Invent();
     common::Ferme_Base_Exercice();
     const common::ReplaceResult r = common::replaceDatabaseFiles(plan.set);
@@ -368,14 +393,33 @@ bool importArchive(const QString& archiveFolder)
         reopenAll();
         return false;
     }
+    // The inventory files of the set must open as the program opens them; else the originals
+    // come back and the program goes on with them.
+    std::vector<common::FileReplacement> inventory(plan.set.begin(), plan.set.end());
+    if (plan.library) inventory.pop_back();
+    const bool reopened = common::reopenOrPutBack(plan.set, [&] {
+        for (const common::FileReplacement& f : inventory)
+            if (!opensWithTables(f.target, f.requiredTables)) return false;
+        return true;
+    }, kTarvel);
+    if (!reopened) {
+        wait.release();
+        reopenAll();
+        return false;
+    }
     // The imported ParaPerm decides the fiscal year from now on.
     if (!common::Ouvre_Base_Invent()) return false;
     readFiscalYear();
     common::Ouvre_Base_Exercice();
     if (afterImportHook()) afterImportHook()();
     wait.release();
-    ui::message(QStringLiteral("Importation terminée avec succés\n") + plan.names.join(QLatin1Char('\n')),
-                ui::Buttons::Ok, ui::Icon::Information, kTarvel);
+    if (plan.leftOut.isEmpty())
+        ui::message(QStringLiteral("Importation terminée avec succés\n") + plan.names.join(QLatin1Char('\n')),
+                    ui::Buttons::Ok, ui::Icon::Information, kTarvel);
+    else
+        ui::message(QStringLiteral("Importation terminée\nFichiers importés :\n") + plan.names.join(QLatin1Char('\n')) +
+                        QStringLiteral("\n\nFichiers laissés de côté :\n") + plan.leftOut.join(QLatin1Char('\n')),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
     return true;
 }
 
@@ -415,53 +459,43 @@ DeleteResult deleteArchive(const QString& archiveFolder, const QString& shownDat
 
 // ---- repair ----
 
-QString compactionFile() { return programFile(QStringLiteral("prov.mdb")); }
-
-bool putBackOriginal(const QString& path)
+RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
 {
-    const QString old = common::oldFileFor(path);
-    if (!QFileInfo::exists(old)) return false;
-    if (QFileInfo::exists(path) && !os::removeFile(path)) return false;
-    return os::renameFile(old, path);
-}
-
-common::ReplaceResult repairFile(const QString& path, const QStringList& requiredTables, const QStringList& databases)
-{
-    const auto failure = [](int number, const QString& description) {
-        return common::ReplaceResult{false, number, description};
-    };
-    const QString prov = compactionFile();
-    if (QFileInfo::exists(prov)) {
-        // A compaction left over while a database is missing holds that database's data.
-        QString missing;
-        for (const QString& d : databases)
-            if (!d.isEmpty() && !QFileInfo::exists(d)) {
-                missing = d;
-                break;
-            }
-        if (!missing.isEmpty()) {
-            if (!os::renameFile(prov, missing))
-                return failure(kPathFileAccess, QStringLiteral("Remise en place impossible de ") + prov);
-        } else if (!os::removeFile(prov)) {
-            return failure(kPathFileAccess, QStringLiteral("Suppression impossible de ") + prov);
+    RepairOutcome outcome;
+    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    const QString backup = common::lastGoodBackup(archives, QFileInfo(path).fileName(), requiredTables);
+    common::RepairCopyResult copy;
+    {
+        ui::Hourglass wait;
+        copy = common::makeRepairCopy(path, backup);
+    }
+    if (!copy.ok) {
+        outcome.errorNumber = copy.errorNumber;
+        outcome.description = copy.description;
+        return outcome;
+    }
+    if (!copy.losses.isEmpty()) {
+        outcome.losses = common::lossesText(copy.losses, backup);
+        if (!common::confirmRepairWithLosses(path, copy.losses, backup, kTarvel)) {
+            os::removeFile(copy.copy);
+            outcome.status = RepairStatus::Declined;
+            return outcome;
         }
     }
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return failure(db::err::FileNotFound, QStringLiteral("Fichier introuvable : ") + path);
-    // The live file is never repaired in place: the work copy is.
-    const QString work = path + QStringLiteral(".rep");
-    if (QFileInfo::exists(work)) os::removeFile(work);
-    if (!os::copyFile(path, work)) return failure(kPathFileAccess, QStringLiteral("Copie impossible de ") + path);
-    try {
-        db::repairDatabase(work);
-        db::compactDatabase(work, prov, kCompactLocale, kEncrypt);
-    } catch (const db::Error& e) {
-        os::removeFile(work);
-        if (QFileInfo::exists(prov)) os::removeFile(prov);
-        return failure(e.number(), e.description());
+    const std::vector<common::FileReplacement> set{{path, copy.copy, true, requiredTables}};
+    const common::ReplaceResult r = common::replaceDatabaseFiles(set);
+    if (!r.ok) {
+        if (QFileInfo::exists(copy.copy)) os::removeFile(copy.copy);
+        outcome.errorNumber = r.errorNumber;
+        outcome.description = r.description;
+        return outcome;
     }
-    os::removeFile(work);
-    return common::replaceDatabaseFiles({{path, prov, true, requiredTables}});
+    if (!common::reopenOrPutBack(set, [&] { return opensWithTables(path, requiredTables); }, kTarvel)) {
+        outcome.status = RepairStatus::PutBack;
+        return outcome;
+    }
+    outcome.status = copy.losses.isEmpty() ? RepairStatus::Repaired : RepairStatus::RepairedWithLosses;
+    return outcome;
 }
 
 bool repairDatabases(RepairContext context)
@@ -472,58 +506,78 @@ bool repairDatabases(RepairContext context)
         ui::message(db::errorText(number, description), ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
     };
     const QString restartNote = QStringLiteral("\nLe programme va se fermer : relancez-le.");
+    QStringList summary;
+    bool clean = true;
+    // What each pass left, for the closing message.
+    const auto note = [&](const QString& path, const RepairOutcome& r) {
+        const QString name = QFileInfo(path).fileName();
+        switch (r.status) {
+        case RepairStatus::Repaired: summary << name + QStringLiteral(" : réparée sans perte."); break;
+        case RepairStatus::RepairedWithLosses:
+            clean = false;
+            summary << name + QStringLiteral(" : réparée, avec des pertes :\n") + r.losses +
+                           QStringLiteral("\nLa base d'origine est conservée sous le nom ") +
+                           QFileInfo(common::oldFileFor(path)).fileName() + QLatin1Char('.');
+            break;
+        case RepairStatus::Declined:
+            clean = false;
+            summary << name + QStringLiteral(" : laissée telle qu'elle était (la réparation perdait des données).");
+            break;
+        default: break;
+        }
+    };
+    const auto finish = [&] {
+        const QString end = menu ? QString() : restartNote;
+        if (clean)
+            ui::message(QStringLiteral("Base de données réparée avec succès") + end, ui::Buttons::Ok,
+                        ui::Icon::Exclamation, kTarvel);
+        else
+            ui::message(QStringLiteral("Réparation de la base de données terminée :\n") +
+                            summary.join(QLatin1Char('\n')) + end,
+                        ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
+        return clean;
+    };
     try {
         // 1 to 8: the main database.
         common::Ferme_Base_Invent();
         const QString main = Chemin_Base.isEmpty() ? os::resolve(programFile(kMainName)) : Chemin_Base;
         const QString yearly = Chemin_Base_Exercice;
-        const QStringList databases{main, yearly};
-        common::ReplaceResult r;
-        {
-            ui::Hourglass wait;
-            r = repairFile(main, common::requiredTablesMain(), databases);
+        RepairOutcome r = repairFile(main, common::requiredTablesMain());
+        if (r.status == RepairStatus::Failed || r.status == RepairStatus::PutBack) {
+            if (r.status == RepairStatus::Failed) report(r.errorNumber, r.description);
+            if (menu) common::Ouvre_Base_Invent();
+            return false;
         }
-        if (r.ok && !opensInWorkspace(main)) {
-            putBackOriginal(main);
-            r = {false, db::err::Damaged, QStringLiteral("La base réparée ne s'ouvre pas : la base d'origine est remise en place.")};
-        }
-        if (!r.ok) {
-            report(r.errorNumber, r.description);
+        note(main, r);
+        if (r.status == RepairStatus::Declined) {
+            // The file stays as it was, damaged: said first, since reopening it may end the program.
+            finish();
             if (menu) common::Ouvre_Base_Invent();
             return false;
         }
         if (!common::Ouvre_Base_Invent()) return false;
 
         // At start-up no yearly database is known yet: the next start opens it.
-        if (yearly.isEmpty()) {
-            ui::message(QStringLiteral("Base de données réparée avec succès") + restartNote, ui::Buttons::Ok,
-                        ui::Icon::Exclamation, kTarvel);
-            return true;
-        }
+        if (yearly.isEmpty()) return finish();
 
         // 9 to 11: the yearly database.
         common::Ferme_Base_Exercice();
-        {
-            ui::Hourglass wait;
-            r = repairFile(yearly, common::requiredTablesYearly(), databases);
-        }
-        if (r.ok && !opensInWorkspace(yearly)) {
-            putBackOriginal(yearly);
-            r = {false, db::err::Damaged, QStringLiteral("La base réparée ne s'ouvre pas : la base d'origine est remise en place.")};
-        }
-        if (!r.ok) {
-            report(r.errorNumber, r.description);
+        r = repairFile(yearly, common::requiredTablesYearly());
+        if (r.status == RepairStatus::Failed || r.status == RepairStatus::PutBack) {
+            if (r.status == RepairStatus::Failed) report(r.errorNumber, r.description);
             if (menu) common::Ouvre_Base_Exercice();
             return false;
         }
+        note(yearly, r);
         if (!common::Ouvre_Base_Exercice()) {
-            putBackOriginal(yearly);
+            if (r.status != RepairStatus::Declined && !common::putBackOriginals({{yearly, {}, false, {}}}).isEmpty())
+                ui::message(QStringLiteral("La base réparée ne s'ouvre pas : ") + QFileInfo(yearly).fileName() +
+                                QStringLiteral("\nBase d'origine remise en place : ") + QFileInfo(yearly).fileName(),
+                            ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
             if (menu) common::Ouvre_Base_Exercice();
             return false;
         }
-        ui::message(QStringLiteral("Base de données réparée avec succès") + (menu ? QString() : restartNote),
-                    ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
-        return true;
+        return finish();
     } catch (const db::Error& e) {
         report(e.number(), e.description());
     } catch (const std::exception& e) {

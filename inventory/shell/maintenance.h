@@ -1,23 +1,32 @@
 // The maintenance work of El_tarvel without its windows: dated archives of the databases
 // ("yyyymmdd.QZV" folders), their import over the live files, their deletion, and the repair
-// and compaction of the main and yearly databases through "prov.mdb". The procedures ask their
-// confirmations and show their messages through the window kit (tests intercept them); the
-// windows F_Arch33 and Mecano2 call them.
+// and compaction of the main and yearly databases into their repaired copies ("<file>.rep").
+// The procedures ask their confirmations and show their messages through the window kit (tests
+// intercept them); the windows F_Arch33 and Mecano2 call them.
 //
 // Promises:
 //  - An archive is built in "<day>.QZV.tmp" and renamed to "<day>.QZV" once whole; a former
-//    archive of the same day is replaced only then. Redoreve.mdb is copied only while Sorvane
-//    does not run; the message says when it was left out or absent.
-//  - An import is refused as a whole while Sorvane runs, when the archive lacks invent.mdb or
-//    its yearly file, when the yearly file's year is not the current year of the archive's
-//    ParaPerm, or when any of its files does not open or lacks its required tables. The files
-//    are then swapped as one set (common/replace_files.h); afterwards the fiscal-year state is
-//    read again from the imported ParaPerm and the yearly database of that year is opened.
+//    archive of the same day is replaced only then (it waits as "<day>.QZV.old" between the two
+//    renames, and recoverInterruptedArchives() puts it back when the second never came).
+//    Redoreve.mdb is copied only while Sorvane does not run; the message says when it was left
+//    out or absent.
+//  - An import brings back every file of the archive that passes its checks (it opens, passes
+//    the integrity check and holds its required tables) and names each file it left out and
+//    why. It is refused as a whole only when invent.mdb is missing or fails its check, when the
+//    archive's ParaPerm names no year, when the yearly file of that year is left out while the
+//    live yearly file is of another year, and, while Sorvane runs, when the archive holds its
+//    database. The files are swapped as one set (common/replace_files.h); the originals come
+//    back when the new files do not reopen; afterwards the fiscal-year state is read again from
+//    the imported ParaPerm and the yearly database of that year is opened.
 //  - A deletion removes only the archive's own database files, and only in a folder named
 //    eight digits and ".QZV".
 //  - A repair never deletes a database before its repaired copy has taken its place: the file
-//    is repaired on a copy, compacted into prov.mdb, checked and swapped in, the original kept
-//    as "<file>.old" and put back when the repaired copy does not reopen.
+//    is repaired on a copy and compacted into "<file>.rep" (common/repair_copy.h); the rows of
+//    every table are counted before and after, and a copy that lost rows goes on only when the
+//    user says so, told which tables and how many rows and the name the original is kept under
+//    ("<file>.old"). The copy is checked and swapped in, and the original is put back when the
+//    repaired file does not reopen. "Base de données réparée avec succès" is said only when
+//    nothing was lost.
 #pragma once
 
 #include "common/replace_files.h"
@@ -63,15 +72,22 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
 // True when the archive was made.
 bool archiveData(const QString& place, const QString& dateText);
 
+// Puts back, in `place`, every "<day>.QZV.old" left by an archive interrupted between its two
+// renames while no "<day>.QZV" exists, and tells the user. Returns the folders put back.
+QStringList recoverInterruptedArchives(const QString& place);
+
 // ---- import ----
 struct ImportPlan {
     QString problem;  // empty when the archive may be imported
     int year = 0;     // current year of the archive's ParaPerm
     std::vector<common::FileReplacement> set;
-    QStringList names;  // archive file names, in import order
+    QStringList names;    // archive file names brought back, in import order
+    QStringList leftOut;  // "<archive file> : <why>" for each file left out
+    bool library = false; // the set holds the library database
 };
-// Checks every file of the archive against the live files of `programFolder`.
-ImportPlan planImport(const QString& archiveFolder, const QString& programFolder);
+// Checks every file of the archive against the live files of `programFolder`, `liveYear`
+// being the year of the yearly file in use.
+ImportPlan planImport(const QString& archiveFolder, const QString& programFolder, int liveYear);
 
 // Reads P_INI and P_Decalage from the current ParaPerm (Rs_ParaPerm, reopened by
 // Ouvre_Base_Invent) into the fiscal-year globals and points Chemin_Base_Exercice at that year.
@@ -90,14 +106,23 @@ enum class DeleteResult { Deleted, Refused, Cancelled, Failed };
 DeleteResult deleteArchive(const QString& archiveFolder, const QString& shownDate);
 
 // ---- repair ----
-QString compactionFile();  // program folder + "\prov.mdb"
-// Repairs a copy of `path`, compacts it into prov.mdb and swaps it in with the original kept
-// as "<path>.old". A prov.mdb left over is deleted first, unless one of `databases` is missing:
-// then it is put back as that database. Nothing reopens here.
-common::ReplaceResult repairFile(const QString& path, const QStringList& requiredTables,
-                                 const QStringList& databases);
-// Puts "<path>.old" back in place of `path`; true when done.
-bool putBackOriginal(const QString& path);
+enum class RepairStatus {
+    Repaired,            // swapped in, nothing lost
+    RepairedWithLosses,  // swapped in after the user accepted the losses
+    Declined,            // the user kept the file as it was
+    PutBack,             // swapped in but did not reopen: the original is back (already told)
+    Failed,              // nothing changed; errorNumber and description say why
+};
+struct RepairOutcome {
+    RepairStatus status = RepairStatus::Failed;
+    int errorNumber = 0;
+    QString description;
+    QString losses;  // common::lossesText() of what was lost
+};
+// Repairs `path` into its repaired copy, asks before a copy that lost rows takes its place,
+// swaps it in with the original kept as "<path>.old" and checks that it reopens (the original
+// is put back otherwise). The databases must be closed; nothing reopens here.
+RepairOutcome repairFile(const QString& path, const QStringList& requiredTables);
 
 enum class RepairContext { Menu, EndsProgram };
 // The "Réparer la base" command: both passes with closing and reopening, and the messages.

@@ -1,6 +1,7 @@
 #include "inventory/shell/password_windows.h"
 
 #include "common/globals.h"
+#include "platform/ui/palette.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,15 +10,13 @@
 namespace shell {
 
 namespace {
-const QColor kGrey(192, 192, 192);
-const QColor kDarkRed(128, 0, 0);
 
 ui::TextBox* passwordBox(const QString& name, QWidget* parent)
 {
     auto* box = new ui::TextBox(name, parent);
     box->setEchoMode(QLineEdit::Password);
     box->setMaxLength(8);
-    box->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    box->setFont(ui::palette::labelFont());
     return box;
 }
 }  // namespace
@@ -29,13 +28,13 @@ Form_v2::Form_v2(QWidget* parent) : ui::Window(parent), logic_(globals::Mode_Dia
     setObjectName(QStringLiteral("Form_v2"));
     setWindowTitle(QStringLiteral("Mot d'accès"));
     setSizeTwips(3900, 2200);
-    ui::setColors(this, QColor(), kGrey);
+    ui::setColors(this, QColor(), ui::palette::lightGrey);
     QApplication::restoreOverrideCursor();
 
     auto* label = new QLabel(QStringLiteral("Niveau  ") + QStringLiteral(" ") + QString::number(logic_.level()), this);
     label->setObjectName(QStringLiteral("Label1"));
-    label->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-    ui::setColors(label, kDarkRed);
+    label->setFont(ui::palette::labelFont());
+    ui::setColors(label, ui::palette::darkRed);
     ui::placeTwips(label, 240, 240, 3400, 300);
     text1_ = passwordBox(QStringLiteral("Text1"), this);
     ui::placeTwips(text1_, 240, 660, 3400, 360);
@@ -106,7 +105,7 @@ New_MPS::New_MPS(QWidget* parent) : ui::Window(parent)
     setObjectName(QStringLiteral("New_MPS"));
     setWindowTitle(QStringLiteral("Mot d'accès"));
     setSizeTwips(5400, 3600);
-    ui::setColors(this, QColor(), kGrey);
+    ui::setColors(this, QColor(), ui::palette::lightGrey);
 
     tabs_ = new ui::TabPanel(QStringLiteral("SSTab1"), this);
     ui::placeTwips(tabs_, 120, 120, 5160, 3360);
@@ -122,7 +121,7 @@ New_MPS::New_MPS(QWidget* parent) : ui::Window(parent)
         for (int k = 1; k <= 3; ++k) {
             auto* label = new QLabel(arabic ? labels[k - 1][1] : labels[k - 1][0], page);
             label->setObjectName(ui::controlName(QStringLiteral("Label1"), level == 1 ? 3 + k : k));
-            label->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+            label->setFont(ui::palette::labelFont());
             ui::placeTwips(label, 240, 300 + (k - 1) * 540, 1900, 300);
             auto* box = passwordBox(ui::controlName(level == 1 ? QStringLiteral("Text1") : QStringLiteral("Text2"), k), page);
             ui::placeTwips(box, 2300, 270 + (k - 1) * 540, 2400, 360);

@@ -28,24 +28,24 @@ Mecano2::Mecano2(maint::RepairContext context, QWidget* parent) : ui::Window(par
     setWindowTitle(QStringLiteral("Module de réparation"));
     const int W = 5400, H = 2700;
     setSizeTwips(W, H);
-    ui::setColors(this, QColor(), QColor(192, 192, 192));
+    ui::setColors(this, QColor(), ui::palette::lightGrey);
 
     auto* panel = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
     ui::placeTwips(panel, 120, 120, W - 240, H - 240);
     auto* shape = new ui::Shape(QStringLiteral("Shape1"), panel, ui::Shape::Kind::RoundedRectangle);
-    shape->setBorder(QColor(0, 0, 128), 2);
+    shape->setBorder(ui::palette::navy, 2);
     ui::placeTwips(shape, 120, 120, W - 480, H - 480);
 
     auto* label = new QLabel(QStringLiteral("Réparation de la base de données"), panel);
     label->setObjectName(QStringLiteral("Label4_0"));
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
-    ui::setColors(label, QColor(0, 0, 128));
+    label->setFont(ui::palette::labelFont());
+    ui::setColors(label, ui::palette::navy);
     ui::placeTwips(label, 300, 360, W - 1740, 420);
 
     repair_ = new QPushButton(QStringLiteral("Réparer la base"), panel);
     repair_->setObjectName(QStringLiteral("SSCommand2_0"));
-    repair_->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    repair_->setFont(ui::palette::labelFont());
     repair_->setFocusPolicy(Qt::NoFocus);
     ui::placeTwips(repair_, (W - 240 - 2700) / 2, 1140, 2700, 600);
     connect(repair_, &QPushButton::clicked, this, [this] { cmdReparer(); });

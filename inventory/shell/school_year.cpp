@@ -22,11 +22,6 @@ bool validYearText(const QString& text)
     return yearInRange(t.toInt());
 }
 
-int16_t defaultSchoolYear(const QDate& today)
-{
-    return static_cast<int16_t>(today.month() <= 6 ? today.year() - 1 : today.year());
-}
-
 QString schoolYearFile() { return os::join(os::programFolder(), QStringLiteral("\\Annee_Scolaire.INI")); }
 
 std::optional<globals::Enreg_Annee_Scolaire> readSchoolYearRecord()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/globals.h"
+#include "common/school_year.h"
 
 #include <QDate>
 #include <QString>
@@ -18,8 +19,7 @@ bool yearInRange(int year);
 // A year box's text is accepted when, trimmed, it is four digits within the range.
 bool validYearText(const QString& text);
 
-// The school year in force on a date: its year, less one from January to June.
-int16_t defaultSchoolYear(const QDate& today = QDate::currentDate());
+using common::defaultSchoolYear;
 
 QString schoolYearFile();  // program folder + "\Annee_Scolaire.INI"
 // Record 1 of the file, which is created empty when missing; none when it holds under 4 bytes.

@@ -1,5 +1,6 @@
 #include "inventory/shell/startup.h"
 
+#include "common/backup_copy.h"
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/hooks.h"
@@ -10,6 +11,7 @@
 #include "common/replace_files.h"
 #include "common/settings.h"
 #include "common/text_format.h"
+#include "inventory/shell/maintenance.h"
 #include "inventory/shell/resolution.h"
 #include "inventory/shell/school_year.h"
 #include "platform/db/db.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/message.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace shell {
 
@@ -98,6 +101,25 @@ bool Lit_Exercice(const StartupHooks& hooks)
     return true;
 }
 
+// The databases of the program folder, with what a copy of each must hold to be put back in
+// its place: the main database and every yearly file, including one that only its repaired
+// copy or kept original still stands for.
+std::vector<common::OwnDatabase> ownDatabases()
+{
+    std::vector<common::OwnDatabase> databases{{QStringLiteral("invent.mdb"), common::requiredTablesMain()}};
+    static const QRegularExpression yearly(QStringLiteral("^(Perm\\d{4}\\.MDB)(?:\\.rep|\\.old)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList seen;
+    for (const QString& name : os::listFiles(os::programFolder(), QStringLiteral("Perm*"))) {
+        const auto m = yearly.match(name);
+        if (!m.hasMatch() || seen.contains(m.captured(1), Qt::CaseInsensitive))
+            continue;
+        seen << m.captured(1);
+        databases.push_back({m.captured(1), common::requiredTablesYearly()});
+    }
+    return databases;
+}
+
 }  // namespace
 
 bool alternativeSettingsMode() { return common::Fichier_Existe(common::alternativePath()); }
@@ -140,10 +162,13 @@ StartupResult runStartup(const StartupHooks& hooks)
     // 11. school year; then, before anything is made anew, put back what an interrupted
     // replacement left.
     Lit_Annee_Scolaire();
-    QStringList databases{QStringLiteral("invent.mdb")};
-    databases << os::listFiles(os::programFolder(), QStringLiteral("Perm*.MDB"));
-    common::recoverInterruptedReplacements(os::programFolder(), databases, kTitle);
-    if (!common::Fichier_Existe(programFile(QStringLiteral("invent.mdb")))) {
+    common::recoverInterruptedReplacements(os::programFolder(), ownDatabases(), kTitle);
+    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    // A missing database is made anew only when the user does not take its last backup back.
+    if (!common::Fichier_Existe(programFile(QStringLiteral("invent.mdb"))) &&
+        !common::offerBackupForMissing(os::resolve(programFile(QStringLiteral("invent.mdb"))), archives,
+                                       QStringLiteral("invent.MDB"), common::requiredTablesMain(),
+                                       QStringLiteral("créer une base vide d'après invent00.mdb"), kTitle)) {
         const QString from = programFile(QStringLiteral("invent00.mdb"));
         if (!common::Fichier_Existe(from) ||
             !os::copyFile(os::resolve(from), os::resolve(programFile(QStringLiteral("invent.mdb"))))) {
@@ -164,7 +189,10 @@ StartupResult runStartup(const StartupHooks& hooks)
     }
     // 14. a missing yearly database is the main database as it stands
     Chemin_Base_Exercice = yearlyPath(Annee_Exercice);
-    if (!common::Fichier_Existe(Chemin_Base_Exercice)) {
+    if (!common::Fichier_Existe(Chemin_Base_Exercice) &&
+        !common::offerBackupForMissing(os::resolve(Chemin_Base_Exercice), archives,
+                                       QFileInfo(Chemin_Base_Exercice).fileName(), common::requiredTablesYearly(),
+                                       QStringLiteral("la créer d'après la base principale"), kTitle)) {
         common::Ferme_Base_Invent();
         const bool copied = os::copyFile(Chemin_Base, os::resolve(Chemin_Base_Exercice));
         if (!common::Ouvre_Base_Invent())
@@ -178,9 +206,10 @@ StartupResult runStartup(const StartupHooks& hooks)
     common::Ouvre_Base_Exercice();
     Dernier_Exercice = 1;
     // 17.
-    const QString archives = programFile(QStringLiteral("ARCHIVES"));
     if (!os::folderExists(archives) && !os::makeFolder(archives))
         reportError(QStringLiteral("Le dossier ARCHIVES ne peut être créé"));
+    // An archive of the day cut short between its two renames gets its former folder back.
+    maint::recoverInterruptedArchives(os::resolve(archives));
     // 18.
     Wilaya_F = textfmt::fixedWidth(Wilaya_F.trimmed(), 20);
     if (Wilaya_F.trimmed().toUpper() == QLatin1String("ALGER")) {
@@ -200,19 +229,6 @@ bool confirmShutdown()
            ui::Answer::Yes;
 }
 
-namespace {
-// A backup replaces its target even when that is read-only or hidden.
-bool backUp(const QString& from, const QString& target)
-{
-    if (from.isEmpty() || !QFileInfo::exists(from))
-        return false;
-    const int attributes = os::attributes(target);
-    if (attributes != -1 && attributes != os::Normal && attributes != os::Archive)
-        os::setAttributes(target, os::Normal);
-    return os::copyFile(from, target);
-}
-}  // namespace
-
 ShutdownReport runShutdown()
 {
     using namespace globals;
@@ -224,15 +240,22 @@ ShutdownReport runShutdown()
         Espace_Travail.close();
     } catch (...) {
     }
-    // 3. and 4.
-    const QString archives = programFile(QStringLiteral("ARCHIVES"));
-    os::makeFolder(archives);
-    const QString mainTarget = os::resolve(os::join(archives, QStringLiteral("\\invent.MDB")));
-    if (!backUp(Chemin_Base, mainTarget))
-        report.failedCopies << QStringLiteral("ARCHIVES\\invent.MDB");
-    const QString yearName = QStringLiteral("Perm") + QString::number(Annee_Exercice) + QStringLiteral(".MDB");
-    if (!backUp(Chemin_Base_Exercice, os::resolve(os::join(archives, QStringLiteral("\\") + yearName))))
-        report.failedCopies << QStringLiteral("ARCHIVES\\") + yearName;
+    // 3. and 4. A backup is replaced only by a sound file; the one it replaces is kept as its
+    // previous generation.
+    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    QStringList problems;
+    const auto backUp = [&](const QString& from, const QString& name, const QStringList& tables) {
+        const common::BackupResult r = common::backUpDatabase(from, archives, name, tables);
+        if (r.copied)
+            return;
+        report.failedCopies << QStringLiteral("ARCHIVES\\") + name;
+        const QString file = from.isEmpty() ? name : QFileInfo(from).fileName();
+        problems << file + QStringLiteral(" n'a pas été copié dans ARCHIVES : ") + r.reason +
+                        QStringLiteral("\nLa sauvegarde ARCHIVES\\") + name + QStringLiteral(" est conservée.");
+    };
+    backUp(Chemin_Base, QStringLiteral("invent.MDB"), common::requiredTablesMain());
+    backUp(Chemin_Base_Exercice, QStringLiteral("Perm") + QString::number(Annee_Exercice) + QStringLiteral(".MDB"),
+           common::requiredTablesYearly());
     // 5.
     if (alternativeSettingsMode())
         common::Ecrit_Langue_Ini();
@@ -242,9 +265,6 @@ ShutdownReport runShutdown()
     restoreResolution();
     report.resolutionFileWritten = writeResolutionFile();
 
-    QStringList problems;
-    for (const QString& c : report.failedCopies)
-        problems << QStringLiteral("Copie de sauvegarde impossible : ") + c;
     if (!report.languageSaved)
         problems << QStringLiteral("Langue non enregistrée : ") + QFileInfo(Chemin_Cfg).fileName();
     if (!report.resolutionFileWritten)

@@ -23,18 +23,26 @@ enum class StartupResult { Ready, Ended };
 // True while PRM_klvn.CFG stands in for the settings file.
 bool alternativeSettingsMode();
 
-// Steps 2 to 19 of the start-up in their order (the window's own steps excepted).
+// Steps 2 to 19 of the start-up in their order (the window's own steps excepted). Before a
+// database would be made anew, what an interrupted replacement left is put back (only a copy
+// that holds that database's tables), and a database that is missing while ARCHIVES holds a
+// good backup of it is offered that backup first; once ARCHIVES exists, an archive of the day
+// interrupted between its two renames is put back.
 StartupResult runStartup(const StartupHooks& hooks);
 
 // The shut-down confirmation in the current language; true on Yes.
 bool confirmShutdown();
 
 struct ShutdownReport {
-    QStringList failedCopies;  // backups into ARCHIVES that could not be written
+    // Backups of ARCHIVES left as they were: the database is missing, fails the integrity
+    // check or lacks a required table, or the copy could not be written. Each is named in the
+    // message with its reason.
+    QStringList failedCopies;
     bool languageSaved = true;
     bool resolutionFileWritten = true;
 };
-// Steps 2 to 7: databases closed, backups into ARCHIVES, language saved, screen restored,
+// Steps 2 to 7: databases closed, backups into ARCHIVES (common::backUpDatabase: a backup is
+// replaced only by a sound file and kept as its previous generation), language saved, screen restored,
 // R_Ecran.TXT written. Every step runs even when an earlier one failed; failures are reported
 // in one message. Does not end the program.
 ShutdownReport runShutdown();

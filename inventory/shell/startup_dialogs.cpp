@@ -6,6 +6,7 @@
 #include "common/text_format.h"
 #include "inventory/shell/school_year.h"
 #include "platform/ui/message.h"
+#include "platform/ui/palette.h"
 
 #include <QDate>
 #include <QEvent>
@@ -15,8 +16,6 @@
 namespace shell {
 
 namespace {
-const QColor kDarkRed(128, 0, 0);
-const QColor kGrey(192, 192, 192);
 
 ui::KeyFilter digitsOnly()
 {
@@ -90,24 +89,24 @@ A_Perm::A_Perm(QWidget* parent) : ui::Window(parent)
     setObjectName(QStringLiteral("A_Perm"));
     setBlankTitle();
     setSizeTwips(4800, 2900);
-    ui::setColors(this, QColor(), kGrey);
+    ui::setColors(this, QColor(), ui::palette::lightGrey);
 
     auto* panel = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
     ui::placeTwips(panel, 120, 120, 4560, 1900);
     ui::installHoverReset(panel);
     auto* heading = new QLabel(QStringLiteral("Inventaire Permanent"), panel);
     heading->setObjectName(QStringLiteral("Label1"));
-    heading->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
+    heading->setFont(ui::palette::largeFont());
     heading->setAlignment(Qt::AlignCenter);
-    ui::setColors(heading, kDarkRed);
+    ui::setColors(heading, ui::palette::darkRed);
     ui::placeTwips(heading, 120, 180, 4320, 420);
     auto* label = new QLabel(QStringLiteral("Exercice"), panel);
     label->setObjectName(QStringLiteral("Label2"));
-    label->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    label->setFont(ui::palette::labelFont());
     ui::placeTwips(label, 900, 960, 1200, 300);
     text1_ = new ui::TextBox(QStringLiteral("Text1"), panel);
     text1_->setMaxLength(4);
-    text1_->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
+    text1_->setFont(ui::palette::largeFont());
     text1_->setKeyFilter(digitsOnly());
     text1_->installEventFilter(new SelectOnFocus(text1_));
     ui::placeTwips(text1_, 2200, 900, 1200, 420);
@@ -141,29 +140,29 @@ A_S::A_S(QWidget* parent) : ui::Window(parent)
     setObjectName(QStringLiteral("A_S"));
     setBlankTitle();
     setSizeTwips(4800, 2900);
-    ui::setColors(this, QColor(), kGrey);
+    ui::setColors(this, QColor(), ui::palette::lightGrey);
 
     auto* panel = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
     ui::placeTwips(panel, 120, 120, 4560, 1900);
     ui::installHoverReset(panel);
     panel->setCaption(Langue_Courante != 1 ? QStringLiteral("Année Scolaire") : QStringLiteral("الـسـنة  الـدراسـية"));
     panel->setCaptionAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    panel->captionLabel()->setFont(ui::designedFont(QStringLiteral("Arabic Transparent"), 12, true));
-    ui::setColors(panel->captionLabel(), kDarkRed);
+    panel->captionLabel()->setFont(ui::palette::arabicFont());
+    ui::setColors(panel->captionLabel(), ui::palette::darkRed);
 
     text1_ = new ui::TextBox(QStringLiteral("Text1"), panel);
     text1_->setMaxLength(4);
-    text1_->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
+    text1_->setFont(ui::palette::largeFont());
     text1_->setKeyFilter(digitsOnly());
     text1_->installEventFilter(new SelectOnFocus(text1_));
     text1_->installEventFilter(this);
     ui::placeTwips(text1_, 1000, 900, 1100, 420);
     auto* slash = new QLabel(QStringLiteral("/"), panel);
-    slash->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
+    slash->setFont(ui::palette::largeFont());
     ui::placeTwips(slash, 2200, 930, 200, 380);
     label_ = new QLabel(panel);
     label_->setObjectName(QStringLiteral("Label1"));
-    label_->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
+    label_->setFont(ui::palette::largeFont());
     ui::placeTwips(label_, 2450, 930, 1100, 380);
     connect(text1_, &QLineEdit::textChanged, this, [this](const QString& t) { label_->setText(secondYearText(t)); });
     text1_->setText(QString::number(Annee_Debut));
@@ -208,7 +207,7 @@ Form_R::Form_R(QWidget* parent) : ui::Window(parent)
     setObjectName(QStringLiteral("Form_R"));
     setBlankTitle();
     setSizeTwips(6000, 3300);
-    ui::setColors(this, QColor(), kGrey);
+    ui::setColors(this, QColor(), ui::palette::lightGrey);
 
     auto* panel = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
     panel_ = panel;
@@ -218,13 +217,13 @@ Form_R::Form_R(QWidget* parent) : ui::Window(parent)
     heading_ = new QLabel(panel);
     heading_->setObjectName(QStringLiteral("Label2"));
     heading_->setAlignment(Qt::AlignCenter);
-    heading_->setFont(ui::designedFont(QStringLiteral("Arabic Transparent"), 12, true));
-    ui::setColors(heading_, kDarkRed);
+    heading_->setFont(ui::palette::arabicFont());
+    ui::setColors(heading_, ui::palette::darkRed);
     ui::placeTwips(heading_, 120, 150, 5520, 420);
     for (int i = 0; i < 3; ++i) {
         options_[i] = new QRadioButton(regionArabic(i), panel);
         options_[i]->setObjectName(ui::controlName(QStringLiteral("Option1"), i));
-        options_[i]->setFont(ui::designedFont(QStringLiteral("Arabic Transparent"), 12, true));
+        options_[i]->setFont(ui::palette::arabicFont());
         ui::placeTwips(options_[i], 900 + i * 1700, 800, 1400, 420);
         options_[i]->installEventFilter(this);
         connect(options_[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -233,7 +232,7 @@ Form_R::Form_R(QWidget* parent) : ui::Window(parent)
         });
         french_[i] = new QLabel(regionFrench(i), panel);
         french_[i]->setObjectName(ui::controlName(QStringLiteral("Label1"), i));
-        french_[i]->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+        french_[i]->setFont(ui::palette::labelFont());
         ui::placeTwips(french_[i], 900 + i * 1700, 1350, 1400, 300);
         french_[i]->installEventFilter(this);
     }

@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "platform/ui/message.h"
+#include "platform/ui/palette.h"
 
 namespace lib {
 
@@ -70,8 +71,8 @@ F_Cond_Pret::F_Cond_Pret(QWidget* parent) : ui::Window(parent)
     auto* titre = new QLabel(arabe ? QStringLiteral("شـروط الإعـارة") : QStringLiteral("Conditions de Prêts"), this);
     titre->setObjectName(QStringLiteral("Label2"));
     titre->setAlignment(Qt::AlignCenter);
-    titre->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
-    ui::setColors(titre, QColor(128, 0, 0));
+    titre->setFont(ui::palette::largeFont());
+    ui::setColors(titre, ui::palette::darkRed);
     ui::placeTwips(titre, 240, 120, 4920, 420);
 
     auto* frame = new ui::Frame3D(QStringLiteral("SSFrame1"), QString(), this);

@@ -1,5 +1,6 @@
 #include "library/shell/archives.h"
 
+#include "common/archive_names.h"
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/replace_files.h"
@@ -7,6 +8,7 @@
 #include "library/shell/library_db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
+#include "platform/ui/palette.h"
 
 #include <QDate>
 #include <QDir>
@@ -40,18 +42,17 @@ QString Dossier_Archives()
 
 QString Nom_Archive(const QString& date)
 {
-    return date.mid(6, 4) + date.mid(3, 2) + date.mid(0, 2) + QStringLiteral(".SVR");
+    return common::datedArchiveName(date, QString::fromLatin1(common::kLibraryArchiveSuffix));
 }
 
 QString Date_Liste_Archive(const QString& fileName)
 {
-    const QString f = fileName.trimmed();
-    return f.mid(6, 2) + QLatin1Char('/') + f.mid(4, 2) + QLatin1Char('/') + f.mid(0, 4);
+    return common::archiveNameDate(fileName.trimmed());
 }
 
 QStringList Fichiers_Archives(const QString& folder)
 {
-    return ui::listEntries(folder, QStringLiteral("*.SVR"), ui::EntryKind::Files);
+    return ui::listEntries(folder, QLatin1Char('*') + QString::fromLatin1(common::kLibraryArchiveSuffix), ui::EntryKind::Files);
 }
 
 bool Archive_Base(const QString& folder, const QString& date)
@@ -101,20 +102,24 @@ bool Importe_Archive(const QString& path, const QString& date)
                     ui::Buttons::YesNo, ui::Icon::Critical, kTitre) != ui::Answer::Yes)
         return false;
     const QString target = globals::Chemin_Base;
+    const std::vector<common::FileReplacement> set{
+        common::FileReplacement{target, path, false, common::requiredTablesLibrary()}};
     common::ReplaceResult result;
     {
         ui::Hourglass wait;
         Ferme_Base_Biblio();
-        result = common::replaceDatabaseFiles(
-            {common::FileReplacement{target, path, false, common::requiredTablesLibrary()}});
+        result = common::replaceDatabaseFiles(set);
     }
     if (!result.ok) {
         erreurArchive(result.errorNumber, result.description);
         Ouvre_Base_Biblio();
         return false;
     }
-    if (!Ouvre_Base_Biblio())
+    // An imported file that the opening cannot use gives its place back to the former one.
+    if (!common::reopenOrPutBack(set, [] { return Essaie_Ouvre_Base_Biblio(); }, kTitre)) {
+        Ouvre_Base_Biblio();
         return false;
+    }
     ui::message(QStringLiteral("Importation terminée avec succés"), ui::Buttons::Ok,
                 ui::Icon::Information, kTitre);
     return true;
@@ -153,9 +158,9 @@ F_Arch2::F_Arch2(QWidget* parent) : ui::Window(parent)
 
     auto* head = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
     head->setCaption(tr("Données ' EL SORVANE '", "'EL SORVANE' مـعـطـيات"));
-    head->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
+    head->setFont(ui::palette::largeFont());
     ui::placeTwips(head, 240, 120, 7320, 495);
-    ui::addShadow(head, QStringLiteral("Label3"), Qt::darkGray);
+    ui::addShadow(head, QStringLiteral("Label3"), ui::palette::darkGrey);
 
     // Panel 0: import (SSPanel4); panel 1: archive (SSPanel3).
     const char* panelNames[2] = {"SSPanel4", "SSPanel3"};
@@ -173,7 +178,7 @@ F_Arch2::F_Arch2(QWidget* parent) : ui::Window(parent)
         dossier->setObjectName(ui::controlName(QStringLiteral("Label4"), p == 0 ? 5 : 3));
         ui::placeTwips(dossier, 120, 420, 3600, 300);
         dirs_[p] = new ui::FolderBrowser(ui::controlName(QStringLiteral("Dir1"), dirIdx[p]), panel);
-        dirs_[p]->setPattern(QStringLiteral("*.SVR"));
+        dirs_[p]->setPattern(QLatin1Char('*') + QString::fromLatin1(common::kLibraryArchiveSuffix));
         dirs_[p]->entryList()->hide();
         ui::placeTwips(dirs_[p], 120, 720, 3900, 4200);
         connect(dirs_[p], &ui::FolderBrowser::folderChanged, this,
@@ -213,7 +218,7 @@ F_Arch2::F_Arch2(QWidget* parent) : ui::Window(parent)
                                                     "écraser les données actuelles"), panel);
             warn2->setObjectName(QStringLiteral("Label5_1"));
             warn2->setWordWrap(true);
-            ui::setColors(warn2, QColor(128, 0, 0));
+            ui::setColors(warn2, ui::palette::darkRed);
             ui::placeTwips(warn2, 1600, 4980, 3800, 600);
         }
         auto* go = new QPushButton(p == 0 ? QStringLiteral("Importer") : QStringLiteral("Archiver"), panel);

@@ -5,7 +5,8 @@
 //  - An archive is written under a temporary name beside its target and renamed when whole.
 //  - An import first checks the archive (it opens as a database and holds the library's
 //    tables), keeps the current database as "Redoreve.mdb.old", swaps by rename and puts the
-//    database back on any failure; success is told only after the swap and the reopening.
+//    database back on any failure, a reopening that fails included; success is told only
+//    after the swap and the reopening.
 //  - Folder names and the "*.SVR" pattern are matched without regard to case.
 #pragma once
 

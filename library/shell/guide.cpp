@@ -1,6 +1,7 @@
 #include "library/shell/guide.h"
 
 #include "common/globals.h"
+#include "platform/ui/palette.h"
 #include "platform/ui/panels.h"
 
 #include <QHeaderView>
@@ -109,8 +110,8 @@ Auteur::Auteur(QWidget* parent) : ui::Window(parent, true)
         auto* lb = new QLabel(QString::fromUtf8(l.text), this);
         lb->setObjectName(ui::controlName(QStringLiteral("Label4"), l.idx));
         lb->setAlignment(Qt::AlignCenter);
-        lb->setFont(ui::designedFont(QStringLiteral("Comic Sans MS"), l.points, true));
-        ui::setColors(lb, l.dark ? QColor(128, 0, 0) : Qt::red);
+        lb->setFont(ui::designedFont(ui::palette::comicSans, l.points, true));
+        ui::setColors(lb, l.dark ? ui::palette::darkRed : Qt::red);
         lb->setAttribute(Qt::WA_TransparentForMouseEvents);
         ui::placeTwips(lb, 180, l.top, 3480, l.height);
     }

@@ -1,8 +1,11 @@
 #include "library/shell/library_db.h"
 
+#include "common/backup_copy.h"
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "common/replace_files.h"
 #include "common/text_format.h"
+#include "library/shell/repair.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 
@@ -235,21 +238,18 @@ void createLibraryDatabase(const QString& path, LibLayout layout)
     ws.close();
 }
 
-QStringList requiredLibraryTables()
-{
-    return {QStringLiteral("Sortie"),   QStringLiteral("textes"),      QStringLiteral("Tempon1"),
-            QStringLiteral("Tempon2"),  QStringLiteral("Auteurs"),     QStringLiteral("Themes"),
-            QStringLiteral("Editeurs"), QStringLiteral("Collections"), QStringLiteral("Langues"),
-            QStringLiteral("cond_pret"), QStringLiteral("abonne"),     QStringLiteral("pret")};
-}
-
 void Cree_Classes() { createTableWhenMissing(classesTable()); }
 void Ajoute_Champs_Abonne() { addFieldsWhenMissing(QStringLiteral("Abonne"), abonneUpgradeFields()); }
 void Ajoute_Champs_Pret() { addFieldsWhenMissing(QStringLiteral("Pret"), pretUpgradeFields()); }
 void Cree_Tempon3() { createTableWhenMissing(tempon3Table()); }
 
-bool Ouvre_Base_Biblio()
+namespace {
+
+enum class Opening { EndsWhenUnusable, Try };
+
+bool openLibrary(Opening mode)
 {
+    const QString titre = QStringLiteral("EL SORVANE");
     try {
         globals::Chemin_Base =
             os::resolve(os::join(os::programFolder(), QString::fromLatin1("\\") + kLibraryFile));
@@ -260,6 +260,30 @@ bool Ouvre_Base_Biblio()
         if (attributes != os::Normal && attributes != os::Archive &&
             !os::setAttributes(globals::Chemin_Base, os::Archive))
             throw db::Error(db::err::FileNotFound, globals::Chemin_Base);
+
+        // A database that lost its tables is never taken on as it is: the user chooses the
+        // last good backup or the repair, else the program ends as for a damaged file.
+        if (const QStringList missing = common::missingTables(globals::Chemin_Base, common::requiredTablesLibrary());
+            !missing.isEmpty()) {
+            if (mode == Opening::Try)
+                return false;
+            const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
+            const QString backup =
+                common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile), common::requiredTablesLibrary());
+            switch (common::offerLastBackup(globals::Chemin_Base, missing, backup,
+                                            QStringLiteral("quitter sans rien changer"), titre)) {
+            case common::LostTablesChoice::Backup:
+                if (!common::restoreBackup(globals::Chemin_Base, backup, common::requiredTablesLibrary(), titre)) {
+                    common::endProgram(1);
+                    return false;
+                }
+                break;
+            case common::LostTablesChoice::Repair: return Repare_Base(globals::Chemin_Base);
+            case common::LostTablesChoice::Other:
+                common::endProgram(1);
+                return false;
+            }
+        }
 
         Cree_Classes();
         Ajoute_Champs_Abonne();
@@ -288,9 +312,25 @@ bool Ouvre_Base_Biblio()
     } catch (...) {
         // Any failure here leaves the program without its database.
     }
-    ui::message(QStringLiteral("La base de données semble endomagée"), ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("EL SORVANE"));
+    if (mode == Opening::Try) {
+        Ferme_Base_Biblio();
+        return false;
+    }
+    ui::message(QStringLiteral("La base de données semble endomagée"), ui::Buttons::Ok, ui::Icon::Exclamation, titre);
     common::endProgram(1);
     return false;
+}
+
+}  // namespace
+
+bool Ouvre_Base_Biblio()
+{
+    return openLibrary(Opening::EndsWhenUnusable);
+}
+
+bool Essaie_Ouvre_Base_Biblio()
+{
+    return openLibrary(Opening::Try);
 }
 
 void Ferme_Base_Biblio()

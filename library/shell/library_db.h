@@ -12,6 +12,7 @@
 //    Tampon_Chaines, Texte_Temp_1 and Texte_Temp_2 untouched.
 //  - A database that cannot be used shows "La base de données semble endomagée" and ends the
 //    program (common::endProgram); only when a test hooked that end does it return, with false.
+//    One that lost tables says which and offers the last backup or the repair first.
 #pragma once
 
 #include "platform/db/db.h"
@@ -31,18 +32,22 @@ std::vector<db::TableDef> libraryTables(LibLayout layout = LibLayout::Current);
 // Creates a new library database file (fails when it exists) with its rows and indexes.
 void createLibraryDatabase(const QString& path, LibLayout layout = LibLayout::Current);
 
-// Tables without which the opening ends as damaged (the start-up recordsets need them and the
-// upgrades need abonne and pret). Classes and Tempon3 are not among them: the opening adds them.
-QStringList requiredLibraryTables();
-
 // The four structure checks, each on its own short-lived Base_Temp handle, in this order.
 void Cree_Classes();
 void Ajoute_Champs_Abonne();
 void Ajoute_Champs_Pret();
 void Cree_Tempon3();
 
-// Opens the library database for the whole program (see above). Returns true when open.
+// Opens the library database for the whole program (see above). Returns true when open. A
+// database that lacks a table of common::requiredTablesLibrary() (the four of the loans and
+// titles, and those the start-up recordsets read) is never opened as it is: the user is told
+// which tables, and chooses the last good backup of ARCHIVES (the opening then goes on with
+// it), the repair (Repare_Base), or the end of the program.
 bool Ouvre_Base_Biblio();
+// The same opening without any end or question: false, with nothing open, when the database
+// cannot be used as it is. The reopening after a swap uses it, so as to put the former file
+// back (common::reopenOrPutBack).
+bool Essaie_Ouvre_Base_Biblio();
 // Closes the start-up recordsets and Base_Principale; errors are ignored.
 void Ferme_Base_Biblio();
 

@@ -87,8 +87,8 @@ QLabel* letterLabel(QWidget* parent, const QString& name, int l, int t, int w, i
     auto* lb = new QLabel(parent);
     lb->setObjectName(name);
     lb->setAlignment(Qt::AlignCenter);
-    lb->setFont(ui::designedFont(QStringLiteral("Arabic Transparent"), 14.25, true));
-    ui::setColors(lb, QColor(128, 0, 0));
+    lb->setFont(ui::palette::arabicFont(ui::palette::points::largest));
+    ui::setColors(lb, ui::palette::darkRed);
     ui::placeTwips(lb, l, t, w, h);
     return lb;
 }
@@ -98,12 +98,12 @@ QPixmap drawnBanner(const QSize& size)
 {
     QPixmap pm(size);
     QLinearGradient g(0, 0, size.width(), 0);
-    g.setColorAt(0, QColor(128, 0, 0));
+    g.setColorAt(0, ui::palette::darkRed);
     g.setColorAt(1, QColor(220, 120, 40));
     QPainter p(&pm);
     p.fillRect(pm.rect(), g);
     p.setPen(Qt::white);
-    p.setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 28, true));
+    p.setFont(ui::designedFont(ui::palette::sansSerif, 28, true));
     p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("EL SORVANE  -  مكتبة"));
     return pm;
 }
@@ -123,7 +123,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(captionPrincipale());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    setFont(ui::palette::smallFont(true));
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("Image2"));

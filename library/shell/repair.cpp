@@ -2,11 +2,14 @@
 
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "common/backup_copy.h"
+#include "common/repair_copy.h"
 #include "common/replace_files.h"
 #include "library/shell/library_db.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
+#include "platform/ui/palette.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -28,29 +31,45 @@ bool fail(int number, const QString& description)
 bool Repare_Base(const QString& databasePath)
 {
     Ferme_Base_Biblio();
-    const QString prov = os::join(os::programFolder(), QStringLiteral("\\prov.mdb"));
+    const QStringList tables = common::requiredTablesLibrary();
+    const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
+    const QString backup = common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile), tables);
     // The engine repairs a copy, never the live file: the live file stays as it is until the
-    // repaired and compacted copy has been checked and swapped in.
-    const QString work = databasePath + QStringLiteral(".rep");
-    try {
-        if (os::fileExists(prov) && !os::removeFile(prov))
-            return fail(75, QStringLiteral("Suppression impossible : ") + prov);
-        if (!os::copyFile(databasePath, work))
-            return fail(75, QStringLiteral("Copie impossible de ") + databasePath);
-        db::repairDatabase(work);
-        db::compactDatabase(work, prov, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"), 2);
-        os::removeFile(work);
-    } catch (const db::Error& e) {
-        os::removeFile(work);
-        return fail(e.number(), e.description());
+    // repaired and compacted copy "Redoreve.mdb.rep" has been counted, checked and swapped in.
+    common::RepairCopyResult copy = common::makeRepairCopy(databasePath, backup);
+    if (!copy.ok)
+        return fail(copy.errorNumber, copy.description);
+    if (!copy.losses.isEmpty() && !common::confirmRepairWithLosses(databasePath, copy.losses, backup, kTitre)) {
+        os::removeFile(copy.copy);
+        ui::message(QStringLiteral("La base ") + QFileInfo(databasePath).fileName() +
+                        QStringLiteral(" est laissée telle qu'elle était."),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
+        Ouvre_Base_Biblio();
+        return false;
     }
-    const common::ReplaceResult r = common::replaceDatabaseFiles(
-        {common::FileReplacement{databasePath, prov, true, common::requiredTablesLibrary()}});
-    if (!r.ok)
+    const std::vector<common::FileReplacement> set{
+        common::FileReplacement{databasePath, copy.copy, true, tables}};
+    const common::ReplaceResult r = common::replaceDatabaseFiles(set);
+    if (!r.ok) {
+        if (QFileInfo::exists(copy.copy))
+            os::removeFile(copy.copy);
         return fail(r.errorNumber, r.description);
-    ui::message(QStringLiteral("Base de données réparée avec succès"), ui::Buttons::Ok,
-                ui::Icon::Exclamation, kTitre);
-    return Ouvre_Base_Biblio();
+    }
+    // Told only once the repaired file is open; when it does not open the former one comes back.
+    if (!common::reopenOrPutBack(set, [] { return Essaie_Ouvre_Base_Biblio(); }, kTitre)) {
+        Ouvre_Base_Biblio();
+        return false;
+    }
+    if (copy.losses.isEmpty())
+        ui::message(QStringLiteral("Base de données réparée avec succès"), ui::Buttons::Ok,
+                    ui::Icon::Exclamation, kTitre);
+    else
+        ui::message(QStringLiteral("Base de données réparée, avec des pertes :\n") +
+                        common::lossesText(copy.losses, backup) +
+                        QStringLiteral("\nLa base d'origine est conservée sous le nom ") +
+                        QFileInfo(common::oldFileFor(databasePath)).fileName() + QLatin1Char('.'),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
+    return true;
 }
 
 Mecano2::Mecano2(QWidget* parent) : ui::Window(parent)
@@ -63,7 +82,7 @@ Mecano2::Mecano2(QWidget* parent) : ui::Window(parent)
     auto* title = new QLabel(QStringLiteral("Réparation de la base de données"), panel);
     title->setObjectName(QStringLiteral("Label4_0"));
     title->setAlignment(Qt::AlignCenter);
-    title->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 10, true));
+    title->setFont(ui::palette::labelFont());
     ui::setColors(title, Qt::red);
     ui::placeTwips(title, 120, 240, 4560, 400);
     repair_ = new QPushButton(QStringLiteral("Réparer la base"), panel);
@@ -85,8 +104,9 @@ Mecano2::Mecano2(QWidget* parent) : ui::Window(parent)
 
 void Mecano2::cmdReparer()
 {
-    if (Repare_Base(os::join(os::programFolder(), QStringLiteral("\\") + file_.trimmed())))
-        unload(1);
+    // The window closes after the attempt, whatever it ended with, unless the program ended.
+    Repare_Base(os::join(os::programFolder(), QStringLiteral("\\") + file_.trimmed()));
+    unload(1);
 }
 
 }  // namespace lib

@@ -1,5 +1,6 @@
 #include "library/shell/startup.h"
 
+#include "common/backup_copy.h"
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/hooks.h"
@@ -96,15 +97,17 @@ bool Demarrage::Prepare_Base()
     const QString folder = os::programFolder();
     const QString base = programFile(QString::fromLatin1(kLibraryFile));
     // A replacement or a repair cut short is put back before anything could make the
-    // database anew from its template.
-    common::recoverInterruptedReplacements(folder, {QString::fromLatin1(kLibraryFile)}, kTitre);
-    if (!os::fileExists(base)) {
-        const QString old = common::oldFileFor(base);
-        if (QFileInfo::exists(old) && os::renameFile(old, base))
-            ui::message(QStringLiteral("La base de données manquait : la copie gardée lors du dernier "
-                               "remplacement a été remise en place."), ui::Buttons::Ok, ui::Icon::Information, kTitre);
-    }
+    // database anew from its template: only a copy that is a library database (never another
+    // program's file) takes its place.
+    common::recoverInterruptedReplacements(
+        folder, {{QString::fromLatin1(kLibraryFile), common::requiredTablesLibrary()}}, kTitre);
+    // A missing database is made anew from its template only when the user does not take its
+    // last backup back.
+    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
     if (!os::fileExists(base) &&
+        !common::offerBackupForMissing(os::resolve(base), archives, QString::fromLatin1(kLibraryFile),
+                                       common::requiredTablesLibrary(),
+                                       QStringLiteral("créer une base vide d'après Srvane00.mdb"), kTitre) &&
         !os::copyFile(programFile(QString::fromLatin1(kLibraryTemplate)), base)) {
         ui::message(QStringLiteral("La base de données semble endomagée"), ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
         ends(1);
@@ -165,15 +168,19 @@ bool Fin_De_Travail(bool ask)
         globals::Espace_Travail.close();
     } catch (...) {
     }
-    const QString archives = os::join(os::programFolder(), QStringLiteral("\\ARCHIVES"));
-    os::makeFolder(archives);
-    const QString target = os::join(archives, QString::fromLatin1("\\") + kLibraryFile);
-    const int attributes = os::attributes(target);
-    if (attributes >= 0 && attributes != os::Normal && attributes != os::Archive)
-        os::setAttributes(target, os::Normal);
-    if (!globals::Chemin_Base.isEmpty() && !os::copyFile(globals::Chemin_Base, target))
-        ui::message(QStringLiteral("Erreur N°  75\nCopie de sortie impossible : ") + target,
-                    ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
+    // The exit copy replaces ARCHIVES\Redoreve.mdb only with a sound library database, and keeps
+    // the copy it replaces as its previous generation.
+    if (!globals::Chemin_Base.isEmpty()) {
+        const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
+        const QString name = QString::fromLatin1(kLibraryFile);
+        const common::BackupResult r =
+            common::backUpDatabase(globals::Chemin_Base, archives, name, common::requiredTablesLibrary());
+        if (!r.copied)
+            ui::message(QFileInfo(globals::Chemin_Base).fileName() + QStringLiteral(" n'a pas été copié dans ARCHIVES : ") +
+                            r.reason + QStringLiteral("\nLa sauvegarde ARCHIVES\\") + name +
+                            QStringLiteral(" est conservée."),
+                        ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
+    }
     if (globals::Resolution_Changee != 0)
         common::Change_Resolution(globals::Largeur_Ecran_Origine, globals::Hauteur_Ecran_Origine);
     return true;

@@ -6,11 +6,18 @@
 //    one shows its message and ends the program before the workspace or the display is
 //    touched), workspace, hand-over, the 1024 x 768 switch (a refusal goes on silently),
 //    recovery of an interrupted replacement, the database from its template only when neither
-//    the database nor a copy of it left by a repair or an import exists, Ouvre_Base_Biblio,
+//    the database nor a copy of it left by a repair or an import exists and the user does not
+//    take back the last good backup of ARCHIVES that is offered then, Ouvre_Base_Biblio,
 //    ARCHIVES, Algiers mode, the captions, and the class initialisation on an empty Classes.
 //  - Every end goes through common::endProgram(); when a test hooked it, run() returns Ended.
 //  - Fin_De_Travail() asks for confirmation, closes the database and the workspace, leaves
-//    the exit copy ARCHIVES\Redoreve.mdb and puts the display back when it was switched.
+//    the exit copy ARCHIVES\Redoreve.mdb and puts the display back when it was switched. The
+//    exit copy never replaces a backup with a file that fails the integrity check or lacks a
+//    required table (the user is told which file and why); the backup it replaces is kept as
+//    its previous generation (common/backup_copy.h).
+//  - The recovery puts back the repaired copy "Redoreve.mdb.rep" or the kept original
+//    "Redoreve.mdb.old" only when the database is missing and the file holds the library's
+//    tables: El_tarvel's files are never taken for it.
 #pragma once
 
 #include <QString>

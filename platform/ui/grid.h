@@ -8,19 +8,115 @@
 //
 // Each row may carry a key (the `num` of the record it shows). The keys live with their rows,
 // so the key list stays in step with the rows whatever is appended or removed; a blank row
-// carries none.
+// carries none. Finding the row of a key does not scan: a hash from key to row is kept right
+// on every append, removal and fill.
+//
+// The rows live in a model under a Qt view, not in one widget item per cell: the view asks
+// only the cells it draws for their text, so a grid of 100 000 rows costs what its screen
+// shows. A grid holds its own rows (GridRows) unless it is made a view of a listing that other
+// grids show too (showRows): each view then has its own columns, alignment, current and
+// highlighted rows, and no grid is kept in step with another by hand.
 #pragma once
 
+#include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace ui {
 
-class Grid : public QTableWidget {
+// The row of each key, for lookups that do not scan. A repeated key gives its first row.
+// The owner of the rows tells it of every key added and of every row removed.
+class KeyIndex {
+public:
+    using KeyAt = std::function<std::optional<qint64>(int row)>;
+    void clear();
+    void reserve(int rows) { first_.reserve(rows); }
+    void add(qint64 key, int row);
+    // `key` leaves `row` (the row still in place; `keyAt` reads the rows, `rows` of them).
+    void drop(qint64 key, int row, int rows, const KeyAt& keyAt);
+    // After `row` was erased: the rows below it moved up by one (`rows` now left).
+    void rowErased(int row, int rows, const KeyAt& keyAt);
+    int row(qint64 key) const { return first_.value(key, -1); }
+    int count() const { return count_; }
+
+private:
+    QHash<qint64, int> first_;  // first row of each key
+    QHash<qint64, int> uses_;   // rows carrying each key
+    int count_ = 0;
+};
+
+// Rows a grid can show: cells as display texts, a key per row (none for a blank row), and a
+// key lookup that does not scan. A model never has fewer than one row.
+class KeyedRows : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    virtual std::optional<qint64> key(int row) const = 0;
+    // The first row carrying `key`; -1 when none.
+    virtual int rowOfKey(qint64 key) const = 0;
+    virtual int keyCount() const = 0;  // rows that carry a key
+    virtual QList<qint64> keys() const;  // in row order
+    QString text(int row, int column) const;
+};
+
+// One row of a bulk fill.
+struct GridRecord {
+    QStringList cells;
+    std::optional<qint64> key;
+};
+
+// The rows a grid holds of its own: texts and keys.
+class GridRows : public KeyedRows {
+    Q_OBJECT
+public:
+    explicit GridRows(int columns, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    std::optional<qint64> key(int row) const override;
+    int rowOfKey(qint64 key) const override;
+    int keyCount() const override { return index_.count(); }
+
+    int appendRow(const QStringList& cells = {});
+    // The only row is blanked (texts and key) instead of removed.
+    void removeRow(int row);
+    void clear();  // one blank row without key
+    void setText(int row, int column, const QString& text);
+    void setRowTexts(int row, const QStringList& cells);
+    void setKey(int row, qint64 key);
+    // Into the blank row when no row carries a key yet, else a new row. Returns the row.
+    int appendRecord(const QStringList& cells, qint64 key);
+    // Every row replaced at once (one notice to the views); no record leaves one blank row.
+    void fill(std::vector<GridRecord> records);
+
+private:
+    KeyIndex::KeyAt keyAt() const;
+    std::vector<GridRecord> rows_;
+    KeyIndex index_;
+    int columns_;
+};
+
+class GridColumns;
+
+class Grid : public QTableView {
     Q_OBJECT
 public:
     Grid(const QString& name, int columns, QWidget* parent = nullptr);
+
+    // Shows `rows` (which other grids may show too) through these of its columns, in this
+    // order; the grid's own rows are left aside while it does. Null goes back to its own rows.
+    // The methods that change rows and cells below act on the grid's own rows only.
+    void showRows(KeyedRows* rows, const QList<int>& columns);
+    // What the grid shows; null (no row) once a listing it showed is gone.
+    KeyedRows* rows() const;
+
+    int rowCount() const;
+    int columnCount() const;
 
     // ---- look
     void setColumnWidthTwips(int column, int twips);
@@ -41,6 +137,8 @@ public:
     void setText(int row, int column, const QString& text);
     QStringList rowTexts(int row) const;
     void setRowTexts(int row, const QStringList& cells);
+    // Every row at once, in one pass (a register of 32 767 rows fills at the cost of its data).
+    void fillRecords(std::vector<GridRecord> records);
 
     // ---- current and highlighted rows
     int currentGridRow() const { return current_; }
@@ -56,9 +154,9 @@ public:
     void removeRecord(int row) { removeGridRow(row); }
     void setKey(int row, qint64 key);
     std::optional<qint64> key(int row) const;
-    int keyCount() const;        // rows that carry a key
+    int keyCount() const;            // rows that carry a key
     int rowOfKey(qint64 key) const;  // -1 when not found
-    QList<qint64> keys() const;  // in row order
+    QList<qint64> keys() const;      // in row order
 
 signals:
     // A click (already made current and highlighted) and a double-click on a row.
@@ -66,8 +164,12 @@ signals:
     void rowDoubleClicked(int row);
 
 private:
-    void fillRow(int row);
-    QList<Qt::Alignment> alignments_;
+    GridRows* own() const;  // the own rows while they are shown, else null
+    void rowsGone(int first, int last);
+    void rowsCame(int first, int last);
+    void restart();
+    GridRows* own_;
+    GridColumns* view_;
     int current_ = 0;
     int highlighted_ = -1;
 };

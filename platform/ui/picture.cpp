@@ -1,6 +1,7 @@
 #include "platform/ui/picture.h"
 
 #include "platform/ui/geometry.h"
+#include "platform/ui/palette.h"
 #include "platform/ui/panels.h"
 
 #include <QApplication>
@@ -173,7 +174,7 @@ QPixmap picture(const QString& name, int size)
 HintLabel::HintLabel(const QString& name, QWidget* parent) : QLabel(parent)
 {
     setObjectName(name);
-    setColors(this, QColor(192, 0, 0), QColor(255, 255, 192));
+    setColors(this, palette::darkRed, palette::lightYellow);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setMargin(2);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -203,7 +204,7 @@ void HintLabel::showFor(QWidget* anchor, const QString& text)
 // ---------------------------------------------------------------- PictureCommand
 
 PictureCommand::PictureCommand(const QString& imageName, const QString& captionName, QWidget* parent)
-    : QWidget(parent), ground_(255, 255, 0)
+    : QWidget(parent), ground_(palette::yellow)
 {
     setObjectName(imageName);
     setFocusPolicy(Qt::NoFocus);

@@ -10,6 +10,7 @@
 //   entry.h     text boxes with a key filter; the date box and its hooks
 //   folders.h   folder chooser in place of drive, folder and file lists
 //   fonts.h     designed font names mapped to installed fonts with Arabic letters
+//   palette.h   the designed colours and fonts of the forms, by name
 //
 // Every control carries the name the programs use as its objectName, so tests find it.
 #pragma once
@@ -21,6 +22,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/lists.h"
 #include "platform/ui/message.h"
+#include "platform/ui/palette.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/window.h"

@@ -274,3 +274,83 @@ TEST_F(InventoryFolder, TemplateHoldsEveryTableTheTextesRowAndTheNomenclature) {
     EXPECT_EQ(orphans.field("n").toInt(), 0);
     t.close();
 }
+
+// A main database that lost `lignes` is never given an empty one: the user is told first and
+// chooses the last good backup, the repair or to quit; nothing is made anew on either road.
+struct LostTableCase {
+    const char* name;
+    bool backup;         // a good backup waits in ARCHIVES
+    ui::Answer answer;
+    bool opened;
+    int repairs;
+    int ends;
+};
+
+class LostTable : public InventoryFolder, public ::testing::WithParamInterface<LostTableCase> {};
+
+TEST_P(LostTable, IsToldBeforeAnythingIsMadeAnew) {
+    const LostTableCase& c = GetParam();
+    makeDatabase("invent.mdb", [](db::Database& d) {
+        schema::createCurrentLayout(d);
+        schema::addTextesRow(d);
+        d.execute("INSERT INTO lignes (n_inscri) VALUES (?)", {7});
+    });
+    if (c.backup) {
+        QDir(programDir()).mkpath("ARCHIVES");
+        QFile::copy(path("invent.mdb"), path("ARCHIVES/invent.MDB"));
+    }
+    {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.openDatabase(path("invent.mdb"));
+        d.execute("DROP TABLE lignes");
+        d.close();
+        ws.close();
+    }
+    messages->script(c.answer);
+
+    EXPECT_EQ(common::Ouvre_Base_Invent(), c.opened);
+    const ui::MessageRecord question = messages->messages().first();
+    EXPECT_TRUE(question.text.startsWith("La base de données semble endomagée\nTables absentes de invent.mdb : lignes\n"))
+        << question.text.toStdString();
+    EXPECT_EQ(question.buttons, c.backup ? ui::Buttons::YesNoCancel : ui::Buttons::YesNo);
+    EXPECT_EQ(question.title, "EL TARVEL");
+    EXPECT_EQ(repairs, c.repairs);
+    EXPECT_EQ(ends, c.ends);
+    common::Ferme_Base_Invent();
+    db::Database d = Espace_Travail.openDatabase(path("invent.mdb"), true);
+    // Either the backup with its item, or the file as it was: never an empty `lignes`.
+    EXPECT_EQ(d.hasTable("lignes"), c.opened);
+    if (c.opened) {
+        EXPECT_EQ(count(d, "lignes"), 1);
+    }
+    d.close();
+    EXPECT_EQ(QFile::exists(path("invent.mdb.old")), c.opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opening, LostTable,
+    ::testing::Values(LostTableCase{"BackupTaken", true, ui::Answer::Yes, true, 0, 0},
+                      LostTableCase{"RepairChosen", true, ui::Answer::No, false, 1, 1},
+                      LostTableCase{"QuitChosen", true, ui::Answer::Cancel, false, 0, 1},
+                      LostTableCase{"RepairWithoutBackup", false, ui::Answer::Yes, false, 1, 1},
+                      LostTableCase{"QuitWithoutBackup", false, ui::Answer::No, false, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A yearly file that lost its movements: the program may go on without it, untouched.
+TEST_F(InventoryFolder, YearlyThatLostATableCanBeLeftAside) {
+    makeDatabase("Perm2025.MDB", [](db::Database& d) {
+        schema::createCurrentLayout(d);
+        d.execute("DROP TABLE Permanent");
+    });
+    Chemin_Base_Exercice = path("Perm2025.MDB");
+    messages->script(ui::Answer::No);  // no backup: repair or go on without it
+    EXPECT_FALSE(common::Ouvre_Base_Exercice());
+    EXPECT_TRUE(messages->last().text.contains("Tables absentes de Perm2025.MDB : Permanent"));
+    EXPECT_TRUE(messages->last().text.contains("Non : continuer sans la base de l'exercice"));
+    EXPECT_FALSE(Base_Exercice.isOpen());
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(repairs, 0);
+    db::Database d = Espace_Travail.openDatabase(path("Perm2025.MDB"), true);
+    EXPECT_FALSE(d.hasTable("Permanent"));
+    d.close();
+}

@@ -58,6 +58,8 @@ protected:
     QStringList leftovers() const {
         return QDir(dir.path()).entryList({"*.new", "*.jnl"}, QDir::Files);
     }
+    // Both files of the set are this program's, holding at least `lignes`.
+    std::vector<common::OwnDatabase> own() const { return {{"invent.mdb", {"lignes"}}, {"Redoreve.mdb", {"lignes"}}}; }
 
     QTemporaryDir dir;
     ui::MessageInterceptor messages;
@@ -74,7 +76,7 @@ TEST_F(ReplaceFiles, SetIsSwappedAsOneAndOriginalsKept) {
     }
     EXPECT_TRUE(leftovers().isEmpty());
     // A completed replacement leaves nothing for the start-up to put back.
-    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), {"invent.mdb", "Redoreve.mdb"}, "EL TARVEL").isEmpty());
+    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL").isEmpty());
     EXPECT_EQ(versionOf(live("invent.mdb")), "new");
 }
 
@@ -91,13 +93,15 @@ TEST_F(ReplaceFiles, InterruptedAtEachStepIsRecovered) {
         EXPECT_EQ(r.ok, stop == operations);
         messages.clear();
         const QStringList restored =
-            common::recoverInterruptedReplacements(dir.path(), {"invent.mdb", "Redoreve.mdb"}, "EL TARVEL");
+            common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL");
         const QString expected = stop == operations ? "new" : "old";
         EXPECT_EQ(versionOf(live("invent.mdb")), expected);
         EXPECT_EQ(versionOf(live("Redoreve.mdb")), expected);
         EXPECT_TRUE(leftovers().isEmpty());
         EXPECT_EQ(messages.count(), restored.isEmpty() ? 0 : 1);
-        if (stop >= 2 && stop < operations) EXPECT_FALSE(restored.isEmpty());
+        if (stop >= 2 && stop < operations) {
+            EXPECT_FALSE(restored.isEmpty());
+        }
     }
 }
 
@@ -120,28 +124,81 @@ TEST_F(ReplaceFiles, FileThatIsNotTheRightDatabaseIsRefusedAndNothingChanges) {
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
-// A compaction's prov.mdb whose database was already deleted is put back under its name.
-TEST_F(ReplaceFiles, ProvMdbPutBackWhileItsDatabaseIsMissing) {
-    ASSERT_TRUE(QFile::rename(live("invent.mdb"), live("prov.mdb")));
-    const QStringList restored =
-        common::recoverInterruptedReplacements(dir.path(), {"invent.mdb", "Redoreve.mdb"}, "EL TARVEL");
-    EXPECT_EQ(restored.size(), 1);
+// A database that is missing gets its repaired copy back, and failing that its kept original,
+// each only when it is that database; a file of another kind keeps its place and is named.
+TEST_F(ReplaceFiles, RepairedCopyOrKeptOriginalPutBackOnlyIntoTheirOwnDatabase) {
+    ASSERT_TRUE(QFile::rename(live("invent.mdb"), common::repairCopyFor(live("invent.mdb"))));
+    QStringList restored = common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL");
+    EXPECT_EQ(restored, QStringList{live("invent.mdb")});
     EXPECT_EQ(versionOf(live("invent.mdb")), "old");
-    EXPECT_FALSE(QFile::exists(live("prov.mdb")));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.contains("invent.mdb"));
 
-    // With its database present, prov.mdb is a leftover and stays for the next repair to delete.
-    makeVersion(live("prov.mdb"), "prov");
-    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), {"invent.mdb"}, "EL TARVEL").isEmpty());
+    // With its database present, a repaired copy is a leftover and stays for the next repair.
+    makeVersion(common::repairCopyFor(live("invent.mdb")), "rep");
+    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL").isEmpty());
     EXPECT_EQ(versionOf(live("invent.mdb")), "old");
+
+    // A copy that is not this database (here one without the table it must hold) is left aside.
+    QFile::remove(live("Redoreve.mdb"));
+    {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.createDatabase(common::repairCopyFor(live("Redoreve.mdb")));
+        d.execute("CREATE TABLE autre (v TEXT(10))");
+        d.close();
+        ws.close();
+    }
+    makeVersion(common::oldFileFor(live("Redoreve.mdb")), "kept");
+    messages.clear();
+    restored = common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL");
+    EXPECT_EQ(versionOf(live("Redoreve.mdb")), "kept");  // the kept original, which is this database
+    EXPECT_TRUE(QFile::exists(common::repairCopyFor(live("Redoreve.mdb"))));
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_TRUE(messages.last().text.contains("Redoreve.mdb.rep : Table lignes absente")) << messages.last().text.toStdString();
 }
 
 TEST_F(ReplaceFiles, RepairedCopyMovedIntoPlace) {
-    makeVersion(live("prov.mdb"), "repaired");
-    const common::ReplaceResult r =
-        common::replaceDatabaseFiles({{live("invent.mdb"), live("prov.mdb"), true, {"lignes"}}});
+    makeVersion(common::repairCopyFor(live("invent.mdb")), "repaired");
+    const common::ReplaceResult r = common::replaceDatabaseFiles(
+        {{live("invent.mdb"), common::repairCopyFor(live("invent.mdb")), true, {"lignes"}}});
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(versionOf(live("invent.mdb")), "repaired");
-    EXPECT_FALSE(QFile::exists(live("prov.mdb")));
+    EXPECT_FALSE(QFile::exists(common::repairCopyFor(live("invent.mdb"))));
+}
+
+// A swap whose new files do not reopen gives every original its place back; the caller then
+// opens the originals.
+TEST_F(ReplaceFiles, ReopenThatFailsPutsTheOriginalsBack) {
+    const auto set = importSet();
+    ASSERT_TRUE(common::replaceDatabaseFiles(set).ok);
+    int attempts = 0;
+    EXPECT_FALSE(common::reopenOrPutBack(set, [&] { ++attempts; return false; }, "EL SORVANE"));
+    EXPECT_EQ(attempts, 1);
+    for (const char* name : {"invent.mdb", "Redoreve.mdb"}) {
+        EXPECT_EQ(versionOf(live(name)), "old");
+        EXPECT_FALSE(QFile::exists(common::oldFileFor(live(name))));
+    }
+    EXPECT_TRUE(leftovers().isEmpty());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, "EL SORVANE");
+    EXPECT_TRUE(messages.last().text.contains("Base d'origine remise en place : invent.mdb, Redoreve.mdb"));
+
+    reset();
+    ASSERT_TRUE(common::replaceDatabaseFiles(set).ok);
+    messages.clear();
+    EXPECT_TRUE(common::reopenOrPutBack(set, [] { return true; }, "EL SORVANE"));
+    EXPECT_EQ(versionOf(live("invent.mdb")), "new");
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(ReplaceFiles, MissingTablesAreNamedInTheirOrder) {
+    EXPECT_TRUE(common::missingTables(live("invent.mdb"), {"lignes"}).isEmpty());
+    EXPECT_EQ(common::missingTables(live("invent.mdb"), {"designat", "lignes", "pret"}), (QStringList{"designat", "pret"}));
+    // A file that is not a database is left to the opening, which reports it as damaged.
+    QFile junk(live("junk.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("texte");
+    junk.close();
+    EXPECT_TRUE(common::missingTables(live("junk.mdb"), {"lignes"}).isEmpty());
+    EXPECT_TRUE(common::missingTables(live("absent.mdb"), {"lignes"}).isEmpty());
 }

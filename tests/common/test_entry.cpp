@@ -19,6 +19,21 @@ struct DateCase {
 
 class ControleDate : public ::testing::TestWithParam<DateCase> {};
 
+// A case's name from its text, in words: "12/05/2024" gives "D12Slash05Slash2024".
+std::string dateCaseName(const char* text)
+{
+    std::string name = "D";
+    for (const char* p = text; *p; ++p) {
+        switch (*p) {
+        case '/': name += "Slash"; break;
+        case '-': name += "Dash"; break;
+        case ' ': name += "Blank"; break;
+        default: name += *p;
+        }
+    }
+    return *text ? name : "Empty";
+}
+
 TEST_P(ControleDate, ResultAndBeeps)
 {
     const DateCase c = GetParam();
@@ -40,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"01/01/2024x", 1, 1}, DateCase{"1 /01/2024", 1, 1}, DateCase{"29/02/1e99", 1, 1},
         DateCase{"01/01/1e99", 1, 1}, DateCase{"01/01/20 4", 1, 1},
         // A classic failure sounds no extra beep for the form.
-        DateCase{"32/01/20x4", 1, 2}));
+        DateCase{"32/01/20x4", 1, 2}),
+    [](const auto& info) { return dateCaseName(info.param.text); });
 
 TEST(MasqueDate, AppendsSlashAfterDayAndMonth)
 {

@@ -11,7 +11,6 @@ using namespace common;
 namespace {
 
 QString starsF(const QString& line) { return ("*** " + line + " ").leftJustified(68, u'*'); }
-QString starsA(const QString& line) { return (" " + line + " ***").rightJustified(68, u'*'); }
 
 QStringList lines()
 {

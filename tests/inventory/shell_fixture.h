@@ -1,6 +1,6 @@
-// A program folder and a system folder in a temporary directory, filled with what the set-up
-// delivers (workgroup file and engine settings, settings file, template database) by the
-// project's own code; the end of the program, the repair window and display changes recorded.
+// The program folder (support/program_folder.h) filled with what the set-up delivers (workgroup
+// file and engine settings, settings file, template database) by the project's own code; the
+// display changes recorded.
 #pragma once
 
 #include "common/globals.h"
@@ -14,14 +14,11 @@
 #include "inventory/shell/startup.h"
 #include "inventory/shell/startup_dialogs.h"
 #include "platform/db/db.h"
-#include "platform/ui/message.h"
+#include "support/program_folder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,31 +33,21 @@ struct Delivery {
     QString wilaya = QStringLiteral("BLIDA");
 };
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public testsupport::ProgramFolderTest {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("prog");
-        QDir(dir.path()).mkpath("sys");
-        qputenv("ECOLE_PROGRAM_DIR", programDir().toUtf8());
-        qputenv("ECOLE_SYSTEM_DIR", systemDir().toUtf8());
-        qputenv("ECOLE_PRINTERS", "PDF");
+        ProgramFolderTest::SetUp();
         resetGlobals();
-        common::setEndProgramHook([this](int) { ++ends; });
-        common::setRepairHook([this] { ++repairs; });
         shell::setResolutionChanger([this](int w, int h) { displayChanges.emplace_back(w, h); });
-        messages = std::make_unique<ui::MessageInterceptor>();
     }
     void TearDown() override
     {
         resetGlobals();
-        common::setEndProgramHook({});
-        common::setRepairHook({});
         common::setPasswordPromptHook({});
         shell::setLevelPrompt({});
         shell::setResolutionChanger({});
-        messages.reset();
+        ProgramFolderTest::TearDown();
     }
 
     static void resetGlobals()
@@ -85,9 +72,6 @@ public:
         Resolution_Changee = 0;
     }
 
-    QString programDir() const { return dir.filePath("prog"); }
-    QString systemDir() const { return dir.filePath("sys"); }
-    QString path(const QString& name) const { return QDir(programDir()).filePath(name); }
     bool exists(const QString& name) const { return QFile::exists(path(name)); }
 
     // The files a set-up puts in a new program folder.
@@ -160,11 +144,7 @@ public:
         return false;
     }
 
-    QTemporaryDir dir;
-    int ends = 0;
-    int repairs = 0;
     int prompts = 0;
     int initialYearAsked = 0;
     std::vector<std::pair<int, int>> displayChanges;
-    std::unique_ptr<ui::MessageInterceptor> messages;
 };

@@ -199,10 +199,12 @@ TEST_P(Level2, ThroughImportAndRepairHandlers)
     actions.handle("mnu_mecano");
     EXPECT_EQ(repair.size(), c.proceeds ? 1 : 0);
     EXPECT_EQ(prompts, 2 * c.prompts);
-    if (QString(c.name) == "WrongFourTimes")
+    if (QString(c.name) == "WrongFourTimes") {
         EXPECT_TRUE(hasMessage("opération refusée"));
-    if (QString(c.name) == "Cancelled")
+    }
+    if (QString(c.name) == "Cancelled") {
         EXPECT_EQ(messages->count(), 0);
+    }
 
     for (const char* w : {"F_ecrase", "F_Arch33", "Mecano2"})
         shell::registerWindow(w, {});

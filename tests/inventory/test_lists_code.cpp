@@ -208,8 +208,23 @@ TEST_P(CodeListTest, WindowShowsRowsWithMarginsAndTypesFirstLetter)
     EXPECT_EQ(grid->key(1), std::optional<qint64>(w.list().key(1)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, CodeListTest, ::testing::ValuesIn(codeCases()),
-                         [](const auto& info) { return QString::number(int(info.param.kind)).prepend("kind").toStdString(); });
+// The member's name as the menus know its list.
+std::string memberName(const ::testing::TestParamInfo<CodeCase>& info)
+{
+    switch (info.param.kind) {
+    case ListKind::Origine_Perm: return "Origine_Perm";
+    case ListKind::Affect_Perm: return "Affect_Perm";
+    case ListKind::Famille_Per: return "Famille_Per";
+    case ListKind::Etats: return "Etats";
+    case ListKind::Origine: return "Origine";
+    case ListKind::Sortie: return "Sortie";
+    case ListKind::Affect: return "Affect";
+    case ListKind::Sortie_Perm: return "Sortie_Perm";
+    default: return "Other" + std::to_string(info.index);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, CodeListTest, ::testing::ValuesIn(codeCases()), memberName);
 
 TEST(ListsFirstLetter, LowersCodes97To132WhileTheBoxIsBlank)
 {

@@ -1,19 +1,15 @@
-// A program folder with an empty main database and an empty yearly database, both made by the
-// schema code and open as Base_Principale / Base_Exercice; messages intercepted.
+// The program folder (support/program_folder.h) with an empty main database and an empty yearly
+// database, both made by the schema code and open as Base_Principale / Base_Exercice.
 #pragma once
 
 #include "common/globals.h"
 #include "common/schema.h"
 #include "platform/db/db.h"
-#include "platform/ui/message.h"
+#include "support/program_folder.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <memory>
 
 inline void ensureListsApp()
 {
@@ -42,33 +38,27 @@ inline QString emptyDatabase()
     return path;
 }
 
-class ListsFixture : public ::testing::Test {
+class ListsFixture : public testsupport::ProgramFolderTest {
 protected:
     void SetUp() override
     {
         ensureListsApp();
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("prog");
-        QDir(dir.path()).mkpath("sys");
-        qputenv("ECOLE_PROGRAM_DIR", dir.filePath("prog").toUtf8());
-        qputenv("ECOLE_SYSTEM_DIR", dir.filePath("sys").toUtf8());
+        ProgramFolderTest::SetUp();
         globals::Espace_Travail = db::Workspace::local();
-        globals::Chemin_Base = dir.filePath("prog/invent.mdb");
-        globals::Chemin_Base_Exercice = dir.filePath("prog/Perm2025.MDB");
+        globals::Chemin_Base = path("invent.mdb");
+        globals::Chemin_Base_Exercice = path("Perm2025.MDB");
         for (const QString& p : {globals::Chemin_Base, globals::Chemin_Base_Exercice})
             ASSERT_TRUE(QFile::copy(emptyDatabase(), p));
         globals::Base_Principale = globals::Espace_Travail.openDatabase(globals::Chemin_Base);
         globals::Base_Exercice = globals::Espace_Travail.openDatabase(globals::Chemin_Base_Exercice);
         globals::Langue_Courante = -1;
-        messages = std::make_unique<ui::MessageInterceptor>();
     }
     void TearDown() override
     {
-        messages.reset();
         globals::Base_Principale.close();
         globals::Base_Exercice.close();
-        globals::Espace_Travail.close();
         globals::Langue_Courante = -1;
+        ProgramFolderTest::TearDown();
     }
 
     static db::Database& main() { return globals::Base_Principale; }
@@ -100,7 +90,4 @@ protected:
         }
         return out;
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<ui::MessageInterceptor> messages;
 };

@@ -1,5 +1,5 @@
-// Captions by language, and screenshots of list windows in both languages (written only when
-// LISTS_SHOT_DIR names a folder).
+// Captions by language, and each kind of list created through its window and listed again.
+// (The screenshots of these windows: tools/screenshots.)
 #include "inventory/lists/catalogue_window.h"
 #include "inventory/lists/code_list_window.h"
 #include "inventory/lists/sections_window.h"
@@ -8,9 +8,6 @@
 #include "platform/ui/panels.h"
 #include "platform/ui/picture.h"
 #include "test_lists_fixture.h"
-
-#include <QDir>
-#include <QPixmap>
 
 using lists::ListKind;
 
@@ -42,34 +39,6 @@ TEST_F(ListsLookTest, ArabicChangesTheTitlePanelAndCommandCaptionsOnly)
         EXPECT_EQ(w.findChild<ui::PictureCommand*>("CRecette_1")->caption(), lang == 1 ? " مـغادرة " : "Quitter");
         EXPECT_EQ(w.findChild<QLabel*>("Label2_13")->text(), "Intitulé");
         EXPECT_EQ(w.windowTitle(), "Origines");
-    }
-}
-
-TEST_F(ListsLookTest, Screenshots)
-{
-    const QString out = qEnvironmentVariable("LISTS_SHOT_DIR");
-    if (out.isEmpty()) GTEST_SKIP() << "LISTS_SHOT_DIR not set";
-    QDir().mkpath(out);
-    fill();
-    for (int lang : {-1, 1}) {
-        globals::Langue_Courante = int16_t(lang);
-        const QString suffix = lang == 1 ? "_ar.png" : "_fr.png";
-        {
-            lists::CodeListWindow w(lists::codeListMember(lists::ListKind::Origine));
-            EXPECT_TRUE(w.grab().save(out + "/origine" + suffix));
-            w.cmdModify();
-            EXPECT_TRUE(w.grab().save(out + "/origine_panel" + suffix));
-        }
-        {
-            lists::CatalogueWindow w(lists::catalogueMember(lists::ListKind::Designat));
-            EXPECT_TRUE(w.grab().save(out + "/designat" + suffix));
-            w.cmdNew();
-            EXPECT_TRUE(w.grab().save(out + "/designat_panel" + suffix));
-        }
-        {
-            lists::SectionsWindow w(true);
-            EXPECT_TRUE(w.grab().save(out + "/s_cla_des" + suffix));
-        }
     }
 }
 

@@ -39,8 +39,9 @@ TEST(MenuTable, EveryEntryHasBothCaptionsAndAKnownParent)
     for (const shell::MenuEntry& e : shell::menuEntries()) {
         EXPECT_FALSE(QString::fromUtf8(e.french).isEmpty()) << e.name;
         EXPECT_FALSE(QString::fromUtf8(e.arabic).isEmpty()) << e.name;
-        if (*e.parent)
+        if (*e.parent) {
             EXPECT_TRUE(seen.contains(e.parent)) << e.name;
+        }
         seen << e.name;
     }
     EXPECT_EQ(shell::menuCaption(*shell::findMenuEntry("mnu_cloture"), -1, 2014), "Clôturer l'exercice  2014");
@@ -157,9 +158,11 @@ TEST_F(MainWindow, StubIconsAndEntriesAreDisabled)
     EXPECT_TRUE(w.icon(0)->isEnabled());
     EXPECT_TRUE(w.icon(2)->isEnabled());  // the library program
     EXPECT_TRUE(w.icon(3)->isEnabled());  // quit
-    for (const shell::MenuEntry& e : shell::menuEntries())
-        if (!shell::featureReady(e.feature))
+    for (const shell::MenuEntry& e : shell::menuEntries()) {
+        if (!shell::featureReady(e.feature)) {
             EXPECT_FALSE(w.action(e.name)->isEnabled()) << e.name;
+        }
+    }
 }
 
 namespace {

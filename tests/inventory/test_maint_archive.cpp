@@ -1,5 +1,7 @@
 #include "test_maint_fixture.h"
 
+#include "support/damaged_files.h"
+
 #include <QFileInfo>
 
 using namespace shell::maint;
@@ -102,26 +104,94 @@ TEST_P(RefusedArchive, IsRefusedAsAWholeAndNothingChanges)
 INSTANTIATE_TEST_SUITE_P(
     Maint, RefusedArchive,
     ::testing::Values(
-        RefusedCase{"NotADatabase",
+        RefusedCase{"WithoutMainDatabase", [](const QString& f, const QString&) { QFile::remove(f + "/invent.mdb"); },
+                    "ne contient pas la base invent.mdb"},
+        RefusedCase{"MainNotADatabase",
                     [](const QString& f, const QString&) {
-                        QFile file(f + "/Redoreve.mdb");
+                        QFile file(f + "/invent.mdb");
                         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
                         file.write("ceci n'est pas une base de données");
                     },
-                    "Redoreve.mdb n'est pas une base de données valide"},
-        RefusedCase{"YearlyOfAnotherYear",
-                    [](const QString& f, const QString&) { QFile::rename(f + "/Perm2025.mdb", f + "/Perm2024.mdb"); },
-                    "n'est pas celle de l'exercice en cours"},
-        RefusedCase{"WithoutMainDatabase", [](const QString& f, const QString&) { QFile::remove(f + "/invent.mdb"); },
-                    "ne contient pas la base invent.mdb"},
+                    "invent.mdb n'est pas une base de données valide"},
         RefusedCase{"MainLacksATable",
                     [](const QString& f, const QString&) {
-                        MaintTest::withDatabase(f + "/invent.mdb", [](db::Database& d) { d.execute("DROP TABLE textes"); });
+                        MaintTest::withDatabase(f + "/invent.mdb", [](db::Database& d) { d.execute("DROP TABLE lignes"); });
                     },
-                    "Table textes absente"},
+                    "Table lignes absente"},
+        // Without its own yearly file the main database would go with the live file of 2025.
+        RefusedCase{"YearlyLeftOutWhileAnotherYearIsInUse",
+                    [](const QString& f, const QString&) {
+                        MaintTest::withDatabase(f + "/invent.mdb", [](db::Database& d) { d.execute("UPDATE ParaPerm SET P_Decalage = 1"); });
+                    },
+                    "Perm2026.mdb : absente de l'archive)\net la base d'exercice en service n'est pas celle de 2026"},
         RefusedCase{"WhileSorvaneRuns", [](const QString&, const QString&) { os::acquireInstanceLock("Sorvane"); },
                     "El Sorvane est ouvert"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// A file of the archive that fails its check is left out and named; the others come back.
+struct PartialCase {
+    const char* name;
+    std::function<void(const QString& folder)> make;
+    const char* leftOut;      // the line naming the file left out
+    const char* untouched;    // the live file left as it was
+};
+
+class PartialImport : public MaintTest, public ::testing::WithParamInterface<PartialCase> {};
+
+TEST_P(PartialImport, BringsBackTheFilesThatPassAndNamesTheOthers)
+{
+    addSection("ZZ");
+    ASSERT_TRUE(archiveData(archives(), kDate));
+    const QString folder = QDir(archives()).filePath("20261213.QZV");
+    GetParam().make(folder);
+    globals::Base_Principale.execute("Delete * from clas_des where code = ?", {"ZZ"});
+    const QString untouched = path(GetParam().untouched);
+    common::Ferme_Base_Exercice();
+    const QByteArray before = damaged::read(untouched);
+    common::Ouvre_Base_Exercice();
+    messages->clear();
+
+    ASSERT_TRUE(importArchive(folder)) << messages->last().text.toStdString();
+    EXPECT_EQ(sections("ZZ"), 1);  // the main database came back
+    EXPECT_TRUE(messages->last().text.startsWith("Importation terminée\nFichiers importés :\ninvent.mdb")) << messages->last().text.toStdString();
+    EXPECT_TRUE(messages->last().text.contains(QString("Fichiers laissés de côté :\n") + GetParam().leftOut))
+        << messages->last().text.toStdString();
+    EXPECT_EQ(messages->last().icon, ui::Icon::Exclamation);
+    common::Ferme_Base_Exercice();
+    EXPECT_EQ(damaged::read(untouched), before);
+    EXPECT_FALSE(QFile::exists(common::oldFileFor(untouched)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maint, PartialImport,
+    ::testing::Values(
+        PartialCase{"LibraryNotADatabase",
+                    [](const QString& f) { damaged::write(f + "/Redoreve.mdb", "ceci n'est pas une base de données"); },
+                    "Redoreve.mdb : Le fichier Redoreve.mdb n'est pas une base de données valide", "Redoreve.mdb"},
+        PartialCase{"YearlyOfAnotherYear",
+                    [](const QString& f) { QFile::rename(f + "/Perm2025.mdb", f + "/Perm2024.mdb"); },
+                    "Perm2024.mdb : ce n'est pas la base de l'exercice en cours de l'archive (2025)", "Perm2025.MDB"},
+        PartialCase{"YearlyLacksPermanent",
+                    [](const QString& f) {
+                        MaintTest::withDatabase(f + "/Perm2025.mdb", [](db::Database& d) { d.execute("DROP TABLE Permanent"); });
+                    },
+                    "Perm2025.mdb : Table Permanent absente", "Perm2025.MDB"}),
+    [](const ::testing::TestParamInfo<PartialCase>& info) { return std::string(info.param.name); });
+
+// A table the opening makes silently when missing does not keep an archive out.
+TEST_F(MaintTest, ImportTakesAMainDatabaseWithoutAReportTable)
+{
+    ASSERT_TRUE(archiveData(archives(), kDate));
+    const QString folder = QDir(archives()).filePath("20261213.QZV");
+    withDatabase(folder + "/invent.mdb", [](db::Database& d) {
+        d.execute("DROP TABLE textes");
+        d.execute("DROP TABLE etats");
+        d.execute("DROP TABLE classes");
+    });
+    ASSERT_TRUE(importArchive(folder)) << messages->last().text.toStdString();
+    EXPECT_TRUE(messages->last().text.startsWith("Importation terminée avec succés"));
+    EXPECT_TRUE(globals::Base_Principale.isOpen());
+}
 
 TEST_F(MaintTest, ArchiveLeavesTheLibraryOutWhileSorvaneRunsOrWhenAbsent)
 {
@@ -130,6 +200,10 @@ TEST_F(MaintTest, ArchiveLeavesTheLibraryOutWhileSorvaneRunsOrWhenAbsent)
     const QString folder = QDir(archives()).filePath("20261213.QZV");
     EXPECT_EQ(filesOf(folder), QStringList({"Perm2025.mdb", "invent.mdb"}));
     EXPECT_TRUE(messages->last().text.contains("El Sorvane est ouvert"));
+
+    // An archive without the library's file is imported while Sorvane runs.
+    ASSERT_TRUE(importArchive(folder)) << messages->last().text.toStdString();
+    EXPECT_EQ(messages->last().text, "Importation terminée avec succés\ninvent.mdb\nPerm2025.mdb");
     os::releaseInstanceLock("Sorvane");
 
     QFile::remove(path("Redoreve.mdb"));
@@ -139,6 +213,7 @@ TEST_F(MaintTest, ArchiveLeavesTheLibraryOutWhileSorvaneRunsOrWhenAbsent)
     // Imported without a library file, the live library database is not touched.
     ASSERT_TRUE(importArchive(folder));
     EXPECT_EQ(messages->last().text, "Importation terminée avec succés\ninvent.mdb\nPerm2025.mdb");
+    EXPECT_FALSE(QFile::exists(path("Redoreve.mdb")));
 }
 
 TEST_F(MaintTest, SecondArchiveOfTheDayReplacesTheFirstOnlyWhenWhole)
@@ -217,4 +292,27 @@ TEST_F(MaintTest, DeletionRemovesOnlyTheArchiveFilesOfAnArchiveFolder)
     EXPECT_EQ(deleteArchive(folder, kDate), DeleteResult::Deleted);
     EXPECT_EQ(messages->last().text, "Archivage  supprimé avec succès");
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// The archive replacing one of the same day stopped between its two renames: the former archive
+// waits as "<day>.QZV.old" and is not listed until the next start puts it back.
+TEST_F(MaintTest, ArchiveInterruptedBetweenItsRenamesIsPutBack)
+{
+    ASSERT_TRUE(archiveData(archives(), kDate));
+    const QString folder = QDir(archives()).filePath("20261213.QZV");
+    ASSERT_TRUE(QDir().rename(folder, folder + ".old"));
+    QDir().mkpath(folder + ".tmp");
+    ASSERT_TRUE(listArchives(archives()).isEmpty());
+    messages->clear();
+
+    EXPECT_EQ(recoverInterruptedArchives(archives()), QStringList{folder});
+    ASSERT_EQ(listArchives(archives()).size(), 1);
+    EXPECT_EQ(filesOf(folder), QStringList({"Perm2025.mdb", "Redoreve.mdb", "invent.mdb"}));
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_TRUE(messages->last().text.contains("13/12/2026"));
+
+    // Once the new archive took the name, the former one is not brought over it.
+    QDir().mkpath(folder + ".old");
+    EXPECT_TRUE(recoverInterruptedArchives(archives()).isEmpty());
+    EXPECT_EQ(filesOf(folder).size(), 3);
 }

@@ -1,7 +1,6 @@
-// A program folder with the inventory databases of fiscal year 2025 (made from the template the
-// schema code builds), a library database holding the library's required tables, the ARCHIVES
-// folder, and the databases open as after the start-up. Messages are intercepted; the end of
-// the program and the repair window are recorded.
+// The program folder (support/program_folder.h) with the inventory databases of fiscal year 2025
+// (made from the template the schema code builds), a library database holding the library's
+// required tables, the ARCHIVES folder, and the databases open as after the start-up.
 #pragma once
 
 #include "common/globals.h"
@@ -12,25 +11,17 @@
 #include "inventory/shell/maintenance.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
-#include "platform/ui/message.h"
+#include "support/program_folder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include <memory>
-
-class MaintTest : public ::testing::Test {
+class MaintTest : public testsupport::ProgramFolderTest {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("prog/ARCHIVES");
-        QDir(dir.path()).mkpath("sys");
-        qputenv("ECOLE_PROGRAM_DIR", programDir().toUtf8());
-        qputenv("ECOLE_SYSTEM_DIR", dir.filePath("sys").toUtf8());
-        qputenv("ECOLE_PRINTERS", "PDF");
+        ProgramFolderTest::SetUp();
+        ASSERT_TRUE(QDir(programDir()).mkpath("ARCHIVES"));
         schema::buildTemplate(path("invent00.mdb"));
         ASSERT_TRUE(QFile::copy(path("invent00.mdb"), path("invent.mdb")));
         withDatabase(path("invent.mdb"), [](db::Database& d) {
@@ -43,10 +34,6 @@ public:
         globals::Chemin_Base.clear();
         globals::Chemin_Base_Exercice.clear();
         globals::Espace_Travail = db::Workspace::local();
-        ends = repairs = 0;
-        common::setEndProgramHook([this](int) { ++ends; });
-        common::setRepairHook([this] { ++repairs; });
-        messages = std::make_unique<ui::MessageInterceptor>();
         openAsAtStartup();
     }
     void TearDown() override
@@ -54,13 +41,10 @@ public:
         common::Ferme_Base_Invent();
         common::Ferme_Base_Exercice();
         globals::Rs_ParaPerm = db::Recordset();
-        globals::Espace_Travail.close();
         os::releaseInstanceLock("Sorvane");
         common::testing::setInterruptAfter(-1);
         shell::maint::setAfterImportHook({});
-        common::setEndProgramHook({});
-        common::setRepairHook({});
-        messages.reset();
+        ProgramFolderTest::TearDown();
     }
 
     void openAsAtStartup()
@@ -70,8 +54,6 @@ public:
         ASSERT_TRUE(common::Ouvre_Base_Exercice());
     }
 
-    QString programDir() const { return dir.filePath("prog"); }
-    QString path(const QString& name) const { return QDir(programDir()).filePath(name); }
     QString archives() const { return path("ARCHIVES"); }
 
     template <typename F>
@@ -111,9 +93,4 @@ public:
         globals::Base_Principale.execute("INSERT INTO clas_des (code, denom, a_denom) VALUES (?, ?, ?)",
                                          {code, "Section d'essai", "قسم"});
     }
-
-    QTemporaryDir dir;
-    int ends = 0;
-    int repairs = 0;
-    std::unique_ptr<ui::MessageInterceptor> messages;
 };

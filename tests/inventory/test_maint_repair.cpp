@@ -1,5 +1,7 @@
 #include "test_maint_fixture.h"
 
+#include "support/damaged_files.h"
+
 #include <QFileInfo>
 
 using namespace shell::maint;
@@ -36,31 +38,89 @@ int items(const QString& file)
 
 }  // namespace
 
-TEST_F(MaintTest, RepairFromTheMenuMendsADamagedFileAndTheProgramGoesOn)
+TEST_F(MaintTest, RepairFromTheMenuMendsASoundFileAndSaysItSucceeded)
 {
     common::Ferme_Base_Invent();
     withDatabase(path("invent.mdb"), addItems);
-    damage(path("invent.mdb"));
-    ASSERT_FALSE(db::checkDatabase(path("invent.mdb")));
-    // A leftover compaction file does not stop the repair.
-    QFile::copy(path("invent00.mdb"), compactionFile());
+    // A repaired copy left over by an earlier attempt does not stop the repair.
+    QFile::copy(path("invent00.mdb"), common::repairCopyFor(path("invent.mdb")));
 
     ASSERT_TRUE(repairDatabases(RepairContext::Menu)) << messages->last().text.toStdString();
     EXPECT_EQ(messages->last().text, "Base de données réparée avec succès");
     EXPECT_EQ(messages->last().icon, ui::Icon::Exclamation);
     EXPECT_EQ(messages->last().title, "EL TARVEL");
-    EXPECT_TRUE(db::checkDatabase(path("invent.mdb")));
-    EXPECT_GT(items(path("invent.mdb")), kRows / 2);
-    EXPECT_LT(items(path("invent.mdb")), kRows);
-    // The damaged original is kept aside; nothing else is left behind.
+    EXPECT_EQ(items(path("invent.mdb")), kRows);
+    // The original is kept aside; nothing else is left behind.
     EXPECT_TRUE(QFile::exists(common::oldFileFor(path("invent.mdb"))));
     EXPECT_TRUE(QFile::exists(common::oldFileFor(path("Perm2025.MDB"))));
-    EXPECT_FALSE(QFile::exists(compactionFile()));
-    EXPECT_TRUE(QDir(programDir()).entryList({"*.new", "*.rep", "*.jnl"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(programDir()).entryList({"*.new", "*.rep", "*.tmp", "*.jnl"}, QDir::Files).isEmpty());
     EXPECT_TRUE(globals::Base_Principale.isOpen());
     EXPECT_TRUE(globals::Base_Exercice.isOpen());
     EXPECT_TRUE(globals::Rs_Textes.isOpen());
     EXPECT_EQ(ends, 0);
+}
+
+// A repair that loses rows says which table and asks; it never claims success. Yes takes the
+// repaired file (the original kept and named), No leaves the file as it was.
+struct LossCase {
+    const char* name;
+    ui::Answer answer;
+};
+class RepairWithLosses : public MaintTest, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(RepairWithLosses, TellsWhatWasLostAndAsks)
+{
+    common::Ferme_Base_Exercice();
+    common::Ferme_Base_Invent();
+    withDatabase(path("invent.mdb"), addItems);
+    damage(path("invent.mdb"));
+    ASSERT_FALSE(db::checkDatabase(path("invent.mdb")));
+    const QByteArray damagedBytes = damaged::read(path("invent.mdb"));
+    messages->script(GetParam().answer);  // the question on the main database's losses
+
+    repairDatabases(RepairContext::Menu);
+    const ui::MessageRecord question = messages->messages().first();
+    EXPECT_EQ(question.buttons, ui::Buttons::YesNoDefaultNo);
+    EXPECT_TRUE(question.text.startsWith("La réparation de invent.mdb a perdu des données :\nlignes : ")) << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains("invent.mdb.old"));
+    for (const ui::MessageRecord& m : messages->messages())
+        EXPECT_FALSE(m.text.contains("réparée avec succès")) << m.text.toStdString();
+    if (GetParam().answer == ui::Answer::Yes) {
+        EXPECT_EQ(damaged::read(common::oldFileFor(path("invent.mdb"))), damagedBytes);
+        EXPECT_TRUE(db::checkDatabase(path("invent.mdb")));
+        EXPECT_GT(items(path("invent.mdb")), kRows / 2);
+        EXPECT_LT(items(path("invent.mdb")), kRows);
+        EXPECT_TRUE(messages->last().text.contains("invent.mdb : réparée, avec des pertes :\nlignes : "));
+        EXPECT_TRUE(messages->last().text.contains("conservée sous le nom invent.mdb.old"));
+    } else {
+        EXPECT_EQ(damaged::read(path("invent.mdb")), damagedBytes);
+        EXPECT_FALSE(QFile::exists(common::repairCopyFor(path("invent.mdb"))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maint, RepairWithLosses,
+                         ::testing::Values(LossCase{"RepairedCopyTaken", ui::Answer::Yes},
+                                           LossCase{"FileKeptAsItWas", ui::Answer::No}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A table the engine can no longer read at all: the message gives what the last backup held.
+TEST_F(MaintTest, UnreadableTableIsMeasuredAgainstTheLastBackup)
+{
+    common::Ferme_Base_Exercice();
+    common::Ferme_Base_Invent();
+    withDatabase(path("invent.mdb"), [](db::Database& d) {
+        for (int i = 1; i <= 50; ++i)
+            d.execute("INSERT INTO designat (designation, a_designation) VALUES (?, ?)", {QString("Table %1").arg(i), "طاولة"});
+    });
+    QFile::copy(path("invent.mdb"), path("ARCHIVES/invent.MDB"));
+    ASSERT_TRUE(damaged::apply(damaged::Damage::DamagedPageInOneTable, path("invent.mdb"), "designat"));
+    messages->script(ui::Answer::Yes);
+
+    repairDatabases(RepairContext::Menu);
+    const QString question = messages->messages().first().text;
+    EXPECT_TRUE(question.contains("designat : illisible avant la réparation, 0 ligne après (50 lignes dans la sauvegarde ARCHIVES\\invent.MDB du "))
+        << question.toStdString();
+    EXPECT_TRUE(messages->last().text.contains("designat : illisible")) << messages->last().text.toStdString();
 }
 
 TEST_F(MaintTest, RepairThatCannotReadTheFileKeepsItAndTheProgramGoesOn)
@@ -96,7 +156,6 @@ TEST_F(MaintTest, RepairAtStartUpWithoutYearlyPathRepairsTheMainDatabaseAndAsksF
     common::Ferme_Base_Invent();
     globals::Chemin_Base.clear();
     globals::Chemin_Base_Exercice.clear();
-    damage(path("invent.mdb"));
 
     EXPECT_TRUE(repairDatabases(RepairContext::EndsProgram));
     EXPECT_TRUE(messages->last().text.startsWith("Base de données réparée avec succès\n"));
@@ -115,32 +174,41 @@ TEST_P(InterruptedRepair, IsUndoneAtTheNextStart)
     common::Ferme_Base_Invent();
     withDatabase(path("invent.mdb"), addItems);
     common::testing::setInterruptAfter(GetParam());
-    const common::ReplaceResult r =
-        repairFile(path("invent.mdb"), common::requiredTablesMain(), {path("invent.mdb"), path("Perm2025.MDB")});
-    EXPECT_FALSE(r.ok);
+    const RepairOutcome r = repairFile(path("invent.mdb"), common::requiredTablesMain());
+    EXPECT_EQ(r.status, RepairStatus::Failed);
     common::testing::setInterruptAfter(-1);
 
     // What the start-up does before anything would make the database anew.
-    common::recoverInterruptedReplacements(programDir(), {"invent.mdb"}, "EL TARVEL");
+    common::recoverInterruptedReplacements(programDir(), {{"invent.mdb", common::requiredTablesMain()}}, "EL TARVEL");
     EXPECT_TRUE(db::checkDatabase(path("invent.mdb")));
     EXPECT_EQ(items(path("invent.mdb")), kRows);
     EXPECT_TRUE(QDir(programDir()).entryList({"*.new", "*.jnl"}, QDir::Files).isEmpty());
     EXPECT_TRUE(common::Ouvre_Base_Invent());
 }
 
-INSTANTIATE_TEST_SUITE_P(Maint, InterruptedRepair, ::testing::Values(0, 1, 2, 3));
+// Where the swap stopped, in words.
+static std::string stopName(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const where[] = {"BeforeTheJournal", "AfterTheJournal", "AfterTheOriginalSetAside",
+                                        "AfterTheCopyTookItsPlace"};
+    return where[info.param];
+}
 
-TEST_F(MaintTest, LeftoverCompactionIsNeverDeletedWhileItsDatabaseIsMissing)
+INSTANTIATE_TEST_SUITE_P(Maint, InterruptedRepair, ::testing::Values(0, 1, 2, 3), stopName);
+
+// Each database has its own repaired copy: repairing the yearly file never touches the main
+// database's, which the start-up puts back while the main database is missing.
+TEST_F(MaintTest, RepairedCopiesAreNamedAfterTheirDatabase)
 {
     common::Ferme_Base_Exercice();
     common::Ferme_Base_Invent();
     withDatabase(path("invent.mdb"), addItems);
-    // An interruption of an earlier kind left the data only in prov.mdb.
-    ASSERT_TRUE(QFile::rename(path("invent.mdb"), compactionFile()));
+    ASSERT_TRUE(QFile::rename(path("invent.mdb"), common::repairCopyFor(path("invent.mdb"))));
 
-    const common::ReplaceResult r =
-        repairFile(path("Perm2025.MDB"), common::requiredTablesYearly(), {path("invent.mdb"), path("Perm2025.MDB")});
-    EXPECT_TRUE(r.ok) << r.description.toStdString();
+    const RepairOutcome r = repairFile(path("Perm2025.MDB"), common::requiredTablesYearly());
+    EXPECT_EQ(r.status, RepairStatus::Repaired) << r.description.toStdString();
+    EXPECT_TRUE(QFile::exists(common::repairCopyFor(path("invent.mdb"))));
+    common::recoverInterruptedReplacements(programDir(), {{"invent.mdb", common::requiredTablesMain()}}, "EL TARVEL");
     EXPECT_EQ(items(path("invent.mdb")), kRows);
-    EXPECT_FALSE(QFile::exists(compactionFile()));
+    EXPECT_FALSE(QFile::exists(common::repairCopyFor(path("invent.mdb"))));
 }

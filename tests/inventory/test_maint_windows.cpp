@@ -1,5 +1,4 @@
-// The maintenance windows offscreen; with MAINT_SHOTS_DIR set, each is also saved as a PNG in
-// both languages (for looking at it).
+// The maintenance windows offscreen. (Their screenshots in both languages: tools/screenshots.)
 #include "test_maint_fixture.h"
 
 #include "common/entry.h"
@@ -14,23 +13,6 @@
 #include <QTimer>
 
 using namespace shell;
-
-namespace {
-
-void shot(QWidget& w, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("MAINT_SHOTS_DIR");
-    if (folder.isEmpty()) return;
-    QDir().mkpath(folder);
-    w.show();
-    QApplication::processEvents();
-    w.grab().save(QDir(folder).filePath(name + ".png"));
-    w.hide();
-}
-
-QString lang() { return globals::Langue_Courante == 1 ? "ar" : "fr"; }
-
-}  // namespace
 
 TEST_F(MaintTest, ArchiveWindowListsTheArchivesOfItsModeAndDeletes)
 {
@@ -141,47 +123,6 @@ TEST_F(MaintTest, PubTavNavigatesItsEightPages)
     EXPECT_EQ(w.counter(), "1 / 8");
     EXPECT_FALSE(w.findChild<QWidget*>("SSPanel1_1")->isHidden());
     EXPECT_TRUE(w.findChild<QWidget*>("SSPanel1_5")->isHidden());
-}
-
-TEST_F(MaintTest, Screenshots)
-{
-    if (qEnvironmentVariableIsEmpty("MAINT_SHOTS_DIR")) GTEST_SKIP() << "MAINT_SHOTS_DIR not set";
-    for (const char* name : {"20261130.QZV", "20261201.QZV"}) QDir(archives()).mkpath(name);
-    for (int16_t language : {int16_t(-1), int16_t(1)}) {
-        globals::Langue_Courante = language;
-        globals::Mode_Dialogue = 0;
-        {
-            F_Arch33 w;
-            shot(w, "F_Arch33_archive_" + lang());
-        }
-        globals::Mode_Dialogue = 1;
-        {
-            F_Arch33 w;
-            shot(w, "F_Arch33_import_" + lang());
-        }
-        globals::Mode_Dialogue = 0;
-        {
-            F_ecrase w;
-            shot(w, "F_ecrase_" + lang());
-        }
-        {
-            Mecano2 w(shell::maint::RepairContext::Menu);
-            shot(w, "Mecano2_" + lang());
-        }
-        {
-            Site w;
-            shot(w, "Site_" + lang());
-        }
-        {
-            Pub_Tav w;
-            w.next();
-            shot(w, "Pub_Tav_" + lang());
-        }
-        {
-            Apropos w;
-            shot(w, "Apropos_" + lang());
-        }
-    }
 }
 
 TEST_F(MaintTest, DamagedDatabaseReachesTheRepairWindowWhichEndsTheProgram)

@@ -1,6 +1,6 @@
-// A program folder holding invent00.mdb made by the schema code, invent.mdb copied from it and
-// opened through the common opening, a few reference rows, the identity, and the register
-// templates of the source tree; messages intercepted, the end of the program recorded.
+// The program folder (support/program_folder.h) holding invent00.mdb made by the schema code,
+// invent.mdb copied from it and opened through the common opening, a few reference rows, the
+// identity, and the register templates of the source tree.
 #pragma once
 
 #include "common/globals.h"
@@ -8,26 +8,18 @@
 #include "common/invent_db.h"
 #include "common/schema.h"
 #include "platform/db/db.h"
-#include "platform/ui/message.h"
+#include "support/program_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include <memory>
-
-class RegisterFixture : public ::testing::Test {
+class RegisterFixture : public testsupport::ProgramFolderTest {
 protected:
     void SetUp() override
     {
         using namespace globals;
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("prog");
-        QDir(dir.path()).mkpath("sys");
-        qputenv("ECOLE_PROGRAM_DIR", programDir().toUtf8());
-        qputenv("ECOLE_SYSTEM_DIR", dir.filePath("sys").toUtf8());
+        ProgramFolderTest::SetUp();
         schema::buildTemplate(path("invent00.mdb"));
         ASSERT_TRUE(QFile::copy(path("invent00.mdb"), path("invent.mdb")));
         QFile::setPermissions(path("invent.mdb"), QFile::ReadOwner | QFile::WriteOwner);
@@ -35,8 +27,6 @@ protected:
         for (const char* name : {"regist_F.RPT", "regist_A.rpt"})
             QFile::copy(templates.filePath(name), path(name));
         Espace_Travail = db::Workspace::local();
-        common::setEndProgramHook([this](int) { ++ends; });
-        common::setRepairHook([] {});
         ASSERT_TRUE(common::Ouvre_Base_Invent());
         Langue_Courante = -1;
         Mode_Alger = 0;
@@ -46,20 +36,14 @@ protected:
         Nom_Etab_A = QString::fromUtf8("ثانوية ابن خلدون").leftJustified(40, ' ');
         Ligne2_Etab_A = QString::fromUtf8("المدية").leftJustified(20, ' ');
         Wilaya_A = QString::fromUtf8("المدية").leftJustified(20, ' ');
-        messages = std::make_unique<ui::MessageInterceptor>();
     }
     void TearDown() override
     {
-        messages.reset();
         common::Ferme_Base_Invent();
-        globals::Espace_Travail.close();
-        common::setEndProgramHook({});
-        common::setRepairHook({});
         globals::Langue_Courante = -1;
+        ProgramFolderTest::TearDown();
     }
 
-    QString programDir() const { return dir.filePath("prog"); }
-    QString path(const QString& name) const { return QDir(programDir()).filePath(name); }
     static db::Database& base() { return globals::Base_Principale; }
 
     static qint64 add(const QString& table, const QString& columns, const QVariantList& values)
@@ -100,8 +84,5 @@ protected:
                     off ? db::dateParam(exitDate) : QVariant(), off ? usure : 0});
     }
 
-    QTemporaryDir dir;
-    int ends = 0;
-    std::unique_ptr<ui::MessageInterceptor> messages;
     qint64 chaise = 0, table = 0, achat = 0, salle1 = 0, salle2 = 0, bon = 0, alpha = 0, usure = 0;
 };

@@ -1,6 +1,7 @@
 // The start-up paths and the shut-down.
 #include "shell_fixture.h"
 
+#include "common/backup_copy.h"
 #include "common/replace_files.h"
 #include "inventory/shell/school_year.h"
 
@@ -126,19 +127,45 @@ const StartupCase kCases[] = {
          globals::Base_Exercice.close();
          EXPECT_EQ(markOf(t.path(yearly(2023))), "principale");  // a copy of the main database
      }},
-    {"InterruptedRepairCompactionLeft", Delivery(),
+    {"InterruptedRepairCopyLeft", Delivery(),
      [](ShellTest& t) {
          earlierRun(t, 2023);
          markDatabase(t.path("invent.mdb"), "repaired");
-         QFile::rename(t.path("invent.mdb"), t.path("prov.mdb"));
+         QFile::rename(t.path("invent.mdb"), t.path("invent.mdb.rep"));
      },
      {}, StartupResult::Ready, "remis en place",
      [](ShellTest& t) {
-         EXPECT_FALSE(t.exists("prov.mdb"));
+         EXPECT_FALSE(t.exists("invent.mdb.rep"));
          EXPECT_EQ(t.initialYearAsked, 0);  // not made anew from the template
          EXPECT_EQ(globals::Annee_Exercice, 2023);
          common::Ferme_Base_Invent();
          EXPECT_EQ(markOf(t.path("invent.mdb")), "repaired");
+     }},
+    // Another program's file under the repaired copy's name is never taken for the database.
+    {"ForeignRepairCopyLeftAside", Delivery(),
+     [](ShellTest& t) {
+         db::Workspace ws = db::Workspace::local();
+         db::Database d = ws.createDatabase(t.path("invent.mdb.rep"));
+         d.execute("CREATE TABLE livre (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, Titre TEXT(40))");
+         d.close();
+         ws.close();
+     },
+     {}, StartupResult::Ready, "invent.mdb.rep : Table lignes absente",
+     [](ShellTest& t) {
+         EXPECT_TRUE(t.exists("invent.mdb.rep"));
+         EXPECT_EQ(t.initialYearAsked, 1);  // a first start: the template
+     }},
+    // An archive of the day stopped between its two renames: the former archive is listed again.
+    {"InterruptedArchiveOfTheDay", Delivery(),
+     [](ShellTest& t) {
+         earlierRun(t, 2023);
+         QDir(t.programDir()).mkpath("ARCHIVES/20231213.QZV.old");
+         QDir(t.programDir()).mkpath("ARCHIVES/20231213.QZV.tmp");
+     },
+     {}, StartupResult::Ready, "archive remise en place",
+     [](ShellTest& t) {
+         EXPECT_TRUE(QDir(t.path("ARCHIVES/20231213.QZV")).exists());
+         EXPECT_FALSE(QDir(t.path("ARCHIVES/20231213.QZV.old")).exists());
      }},
     {"InterruptedReplacementJournal", Delivery(),
      [](ShellTest& t) {
@@ -191,8 +218,9 @@ TEST_P(StartupPaths, Run)
     promptWith(c.passwordEntries);
     messages->clear();
     EXPECT_EQ(start(), c.result);
-    if (*c.message)
+    if (*c.message) {
         EXPECT_TRUE(hasMessage(QString::fromUtf8(c.message))) << c.name << ": " << messages->last().text.toStdString();
+    }
     if (c.after)
         c.after(*this);
 }
@@ -253,6 +281,8 @@ TEST_F(ShellTest, ShutdownLeavesBackupsAndSavesTheLanguage)
     EXPECT_TRUE(exists("ARCHIVES/invent.MDB"));
     EXPECT_TRUE(QFileInfo(path("ARCHIVES/invent.MDB")).isWritable());
     EXPECT_EQ(QFileInfo(path("ARCHIVES/invent.MDB")).size(), QFileInfo(path("invent.mdb")).size());
+    // The backup it replaced stays beside it as its one previous generation.
+    EXPECT_EQ(common::generationsOf(path("ARCHIVES"), "invent.MDB").size(), 1);
     EXPECT_TRUE(exists("ARCHIVES/" + yearly(thisYear())));
     EXPECT_EQ(common::readCfgRecord(path("trvl_crp.CFG"), 4).e[4], -1);
     EXPECT_TRUE(exists("R_Ecran.TXT"));

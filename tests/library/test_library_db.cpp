@@ -212,10 +212,13 @@ TEST_F(LibDb, HalfDoneUpgradeIsFinished)
         // An earlier opening stopped after adding some fields, before giving the rows values.
         db::Workspace ws = db::Workspace::local();
         db::Database base = ws.openDatabase(path_);
-        db::FieldDef numClasse{QStringLiteral("Num_Classe"), db::FieldType::Integer};
+        db::FieldDef numClasse;
+        numClasse.name = QStringLiteral("Num_Classe");
+        numClasse.type = db::FieldType::Integer;
         base.appendField(QStringLiteral("abonne"), numClasse);
-        base.appendField(QStringLiteral("pret"),
-                         db::FieldDef{QStringLiteral("Num_Theme"), db::FieldType::Integer});
+        db::FieldDef numTheme = numClasse;
+        numTheme.name = QStringLiteral("Num_Theme");
+        base.appendField(QStringLiteral("pret"), numTheme);
         base.appendField(QStringLiteral("pret"), numClasse);
         base.close();
     }
@@ -259,7 +262,9 @@ TEST_P(LibDbDamaged, EndsTheProgramAfterItsMessage)
         lib::createLibraryDatabase(path_);
         run(QStringLiteral("Drop table ") + QLatin1String(c.dropTable));
     }
-    ui::MessageInterceptor messages;
+    // A file that lost a table says which and offers the repair; the user quits here.
+    const bool lostTable = c.dropTable && *c.dropTable;
+    ui::MessageInterceptor messages({ui::Answer::No});
     EXPECT_FALSE(lib::Ouvre_Base_Biblio());
     EXPECT_EQ(ends_, 1);
     ASSERT_EQ(messages.count(), c.structureMessages + 1);
@@ -267,7 +272,14 @@ TEST_P(LibDbDamaged, EndsTheProgramAfterItsMessage)
         EXPECT_EQ(messages.messages()[i].title, QStringLiteral("DIVAREDAD"));
         EXPECT_TRUE(messages.messages()[i].text.startsWith(QStringLiteral("Erreur N°  ")));
     }
-    EXPECT_EQ(messages.last().text, QStringLiteral("La base de données semble endomagée"));
+    if (lostTable) {
+        EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("La base de données semble endomagée\nTables absentes de Redoreve.mdb : ") +
+                                                    QLatin1String(c.dropTable)))
+            << messages.last().text.toStdString();
+        EXPECT_EQ(messages.last().buttons, ui::Buttons::YesNo);  // no backup to offer: repair or quit
+    } else {
+        EXPECT_EQ(messages.last().text, QStringLiteral("La base de données semble endomagée"));
+    }
     EXPECT_EQ(messages.last().title, QStringLiteral("EL SORVANE"));
     EXPECT_EQ(messages.last().icon, ui::Icon::Exclamation);
 }

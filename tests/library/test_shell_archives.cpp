@@ -5,6 +5,7 @@
 
 #include "library/shell/archives.h"
 #include "library/shell/repair.h"
+#include "support/damaged_files.h"
 
 #include <QDate>
 
@@ -126,6 +127,29 @@ TEST_F(Archives, ImportOfAFileThatIsNotALibraryDatabaseIsRefusedAndChangesNothin
     EXPECT_TRUE(ends_.isEmpty());
 }
 
+// An archive that passes its checks but that the opening cannot use (its list of authors lacks
+// the column the start-up reads them by) gives the database its place back.
+TEST_F(Archives, ImportThatDoesNotReopenPutsTheFormerDatabaseBack)
+{
+    started();
+    addAuthor(QStringLiteral("Haddad"));
+    const QString archive = prog(QStringLiteral("ARCHIVES/20220103.SVR"));
+    lib::createLibraryDatabase(archive);
+    run(archive, QStringLiteral("drop table Auteurs"));
+    run(archive, QStringLiteral("create table Auteurs (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, Nom TEXT(30), A_auteurs TEXT(30))"));
+    ui::MessageInterceptor box({ui::Answer::Yes, ui::Answer::Yes});
+    EXPECT_FALSE(lib::Importe_Archive(archive, QStringLiteral("03/01/2022")));
+    bool told = false;
+    for (const ui::MessageRecord& m : box.messages())
+        told = told || m.text.contains(QStringLiteral("Base d'origine remise en place : Redoreve.mdb"));
+    EXPECT_TRUE(told) << box.last().text.toStdString();
+    EXPECT_FALSE(box.last().text.contains(QStringLiteral("succés")));
+    EXPECT_TRUE(globals::Base_Principale.isOpen());
+    EXPECT_EQ(authors(), QStringList{QStringLiteral("Haddad")});
+    EXPECT_TRUE(ends_.isEmpty());
+    EXPECT_FALSE(QFile::exists(base() + QStringLiteral(".old")));
+}
+
 TEST_F(Archives, OlderArchiveIsAcceptedAndBroughtUpToDate)
 {
     started();
@@ -170,16 +194,44 @@ TEST_F(ShellTest, RepairKeepsTheDataAndTheFormerFileUntilTheCopyIsInPlace)
 {
     started();
     exec(QStringLiteral("insert into Themes (Themes, A_themes) values ('Poésie', 'شعر')"));
-    QFile(prog(QStringLiteral("prov.mdb"))).open(QIODevice::WriteOnly);  // left by an earlier try
+    QFile(base() + QStringLiteral(".rep")).open(QIODevice::WriteOnly);  // left by an earlier try
     ui::MessageInterceptor box;
     ASSERT_TRUE(lib::Repare_Base(base()));
     EXPECT_EQ(box.last().text, QStringLiteral("Base de données réparée avec succès"));
     EXPECT_TRUE(globals::Base_Principale.isOpen());
     EXPECT_EQ(values(QStringLiteral("select Themes from Themes")), QVariantList{QStringLiteral("Poésie")});
-    EXPECT_FALSE(QFile::exists(prog(QStringLiteral("prov.mdb"))));
+    EXPECT_FALSE(QFile::exists(base() + QStringLiteral(".rep")));
     EXPECT_TRUE(QFile::exists(base() + QStringLiteral(".old")));
     // Twice in a row works.
     ASSERT_TRUE(lib::Repare_Base(base()));
+    EXPECT_TRUE(ends_.isEmpty());
+}
+
+// A repair that loses titles says how many against the last backup, asks, and keeps the
+// original under a name it gives.
+TEST_F(ShellTest, RepairThatLosesTitlesAsksAndNamesTheKeptOriginal)
+{
+    started();
+    for (int i = 1; i <= 50; ++i)
+        exec(QStringLiteral("insert into livre (n_inscri, cote, Titre) values (?, ?, ?)"),
+             {i, QStringLiteral("C%1").arg(i), QStringLiteral("Titre %1").arg(i)});
+    ASSERT_TRUE(lib::Fin_De_Travail(false));  // the exit copy: fifty titles
+    started();
+    lib::Ferme_Base_Biblio();
+    ASSERT_TRUE(damaged::apply(damaged::Damage::DamagedPageInOneTable, base(), QStringLiteral("livre")));
+    const QByteArray damagedBytes = damaged::read(base());
+
+    ui::MessageInterceptor box({ui::Answer::Yes});
+    ASSERT_TRUE(lib::Repare_Base(base()));
+    ASSERT_EQ(box.count(), 2);
+    EXPECT_EQ(box.messages().first().buttons, ui::Buttons::YesNoDefaultNo);
+    EXPECT_TRUE(box.messages().first().text.contains(
+        QStringLiteral("livre : illisible avant la réparation, 0 ligne après (50 lignes dans la sauvegarde ARCHIVES\\Redoreve.mdb du ")))
+        << box.messages().first().text.toStdString();
+    EXPECT_TRUE(box.last().text.startsWith(QStringLiteral("Base de données réparée, avec des pertes :\nlivre : ")));
+    EXPECT_TRUE(box.last().text.contains(QStringLiteral("conservée sous le nom Redoreve.mdb.old")));
+    EXPECT_EQ(damaged::read(base() + QStringLiteral(".old")), damagedBytes);
+    EXPECT_TRUE(globals::Base_Principale.isOpen());
     EXPECT_TRUE(ends_.isEmpty());
 }
 

@@ -1,6 +1,6 @@
-// A program folder and a system folder for the library shell's tests, made by the project's
-// own code: the workgroup file and engine settings, the template from the schema, the
-// hand-over file from its writer. Program ends are recorded, not taken.
+// The program folder (support/program_folder.h) of the library shell's tests, filled by the
+// project's own code: the workgroup file and engine settings, the template from the schema, the
+// hand-over file from its writer.
 #pragma once
 
 #include "common/globals.h"
@@ -10,16 +10,13 @@
 #include "library/shell/startup.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
-#include "platform/ui/message.h"
+#include "support/program_folder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 
 namespace shelltest {
 
@@ -36,18 +33,16 @@ inline void ensureApp()
     new QApplication(argc, argv);
 }
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public testsupport::ProgramFolderTest {
 protected:
     void SetUp() override
     {
         ensureApp();
-        ASSERT_TRUE(dir_.isValid());
-        prog_ = dir_.path() + QStringLiteral("/program");
-        sys_ = dir_.path() + QStringLiteral("/system");
-        QDir().mkpath(prog_);
-        QDir().mkpath(sys_);
-        qputenv("ECOLE_PROGRAM_DIR", prog_.toUtf8());
-        qputenv("ECOLE_SYSTEM_DIR", sys_.toUtf8());
+        // No message box may wait for a click in a test: any message not scripted by a test
+        // is answered with its default button (guard_).
+        ProgramFolderTest::SetUp();
+        prog_ = programDir();
+        sys_ = systemDir();
         db::createWorkgroupFile(prog_ + QStringLiteral("/system.mdw"), QStringLiteral("ADMIN"),
                                 QStringLiteral("essai-biblio"));
         db::writeEngineSettings(sys_ + QStringLiteral("/QDL.INI"), QStringLiteral("essai-biblio"));
@@ -61,11 +56,6 @@ protected:
         handOver_.anneeScolaire = 2020;
         handOver_.langue = -1;
         ASSERT_TRUE(lib::writeHandOverFile(sys_, handOver_));
-        // No message box may wait for a click in a test: any message not scripted by a test
-        // is answered with its default button here.
-        guard_ = std::make_unique<ui::MessageInterceptor>();
-        ends_.clear();
-        common::setEndProgramHook([this](int code) { ends_ << code; });
         globals::Langue_Courante = 0;
         globals::Mode_Dialogue = 0;
         globals::Resolution_Changee = 0;
@@ -77,11 +67,9 @@ protected:
         globals::Base_Temp.close();
         if (globals::Espace_Travail.isOpen() && globals::Espace_Travail.inTransaction())
             globals::Espace_Travail.rollback();
-        globals::Espace_Travail.close();
-        common::setEndProgramHook(nullptr);
         for (const ui::MessageRecord& m : guard_->messages())
             std::fprintf(stderr, "unscripted message: %s\n", qPrintable(m.text));
-        guard_.reset();
+        ProgramFolderTest::TearDown();
     }
 
     QString prog(const QString& name) const { return prog_ + QLatin1Char('/') + name; }
@@ -137,11 +125,12 @@ protected:
         return out;
     }
 
-    std::unique_ptr<ui::MessageInterceptor> guard_;
-    QTemporaryDir dir_;
+    // The names this folder's tests know the common set-up by.
+    std::unique_ptr<ui::MessageInterceptor>& guard_ = messages;
+    QTemporaryDir& dir_ = dir;
+    QList<int>& ends_ = endCodes;
     QString prog_, sys_;
     lib::HandOver handOver_;
-    QList<int> ends_;
     int bascules_ = 0;
     int initShown_ = 0;
 };

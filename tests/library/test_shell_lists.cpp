@@ -107,11 +107,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ListEditor,
                          ::testing::Values(ListKind{0, "Editeurs", "Editeurs"},
                                            ListKind{1, "Collections", "Collections"},
                                            ListKind{2, "Themes", "Themes"},
-                                           ListKind{3, "Auteurs", "Auteurs"}));
+                                           ListKind{3, "Auteurs", "Auteurs"}),
+                         [](const auto& info) { return std::string(info.param.table); });
 
 // ---- class numbers
 
 struct NumberCase {
+    const char* name;
     QList<int> classes, subscribers, loans;
     int expected;
 };
@@ -133,9 +135,11 @@ TEST_P(ClassNumbers, NewClassTakesANumberAboveEveryNumberInUse)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassNumbers,
-    ::testing::Values(NumberCase{{}, {}, {}, 1}, NumberCase{{1, 2, 3}, {}, {}, 4},
-                      NumberCase{{1, 2}, {5}, {}, 6}, NumberCase{{1}, {-1}, {9}, 10},
-                      NumberCase{{7}, {3}, {4}, 8}));
+    ::testing::Values(NumberCase{"NoClassYet", {}, {}, {}, 1}, NumberCase{"AfterTheClasses", {1, 2, 3}, {}, {}, 4},
+                      NumberCase{"AfterASubscribersClass", {1, 2}, {5}, {}, 6},
+                      NumberCase{"AfterALoansClass", {1}, {-1}, {9}, 10},
+                      NumberCase{"AfterTheHighestOfAll", {7}, {3}, {4}, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class ClassesWindow : public ShellTest {
 protected:
@@ -196,7 +200,12 @@ TEST_P(ClassesRefusal, RefusesBeforeWriting)
 INSTANTIATE_TEST_SUITE_P(Inputs, ClassesRefusal,
                          ::testing::Values(ClassInput{"", "1", "Dénomination omise"},
                                            ClassInput{"3 AM 1", "  ", "Dénomination omise"},
-                                           ClassInput{"   ", "2", "Dénomination omise"}));
+                                           ClassInput{"   ", "2", "Dénomination omise"}),
+                         [](const auto& info) {
+                             return std::string(info.index == 0   ? "NoName"
+                                                : info.index == 1 ? "BlankYear"
+                                                                  : "BlankName");
+                         });
 
 TEST_F(ClassesWindow, MovesReachTheTableOnlyAtQuit)
 {

@@ -1,6 +1,8 @@
 // Start-up and shut-down of the library program, in the order the program takes its steps.
 #include "test_shell_fixture.h"
 
+#include "common/backup_copy.h"
+
 #include "common/replace_files.h"
 
 using shelltest::ShellTest;
@@ -39,7 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingCase{{"template"}, "Fichier Srvane00 absent"},
                       MissingCase{{"workgroup"}, "Fichier système absent"},
                       MissingCase{{"handover"}, "Fichier d'initialisation absent"},
-                      MissingCase{{"handover", "workgroup", "template"}, "Fichier Srvane00 absent"}));
+                      MissingCase{{"handover", "workgroup", "template"}, "Fichier Srvane00 absent"}),
+    [](const auto& info) {
+        // The files taken away, in words: "Handover", "HandoverWorkgroupTemplate"...
+        std::string name;
+        for (const QString& what : info.param.remove)
+            name += what.left(1).toUpper().toStdString() + what.mid(1).toStdString();
+        return name;
+    });
 
 TEST_F(ShellTest, FirstStartMakesTheDatabaseFromItsTemplateAndOffersTheClasses)
 {
@@ -86,15 +95,43 @@ TEST_F(ShellTest, LanguageOutsideTheTwoFlagsStartsInArabicAndAlgiersModeIgnoresC
 // taken, never the empty template.
 TEST_F(ShellTest, InterruptedRepairIsRecoveredInsteadOfTheTemplate)
 {
-    lib::createLibraryDatabase(prog(QStringLiteral("prov.mdb")));
-    run(prog(QStringLiteral("prov.mdb")),
+    lib::createLibraryDatabase(base() + QStringLiteral(".rep"));
+    run(base() + QStringLiteral(".rep"),
         QStringLiteral("insert into Auteurs (Auteurs, A_auteurs) values ('Dib', 'ديب')"));
     ui::MessageInterceptor box;
     ASSERT_EQ(start(), lib::StartupResult::Ready);
-    EXPECT_FALSE(QFile::exists(prog(QStringLiteral("prov.mdb"))));
+    EXPECT_FALSE(QFile::exists(base() + QStringLiteral(".rep")));
     EXPECT_EQ(values(QStringLiteral("select Auteurs from Auteurs")), QVariantList{QStringLiteral("Dib")});
     ASSERT_GE(box.count(), 1);
     EXPECT_TRUE(box.messages().first().text.contains(QStringLiteral("Redoreve.mdb")));
+}
+
+// El_tarvel's files in the shared program folder are never taken for the library database: a
+// prov.mdb is not looked at, and an inventory database under the repaired copy's name is left
+// aside and named.
+TEST_F(ShellTest, ForeignRepairCopyIsNeverTakenForTheDatabase)
+{
+    for (const QString& name : {QStringLiteral("prov.mdb"), QStringLiteral("Redoreve.mdb.rep")}) {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.createDatabase(prog(name));
+        d.execute(QStringLiteral("CREATE TABLE lignes (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, obs TEXT(50))"));
+        d.close();
+        ws.close();
+    }
+    ui::MessageInterceptor box;
+    ASSERT_EQ(start(), lib::StartupResult::Ready);
+    EXPECT_TRUE(QFile::exists(prog(QStringLiteral("prov.mdb"))));
+    EXPECT_TRUE(QFile::exists(base() + QStringLiteral(".rep")));
+    EXPECT_TRUE(globals::Base_Principale.hasTable(QStringLiteral("livre")));  // made from its template
+    ASSERT_GE(box.count(), 1);
+    EXPECT_TRUE(box.messages().first().text.contains(QStringLiteral("Redoreve.mdb.rep : Table livre absente")))
+        << box.messages().first().text.toStdString();
+    lib::Ferme_Base_Biblio();
+    globals::Espace_Travail.close();
+    // The next start finds the database and leaves the foreign files alone.
+    box.clear();
+    started();
+    EXPECT_TRUE(QFile::exists(prog(QStringLiteral("prov.mdb"))));
 }
 
 TEST_F(ShellTest, KeptOriginalOfAnImportComesBackWhenTheDatabaseIsMissing)
@@ -156,6 +193,10 @@ TEST_F(ShellTest, ShutDownRefusedKeepsTheDatabaseOpenThenYesLeavesTheExitCopy)
     EXPECT_FALSE(globals::Base_Principale.isOpen());
     EXPECT_EQ(column(copy, QStringLiteral("select Auteurs from Auteurs")),
               QVariantList{QStringLiteral("Feraoun")});
+    // The copy it replaced is kept beside it under its date and time.
+    const QStringList kept = common::generationsOf(prog(QStringLiteral("ARCHIVES")), QStringLiteral("Redoreve.mdb"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(column(prog(QStringLiteral("ARCHIVES/")) + kept.first(), QStringLiteral("select Auteurs from Auteurs")).isEmpty());
 }
 
 TEST_F(ShellTest, ShutDownQuestionIsArabicInArabic)

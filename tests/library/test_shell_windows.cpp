@@ -24,6 +24,28 @@ struct KeyCase {
 
 class KeyFilters : public ::testing::TestWithParam<KeyCase> {};
 
+// A case's name in words: the filter, the text before the key, the key.
+std::string keyCaseName(const KeyCase& c)
+{
+    std::string text;
+    for (const char* p = c.text; *p; ++p)
+        text += (*p >= '0' && *p <= '9') ? std::string(1, *p) : std::string(*p == '/' ? "Slash" : "Point");
+    std::string key;
+    switch (c.key) {
+    case 8: key = "Backspace"; break;
+    case 13: key = "Enter"; break;
+    case ' ': key = "Space"; break;
+    case ',': key = "Comma"; break;
+    case '.': key = "Point"; break;
+    case '-': key = "Minus"; break;
+    case '/': key = "Slash"; break;
+    case 0xE9: key = "EAcute"; break;
+    case 0x0627: key = "Alef"; break;
+    default: key = std::string(1, char(c.key));
+    }
+    return std::string(c.filter) + "_" + (text.empty() ? "Empty" : text) + "_" + key;
+}
+
 TEST_P(KeyFilters, GiveTheKeyAnotherKeyOrNothing)
 {
     const KeyCase& c = GetParam();
@@ -60,11 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"date", "12", 'x', 'x'}, KeyCase{"date", "12/05", 'x', 'x'},
                       KeyCase{"date", "12/05/", '2', '2'}, KeyCase{"date", "12/05/20", '/', 0},
                       KeyCase{"date", "12/05/202", 13, 0},
-                      KeyCase{"date", "12/05/2021", 'x', 'x'}));
+                      KeyCase{"date", "12/05/2021", 'x', 'x'}),
+    [](const auto& info) { return keyCaseName(info.param); });
 
 // ---- loan conditions
 
 struct ConditionCase {
+    const char* name;
     std::array<const char*, 4> texts;
     const char* message;  // "" when accepted
     std::array<int, 4> stored;
@@ -100,14 +124,15 @@ TEST_P(LoanConditions, OnlyWholeNumbersFromOneTo32767AreWritten)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoanConditions,
     ::testing::Values(
-        ConditionCase{{"21", "3", "14", "2"}, "", {21, 3, 14, 2}},
-        ConditionCase{{" 15 ", "1", "32767", "2"}, "", {15, 1, 32767, 2}},
-        ConditionCase{{"15", "  ", "7", "2"}, "Saisie incomplète", {}},
-        ConditionCase{{"0", "1", "7", "2"}, "Saisie incorrecte", {}},
-        ConditionCase{{"15", "1", "32768", "2"}, "Saisie incorrecte", {}},
-        ConditionCase{{"15", "1.5", "7", "2"}, "Saisie incorrecte", {}},
-        ConditionCase{{"15", "1", "7", "-2"}, "Saisie incorrecte", {}},
-        ConditionCase{{"quinze", "1", "7", "2"}, "Saisie incorrecte", {}}));
+        ConditionCase{"Accepted", {"21", "3", "14", "2"}, "", {21, 3, 14, 2}},
+        ConditionCase{"BlanksAroundAndHighest", {" 15 ", "1", "32767", "2"}, "", {15, 1, 32767, 2}},
+        ConditionCase{"Blank", {"15", "  ", "7", "2"}, "Saisie incomplète", {}},
+        ConditionCase{"Zero", {"0", "1", "7", "2"}, "Saisie incorrecte", {}},
+        ConditionCase{"BeyondHighest", {"15", "1", "32768", "2"}, "Saisie incorrecte", {}},
+        ConditionCase{"Decimal", {"15", "1.5", "7", "2"}, "Saisie incorrecte", {}},
+        ConditionCase{"Negative", {"15", "1", "7", "-2"}, "Saisie incorrecte", {}},
+        ConditionCase{"Letters", {"quinze", "1", "7", "2"}, "Saisie incorrecte", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, LoanConditionsInArabicShowTheRowLabelsAtTheRight)
 {
@@ -142,6 +167,7 @@ TEST_F(ShellTest, MainWindowCaptionsInBothLanguagesAndBackAfterTwoSwitches)
 }
 
 struct AlgiersCase {
+    const char* name;
     int16_t region;
     int16_t langue;
     const char* text;
@@ -162,10 +188,11 @@ TEST_P(AlgiersLabel, ShowsTheRegionOfTheDirectorate)
 
 INSTANTIATE_TEST_SUITE_P(
     Regions, AlgiersLabel,
-    ::testing::Values(AlgiersCase{2, -1, " Direction de l'éducation d'Alger Ouest"},
-                      AlgiersCase{0, -1, " Direction de l'éducation d'Alger Est"},
-                      AlgiersCase{7, -1, " Direction de l'éducation d'Alger Est"},
-                      AlgiersCase{2, 1, " مـديـريـة  الـتـربـية  لـغـرب ولايــة الـجـزائـر"}));
+    ::testing::Values(AlgiersCase{"WestInFrench", 2, -1, " Direction de l'éducation d'Alger Ouest"},
+                      AlgiersCase{"NoneShownAsEast", 0, -1, " Direction de l'éducation d'Alger Est"},
+                      AlgiersCase{"UnknownShownAsEast", 7, -1, " Direction de l'éducation d'Alger Est"},
+                      AlgiersCase{"WestInArabic", 2, 1, " مـديـريـة  الـتـربـية  لـغـرب ولايــة الـجـزائـر"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, EntriesOfWindowsNotYetBuiltStayInert)
 {

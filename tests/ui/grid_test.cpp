@@ -43,7 +43,8 @@ TEST(Grid, RecordsFillTheBlankRowThenAppendAndKeysFollowTheirRows)
     EXPECT_EQ(g.keys(), (QList<qint64>{11, 12, 13}));
     EXPECT_EQ(g.rowOfKey(13), 2);
     EXPECT_EQ(g.rowOfKey(99), -1);
-    EXPECT_EQ(g.item(2, 1)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    const auto align = g.model()->index(2, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    EXPECT_EQ(align & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
     g.highlightRow(2);
     g.setCurrentGridRow(0);
@@ -77,15 +78,16 @@ TEST(Grid, CurrentRowIsDistinctFromHighlightedRowAndAClickSetsBoth)
     g.setCurrentGridRow(3);
     EXPECT_EQ(g.highlightedRow(), 0);
     EXPECT_EQ(g.currentGridRow(), 3);
-    EXPECT_TRUE(g.item(0, 1)->isSelected());  // the whole row
-    EXPECT_FALSE(g.item(3, 0)->isSelected());
+    auto selected = [&g](int r, int c) { return g.selectionModel()->isSelected(g.model()->index(r, c)); };
+    EXPECT_TRUE(selected(0, 1));  // the whole row
+    EXPECT_FALSE(selected(3, 0));
 
-    emit g.cellClicked(2, 1);
+    emit g.clicked(g.model()->index(2, 1));
     EXPECT_EQ(clicked, 2);
     EXPECT_EQ(g.currentGridRow(), 2);
     EXPECT_EQ(g.highlightedRow(), 2);
-    EXPECT_TRUE(g.item(2, 0)->isSelected());
-    EXPECT_FALSE(g.item(0, 0)->isSelected());
+    EXPECT_TRUE(selected(2, 0));
+    EXPECT_FALSE(selected(0, 0));
 
     g.clearRows();
     EXPECT_EQ(g.rowCount(), 1);
@@ -143,4 +145,78 @@ TEST(Grid, FillsALargeRegisterRowByRow)
         g.appendRecord({QString::number(i), "01/01/2024", "Table", "Salle 1", "", ""}, i + 1);
     EXPECT_EQ(g.rowCount(), 20000);
     EXPECT_EQ(g.rowOfKey(20000), 19999);
+}
+
+TEST(Grid, BulkFillAndKeyLookupFollowRemovalsAndRepeatedKeys)
+{
+    Grid g("Grid1", 2);
+    g.fillRecords({{{"a", "1"}, 10}, {{"b", "2"}, 20}, {{"c", "3"}, std::nullopt}, {{"d", "4"}, 10}, {{"e", "5"}, 40}});
+    EXPECT_EQ(g.rowCount(), 5);
+    EXPECT_EQ(g.keyCount(), 4);
+    EXPECT_EQ(g.rowOfKey(10), 0);  // a repeated key gives its first row
+    EXPECT_EQ(g.rowOfKey(40), 4);
+
+    g.removeRecord(0);
+    EXPECT_EQ(g.rowOfKey(10), 2);  // its other row, moved up
+    EXPECT_EQ(g.rowOfKey(20), 0);
+    EXPECT_EQ(g.rowOfKey(40), 3);
+    g.setKey(2, 30);
+    EXPECT_EQ(g.rowOfKey(10), -1);
+    EXPECT_EQ(g.rowOfKey(30), 2);
+    EXPECT_EQ(g.keys(), (QList<qint64>{20, 30, 40}));
+    EXPECT_EQ(g.appendRecord({"f", "6"}, 50), 4);
+    EXPECT_EQ(g.rowOfKey(50), 4);
+
+    g.fillRecords({});
+    EXPECT_EQ(g.rowCount(), 1);
+    EXPECT_EQ(g.keyCount(), 0);
+    EXPECT_EQ(g.rowOfKey(20), -1);
+}
+
+namespace {
+// A hundred thousand rows that count the cells asked for their text.
+class CountingRows : public KeyedRows {
+public:
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return 100000; }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return 3; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        ++asked;
+        return QString::number(index.row());
+    }
+    std::optional<qint64> key(int row) const override { return row + 1; }
+    int rowOfKey(qint64 key) const override { return int(key) - 1; }
+    int keyCount() const override { return 100000; }
+    mutable int asked = 0;
+};
+}  // namespace
+
+TEST(Grid, AViewOfAHundredThousandRowsDrawsOnlyWhatItShows)
+{
+    CountingRows rows;
+    Grid g("Grid1", 2);
+    g.showRows(&rows, {2, 0});
+    g.resize(400, 300);
+    g.grab();
+    EXPECT_GT(rows.asked, 0);
+    EXPECT_LT(rows.asked, 500);
+    EXPECT_EQ(g.rowCount(), 100000);
+    EXPECT_EQ(g.rowOfKey(70000), 69999);
+    EXPECT_EQ(g.text(5, 1), "5");
+
+    // A listing that goes before its view leaves the view empty, not dangling.
+    auto* gone = new CountingRows;
+    g.showRows(gone, {0});
+    delete gone;
+    EXPECT_EQ(g.rowCount(), 0);
+    EXPECT_EQ(g.rowOfKey(1), -1);
+    g.grab();
+
+    // Back to its own rows, which it kept.
+    g.showRows(nullptr, {});
+    EXPECT_EQ(g.rowCount(), 1);
+    EXPECT_EQ(g.appendRecord({"x", "y"}, 7), 0);
+    EXPECT_EQ(g.rowOfKey(7), 0);
 }

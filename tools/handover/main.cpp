@@ -1,9 +1,11 @@
-// Writes SVN_1793.INI as the inventory program hands over to the library program:
+// Writes SVN_1793.INI as the inventory program hands over to the library program, through the
+// same writer (common/handover_file.h):
 //   handover [--out FOLDER] [--region N] [--name T] [--line2 T] [--wilaya T]
 //            [--a-name T] [--a-line2 T] [--a-wilaya T] [--year Y] [--language fr|ar|-1|1]
 // FOLDER defaults to the system folder; the year to the current school year; the language to
 // French; the region to 1. Numbers are written as given, so that tests can hand over odd ones.
-#include "library/shell/handover.h"
+#include "common/handover_file.h"
+#include "common/school_year.h"
 #include "platform/os/os.h"
 
 #include <QCoreApplication>
@@ -39,8 +41,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    lib::HandOver h;
-    h.anneeScolaire = lib::defaultSchoolYear();
+    common::HandOver h;
+    h.anneeScolaire = common::defaultSchoolYear();
     QString folder;
     for (int i = 1; i < args.size(); i += 2) {
         if (i + 1 >= args.size())
@@ -75,8 +77,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "handover: cannot create %s\n", qPrintable(folder));
         return 1;
     }
-    if (!lib::writeHandOverFile(folder, h)) {
-        std::fprintf(stderr, "handover: cannot write %s in %s\n", lib::kHandOverFile,
+    if (!common::writeHandOverFile(folder, h)) {
+        std::fprintf(stderr, "handover: cannot write %s in %s\n", common::kHandOverFile,
                      qPrintable(folder));
         return 1;
     }

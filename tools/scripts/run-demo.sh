@@ -6,7 +6,8 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 program=El_tarvel
 [ "${1:-}" = "--sorvane" ] && program=Sorvane
 "$top/tools/scripts/install-deps.sh"
-"$top/tools/scripts/build.sh"
+# A demo is not the place to stop on a warning a newer compiler may give.
+ECOLE_WERROR="${ECOLE_WERROR:-OFF}" "$top/tools/scripts/build.sh"
 build=${BUILD_DIR:-$top/build}
 demo=${DEMO_DIR:-$top/demo}
 "$top/tools/scripts/make-program-folder.sh" "$build" "$demo" --sample

@@ -3,7 +3,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 "$top/tools/scripts/install-deps.sh"
-"$top/tools/scripts/build.sh"
+ECOLE_WERROR=ON "$top/tools/scripts/build.sh"
 cd "${BUILD_DIR:-$top/build}"
 export QT_QPA_PLATFORM=offscreen
 ctest --output-on-failure -j"$(nproc)" --timeout 600

@@ -1,8 +1,9 @@
-#include "inventory/register/register_window.h"
+#include "common/register_window.h"
 
 #include "common/entry.h"
 #include "common/globals.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/palette.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -10,14 +11,10 @@
 #include <QRadioButton>
 #include <QTimer>
 
-namespace reg {
+namespace common {
 
 namespace {
 
-const QColor kOrange(255, 224, 192);
-const QColor kCyan(192, 255, 255);
-const QColor kDarkRed(192, 0, 0);
-const QColor kGridGround(255, 255, 192);
 
 // Up and Down move between the two boxes of a filter.
 class BoxKeys : public QObject {
@@ -61,74 +58,95 @@ void RegisterWindow::selectOnFocus(QWidget* box)
     box->installEventFilter(new SelectOnFocus(box));
 }
 
-RegisterWindow::RegisterWindow(Listing& listing, const RegisterMember& member, const WindowNames& names,
-                               const std::vector<CommandDef>& commands, QWidget* parent)
-    : ui::Window(parent, false), listing_(listing), names_(names)
+RegisterWindow::RegisterWindow(ListingBase& listing, const RegisterLook& look, QWidget* parent)
+    : ui::Window(parent, false), listing_(listing), look_(look)
 {
+    const ListingMember& member = listing.member();
     arabic_ = globals::Langue_Courante == 1;
     setObjectName(member.window);
     setBlankTitle();
     setSizeTwips(12615, 8055);
-    ui::setColors(this, Qt::black, kOrange);
+    ui::setColors(this, Qt::black, ui::palette::lightOrange);
 
     frame3_ = new QWidget(this);
     frame3_->setObjectName("SSFrame3");
     ui::placeTwips(frame3_, 0, 0, 12615, 8055);
-    ui::installHoverReset(frame3_);
+    ui::installHoverReset(frame3_, [this] {
+        if (hint_)
+            hint_->hide();
+    });
 
     title_ = new ui::Panel3D("SSPanel1", frame3_);
     ui::placeTwips(title_, 120, 120, 3300, 700);
-    title_->setCaption(arabic_ ? member.titleA : member.titleF);
-    title_->captionLabel()->setFont(ui::designedFont("Arial", 14, true));
-    ui::setColors(title_, kDarkRed, Qt::white);
-    ui::addShadow(title_, "SSPanel3", QColor(64, 64, 64), 120);
+    title_->setCaption(arabic_ ? look.titleA : look.titleF);
+    title_->captionLabel()->setFont(ui::designedFont(ui::palette::arial, 14, true));
+    ui::setColors(title_, ui::palette::darkRed, Qt::white);
+    ui::addShadow(title_, "SSPanel3", ui::palette::darkGrey, 120);
 
+    const bool captions = !look.captionBase.isEmpty();
+    if (!captions)
+        hint_ = new ui::HintLabel(look.hintName, frame3_);
     int left = 3640;
-    for (const CommandDef& c : commands) {
-        auto* cmd = new ui::PictureCommand(ui::controlName("Crecettes", c.index),
-                                           ui::controlName(names.captionBase, c.index), frame3_);
+    for (const RegisterCommand& c : look.commands) {
+        auto* cmd = new ui::PictureCommand(ui::controlName(look.commandBase, c.index),
+                                           captions ? ui::controlName(look.captionBase, c.index) : QString(), frame3_);
         cmd->setPicture(c.picture, 32);
-        cmd->setCaption(arabic_ ? c.arabic : c.french);
-        cmd->captionLabel()->setFont(ui::designedFont("Arial", 9.75, true));
-        ui::setColors(cmd->captionLabel(), kDarkRed);
         ui::placeTwips(cmd, left, 60, 1470, 1000);
-        // The longest Arabic caption is set a little smaller rather than cut.
-        for (double pt = 9.25; pt >= 7.5 && cmd->captionLabel()->fontMetrics().horizontalAdvance(
-                                               cmd->caption()) > ui::px(1440);
-             pt -= 0.5)
-            cmd->captionLabel()->setFont(ui::designedFont("Arial", pt, true));
+        if (captions) {
+            cmd->setCaption(arabic_ ? c.arabic : c.french);
+            cmd->captionLabel()->setFont(ui::palette::captionFont());
+            ui::setColors(cmd->captionLabel(), ui::palette::darkRed);
+            // The longest Arabic caption is set a little smaller rather than cut.
+            for (double pt = 9.25; pt >= 7.5 && cmd->captionLabel()->fontMetrics().horizontalAdvance(
+                                                   cmd->caption()) > ui::px(1440);
+                 pt -= 0.5)
+                cmd->captionLabel()->setFont(ui::designedFont(ui::palette::arial, pt, true));
+        } else {
+            cmd->setHint(hint_, arabic_ ? c.arabic : c.french);
+        }
         const int index = c.index;
         cmd->setAction([this, index] { runCommand(index); });
         commands_[index] = cmd;
         left += 1480;
     }
 
-    const auto& cols = member.columns;
-    grid_ = new ui::Grid("Grid1", int(cols.size()), frame3_);
+    grid_ = new ui::Grid("Grid1", int(member.columns.size()), frame3_);
+    QList<int> cells;
+    for (const ListingColumn& c : member.columns)
+        cells << c.cell;
+    grid_->showRows(listing.model(), cells);
     int x = 120;
-    for (size_t i = 0; i < cols.size(); ++i) {
-        const ColumnDef& c = cols[i];
+    for (size_t i = 0; i < member.columns.size(); ++i) {
+        const ListingColumn& c = member.columns[i];
         columnTitles_.push_back(titleLabel(frame3_, c.label, arabic_ ? c.arabic : c.french, x, 1140, c.width,
-                                           300, kCyan));
+                                           300, ui::palette::lightCyan));
         grid_->setColumnWidthTwips(int(i), c.width);
         grid_->setColumnAlignment(int(i), c.align);
         x += c.width;
     }
-    grid_->setBackground(kGridGround);
-    grid_->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    grid_->setBackground(ui::palette::lightYellow);
+    grid_->setFont(ui::palette::textFont());
     ui::placeTwips(grid_, 120, 1440, 11895, 6255);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int r) { chooseRow(r); });
 
-    // ---- filter tab
+    if (look.filter.shown)
+        buildFilterTab();
+    buildPrintPanel();
+}
+
+void RegisterWindow::buildFilterTab()
+{
+    const FilterTabLook& look = look_.filter;
+    const auto& orders = listing_.member().orders;
     tab_ = new ui::TabPanel("SSTab1", this);
     ui::placeTwips(tab_, 3600, 2000, 5400, 3300);
-    QWidget* pageNumber = tab_->addPage("Numéro", "SSTab1_Numero");
-    QWidget* pageDate = tab_->addPage("Date", "SSTab1_Date");
+    QWidget* pageNumber = tab_->addPage(look.numberPage, "SSTab1_Numero");
+    QWidget* pageDate = tab_->addPage(look.datePage, "SSTab1_Date");
     auto makePage = [&](QWidget* page, bool dates) {
         const QString boxBase = dates ? "Text4" : "Text3";
-        const QStringList labels = dates ? QStringList{"Du", "Au"} : QStringList{"Ligne N°", "à la ligne N°"};
+        const QStringList& labels = dates ? look.dateLabels : look.numberLabels;
         for (int i = 0; i < 2; ++i) {
-            auto* label = new QLabel(labels[i], page);
+            auto* label = new QLabel(labels.value(i), page);
             ui::placeTwips(label, 240, 300 + i * 500, 1500, 300);
             ui::TextBox* box;
             if (dates) {
@@ -138,24 +156,25 @@ RegisterWindow::RegisterWindow(Listing& listing, const RegisterMember& member, c
                 box->setMaxLength(10);
             } else {
                 box = new ui::TextBox(ui::controlName(boxBase, i), page);
-                box->setMaxLength(8);
-                box->setKeyFilter([](int code, QLineEdit*) { return common::Filtre_Chiffres(code); });
+                box->setMaxLength(look.numberLength);
+                box->setKeyFilter([](int code, QLineEdit*) { return Filtre_Chiffres(code); });
                 numbers_[i] = box;
             }
             ui::placeTwips(box, 1800, 300 + i * 500, 1500, 320);
         }
-        auto* frame = new QGroupBox("Classement sur", page);
+        auto* frame = new QGroupBox(look.orderFrame, page);
         frame->setObjectName(dates ? "SSFrame2" : "SSFrame4");
         ui::placeTwips(frame, 240, 1350, 3000, 1100);
-        QRadioButton** order = dates ? dateOrder_ : numberOrder_;
+        std::vector<QRadioButton*>& order = dates ? dateOrder_ : numberOrder_;
         const QString optBase = dates ? "SSOption2" : "SSOption1";
-        order[0] = new QRadioButton("N° d'inscription", frame);
-        order[1] = new QRadioButton(names.alphabetic, frame);
-        for (int i = 0; i < 2; ++i) {
-            order[i]->setObjectName(ui::controlName(optBase, i));
-            ui::placeTwips(order[i], 150, 300 + i * 350, 2700, 300);
+        for (size_t i = 0; i < orders.size(); ++i) {
+            auto* option = new QRadioButton(orders[i].caption, frame);
+            option->setObjectName(ui::controlName(optBase, int(i)));
+            ui::placeTwips(option, 150, 300 + int(i) * 350, 2700, 300);
+            order.push_back(option);
         }
-        order[0]->setChecked(true);
+        if (!order.empty())
+            order.front()->setChecked(true);
         for (int i = 0; i < 2; ++i) {
             const int index = (dates ? 2 : 0) + i;
             auto* img = new ui::PictureCommand(ui::controlName("Image2", index), QString(), page);
@@ -185,22 +204,24 @@ RegisterWindow::RegisterWindow(Listing& listing, const RegisterMember& member, c
     connect(dates_[1], &QLineEdit::returnPressed, this, [this] { runDateFilter(); });
     dates_[0]->installEventFilter(new BoxKeys(dates_[0], {}, [this] { dates_[1]->setFocus(); }));
     dates_[1]->installEventFilter(new BoxKeys(dates_[1], [this] { dates_[0]->setFocus(); }, {}));
+}
 
-    // ---- print panel
-    printPanel_ = smallPanel(names.printPanel, names.printTitle, names.printShadow, "Imprimer en . . .", 4300,
-                             2600, 3800, 1900);
-    printArabic_ = new QRadioButton("Arabe", printPanel_);
-    printArabic_->setObjectName(names.printArabic);
-    printFrench_ = new QRadioButton("Fançais", printPanel_);
-    printFrench_->setObjectName(names.printFrench);
+void RegisterWindow::buildPrintPanel()
+{
+    const PrintPanelLook& look = look_.print;
+    printPanel_ = smallPanel(look.panel, look.title, look.shadow, look.caption, 4300, 2600, 3800, 1900);
+    printArabic_ = new QRadioButton(look.arabicCaption, printPanel_);
+    printArabic_->setObjectName(look.arabic);
+    printFrench_ = new QRadioButton(look.frenchCaption, printPanel_);
+    printFrench_->setObjectName(look.french);
     ui::placeTwips(printArabic_, 400, 800, 1500, 300);
     ui::placeTwips(printFrench_, 400, 1200, 1500, 300);
     printArabic_->setChecked(true);
-    auto* go = new ui::PictureCommand(names.printGo, QString(), printPanel_);
+    auto* go = new ui::PictureCommand(look.go, QString(), printPanel_);
     go->setPicture("imprimer", 32);
     ui::placeTwips(go, 2200, 900, 600, 600);
     go->setAction([this] { runPrint(); });
-    auto* close = new ui::PictureCommand(names.printClose, QString(), printPanel_);
+    auto* close = new ui::PictureCommand(look.close, QString(), printPanel_);
     close->setPicture("fermer", 32);
     ui::placeTwips(close, 2900, 900, 600, 600);
     close->setAction([this] { closePrint(); });
@@ -215,7 +236,7 @@ QLabel* RegisterWindow::titleLabel(QWidget* parent, const QString& name, const Q
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    label->setFont(ui::palette::labelFont());
     ui::setColors(label, Qt::black, ground);
     ui::placeTwips(label, l, t, w, h);
     return label;
@@ -226,7 +247,7 @@ QWidget* RegisterWindow::smallPanel(const QString& name, const QString& titleNam
 {
     auto* panel = new ui::Panel3D(name, this);
     ui::placeTwips(panel, left, top, width, height);
-    ui::setColors(panel, Qt::black, QColor(192, 192, 192));
+    ui::setColors(panel, Qt::black, ui::palette::lightGrey);
     auto* shadow = new QLabel(panel);
     shadow->setObjectName(shadowName);
     ui::setColors(shadow, Qt::black, Qt::black);
@@ -242,50 +263,20 @@ ui::PictureCommand* RegisterWindow::command(int index) const
     return it == commands_.end() ? nullptr : it->second;
 }
 
-void RegisterWindow::fillGrid(ui::Grid* grid, int rows, const std::function<QStringList(int)>& cells,
-                              const std::function<qint64(int)>& key)
+void RegisterWindow::showRowCommands(bool shown)
 {
-    grid->setUpdatesEnabled(false);
-    grid->clearRows();
-    if (rows > 0) {
-        const int columns = grid->columnCount();
-        grid->setRowCount(rows);
-        // Each cell would announce itself to the view; the grid is repainted once at the end.
-        const bool blocked = grid->model()->blockSignals(true);
-        std::vector<Qt::Alignment> align;
-        for (int c = 0; c < columns; ++c)
-            align.push_back(grid->columnAlignment(c));
-        for (int r = 0; r < rows; ++r) {
-            const QStringList texts = cells(r);
-            for (int c = 0; c < columns; ++c) {
-                QTableWidgetItem* it = r == 0 ? grid->item(0, c) : nullptr;
-                if (!it) {
-                    it = new QTableWidgetItem(texts.value(c));
-                    it->setTextAlignment(align[size_t(c)]);
-                    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                    grid->setItem(r, c, it);
-                } else {
-                    it->setText(texts.value(c));
-                }
-            }
-            grid->setKey(r, key(r));
-        }
-        grid->model()->blockSignals(blocked);
-    }
-    grid->setUpdatesEnabled(true);
-    grid->viewport()->update();
+    for (const RegisterCommand& c : look_.commands)
+        if (c.needsRows)
+            if (auto* cmd = command(c.index))
+                cmd->image()->setVisible(shown);
 }
 
 void RegisterWindow::refreshGrid()
 {
-    const int n = listing_.count();
-    fillGrid(grid_, n, [this](int r) { return listing_.cells(r); },
-             [this](int r) { return listing_.row(r).num; });
-    grid_->setEnabled(n > 0);
+    const bool rows = !listing_.empty();
+    grid_->setEnabled(rows);
     // The pictures hidden on an empty register show again once it has rows.
-    for (int index : commandsNeedingRows())
-        if (auto* cmd = command(index))
-            cmd->image()->setVisible(n > 0);
+    showRowCommands(rows);
     chooseRow(0);
 }
 
@@ -307,7 +298,7 @@ void RegisterWindow::wireDateBox(ui::DateBox* box, std::function<bool()> checkOn
     selectOnFocus(box);
     box->setMask([](const QString& text) {
         QString t = text;
-        return common::Masque_Date(t);
+        return Masque_Date(t);
     });
     box->setKeyFilter([](int code, QLineEdit* b) {
         if (code == 8) {
@@ -319,35 +310,54 @@ void RegisterWindow::wireDateBox(ui::DateBox* box, std::function<bool()> checkOn
             return 8;
         }
         int key = code;
-        return common::Filtre_Touche_Date(b->text(), key);
+        return Filtre_Touche_Date(b->text(), key);
     });
     box->setLeaveCheck(
         [checkOnLeave](const QString& text) {
             if (text.trimmed().isEmpty() || (checkOnLeave && !checkOnLeave()))
                 return 0;
-            return int(common::Controle_Date(text));
+            return int(Controle_Date(text));
         },
         true);
 }
 
-void RegisterWindow::openFilter()
+void RegisterWindow::openPanel(QWidget* panel)
 {
     frame3_->setEnabled(false);
-    tab_->raise();
-    tab_->show();
+    panel->raise();
+    panel->show();
+}
+
+void RegisterWindow::closePanel(QWidget* panel)
+{
+    panel->hide();
+    frame3_->setEnabled(true);
+}
+
+void RegisterWindow::openFilter()
+{
+    if (tab_)
+        openPanel(tab_);
 }
 
 void RegisterWindow::closeFilter()
 {
-    tab_->hide();
-    frame3_->setEnabled(true);
+    if (tab_)
+        closePanel(tab_);
+}
+
+int RegisterWindow::chosenOrder(const std::vector<QRadioButton*>& options)
+{
+    for (size_t i = 0; i < options.size(); ++i)
+        if (options[i]->isChecked())
+            return int(i);
+    return 0;
 }
 
 void RegisterWindow::runNumberFilter()
 {
     QString from = numbers_[0]->text(), to = numbers_[1]->text();
-    const FilterOutcome r = listing_.filterNumbers(
-        from, to, numberOrder_[0]->isChecked() ? SortOrder::Number : SortOrder::Alphabetic);
+    const FilterOutcome r = listing_.filterNumbers(from, to, chosenOrder(numberOrder_));
     numbers_[0]->setText(from);
     numbers_[1]->setText(to);
     if (r == FilterOutcome::Listed) {
@@ -359,8 +369,7 @@ void RegisterWindow::runNumberFilter()
 void RegisterWindow::runDateFilter()
 {
     QString from = dates_[0]->text(), to = dates_[1]->text();
-    const FilterOutcome r = listing_.filterDates(
-        from, to, dateOrder_[0]->isChecked() ? SortOrder::Number : SortOrder::Alphabetic);
+    const FilterOutcome r = listing_.filterDates(from, to, chosenOrder(dateOrder_));
     dates_[0]->setText(from);
     dates_[1]->setText(to);
     if (r == FilterOutcome::Listed) {
@@ -373,22 +382,18 @@ void RegisterWindow::openPrint()
 {
     if (listing_.empty())
         return;
-    frame3_->setEnabled(false);
-    printPanel_->raise();
-    printPanel_->show();
+    openPanel(printPanel_);
 }
 
 void RegisterWindow::closePrint()
 {
-    printPanel_->hide();
-    frame3_->setEnabled(true);
+    closePanel(printPanel_);
 }
 
 bool RegisterWindow::runPrint(const QString& pdfPath)
 {
-    return listing_.print(printArabic_->isChecked(),
-                          pdfPath.isEmpty() ? report::Destination::Preview : report::Destination::Pdf, pdfPath,
-                          this);
+    return print(printArabic_->isChecked(),
+                 pdfPath.isEmpty() ? report::Destination::Preview : report::Destination::Pdf, pdfPath);
 }
 
-}  // namespace reg
+}  // namespace common

@@ -1,0 +1,18 @@
+// The names of dated archives: inventory's "yyyymmdd.QZV" folders and the library's
+// "yyyymmdd.SVR" files. The date reads in year, month, day order so that the names sort by date.
+#pragma once
+
+#include <QString>
+
+namespace common {
+
+inline constexpr const char* kInventoryArchiveSuffix = ".QZV";
+inline constexpr const char* kLibraryArchiveSuffix = ".SVR";
+
+// "dd/mm/yyyy" and ".QZV" give "yyyymmdd.QZV"; the date is taken by position, as typed.
+QString datedArchiveName(const QString& dateText, const QString& suffix);
+// The date of a name that begins with its eight digits: "yyyymmdd..." gives "dd/mm/yyyy",
+// taken by position whatever the characters are.
+QString archiveNameDate(const QString& name);
+
+}  // namespace common

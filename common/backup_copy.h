@@ -1,0 +1,77 @@
+// Backups of the databases in the ARCHIVES folder and their kept generations.
+//
+// Promises:
+//  - backUpDatabase() replaces a backup only with a file that passes the integrity check and
+//    holds the tables its kind of database requires (common/replace_files.h); otherwise the
+//    backup stays as it is and the result says why. The copy is written beside the backup and
+//    renamed into place, and the backup it replaces is kept as its previous generation.
+//  - A generation of a file is the file's base name, "_", the date and time as yyyyMMdd_HHmmss
+//    and the file's extension ("invent.MDB" of 14 March 2025 15:30:00 gives
+//    "invent_20250314_153000.MDB"; "Perm2024.MDB" gives "Perm2024_20250314_153000.MDB"). It is
+//    made by a rename that never overwrites: a name already taken gets "_2", "_3", ... after the
+//    time. keepGeneration() serves every caller that keeps dated copies: the shut-down copies
+//    (one previous generation each) and the kept yearly files of the year closing.
+//  - lastGoodBackup() names the newest backup of a file that may stand in for it.
+//  - offerLastBackup() and restoreBackup() are the opening's answer to a database that lost
+//    tables: the user is told which, and chooses the last good backup, the repair, or the
+//    caller's other way out; nothing is made anew before that choice.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace common {
+
+// "invent.MDB", 14/03/2025 15:30:00 -> "invent_20250314_153000.MDB".
+QString generationName(const QString& fileName, const QDateTime& when);
+// True when `candidate` is a generation of `fileName` (names compared without regard to case).
+bool isGenerationOf(const QString& candidate, const QString& fileName);
+// The generations of `fileName` in `folder`, newest first (file names).
+QStringList generationsOf(const QString& folder, const QString& fileName);
+
+// Moves `file` into `folder` under its generation name for `when` (the folder is made when
+// missing) with a rename that never overwrites. Then, when `keep` is above 0, removes the
+// older generations of that name in `folder` so that `keep` remain, the one just made among
+// them; `keep` 0 removes none. Returns the path of the generation, empty when the file could
+// not be moved (it is then left where it was).
+QString keepGeneration(const QString& file, const QString& folder, const QDateTime& when, int keep);
+
+struct BackupResult {
+    bool copied = false;
+    QString reason;      // why the backup was left as it was (a sentence), when not copied
+    QString generation;  // the previous backup's generation, when one was kept
+};
+// The shut-down copy of `source` to `folder`\`name`: checks `source` against `requiredTables`,
+// makes a backup that is read-only, hidden or system plain again, and keeps the backup it
+// replaces as its one previous generation (named for the time that backup was written).
+BackupResult backUpDatabase(const QString& source, const QString& folder, const QString& name,
+                            const QStringList& requiredTables);
+
+// The newest of `folder`\`name` and its generations that passes checkDatabaseFile() with
+// `requiredTables`; empty when none does.
+QString lastGoodBackup(const QString& folder, const QString& name, const QStringList& requiredTables);
+
+// "ARCHIVES\invent.MDB du 14/03/2025 à 15:30": how a backup is named to the user.
+QString backupLabel(const QString& backup);
+
+enum class LostTablesChoice { Backup, Repair, Other };
+// Tells the user that `file` lost `missing` tables and that they are not made anew empty, and
+// asks: the last good backup `backup` (when there is one), the repair, or `otherChoice` (the
+// caller's way out: quit, or go on without this database). Closing the box gives Other.
+LostTablesChoice offerLastBackup(const QString& file, const QStringList& missing, const QString& backup,
+                                 const QString& otherChoice, const QString& title);
+
+// Before a database that is missing is made anew (from its template, or the yearly file from
+// the main database): when `archives` holds a good backup of it (`backupName` or one of its
+// generations), the user is asked whether to take that backup back (Yes, the default) or to
+// make the file anew (`anewChoice`). True when the backup was copied into place.
+bool offerBackupForMissing(const QString& target, const QString& archives, const QString& backupName,
+                           const QStringList& requiredTables, const QString& anewChoice, const QString& title);
+
+// Puts `backup` in place of `target` through replaceDatabaseFiles() (the file it replaces is
+// kept as "<target>.old") and tells the user how it went. True when done.
+bool restoreBackup(const QString& target, const QString& backup, const QStringList& requiredTables,
+                   const QString& title);
+
+}  // namespace common

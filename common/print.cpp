@@ -1,0 +1,101 @@
+#include "common/print.h"
+
+#include "common/entry.h"
+#include "common/letterhead.h"
+#include "platform/os/os.h"
+#include "platform/ui/message.h"
+
+namespace common {
+
+LanguageGuard::LanguageGuard(std::int16_t language) : kept_(globals::Langue_Courante)
+{
+    globals::Langue_Courante = language;
+}
+
+LanguageGuard::~LanguageGuard() { globals::Langue_Courante = kept_; }
+
+QString templatePath(const QString& name)
+{
+    return os::resolve(os::join(os::programFolder(), "\\" + name));
+}
+
+namespace {
+
+void writeTextes(const PrintJob& job)
+{
+    std::optional<Entete> head;
+    if (job.letterhead == Letterhead::Full)
+        head = Lignes_Entete(job.language);
+    else if (job.letterhead == Letterhead::WilayaOnly)
+        head = Lignes_Entete_Wilaya(job.language);
+    if (!head && job.textes.empty())
+        return;
+    db::Recordset rs = job.database->openRecordset(QStringLiteral("textes"));
+    if (rs.eof() && rs.bof()) {
+        rs.addNew();
+    } else {
+        rs.moveFirst();
+        rs.edit();
+    }
+    if (head) {
+        rs.setField(QStringLiteral("ch1"), head->ch1);
+        rs.setField(QStringLiteral("ch2"), head->ch2);
+        rs.setField(QStringLiteral("ch3"), head->ch3);
+    }
+    for (const auto& [field, value] : job.textes)
+        rs.setField(field, value);
+    rs.update();
+}
+
+}  // namespace
+
+PrintOutcome printReport(const PrintJob& job)
+{
+    LanguageGuard language(job.language);
+    const QString path = templatePath(job.templateName);
+    if (!Fichier_Existe(path, 0)) {
+        job.missing.show();
+        return PrintOutcome::Refused;
+    }
+    if (job.beforeWrite && !job.beforeWrite())
+        return PrintOutcome::Refused;
+
+    ui::Hourglass hourglass;
+    try {
+        writeTextes(job);
+        if (job.writeRows)
+            job.writeRows(*job.database);
+    } catch (const db::Error& e) {
+        hourglass.release();
+        ui::message(db::errorText(e, job.errorStyle), ui::Buttons::Ok, ui::Icon::Critical);
+        return PrintOutcome::Failed;
+    }
+
+    report::Request request;
+    request.templatePath = path;
+    request.dataFile = job.dataFile.isEmpty() ? job.database->path() : job.dataFile;
+    request.selection = job.selection;
+    request.destination = job.destination;
+    request.outputPath = job.outputPath;
+    request.printerName = job.printerName;
+    request.parent = job.parent;
+    if (job.adjust)
+        job.adjust(request);
+    report::Result result;
+    try {
+        result = report::print(request);
+    } catch (const report::Error& e) {
+        result.ok = false;
+        result.message = e.message();
+    }
+    hourglass.release();
+    if (result.ok)
+        return PrintOutcome::Printed;
+    // The preview shows its own failure.
+    if (request.destination != report::Destination::Preview)
+        Notice{result.message.isEmpty() ? job.failed.text : result.message, job.failed.title, job.failed.icon}
+            .show();
+    return PrintOutcome::Failed;
+}
+
+}  // namespace common

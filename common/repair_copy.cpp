@@ -1,0 +1,142 @@
+#include "common/repair_copy.h"
+
+#include "common/backup_copy.h"
+#include "common/replace_files.h"
+#include "platform/db/db.h"
+#include "platform/os/os.h"
+#include "platform/ui/message.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace common {
+
+namespace {
+
+constexpr int kPathFileAccess = 75;
+
+QString rows(int n) { return QString::number(n) + (n > 1 ? QStringLiteral(" lignes") : QStringLiteral(" ligne")); }
+
+}  // namespace
+
+QString compactionLocale() { return QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"); }
+
+QMap<QString, int> countRows(const QString& path, bool* opened) {
+    QMap<QString, int> counts;
+    if (opened) *opened = false;
+    try {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.openDatabase(path, true);
+        for (const db::TableDef& def : d.tableDefs()) {
+            try {
+                // A table recordset reads every row: a damaged page of the table fails here.
+                db::Recordset rs = d.openRecordset(def.name, db::RecordsetType::Table);
+                counts.insert(def.name, rs.recordCount());
+                rs.close();
+            } catch (const db::Error&) {
+                counts.insert(def.name, -1);
+            }
+        }
+        d.close();
+        ws.close();
+        if (opened) *opened = true;
+    } catch (const db::Error&) {
+    }
+    return counts;
+}
+
+RepairCopyResult makeRepairCopy(const QString& path, const QString& backup) {
+    RepairCopyResult result;
+    const auto fail = [&](int number, const QString& description) {
+        result.ok = false;
+        result.errorNumber = number;
+        result.description = description;
+        return result;
+    };
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return fail(db::err::FileNotFound, QStringLiteral("Fichier introuvable : ") + path);
+    const QString copy = repairCopyFor(path);
+    if (QFileInfo::exists(copy) && !os::removeFile(copy))
+        return fail(kPathFileAccess, QStringLiteral("Suppression impossible de ") + copy);
+
+    bool readBefore = false;
+    const QMap<QString, int> before = countRows(path, &readBefore);
+
+    const QString work = path + QStringLiteral(".tmp");
+    if (QFileInfo::exists(work)) os::removeFile(work);
+    if (!os::copyFile(path, work)) return fail(kPathFileAccess, QStringLiteral("Copie impossible de ") + path);
+    try {
+        db::repairDatabase(work);
+        db::compactDatabase(work, copy, compactionLocale(), kCompactionOption);
+    } catch (const db::Error& e) {
+        os::removeFile(work);
+        if (QFileInfo::exists(copy)) os::removeFile(copy);
+        // The user knows the database, not its work copy.
+        return fail(e.number(), QString(e.description()).replace(work, path));
+    }
+    os::removeFile(work);
+
+    const QMap<QString, int> after = countRows(copy);
+    QMap<QString, int> inBackup;
+    bool backupCounted = false;
+    if (!readBefore) {
+        result.losses << TableLoss{};
+    } else {
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            int found = -1;
+            for (auto a = after.cbegin(); a != after.cend(); ++a)
+                if (a.key().compare(it.key(), Qt::CaseInsensitive) == 0) found = a.value();
+            if (it.value() >= 0 && found >= it.value()) continue;
+            TableLoss loss{it.key(), it.value(), found, -1};
+            if (it.value() < 0 && !backup.isEmpty()) {
+                if (!backupCounted) {
+                    inBackup = countRows(backup);
+                    backupCounted = true;
+                }
+                for (auto b = inBackup.cbegin(); b != inBackup.cend(); ++b)
+                    if (b.key().compare(it.key(), Qt::CaseInsensitive) == 0) loss.inBackup = b.value();
+            }
+            result.losses << loss;
+        }
+    }
+    result.ok = true;
+    result.copy = copy;
+    return result;
+}
+
+QString lossesText(const QList<TableLoss>& losses, const QString& backup) {
+    QStringList lines;
+    for (const TableLoss& l : losses) {
+        if (l.table.isEmpty()) {
+            lines << QStringLiteral("la base n'a pas pu être lue avant la réparation : ce qui a été perdu ne peut être compté");
+            continue;
+        }
+        QString line = l.table + QStringLiteral(" : ");
+        const QString after = l.after < 0 ? QStringLiteral("absente après la réparation") : rows(l.after) + QStringLiteral(" après");
+        if (l.before < 0) {
+            line += QStringLiteral("illisible avant la réparation, ") + after;
+            if (l.inBackup >= 0)
+                line += QStringLiteral(" (") + rows(l.inBackup) + QStringLiteral(" dans la sauvegarde ") +
+                        backupLabel(backup) + QLatin1Char(')');
+        } else {
+            const int lost = l.before - std::max(l.after, 0);
+            line += rows(l.before) + QStringLiteral(" avant, ") + after + QStringLiteral(" (") + QString::number(lost) +
+                    (lost > 1 ? QStringLiteral(" perdues)") : QStringLiteral(" perdue)"));
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool confirmRepairWithLosses(const QString& path, const QList<TableLoss>& losses, const QString& backup,
+                             const QString& title) {
+    const QString name = QFileInfo(path).fileName();
+    const QString text = QStringLiteral("La réparation de ") + name + QStringLiteral(" a perdu des données :\n") +
+                         lossesText(losses, backup) + QStringLiteral("\n\nSi vous continuez, la base d'origine est conservée sous le nom ") +
+                         QFileInfo(oldFileFor(path)).fileName() +
+                         QStringLiteral(".\nContinuer avec la base réparée ?\n(Non : la base reste telle qu'elle était)");
+    return ui::message(text, ui::Buttons::YesNoDefaultNo, ui::Icon::Exclamation, title) == ui::Answer::Yes;
+}
+
+}  // namespace common

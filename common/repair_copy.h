@@ -1,0 +1,58 @@
+// The repair of one database file into its repaired copy, as both programs' repair windows do
+// it, with the count of what the repair lost.
+//
+// Promises:
+//  - The live file is never written: a work copy ("<file>.tmp") is repaired by the engine and
+//    compacted into the repaired copy "<file>.rep" (common/replace_files.h), which the caller
+//    then swaps in. A repaired copy left by an earlier attempt is deleted first, and the work
+//    copy is always removed.
+//  - The rows of every table are counted in the file before and in the repaired copy after.
+//    A table whose rows fewer after, that the repair dropped, or that could not be read before
+//    is a loss; for a table that could not be read before, the count of the last good backup
+//    is given when there is one, so that the user sees what it held.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+namespace common {
+
+// The sort order and option the compaction is asked for (general Western European order; the
+// option value that asked the original engine to encrypt).
+QString compactionLocale();
+constexpr int kCompactionOption = 2;
+
+// Rows of each table of the database at `path` (names as the file holds them), -1 for a table
+// whose rows cannot be read. `opened` is false when the file cannot be opened at all.
+QMap<QString, int> countRows(const QString& path, bool* opened = nullptr);
+
+struct TableLoss {
+    QString table;      // empty: the file could not be read at all before the repair
+    int before = -1;    // -1: unreadable before the repair
+    int after = -1;     // -1: not in the repaired copy
+    int inBackup = -1;  // rows in the last good backup, -1 when unknown
+};
+
+struct RepairCopyResult {
+    bool ok = false;
+    int errorNumber = 0;
+    QString description;
+    QString copy;  // the repaired copy, when ok
+    QList<TableLoss> losses;
+};
+
+// Repairs a work copy of `path` and compacts it into repairCopyFor(path). `backup` (may be
+// empty) gives the counts of tables that cannot be read in `path`.
+RepairCopyResult makeRepairCopy(const QString& path, const QString& backup = QString());
+
+// One line per loss: "designat : 50 lignes avant, 0 après (50 perdues)", "designat : illisible
+// avant la réparation, 0 ligne après (50 dans la sauvegarde ARCHIVES\invent.MDB du ...)".
+QString lossesText(const QList<TableLoss>& losses, const QString& backup = QString());
+
+// The question asked before a repaired copy that lost rows takes the place of `path`: the
+// losses, the name under which the original is kept, Yes to go on (No is the default).
+bool confirmRepairWithLosses(const QString& path, const QList<TableLoss>& losses, const QString& backup,
+                             const QString& title);
+
+}  // namespace common

@@ -1,0 +1,174 @@
+// The backups of ARCHIVES: dated generations, the shut-down copy that never takes a damaged
+// file, and the last good backup.
+#include "common/backup_copy.h"
+#include "common/replace_files.h"
+#include "platform/db/db.h"
+#include "platform/os/os.h"
+#include "platform/ui/message.h"
+#include "support/damaged_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kWhen(QDate(2025, 3, 14), QTime(15, 30, 0));
+
+// A small database whose one row tells which version of the file it is.
+void makeVersion(const QString& path, const QString& version)
+{
+    QFile::remove(path);
+    db::Workspace ws = db::Workspace::local();
+    db::Database d = ws.createDatabase(path);
+    d.execute("CREATE TABLE lignes (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, v TEXT(10))");
+    d.execute("INSERT INTO lignes (v) VALUES (?)", {version});
+    d.close();
+    ws.close();
+}
+
+QString versionOf(const QString& path)
+{
+    if (!QFile::exists(path)) return "missing";
+    db::Workspace ws = db::Workspace::local();
+    db::Database d = ws.openDatabase(path, true);
+    QString v;
+    {
+        db::Recordset rs = d.openRecordset("lignes");
+        v = rs.text("v");
+    }
+    d.close();
+    ws.close();
+    return v;
+}
+
+void setTime(const QString& path, const QDateTime& when)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+class Backups : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    QString archives() const { return dir.filePath("ARCHIVES"); }
+    QStringList inArchives() const { return QDir(archives()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir dir;
+    ui::MessageInterceptor messages;
+};
+
+TEST(GenerationNames, BaseNameDateTimeExtension)
+{
+    EXPECT_EQ(common::generationName("invent.MDB", kWhen), "invent_20250314_153000.MDB");
+    EXPECT_EQ(common::generationName("Perm2024.MDB", kWhen), "Perm2024_20250314_153000.MDB");
+    EXPECT_EQ(common::generationName("Redoreve.mdb", kWhen), "Redoreve_20250314_153000.mdb");
+
+    struct Case {
+        const char* candidate;
+        bool generation;
+    };
+    for (const Case& c : {Case{"invent_20250314_153000.MDB", true}, Case{"INVENT_20250314_153000.mdb", true},
+                          Case{"invent_20250314_153000_2.MDB", true}, Case{"invent.MDB", false},
+                          Case{"invent_2025.MDB", false}, Case{"invent00_20250314_153000.MDB", false},
+                          Case{"Perm2024_20250314_153000.MDB", false}})
+        EXPECT_EQ(common::isGenerationOf(c.candidate, "invent.MDB"), c.generation) << c.candidate;
+}
+
+// The rename never goes over a file, and `keep` decides how many generations stay.
+TEST_F(Backups, KeptGenerationNeverOverwritesAndKeepsAsAsked)
+{
+    QDir().mkpath(archives());
+    makeVersion(file("ARCHIVES/invent_20250314_153000.MDB"), "first");
+    makeVersion(file("ARCHIVES/invent_20240101_080000.MDB"), "older");
+    makeVersion(file("ARCHIVES/Perm2024_20240101_080000.MDB"), "yearly");
+    makeVersion(file("invent.MDB"), "second");
+
+    const QString kept = common::keepGeneration(file("invent.MDB"), archives(), kWhen, 0);
+    EXPECT_EQ(QFileInfo(kept).fileName(), "invent_20250314_153000_2.MDB");
+    EXPECT_EQ(versionOf(kept), "second");
+    EXPECT_EQ(versionOf(file("ARCHIVES/invent_20250314_153000.MDB")), "first");
+    EXPECT_FALSE(QFile::exists(file("invent.MDB")));
+    EXPECT_EQ(common::generationsOf(archives(), "invent.MDB"),
+              (QStringList{"invent_20250314_153000_2.MDB", "invent_20250314_153000.MDB", "invent_20240101_080000.MDB"}));
+
+    // One kept: only the generation just made stays; other files' generations are not touched.
+    makeVersion(file("invent.MDB"), "third");
+    const QString last = common::keepGeneration(file("invent.MDB"), archives(), QDateTime(QDate(2025, 3, 15), QTime(9, 0)), 1);
+    EXPECT_EQ(inArchives(), (QStringList{"Perm2024_20240101_080000.MDB", "invent_20250315_090000.MDB"}));
+    EXPECT_EQ(versionOf(last), "third");
+
+    // A file that is not there is not kept.
+    EXPECT_TRUE(common::keepGeneration(file("absent.MDB"), archives(), kWhen, 1).isEmpty());
+}
+
+TEST_F(Backups, ShutDownCopyKeepsOnePreviousGeneration)
+{
+    makeVersion(file("invent.mdb"), "monday");
+    common::BackupResult r = common::backUpDatabase(file("invent.mdb"), archives(), "invent.MDB", {"lignes"});
+    ASSERT_TRUE(r.copied) << r.reason.toStdString();
+    EXPECT_TRUE(r.generation.isEmpty());
+    EXPECT_EQ(inArchives(), QStringList{"invent.MDB"});
+    setTime(file("ARCHIVES/invent.MDB"), kWhen);
+    // A read-only backup is replaced all the same.
+    os::setAttributes(file("ARCHIVES/invent.MDB"), os::ReadOnly);
+
+    makeVersion(file("invent.mdb"), "tuesday");
+    r = common::backUpDatabase(file("invent.mdb"), archives(), "invent.MDB", {"lignes"});
+    ASSERT_TRUE(r.copied) << r.reason.toStdString();
+    EXPECT_EQ(inArchives(), (QStringList{"invent.MDB", "invent_20250314_153000.MDB"}));
+    EXPECT_EQ(versionOf(file("ARCHIVES/invent.MDB")), "tuesday");
+    EXPECT_EQ(versionOf(r.generation), "monday");
+
+    setTime(file("ARCHIVES/invent.MDB"), kWhen.addDays(1));
+    makeVersion(file("invent.mdb"), "wednesday");
+    ASSERT_TRUE(common::backUpDatabase(file("invent.mdb"), archives(), "invent.MDB", {"lignes"}).copied);
+    EXPECT_EQ(inArchives(), (QStringList{"invent.MDB", "invent_20250315_153000.MDB"}));
+    EXPECT_EQ(versionOf(file("ARCHIVES/invent_20250315_153000.MDB")), "tuesday");
+}
+
+// A file that fails its check never takes the place of a backup: it stays with its generation.
+class RefusedBackup : public Backups, public ::testing::WithParamInterface<damaged::Damage> {};
+
+TEST_P(RefusedBackup, LeavesTheBackupAndSaysWhy)
+{
+    makeVersion(file("invent.mdb"), "good");
+    {
+        // Enough pages for the damage to fall inside the file.
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.openDatabase(file("invent.mdb"));
+        d.execute("CREATE TABLE designat (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, designation TEXT(30))");
+        for (int i = 0; i < 400; ++i) d.execute("INSERT INTO lignes (v) VALUES (?)", {QString("ligne")});
+        for (int i = 0; i < 50; ++i) d.execute("INSERT INTO designat (designation) VALUES (?)", {QString(30, 'd')});
+        d.close();
+        ws.close();
+    }
+    ASSERT_TRUE(common::backUpDatabase(file("invent.mdb"), archives(), "invent.MDB", {"lignes", "designat"}).copied);
+    const QByteArray backup = damaged::read(file("ARCHIVES/invent.MDB"));
+    ASSERT_TRUE(damaged::apply(GetParam(), file("invent.mdb"), GetParam() == damaged::Damage::WithoutOneTable ? "lignes" : "designat"));
+
+    const common::BackupResult r =
+        common::backUpDatabase(file("invent.mdb"), archives(), "invent.MDB", {"lignes", "designat"});
+    EXPECT_FALSE(r.copied);
+    EXPECT_FALSE(r.reason.isEmpty());
+    EXPECT_EQ(damaged::read(file("ARCHIVES/invent.MDB")), backup);
+    EXPECT_EQ(inArchives(), QStringList{"invent.MDB"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Common, RefusedBackup, ::testing::ValuesIn(damaged::kAll),
+                         [](const auto& info) { return std::string(damaged::name(info.param)); });
+
+TEST_F(Backups, LastGoodBackupPassesOverADamagedOne)
+{
+    QDir().mkpath(archives());
+    makeVersion(file("ARCHIVES/invent_20250314_153000.MDB"), "kept");
+    damaged::write(file("ARCHIVES/invent.MDB"), "abîmé");
+    EXPECT_EQ(QFileInfo(common::lastGoodBackup(archives(), "invent.mdb", {"lignes"})).fileName(),
+              "invent_20250314_153000.MDB");
+    EXPECT_TRUE(common::lastGoodBackup(archives(), "invent.mdb", {"designat"}).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// Damaged database files as a user's disk leaves them, through every road that reads or replaces
+// El_tarvel's databases: the start-up and the shut-down copy, the repair, the import and the
+// start-up recovery. Each road ends with the good backup of ARCHIVES still holding its fifty
+// items and the user told.
+#include "shell_fixture.h"
+
+#include "common/replace_files.h"
+#include "inventory/shell/maintenance.h"
+#include "support/damaged_files.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+namespace {
+
+using damaged::Damage;
+
+constexpr int kItems = 50;
+
+enum class Kind { Main, Yearly };
+
+struct DamagedCase {
+    Kind kind;
+    Damage damage;
+};
+
+std::string caseName(const DamagedCase& c)
+{
+    return std::string(c.kind == Kind::Main ? "Main" : "Yearly") + damaged::name(c.damage);
+}
+
+std::vector<DamagedCase> allCases()
+{
+    std::vector<DamagedCase> cases;
+    for (Kind kind : {Kind::Main, Kind::Yearly})
+        for (Damage d : damaged::kAll) cases.push_back({kind, d});
+    return cases;
+}
+
+int rows(const QString& file, const QString& table)
+{
+    try {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.openDatabase(file, true);
+        const int n = d.openRecordset(table, db::RecordsetType::Table).recordCount();
+        d.close();
+        ws.close();
+        return n;
+    } catch (const db::Error&) {
+        return -1;
+    }
+}
+
+class DamagedInventory : public ShellTest, public ::testing::WithParamInterface<DamagedCase> {
+public:
+    // A program that ran once with fifty items and fifty products and left sound backups.
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        deliver();
+        ASSERT_EQ(start(), shell::StartupResult::Ready);
+        for (int i = 1; i <= kItems; ++i) {
+            globals::Base_Principale.execute("INSERT INTO designat (designation, a_designation) VALUES (?, ?)",
+                                             {QString("Table %1").arg(i), QString::fromUtf8("طاولة")});
+            globals::Base_Principale.execute("INSERT INTO lignes (n_inscri, designation, obs) VALUES (?, ?, ?)",
+                                             {i, i, QString(40, QLatin1Char('o'))});
+            globals::Base_Exercice.execute("INSERT INTO desi_per (desi, a_desi, famille) VALUES (?, ?, ?)",
+                                           {QString("Craie %1").arg(i), QString::fromUtf8("طباشير"), 1});
+        }
+        ASSERT_TRUE(shell::runShutdown().failedCopies.isEmpty());
+        resetGlobals();
+        ASSERT_EQ(backupRows(), kItems);
+        messages->clear();
+        ends = repairs = initialYearAsked = 0;
+    }
+
+    const DamagedCase& param() const { return GetParam(); }
+    QString fileName() const
+    {
+        return param().kind == Kind::Main ? QStringLiteral("invent.mdb")
+                                          : QStringLiteral("Perm%1.MDB").arg(QDate::currentDate().year());
+    }
+    QString backupName() const
+    {
+        return param().kind == Kind::Main ? QStringLiteral("invent.MDB") : fileName();
+    }
+    QString live() const { return path(fileName()); }
+    // The table the damage takes away or spoils, and the one that counts the items.
+    QString table() const
+    {
+        if (param().damage == Damage::WithoutOneTable) return param().kind == Kind::Main ? "lignes" : "Permanent";
+        return param().kind == Kind::Main ? "designat" : "desi_per";
+    }
+    QString itemsTable() const { return param().kind == Kind::Main ? "lignes" : "desi_per"; }
+    int backupRows() const { return rows(path("ARCHIVES/" + backupName()), itemsTable()); }
+
+    void damage(const QString& file) const { ASSERT_TRUE(damaged::apply(param().damage, file, table())); }
+    bool told() const
+    {
+        for (const ui::MessageRecord& m : messages->messages())
+            if (m.text.contains(fileName(), Qt::CaseInsensitive) || m.text.contains("endomagée") ||
+                m.text.startsWith("Erreur N°"))
+                return true;
+        return false;
+    }
+    void expectGoodBackup() const
+    {
+        EXPECT_EQ(backupRows(), kItems);
+        EXPECT_TRUE(common::checkDatabaseFile(path("ARCHIVES/" + backupName()),
+                                              param().kind == Kind::Main ? common::requiredTablesMain()
+                                                                         : common::requiredTablesYearly())
+                        .isEmpty());
+        EXPECT_TRUE(told());
+    }
+};
+
+TEST_P(DamagedInventory, StartAndQuitKeepTheGoodBackup)
+{
+    damage(live());
+    const QByteArray backup = damaged::read(path("ARCHIVES/" + backupName()));
+    start();
+    const shell::ShutdownReport report = shell::runShutdown();
+    expectGoodBackup();
+    // Whatever the start-up made of the file, a damaged one never went over the backup.
+    if (!common::checkDatabaseFile(live(), {}).isEmpty()) {
+        EXPECT_EQ(damaged::read(path("ARCHIVES/" + backupName())), backup);
+    }
+    if (report.failedCopies.contains("ARCHIVES\\" + backupName())) {
+        EXPECT_TRUE(hasMessage(" n'a pas été copié dans ARCHIVES : ")) << messages->last().text.toStdString();
+    }
+}
+
+TEST_P(DamagedInventory, RepairLeavesTheBackupAndNeverHidesALoss)
+{
+    ASSERT_EQ(start(), shell::StartupResult::Ready);
+    common::Ferme_Base_Invent();
+    common::Ferme_Base_Exercice();
+    damage(live());
+    const QByteArray damagedBytes = damaged::read(live());
+
+    shell::maint::repairDatabases(shell::maint::RepairContext::Menu);
+    expectGoodBackup();
+    if (hasMessage("réparée avec succès")) {
+        common::Ferme_Base_Invent();
+        common::Ferme_Base_Exercice();
+        EXPECT_EQ(rows(live(), itemsTable()), kItems);
+    }
+    // The damaged file is either left as it was or kept beside its repaired copy.
+    if (damaged::read(live()) != damagedBytes) {
+        EXPECT_EQ(damaged::read(common::oldFileFor(live())), damagedBytes);
+    }
+}
+
+TEST_P(DamagedInventory, ImportNeverBringsADamagedFileBack)
+{
+    ASSERT_EQ(start(), shell::StartupResult::Ready);
+    ASSERT_TRUE(shell::maint::archiveData(path("ARCHIVES"), "13/12/2026"));
+    const QString folder = path("ARCHIVES/20261213.QZV");
+    const QString inArchive = QDir(folder).filePath(
+        param().kind == Kind::Main ? QStringLiteral("invent.mdb") : shell::maint::yearlyFileName(QDate::currentDate().year()));
+    damage(inArchive);
+    messages->clear();
+
+    shell::maint::importArchive(folder);
+    EXPECT_TRUE(hasMessage(QFileInfo(inArchive).fileName())) << messages->last().text.toStdString();
+    common::Ferme_Base_Invent();
+    common::Ferme_Base_Exercice();
+    EXPECT_TRUE(common::checkDatabaseFile(live(), {table()}).isEmpty());
+    EXPECT_EQ(rows(live(), itemsTable()), kItems);
+    expectGoodBackup();
+}
+
+TEST_P(DamagedInventory, RecoveryLeavesADamagedRepairedCopyAside)
+{
+    const QString copy = common::repairCopyFor(live());
+    ASSERT_TRUE(QFile::rename(live(), copy));
+    damage(copy);
+    const QByteArray damagedBytes = damaged::read(copy);
+
+    start();
+    EXPECT_EQ(damaged::read(copy), damagedBytes);  // neither taken nor deleted
+    EXPECT_TRUE(hasMessage(QFileInfo(copy).fileName() + " : ")) << messages->last().text.toStdString();
+    // The database is not made anew while its last backup is there: the user takes it back.
+    EXPECT_TRUE(hasMessage("Oui : reprendre la dernière sauvegarde")) << messages->last().text.toStdString();
+    expectGoodBackup();
+    common::Ferme_Base_Invent();
+    common::Ferme_Base_Exercice();
+    EXPECT_EQ(rows(live(), itemsTable()), kItems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inventory, DamagedInventory, ::testing::ValuesIn(allCases()),
+                         [](const auto& info) { return caseName(info.param); });
+
+}  // namespace

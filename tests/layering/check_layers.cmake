@@ -1,0 +1,120 @@
+# The layers include downwards only: platform/ knows nothing of common/ or the programs, common/
+# knows no program, and neither program includes the other.
+#
+#   cmake -DTOP=<source tree> -P check_layers.cmake      fails, naming each forbidden include
+#   cmake -DSELF_TEST=<scratch folder> -P check_layers.cmake
+#                                                        fails unless the check finds every kind
+#                                                        of forbidden include in a small tree
+cmake_minimum_required(VERSION 3.25)
+
+function(layer_of path out)
+  if(path MATCHES "^platform/")
+    set(${out} platform PARENT_SCOPE)
+  elseif(path MATCHES "^common/")
+    set(${out} common PARENT_SCOPE)
+  elseif(path MATCHES "^inventory/")
+    set(${out} inventory PARENT_SCOPE)
+  elseif(path MATCHES "^library/")
+    set(${out} library PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# True when a file of layer `from` may not include a file of layer `to`.
+function(forbidden from to out)
+  set(result FALSE)
+  if(from STREQUAL "platform" AND to MATCHES "^(common|inventory|library)$")
+    set(result TRUE)
+  elseif(from STREQUAL "common" AND to MATCHES "^(inventory|library)$")
+    set(result TRUE)
+  elseif(from STREQUAL "inventory" AND to STREQUAL "library")
+    set(result TRUE)
+  elseif(from STREQUAL "library" AND to STREQUAL "inventory")
+    set(result TRUE)
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The forbidden includes of the tree under `top`, as "file: included" lines.
+function(check_tree top out)
+  set(faults "")
+  file(GLOB_RECURSE files RELATIVE "${top}" LIST_DIRECTORIES false
+       "${top}/platform/*" "${top}/common/*" "${top}/inventory/*" "${top}/library/*")
+  foreach(f IN LISTS files)
+    if(NOT f MATCHES "\\.(h|hh|hpp|c|cc|cpp|cxx)$")
+      continue()
+    endif()
+    layer_of("${f}" from)
+    file(STRINGS "${top}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    get_filename_component(dir "${f}" DIRECTORY)
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" inc "${line}")
+      # A name beside the file, or one that climbs out of its folder, is taken from the file's
+      # folder; any other from the top of the tree, as the include path gives it.
+      if(inc MATCHES "(^|/)\\.\\./" OR EXISTS "${top}/${dir}/${inc}")
+        cmake_path(SET target NORMALIZE "${dir}/${inc}")
+      else()
+        cmake_path(SET target NORMALIZE "${inc}")
+      endif()
+      layer_of("${target}" to)
+      forbidden("${from}" "${to}" crosses)
+      if(crosses)
+        list(APPEND faults "${f}: ${inc}")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${faults}" PARENT_SCOPE)
+endfunction()
+
+if(DEFINED SELF_TEST)
+  file(REMOVE_RECURSE "${SELF_TEST}")
+  set(bad
+      "platform/db/a.h|common/globals.h"
+      "platform/ui/b.cpp|inventory/shell/main_window.h"
+      "platform/os/c.cpp|../../library/shell/startup.h"
+      "common/d.cpp|library/shell/handover.h"
+      "common/e.h|<inventory/shell/handover.h>"
+      "inventory/shell/f.cpp|library/shell/archives.h"
+      "library/shell/g.cpp|../../inventory/shell/maintenance.h")
+  set(good
+      "common/ok.cpp|platform/db/db.h"
+      "inventory/shell/ok.cpp|common/globals.h"
+      "inventory/shell/ok2.cpp|ok.h"
+      "library/shell/ok.cpp|platform/ui/ui.h"
+      "platform/ui/ok.cpp|<QString>")
+  foreach(entry IN LISTS bad good)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 file)
+    list(GET parts 1 inc)
+    if(NOT inc MATCHES "^<")
+      set(inc "\"${inc}\"")
+    endif()
+    file(WRITE "${SELF_TEST}/${file}" "#pragma once\n#include ${inc}\n")
+  endforeach()
+  file(WRITE "${SELF_TEST}/inventory/shell/ok.h" "#pragma once\n")
+  check_tree("${SELF_TEST}" faults)
+  list(LENGTH bad expected)
+  list(LENGTH faults found)
+  foreach(entry IN LISTS bad)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 file)
+    list(FILTER faults EXCLUDE REGEX "^${file}: ")
+  endforeach()
+  list(LENGTH faults others)
+  if(NOT found EQUAL expected OR NOT others EQUAL 0)
+    message(FATAL_ERROR "the check found ${found} forbidden includes of ${expected}; "
+                        "allowed ones reported: ${faults}")
+  endif()
+  file(REMOVE_RECURSE "${SELF_TEST}")
+  message(STATUS "the check finds each kind of forbidden include")
+elseif(DEFINED TOP)
+  check_tree("${TOP}" faults)
+  if(faults)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "includes across the layers:\n  ${text}")
+  endif()
+  message(STATUS "no include crosses the layers")
+else()
+  message(FATAL_ERROR "give -DTOP=<source tree> or -DSELF_TEST=<scratch folder>")
+endif()

@@ -1,0 +1,133 @@
+// Database files damaged as a user's disk leaves them, for the tests of the backups, the
+// repair, the import and the start-up recovery of both programs.
+#pragma once
+
+#include "platform/db/db.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QString>
+#include <sqlite3.h>
+
+#include <string>
+
+namespace damaged {
+
+enum class Damage {
+    RandomBytesInTheMiddle,  // 4 KB of random bytes in the middle of the file
+    CutInHalf,               // the second half of the file lost
+    Empty,                   // a file of no bytes
+    WithoutTables,           // a valid database file that holds no table
+    WithoutOneTable,         // a valid database that lost `table`
+    DamagedPageInOneTable,   // the page header of `table` overwritten
+};
+
+inline const char* name(Damage d)
+{
+    switch (d) {
+    case Damage::RandomBytesInTheMiddle: return "RandomBytesInTheMiddle";
+    case Damage::CutInHalf: return "CutInHalf";
+    case Damage::Empty: return "Empty";
+    case Damage::WithoutTables: return "WithoutTables";
+    case Damage::WithoutOneTable: return "WithoutOneTable";
+    case Damage::DamagedPageInOneTable: return "DamagedPageInOneTable";
+    }
+    return "";
+}
+
+inline constexpr Damage kAll[] = {Damage::RandomBytesInTheMiddle, Damage::CutInHalf, Damage::Empty,
+                                  Damage::WithoutTables, Damage::WithoutOneTable,
+                                  Damage::DamagedPageInOneTable};
+
+inline QByteArray read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return f.write(bytes) == bytes.size();
+}
+
+// The first page of `table` and the page size, read with the engine's own library.
+inline bool rootPage(const QString& path, const QString& table, qint64* offset, int* headerAt)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    int pageSize = 0;
+    int root = 0;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        pageSize = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    const std::string sql = "SELECT rootpage FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?1)";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray t = table.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) root = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (pageSize <= 0 || root <= 0) return false;
+    *offset = qint64(root - 1) * pageSize;
+    *headerAt = root == 1 ? 100 : 0;
+    return true;
+}
+
+// Damages the database at `path` (closed by every handle); `table` names the table that
+// WithoutOneTable drops and DamagedPageInOneTable damages. False when the damage could not be
+// made (a test then fails on it).
+inline bool apply(Damage damage, const QString& path, const QString& table)
+{
+    const QByteArray bytes = read(path);
+    switch (damage) {
+    case Damage::RandomBytesInTheMiddle: {
+        QByteArray out = bytes;
+        QRandomGenerator random(20250314);  // the same bytes in every run
+        const qsizetype at = out.size() / 2;
+        for (qsizetype i = 0; i < 4096 && at + i < out.size(); ++i) out[at + i] = char(random.bounded(256));
+        return bytes.size() > 8192 && write(path, out);
+    }
+    case Damage::CutInHalf: return bytes.size() > 8192 && write(path, bytes.left(bytes.size() / 2));
+    case Damage::Empty: return write(path, QByteArray());
+    case Damage::WithoutTables: {
+        QFile::remove(path);
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.createDatabase(path);
+        // A table made and dropped leaves a complete database file that holds none.
+        d.execute(QStringLiteral("CREATE TABLE passage (v TEXT(10))"));
+        d.execute(QStringLiteral("DROP TABLE passage"));
+        d.close();
+        ws.close();
+        return QFileInfo(path).size() > 0;
+    }
+    case Damage::WithoutOneTable: {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.openDatabase(path);
+        d.execute(QStringLiteral("DROP TABLE ") + table);
+        d.close();
+        ws.close();
+        return true;
+    }
+    case Damage::DamagedPageInOneTable: {
+        qint64 offset = 0;
+        int headerAt = 0;
+        if (!rootPage(path, table, &offset, &headerAt)) return false;
+        QByteArray out = bytes;
+        // The page type and cell count become nonsense: the engine can no longer read the table.
+        for (int i = 0; i < 8 && offset + headerAt + i < out.size(); ++i) out[offset + headerAt + i] = char(0xF7);
+        return write(path, out);
+    }
+    }
+    return false;
+}
+
+}  // namespace damaged

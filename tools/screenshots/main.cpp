@@ -1,0 +1,82 @@
+// Writes screenshots of windows in French and in Arabic into OUTDIR, for looking at them:
+//   screenshots OUTDIR [kit] [lists] [maint]
+// kit: a list window built with the window kit, and a message box; lists: inventory's reference
+// lists; maint: the maintenance and information windows. All of them when none is named.
+// Offscreen by default; under Xvfb (QT_QPA_PLATFORM=xcb) the screen is grabbed as well.
+#include "shots.h"
+
+#include "common/globals.h"
+#include "platform/ui/geometry.h"
+#include "platform/ui/message.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdio>
+
+namespace shots {
+
+QString Output::file(const QString& name) const { return QDir(folder_).filePath(name + QStringLiteral(".png")); }
+
+void Output::save(QWidget& window, const QString& name)
+{
+    ui::centerOnScreen(&window);
+    window.show();
+    QApplication::processEvents();
+    if (window.grab().save(file(name)))
+        std::printf("%s\n", qPrintable(file(name)));
+    else {
+        std::fprintf(stderr, "screenshots: cannot write %s\n", qPrintable(file(name)));
+        ++failures_;
+    }
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && window.screen())
+        window.screen()->grabWindow(0).save(file(name + QStringLiteral("_screen")));
+    window.hide();
+}
+
+QString languageTag() { return globals::Langue_Courante == 1 ? QStringLiteral("ar") : QStringLiteral("fr"); }
+
+}  // namespace shots
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first().startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "usage: screenshots OUTDIR [kit] [lists] [maint]\n");
+        return 2;
+    }
+    const QString folder = args.takeFirst();
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "screenshots: cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    const QStringList known = {QStringLiteral("kit"), QStringLiteral("lists"), QStringLiteral("maint")};
+    for (const QString& a : args)
+        if (!known.contains(a)) {
+            std::fprintf(stderr, "screenshots: unknown set %s (kit, lists, maint)\n", qPrintable(a));
+            return 2;
+        }
+    const QStringList sets = args.isEmpty() ? known : args;
+
+    shots::Output out(folder);
+    if (sets.contains(QStringLiteral("kit")))
+        shots::kitShots(out);
+    if (sets.contains(QStringLiteral("lists")) || sets.contains(QStringLiteral("maint"))) {
+        shots::ProgramFolder program;
+        if (!program.ready()) {
+            std::fprintf(stderr, "screenshots: cannot lay out a program folder\n");
+            return 1;
+        }
+        // Any message a window would show is answered with its default button, not waited for.
+        ui::MessageInterceptor quiet;
+        if (sets.contains(QStringLiteral("lists")))
+            shots::listsShots(out);
+        if (sets.contains(QStringLiteral("maint")))
+            shots::maintShots(out);
+    }
+    return out.failures() == 0 ? 0 : 1;
+}
