@@ -6,7 +6,6 @@
 #include "inventory/purchasing/purchasing_db.h"
 #include "platform/ui/message.h"
 
-#include <QMetaType>
 
 namespace purchasing {
 
@@ -36,12 +35,6 @@ ListRow rowOf(const db::Recordset& rs)
     r.total = rs.field("total").toDouble();
     r.nombre = rs.field("nombre").toInt();
     return r;
-}
-
-// The ISO form of a typed day, so that two days compare as the calendar does.
-QString isoOf(const QVariant& day)
-{
-    return day.typeId() == QMetaType::QDate ? day.toDate().toString(Qt::ISODate) : day.toString();
 }
 
 }  // namespace
@@ -89,29 +82,43 @@ QStringList ListRow::cells() const
 
 // ---------------------------------------------------------------- lists
 
-DocumentList::DocumentList(const KindDef& def) : def_(def)
+namespace {
+
+common::ListingMember listingMember(const KindDef& def, db::Database* database)
 {
-    statement = baseStatement();
+    return {
+        .window = QStringLiteral("F_BC"),
+        .database = database,
+        .select = "select * from " + def.header,
+        .orders = {{QString(), QStringLiteral(" order by date,num")}},
+        .cells = 7,
+    };
 }
 
-Statement DocumentList::baseStatement() const
+}  // namespace
+
+DocumentList::DocumentList(const KindDef& def, db::Database* database)
+    : detail::MemberHolder{listingMember(def, database)}, common::Listing<ListRow>(listMember), def_(def)
 {
-    return {"select * from " + def_.header + " order by date,num", {}};
 }
 
-void DocumentList::fill(db::Database& database)
+common::Statement DocumentList::periodStatement(const QVariant& first, const QVariant& last) const
 {
-    db::Recordset rs = database.openRecordset(statement.sql, db::RecordsetType::Snapshot, statement.params);
-    std::vector<ListRow> rows;
+    return {"select * from " + def_.header + " where date >= ? and date <= ? order by date,num", {first, last}};
+}
+
+void DocumentList::read(db::Recordset& rs, std::vector<ListRow>& out) const
+{
     for (; !rs.eof(); rs.moveNext())
-        rows.push_back(rowOf(rs));
-    rows_ = std::move(rows);
-    chosen_ = 0;
-    chosenKey_ = 0;
-    if (rows_.empty())
+        out.push_back(rowOf(rs));
+}
+
+void DocumentList::filled()
+{
+    if (empty())
         return;  // the period keeps the dates of the last filling that found documents
-    firstDate_ = rows_.front().date;
-    lastDate_ = rows_.back().date;
+    firstDate_ = row(0).date;
+    lastDate_ = row(count() - 1).date;
     choose(0);
 }
 
@@ -119,49 +126,40 @@ QStringList DocumentList::cells(int i) const
 {
     if (i < 0 || i >= count())
         return QStringList(7, QString());
-    return rows_[size_t(i)].cells();
+    return row(i).cells();
 }
 
-std::vector<qint64> DocumentList::keys() const
+void DocumentList::choose(int r)
 {
-    std::vector<qint64> k;
-    k.reserve(rows_.size());
-    for (const ListRow& r : rows_)
-        k.push_back(r.num);
-    return k;
+    common::Listing<ListRow>::choose(r);
+    if (def_.kind == Kind::Order && !empty())
+        globals::Num_Choisi = std::int32_t(chosenKey());
 }
 
-void DocumentList::choose(int row)
+qint64 DocumentList::chosenKey() const
 {
-    if (row < 0 || row >= count())
-        return;
-    chosen_ = row;
-    chosenKey_ = rows_[size_t(row)].num;
-    if (def_.kind == Kind::Order)
-        globals::Num_Choisi = std::int32_t(chosenKey_);
+    return empty() ? 0 : key(chosen());
 }
 
 QString DocumentList::totalText() const
 {
     QStringList amounts;
-    for (const ListRow& r : rows_)
+    for (const ListRow& r : rows())
         amounts << r.cells().at(5);
     return totalOfCells(amounts);
 }
 
-void DocumentList::rewrite(int row, const ListRow& values)
+void DocumentList::rewrite(int r, const ListRow& values)
 {
-    if (row >= 0 && row < count())
-        rows_[size_t(row)] = values;
+    if (r >= 0 && r < count())
+        replace(r, values);
 }
 
-void DocumentList::removeRow(int row)
+void DocumentList::removeRow(int r)
 {
-    if (row < 0 || row >= count())
+    if (r < 0 || r >= count())
         return;
-    rows_.erase(rows_.begin() + row);
-    chosen_ = 0;
-    chosenKey_ = 0;
+    remove(r);
     choose(0);
 }
 
@@ -290,7 +288,7 @@ void DocumentFrame::computeTotal()
 // ---------------------------------------------------------------- the window's work
 
 Purchasing::Purchasing()
-    : orders(defOf(Kind::Order)), invoices(defOf(Kind::Invoice)), orderFrame(defOf(Kind::Order)),
+    : orders(defOf(Kind::Order), &base_), invoices(defOf(Kind::Invoice), &base_), orderFrame(defOf(Kind::Order)),
       invoiceFrame(defOf(Kind::Invoice))
 {
 }
@@ -307,11 +305,9 @@ bool Purchasing::load()
         refuse(opened.message, opened.title);
         return false;
     }
-    orders.statement = orders.baseStatement();
-    invoices.statement = invoices.baseStatement();
     try {
-        orders.fill(base_);
-        invoices.fill(base_);
+        orders.fill(orders.loadStatement());
+        invoices.fill(invoices.loadStatement());
     } catch (const db::Error& e) {
         // A file that opens but is not a purchasing database: the window does not go on.
         reportEngineError(e);
@@ -343,7 +339,7 @@ bool Purchasing::reopen()
 bool Purchasing::fillList(Kind kind)
 {
     try {
-        list(kind).fill(base_);
+        list(kind).fill();
     } catch (const db::Error& e) {
         reportEngineError(e);
         return false;
@@ -533,52 +529,37 @@ Purchasing::FilterResult Purchasing::applyFilter(bool wantOrders, bool wantInvoi
 {
     FilterResult result;
     const QString title = QStringLiteral("ATTENTION");
-    const QString first = from.trimmed(), last = to.trimmed();
     if (!wantOrders && !wantInvoices) {
         refuse(QStringLiteral("Domaine non précisé"), title);
         return result;
     }
-    if (first.size() < 10 || last.size() < 10) {
-        refuse(QStringLiteral("Saisie incomplète"), title);
-        return result;
-    }
-    // The confirm image and Enter run the filter without the boxes' own check.
-    if (common::Controle_Date(first) != 0 || common::Controle_Date(last) != 0) {
-        refuse(QStringLiteral("Date incorrecte"), title);
-        return result;
-    }
-    QVariant lo, hi;
+    // The confirm image and Enter run the filter without the boxes' own check, so a date that
+    // is no day is refused here too.
+    static const common::DateRange rules{
+        .field = QStringLiteral("date"),
+        .swapReversed = false,
+        .incomplete = {QStringLiteral("Saisie incomplète"), title},
+        .invalid = {QStringLiteral("Date incorrecte"), title},
+        .reversed = {QStringLiteral("Non concordance de dates ? ? ?"), title},
+    };
+    QString first = from, last = to;
+    std::optional<common::Condition> period;
     try {
-        lo = db::dateParam(first);
-        hi = db::dateParam(last);
-    } catch (const db::Error&) {
-        refuse(QStringLiteral("Date incorrecte"), title);
+        period = common::dateCondition(first, last, rules);
+    } catch (const db::Error& e) {
+        reportEngineError(e);
         return result;
     }
-    if (isoOf(lo) > isoOf(hi)) {
-        refuse(QStringLiteral("Non concordance de dates ? ? ?"), title);
+    if (!period)
         return result;
-    }
     auto filterOne = [&](Kind kind, const QString& none) {
         DocumentList& l = list(kind);
-        const Statement st{"select * from " + l.def().header + " where date >= ? and date <= ? order by date,num",
-                           {lo, hi}};
-        try {
-            db::Recordset rs = base_.openRecordset(st.sql, db::RecordsetType::Snapshot, st.params);
-            if (rs.eof()) {
-                refuse(none, QStringLiteral("Attention"));
-                return false;
-            }
-        } catch (const db::Error& e) {
-            reportEngineError(e);
+        const auto outcome = l.adopt(l.periodStatement(period->params.value(0), period->params.value(1)),
+                                     common::Notice{none, QStringLiteral("Attention")});
+        if (outcome != common::FilterOutcome::Listed)
             return false;
-        }
-        const Statement kept = l.statement;
-        l.statement = st;
-        if (!fillList(kind)) {
-            l.statement = kept;
-            return false;
-        }
+        if (kind == Kind::Order)
+            importRow_ = 0;
         return true;
     };
     if (wantOrders)

@@ -8,6 +8,7 @@
 // work on by a description (KindDef).
 #pragma once
 
+#include "common/register_base.h"
 #include "platform/db/db.h"
 
 #include <QDate>
@@ -33,12 +34,6 @@ struct KindDef {
 };
 const KindDef& defOf(Kind kind);
 
-// A statement and the values bound into it.
-struct Statement {
-    QString sql;
-    QVariantList params;
-};
-
 // Amounts as the window shows them: "### ##0.00" and one blank after.
 QString amountText(double amount);
 // Sum of the amounts shown in a column, as its total label shows it (empty when not above 0).
@@ -55,50 +50,53 @@ struct ListRow {
     QStringList cells() const;
 };
 
-// The orders list (Grid1, List1, and the import chooser Grid5, row for row) or the invoices
-// list (Grid3, List2).
-class DocumentList {
+namespace detail {
+// The list's member description lives before the listing that keeps a reference to it.
+struct MemberHolder {
+    common::ListingMember listMember;
+};
+}  // namespace detail
+
+// The orders list (Grid1, List1, and the import chooser Grid5: two views of one model) or the
+// invoices list (Grid3, List2), standing on the register base. Its statement is the unfiltered
+// one at load (Sql_Bons / Sql_Factures) or the period of the last filter.
+class DocumentList : private detail::MemberHolder, public common::Listing<ListRow> {
 public:
-    explicit DocumentList(const KindDef& def);
+    // `database` is the window's handle (Base_Commandes), followed through its reopenings.
+    DocumentList(const KindDef& def, db::Database* database);
     const KindDef& def() const { return def_; }
 
-    // Sql_Bons / Sql_Factures: every document, or the period of the last filter.
-    Statement statement;
-    Statement baseStatement() const;
+    // The period filter's statement: the documents dated from `first` to `last`.
+    common::Statement periodStatement(const QVariant& first, const QVariant& last) const;
 
-    // Charge_Liste_*: the rows of the statement; the first one becomes the chosen one. The
-    // period dates change only when the statement yields rows. Throws db::Error (the list is
-    // then as it was).
-    void fill(db::Database& database);
-
-    int count() const { return int(rows_.size()); }
-    bool empty() const { return rows_.empty(); }
-    const ListRow& row(int i) const { return rows_[size_t(i)]; }
     QStringList cells(int i) const;  // the blank row when the list is empty
-    std::vector<qint64> keys() const;
 
-    // Ligne_Liste_* and the chosen key (Num_Choisi for the orders, which the shared global
-    // follows; Num_Facture_Choisie for the invoices).
-    int chosen() const { return chosen_; }
-    qint64 chosenKey() const { return chosenKey_; }
+    // Ligne_Liste_* and its key (Num_Choisi for the orders, which the shared global follows;
+    // Num_Facture_Choisie for the invoices). A filling chooses the first row.
     void choose(int row);
+    qint64 chosenKey() const;
 
-    // The dates of the first and the last document of the last filling, dd/MM/yyyy.
+    // The dates of the first and the last document of the last filling that listed any,
+    // dd/MM/yyyy: the period of the list's print.
     const QString& firstDate() const { return firstDate_; }
     const QString& lastDate() const { return lastDate_; }
 
     // Total_Liste_*: the label under the "Montant" column.
     QString totalText() const;
 
-    // The save of a modification rewrites its row in place; a deletion removes one.
+    // The save of a modification rewrites its row in place; a deletion removes one and chooses
+    // the first.
     void rewrite(int row, const ListRow& values);
     void removeRow(int row);
 
+protected:
+    void read(db::Recordset& rs, std::vector<ListRow>& out) const override;
+    qint64 keyOf(const ListRow& r) const override { return r.num; }
+    QString cell(const ListRow& r, int c) const override { return r.cells().value(c); }
+    void filled() override;
+
 private:
     const KindDef& def_;
-    std::vector<ListRow> rows_;
-    int chosen_ = 0;
-    qint64 chosenKey_ = 0;
     QString firstDate_, lastDate_;
 };
 

@@ -17,11 +17,23 @@ namespace purchasing {
 
 namespace {
 
-const QColor kOrange(255, 224, 192);  // &H00C0E0FF&
-const QColor kCyan(192, 255, 255);
-const QColor kDarkRed(192, 0, 0);
-const QColor kGridGround(255, 255, 192);
-const QColor kGrey(192, 192, 192);
+namespace pal = ui::palette;
+
+// The window's ground &H00C0E0FF& and the captions' &H0000FFFF& come from the palette.
+const QColor kOrange = pal::lightOrange;
+const QColor kCyan = pal::lightCyan;
+const QColor kDarkRed = pal::darkRed;
+const QColor kGridGround = pal::lightYellow;
+const QColor kGrey = pal::lightGrey;
+const QColor kShadow = pal::darkGrey;
+
+QFont titleFont()
+{
+    return ui::designedFont(pal::arial, pal::points::large, true);
+}
+
+// Every column of a list, in its order.
+const QList<int> kAllColumns{0, 1, 2, 3, 4, 5, 6};
 
 QString ar(const char* s)
 {
@@ -113,15 +125,6 @@ const Command kInvoiceCommands[6] = {{7, "Nouveau", " جـديـد ", "nouveau"}
                                      {10, "Imprimer", " طـباعة ", "imprimer"},
                                      {9, "Quitter", " مـغادرة ", "quitter"}};
 
-void fillListGrid(ui::Grid* g, const DocumentList& l)
-{
-    g->setUpdatesEnabled(false);
-    g->clearRows();
-    for (int r = 0; r < l.count(); ++r)
-        g->appendRecord(l.cells(r), l.row(r).num);
-    g->setUpdatesEnabled(true);
-}
-
 // The narrow "N°" column keeps the width its heading has.
 void narrowColumnsAllowed(ui::Grid* g)
 {
@@ -170,7 +173,7 @@ QLabel* F_BC::label(QWidget* parent, const QString& name, const QString& text, i
 {
     auto* lab = new QLabel(text, parent);
     lab->setObjectName(name);
-    lab->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    lab->setFont(pal::labelFont());
     ui::setColors(lab, kDarkRed);
     ui::placeTwips(lab, l, t, w, h);
     return lab;
@@ -182,7 +185,7 @@ QLabel* F_BC::heading(QWidget* parent, const QString& name, const QString& text,
     lab->setObjectName(name);
     lab->setAlignment(Qt::AlignCenter);
     lab->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lab->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    lab->setFont(pal::labelFont());
     ui::setColors(lab, Qt::black, kCyan);
     ui::placeTwips(lab, l, t, w, 300);
     return lab;
@@ -207,12 +210,12 @@ void F_BC::buildTab(Kind kind, QWidget* page)
     // Title and its dark shadow.
     QLabel* shadow = new QLabel(page);
     shadow->setObjectName(order ? "Label3_0" : "Label3_3");
-    ui::setColors(shadow, Qt::black, QColor(64, 64, 64));
+    ui::setColors(shadow, Qt::black, kShadow);
     ui::placeTwips(shadow, 240, 240, 2900, 620);
     if (order) {
         auto* title = new ui::Panel3D("SSPanel1", page);
         title->setCaption(arabic_ ? ar("وصـول  الـطـلـب") : QStringLiteral("BONS DE COMMANDE"));
-        title->captionLabel()->setFont(ui::designedFont("Arial", 12, true));
+        title->captionLabel()->setFont(titleFont());
         ui::setColors(title, kDarkRed, Qt::white);
         ui::placeTwips(title, 120, 120, 2900, 620);
     } else {
@@ -220,7 +223,7 @@ void F_BC::buildTab(Kind kind, QWidget* page)
         title->setObjectName("Label3_2");
         title->setAlignment(Qt::AlignCenter);
         title->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        title->setFont(ui::designedFont("Arial", 12, true));
+        title->setFont(titleFont());
         ui::setColors(title, kDarkRed, Qt::white);
         ui::placeTwips(title, 120, 120, 2900, 620);
     }
@@ -231,7 +234,7 @@ void F_BC::buildTab(Kind kind, QWidget* page)
                                            page);
         cmd->setPicture(c.role, 32);
         cmd->setCaption(arabic_ ? ar(c.arabic) : QString::fromUtf8(c.fr));
-        cmd->captionLabel()->setFont(ui::designedFont("Arial", 9.75, true));
+        cmd->captionLabel()->setFont(pal::captionFont());
         ui::setColors(cmd->captionLabel(), kDarkRed);
         ui::placeTwips(cmd, left, 60, 1100, 1050);
         const int index = c.index;
@@ -254,8 +257,10 @@ void F_BC::buildTab(Kind kind, QWidget* page)
         grid->setColumnAlignment(i, kListColumns[i].align);
     }
     grid->setBackground(kGridGround);
-    grid->setFont(ui::designedFont("MS Sans Serif", 8.25));
+    grid->setFont(pal::smallFont());
     ui::placeTwips(grid, 240, 1550, 9060, 4900);
+    // A view of the list; the import chooser is another view of the orders.
+    grid->showRows(p_.list(kind).model(), kAllColumns);
     connect(grid, &ui::Grid::rowClicked, this, [this, kind](int r) { chooseListRow(kind, r); });
     connect(grid, &ui::Grid::rowDoubleClicked, this, [this, kind](int r) {
         chooseListRow(kind, r);
@@ -267,7 +272,7 @@ void F_BC::buildTab(Kind kind, QWidget* page)
     total->setObjectName(order ? "Label2_14" : "Label2_15");
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     total->setFrameStyle(QFrame::Box | QFrame::Plain);
-    total->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    total->setFont(pal::labelFont());
     ui::setColors(total, Qt::black, Qt::white);
     ui::placeTwips(total, 240 + 1080 + 1080 + 2600 + 1180 + 1180 - 600, 6500, 1180 + 600, 330);
     listTotal_[order ? 0 : 1] = total;
@@ -344,9 +349,9 @@ void F_BC::buildOrderFrame()
     ssPanel2_ = new ui::Panel3D("SSPanel2", f);
     ui::placeTwips(ssPanel2_, 240, 150, 4200, 520);
     ssPanel2_->setCaption(QString());
-    ssPanel2_->captionLabel()->setFont(ui::designedFont("Arial", 12, true));
+    ssPanel2_->captionLabel()->setFont(titleFont());
     ui::setColors(ssPanel2_, kDarkRed, Qt::white);
-    ui::addShadow(ssPanel2_, "Label3_1", QColor(64, 64, 64), 90);
+    ui::addShadow(ssPanel2_, "Label3_1", kShadow, 90);
 
     const bool a = arabic_;
     label(f, "Label2_2", a ? ar("التاريخ") : QStringLiteral("Date"), 240, 920, 1300);
@@ -381,7 +386,7 @@ void F_BC::buildOrderFrame()
     const int limits[8] = {10, 20, 30, 20, 20, 25, 6, 6};
     for (int i = 0; i < 8; ++i) {
         text1_[size_t(i)]->setMaxLength(limits[i]);
-        text1_[size_t(i)]->setFont(ui::designedFont("MS Sans Serif", 9.75));
+        text1_[size_t(i)]->setFont(pal::textFont());
         wireBox(Kind::Order, i, text1_[size_t(i)]);
     }
 
@@ -401,14 +406,14 @@ void F_BC::buildOrderFrame()
         grid2_->setColumnAlignment(i, kLineAlign[i]);
     }
     grid2_->setBackground(kGridGround);
-    grid2_->setFont(ui::designedFont("MS Sans Serif", 8.25));
+    grid2_->setFont(pal::smallFont());
     ui::placeTwips(grid2_, 240, 3550, 6490, 2950);
     connect(grid2_, &ui::Grid::rowClicked, this, [this](int r) { chooseOrderLine(r); });
     frameTotal_[0] = new QLabel(f);
     frameTotal_[0]->setObjectName("Label2_4");
     frameTotal_[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     frameTotal_[0]->setFrameStyle(QFrame::Box | QFrame::Plain);
-    frameTotal_[0]->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    frameTotal_[0]->setFont(pal::labelFont());
     ui::setColors(frameTotal_[0], Qt::black, Qt::white);
     ui::placeTwips(frameTotal_[0], 4830, 6560, 1600, 340);
 
@@ -425,7 +430,7 @@ void F_BC::buildOrderFrame()
     ssOption1_[1] = new QRadioButton(a ? ar("فـرنـسية") : QStringLiteral("Français"), printBox);
     for (int i = 0; i < 2; ++i) {
         ssOption1_[i]->setObjectName(ui::controlName("SSOption1", i));
-        ssOption1_[i]->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+        ssOption1_[i]->setFont(pal::labelFont());
         ui::placeTwips(ssOption1_[i], 200, 300 + i * 450, 1500, 330);
     }
     ssOption1_[1]->setChecked(true);
@@ -454,10 +459,10 @@ void F_BC::buildInvoiceFrame()
     label3_4_->setObjectName("Label3_4");
     label3_4_->setAlignment(Qt::AlignCenter);
     label3_4_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    label3_4_->setFont(ui::designedFont("Arial", 12, true));
+    label3_4_->setFont(titleFont());
     ui::setColors(label3_4_, kDarkRed, Qt::white);
     ui::placeTwips(label3_4_, 240, 150, 4200, 520);
-    ui::addShadow(label3_4_, "Label3_5", QColor(64, 64, 64), 90);
+    ui::addShadow(label3_4_, "Label3_5", kShadow, 90);
 
     // The invoice frame keeps its French captions in both languages.
     label(f, "Label5_0", "Date", 240, 920, 1300);
@@ -492,7 +497,7 @@ void F_BC::buildInvoiceFrame()
     const int limits[11] = {10, 20, 30, 20, 20, 25, 25, 25, 25, 6, 6};
     for (int i = 0; i < 11; ++i) {
         text3_[size_t(i)]->setMaxLength(limits[i]);
-        text3_[size_t(i)]->setFont(ui::designedFont("MS Sans Serif", 9.75));
+        text3_[size_t(i)]->setFont(pal::textFont());
         wireBox(Kind::Invoice, i, text3_[size_t(i)]);
     }
 
@@ -509,7 +514,7 @@ void F_BC::buildInvoiceFrame()
         grid4_->setColumnAlignment(i, kLineAlign[i]);
     }
     grid4_->setBackground(kGridGround);
-    grid4_->setFont(ui::designedFont("MS Sans Serif", 8.25));
+    grid4_->setFont(pal::smallFont());
     ui::placeTwips(grid4_, 240, 4160, 6490, 2350);
     // A click in the invoice's lines chooses nothing.
     connect(grid4_, &ui::Grid::rowClicked, this, [this] { grid4_->highlightRow(-1); });
@@ -517,7 +522,7 @@ void F_BC::buildInvoiceFrame()
     frameTotal_[1]->setObjectName("Label2_29");
     frameTotal_[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     frameTotal_[1]->setFrameStyle(QFrame::Box | QFrame::Plain);
-    frameTotal_[1]->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    frameTotal_[1]->setFont(pal::labelFont());
     ui::setColors(frameTotal_[1], Qt::black, Qt::white);
     ui::placeTwips(frameTotal_[1], 4830, 6570, 1600, 340);
 
@@ -527,7 +532,7 @@ void F_BC::buildInvoiceFrame()
 
     ssCommand1_ = new QPushButton(QStringLiteral("Import BC"), f);
     ssCommand1_->setObjectName("SSCommand1");
-    ssCommand1_->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    ssCommand1_->setFont(pal::labelFont());
     ssCommand1_->setFocusPolicy(Qt::NoFocus);
     ui::placeTwips(ssCommand1_, 7000, 2620, 2900, 450);
     connect(ssCommand1_, &QPushButton::clicked, this, [this] { openImport(); });
@@ -539,7 +544,7 @@ void F_BC::buildInvoiceFrame()
     ssOption2_[1] = new QRadioButton(QStringLiteral("Français"), printBox);
     for (int i = 0; i < 2; ++i) {
         ssOption2_[i]->setObjectName(ui::controlName("SSOption2", i));
-        ssOption2_[i]->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+        ssOption2_[i]->setFont(pal::labelFont());
         ui::placeTwips(ssOption2_[i], 200, 300 + i * 450, 1500, 330);
     }
     ssOption2_[1]->setChecked(true);
@@ -568,7 +573,7 @@ void F_BC::buildFilterPanel()
     title->setObjectName("Label1_15");
     title->setAlignment(Qt::AlignCenter);
     title->setFrameStyle(QFrame::Box | QFrame::Plain);
-    title->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    title->setFont(pal::labelFont());
     ui::setColors(title, Qt::black, Qt::white);
     ui::placeTwips(title, 240, 120, 3900, 400);
 
@@ -577,7 +582,7 @@ void F_BC::buildFilterPanel()
     ssCheck1_[1] = new QCheckBox(QStringLiteral("Factures"), panel);
     for (int i = 0; i < 2; ++i) {
         ssCheck1_[i]->setObjectName(ui::controlName("SSCheck1", i));
-        ssCheck1_[i]->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+        ssCheck1_[i]->setFont(pal::labelFont());
         ssCheck1_[i]->setFocusPolicy(Qt::NoFocus);
         ui::placeTwips(ssCheck1_[i], 450 + i * 1900, 1000, 1800, 330);
     }
@@ -588,7 +593,7 @@ void F_BC::buildFilterPanel()
     for (int i = 0; i < 2; ++i) {
         auto* d = new ui::DateBox(ui::controlName("Text2", i), panel);
         wireDateBox(d);
-        d->setFont(ui::designedFont("MS Sans Serif", 9.75));
+        d->setFont(pal::textFont());
         ui::placeTwips(d, 1100, 1880 + i * 450, 1400, 340);
         d->installEventFilter(new SelectOnFocus(d));
         text2_[i] = d;
@@ -615,7 +620,7 @@ void F_BC::buildImportPanel()
 
     auto* go = new QPushButton(QStringLiteral("Importer un Bon de Commande"), panel);
     go->setObjectName("SSCommand2");
-    go->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    go->setFont(pal::labelFont());
     go->setFocusPolicy(Qt::NoFocus);
     ui::placeTwips(go, 240, 300, 4200, 500);
     connect(go, &QPushButton::clicked, this, [this] { importCommand(0); });
@@ -632,8 +637,9 @@ void F_BC::buildImportPanel()
         grid5_->setColumnAlignment(i, kListColumns[i].align);
     }
     grid5_->setBackground(kGridGround);
-    grid5_->setFont(ui::designedFont("MS Sans Serif", 8.25));
+    grid5_->setFont(pal::smallFont());
     ui::placeTwips(grid5_, 240, 1550, 9060, 4900);
+    grid5_->showRows(p_.orders.model(), kAllColumns);
     connect(grid5_, &ui::Grid::rowClicked, this, [this](int r) { chooseImportRow(r); });
     connect(grid5_, &ui::Grid::rowDoubleClicked, this, [this](int r) {
         chooseImportRow(r);
@@ -663,12 +669,9 @@ void F_BC::showList(Kind kind)
 {
     const DocumentList& l = p_.list(kind);
     ui::Grid* g = kind == Kind::Order ? grid1_ : grid3_;
-    fillListGrid(g, l);
     g->setEnabled(!l.empty());
     highlight(g, l.empty() ? -1 : l.chosen());
     if (kind == Kind::Order) {
-        // The chooser shows the orders list row for row.
-        fillListGrid(grid5_, l);
         highlight(grid5_, l.empty() ? -1 : p_.importRow());
     }
     listTotal_[kind == Kind::Order ? 0 : 1]->setText(l.totalText());
@@ -681,12 +684,11 @@ void F_BC::showFrame(Kind kind)
         if (ui::TextBox* b = box(kind, i); b->text() != f.box(i))
             b->setText(f.box(i));
     ui::Grid* g = kind == Kind::Order ? grid2_ : grid4_;
-    g->setUpdatesEnabled(false);
-    g->clearRows();
-    g->setRowTexts(0, f.gridRow(0));
-    for (int r = 1; r < f.lineCount(); ++r)
-        g->appendRow(f.gridRow(r));
-    g->setUpdatesEnabled(true);
+    std::vector<ui::GridRecord> lines;
+    lines.reserve(size_t(f.lineCount()));
+    for (int r = 0; r < f.lineCount(); ++r)
+        lines.push_back({f.gridRow(r), std::nullopt});
+    g->fillRecords(std::move(lines));
     if (kind == Kind::Order)
         highlight(g, f.chosenLine < f.lineCount() ? f.chosenLine : -1);
     frameTotal_[kind == Kind::Order ? 0 : 1]->setText(f.totalText());

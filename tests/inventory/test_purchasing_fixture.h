@@ -1,6 +1,6 @@
-// A program folder holding the purchasing template BCOMM_00.mdb made by the layout code and the
-// eight purchasing print templates of the source tree; the shared workspace, the identity of
-// the establishment, messages intercepted.
+// The program folder (support/program_folder.h) holding the purchasing template BCOMM_00.mdb
+// made by the layout code and the eight purchasing print templates of the source tree; the
+// shared workspace and the identity of the establishment.
 #pragma once
 
 #include "common/globals.h"
@@ -8,11 +8,11 @@
 #include "inventory/purchasing/purchasing_db.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
+#include "support/program_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -21,16 +21,12 @@
 #include <memory>
 #include <vector>
 
-class PurchasingFixture : public ::testing::Test {
+class PurchasingFixture : public testsupport::ProgramFolderTest {
 protected:
     void SetUp() override
     {
         using namespace globals;
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("prog");
-        QDir(dir.path()).mkpath("sys");
-        qputenv("ECOLE_PROGRAM_DIR", programDir().toUtf8());
-        qputenv("ECOLE_SYSTEM_DIR", dir.filePath("sys").toUtf8());
+        ProgramFolderTest::SetUp();
         purchasing::buildTemplate(path("BCOMM_00.mdb"));
         for (const char* name : {"BC_RCP_A.RPT", "BC_RCP_L.RPT", "F_RCP_A.RPT", "F_RCP_L.RPT", "BCOMMD_A.RPT",
                                  "BCOMMD_L.RPT", "FACTUR_A.RPT", "FACTUR_L.RPT"})
@@ -45,18 +41,14 @@ protected:
         Nom_Etab_A = QString::fromUtf8("ثانوية ابن خلدون").leftJustified(40, ' ');
         Ligne2_Etab_A = QString::fromUtf8("طريق المدية").leftJustified(20, ' ');
         Wilaya_A = QString::fromUtf8("المدية").leftJustified(20, ' ');
-        messages = std::make_unique<ui::MessageInterceptor>();
     }
     void TearDown() override
     {
-        messages.reset();
-        globals::Espace_Travail.close();
         globals::Langue_Courante = -1;
+        ProgramFolderTest::TearDown();
     }
 
     static QDir templates() { return QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../templates"); }
-    QString programDir() const { return dir.filePath("prog"); }
-    QString path(const QString& name) const { return QDir(programDir()).filePath(name); }
 
     // A separate handle on the purchasing database, as another reader would see it.
     int count(purchasing::Purchasing& p, const QString& fromWhere, const QVariantList& params = {})
@@ -100,7 +92,4 @@ protected:
         EXPECT_EQ(p.save(kind), purchasing::SaveOutcome::Saved);
         return f.key;
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<ui::MessageInterceptor> messages;
 };

@@ -7,7 +7,7 @@
 #include "inventory/purchasing/prints.h"
 
 using purchasing::Kind;
-using purchasing::PrintJob;
+using common::PrintJob;
 using purchasing::PrintTarget;
 using purchasing::Purchasing;
 using purchasing::SaveOutcome;
@@ -38,11 +38,16 @@ protected:
     }
     int textesRows() { return count(p, "textes"); }
     // The printed document's lines, as the engine lays them out.
-    QStringList printed(const PrintJob& job)
+    // The document a job's request would print, as the engine lays it out.
+    report::Document document(const PrintJob& job)
     {
-        const report::Document d = report::build(path(job.templateName), p.databasePath(), job.selection, job.options);
-        return d.text().split('\n');
+        report::Request request;
+        request.selection = job.selection;
+        if (job.adjust)
+            job.adjust(request);
+        return report::build(path(job.templateName), p.databasePath(), request.selection, request.options);
     }
+    QStringList printed(const PrintJob& job) { return document(job).text().split('\n'); }
     // Opens the chosen stored document for modification, as "Modifier" does.
     void modify(Kind kind, int row)
     {
@@ -90,9 +95,9 @@ TEST_F(PurchasingPrints, ListsInTheProgramsLanguage)
         EXPECT_EQ(textes("ch3"), QString::fromUtf8(c.ch3));
         EXPECT_EQ(textes("ch4"), QString::fromUtf8(c.ch4));
         EXPECT_EQ(textes("ch5"), QString::fromUtf8(c.ch5));
-        const PrintJob job = purchasing::listJob(p.list(c.kind), c.langue == 1);
+        const PrintJob job = purchasing::listJob(p, c.kind, c.langue == 1);
         EXPECT_EQ(job.templateName, c.templateName);
-        const report::Document d = report::build(path(job.templateName), p.databasePath(), job.selection, job.options);
+        const report::Document d = document(job);
         EXPECT_EQ(d.rowCount, c.rows);
         EXPECT_TRUE(d.text().contains(QString::fromUtf8(c.heading)));
     }
@@ -106,7 +111,7 @@ TEST_F(PurchasingPrints, ListPrintSelectsTheListedDocuments)
     p.orderFrame.setBox(0, "15/09/2024");
     ASSERT_EQ(p.save(Kind::Order), SaveOutcome::Saved);
     ASSERT_TRUE(purchasing::printList(p, Kind::Order, pdf("a.pdf")));
-    PrintJob job = purchasing::listJob(p.orders, false);
+    PrintJob job = purchasing::listJob(p, Kind::Order, false);
     QStringList lines = printed(job);
     EXPECT_EQ(lines.filter("BC-2").size(), 1);
     EXPECT_TRUE(lines.join('\n').contains("Total : 3 bon(s) de commande"));
@@ -119,8 +124,7 @@ TEST_F(PurchasingPrints, ListPrintSelectsTheListedDocuments)
     ASSERT_TRUE(purchasing::printList(p, Kind::Order, pdf("b.pdf")));
     EXPECT_EQ(textes("ch4"), "05/01/2024");
     EXPECT_EQ(textes("ch5"), "05/01/2024");
-    job = purchasing::listJob(p.orders, false);
-    EXPECT_EQ(report::build(path(job.templateName), p.databasePath(), job.selection, job.options).rowCount, 1);
+    EXPECT_EQ(document(purchasing::listJob(p, Kind::Order, false)).rowCount, 1);
 
     // After deleting the first listed order the period stays; the order is no longer printed.
     ASSERT_TRUE(p.load());
@@ -130,7 +134,7 @@ TEST_F(PurchasingPrints, ListPrintSelectsTheListedDocuments)
     ASSERT_TRUE(purchasing::printList(p, Kind::Order, pdf("c.pdf")));
     EXPECT_EQ(textes("ch4"), "05/01/2024");
     EXPECT_EQ(textes("ch5"), "15/09/2024");
-    lines = printed(purchasing::listJob(p.orders, false));
+    lines = printed(purchasing::listJob(p, Kind::Order, false));
     EXPECT_EQ(lines.filter("BC-1").size(), 0);
     EXPECT_EQ(lines.filter("BC-2").size(), 1);
     EXPECT_EQ(lines.filter("BC-3").size(), 1);
@@ -195,9 +199,9 @@ TEST_F(PurchasingPrints, OneDocumentInItsFramesLanguage)
         EXPECT_EQ(textes("ch8"), c.kind == Kind::Order ? "BC-1" : "F-1");
         EXPECT_EQ(textes("ch9"), QString::fromUtf8(c.ch9));
 
-        PrintJob job;
-        ASSERT_TRUE(purchasing::documentJob(f, job));
+        const PrintJob job = purchasing::documentJob(p, c.kind);
         EXPECT_EQ(job.templateName, c.templateName);
+        EXPECT_FALSE(job.beforeWrite);
         const QString text = printed(job).join('\n');
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.title))) << qPrintable(text);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.total))) << qPrintable(text);
