@@ -84,6 +84,8 @@ protected:
     }
 };
 
+// The number gets a little of the supplier's room: the font that stands in for the designed one
+// is wider, and a number such as BC-2026-014 must show whole.
 struct ListColumn {
     const char* fr;
     const char* arabic;  // empty: French in both languages
@@ -91,8 +93,8 @@ struct ListColumn {
     Qt::Alignment align;
 };
 const ListColumn kListColumns[7] = {
-    {"Date", "التاريخ", 1080, Qt::AlignHCenter},      {"N° ", "الرقم", 1080, Qt::AlignHCenter},
-    {"Fournisseur", "الـمـمـون", 2600, Qt::AlignHCenter}, {"Téléphone", "الـهاتـف", 1180, Qt::AlignLeft},
+    {"Date", "التاريخ", 1080, Qt::AlignHCenter},      {"N° ", "الرقم", 1300, Qt::AlignHCenter},
+    {"Fournisseur", "الـمـمـون", 2380, Qt::AlignHCenter}, {"Téléphone", "الـهاتـف", 1180, Qt::AlignLeft},
     {"Localité", "المدينة", 1180, Qt::AlignLeft},     {"Montant", "الـمبلغ", 1180, Qt::AlignRight},
     {"Nb", "", 460, Qt::AlignHCenter},
 };
@@ -274,7 +276,7 @@ void F_BC::buildTab(Kind kind, QWidget* page)
     total->setFrameStyle(QFrame::Box | QFrame::Plain);
     total->setFont(pal::labelFont());
     ui::setColors(total, Qt::black, Qt::white);
-    ui::placeTwips(total, 240 + 1080 + 1080 + 2600 + 1180 + 1180 - 600, 6500, 1180 + 600, 330);
+    ui::placeTwips(total, 240 + 1080 + 1300 + 2380 + 1180 + 1180 - 600, 6500, 1180 + 600, 330);
     listTotal_[order ? 0 : 1] = total;
 }
 
