@@ -14,7 +14,7 @@ bool featureReady(Feature feature)
     case Feature::GeneralReports: return false;
     case Feature::PermanentInventory: return false;
     case Feature::Suppliers: return false;
-    case Feature::Purchasing: return false;
+    case Feature::Purchasing: return true;
     case Feature::ArchivesAndInfo: return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "inventory/shell/wiring.h"
 
 #include "inventory/lists/lists.h"
+#include "inventory/purchasing/purchasing_window.h"
 #include "inventory/register/register.h"
 #include "inventory/shell/actions.h"
 #include "inventory/shell/repair.h"
@@ -28,6 +29,7 @@ void installProgramWindows()
 
     registerWindow(QStringLiteral("lignes"), [] { reg::showRegister(QApplication::activeWindow()); });
     registerWindow(QStringLiteral("New_Sort"), [] { reg::showWrittenOffRegister(QApplication::activeWindow()); });
+    registerWindow(QStringLiteral("F_BC"), [] { purchasing::showPurchasing(QApplication::activeWindow()); });
 
     installMaintenanceWindows();
 }
