@@ -4,6 +4,7 @@
 #include "platform/ui/ui.h"
 
 #include <QDate>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -66,6 +67,8 @@ form3b::form3b(QWidget* parent) : SheetWindow(kLook, parent)
     for (int sheet = 0; sheet < 2; ++sheet) {
         ui::Grid* g = grid(Sheet(sheet));
         g->setHeading(titles);
+        // The titles were drawn for the columns' widths in a small font.
+        g->horizontalHeader()->setFont(ui::palette::smallFont(true));
         for (int c = 0; c < kSheetCells; ++c) {
             g->setColumnWidthTwips(c, kWidths[c]);
             g->setColumnAlignment(c, c < 2 ? Qt::AlignHCenter : Qt::AlignLeft);

@@ -70,6 +70,8 @@ SheetWindow::SheetWindow(const SheetLook& look, QWidget* parent) : ui::Window(pa
         grids_[i] = new ui::Grid(ui::controlName(QStringLiteral("Grid"), i + 1), kSheetCells, pages_[i]);
         grids_[i]->setFont(ui::palette::textFont());
         grids_[i]->setBackground(Qt::white);
+        // The narrow columns show what fits of their cells (the row of dashes) without dots.
+        grids_[i]->setTextElideMode(Qt::ElideNone);
         place(grids_[i], look.grid);
         ui::Grid* g = grids_[i];
         connect(g, &ui::Grid::rowClicked, this, [g](int row) { g->highlightRow(row); });
