@@ -4,8 +4,8 @@
 // Tempon2.
 #pragma once
 
+#include "common/print.h"
 #include "inventory/reports/lookups.h"
-#include "inventory/reports/sheet.h"
 
 #include <QStringList>
 #include <vector>

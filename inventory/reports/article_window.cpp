@@ -74,18 +74,26 @@ Form3::Form3(QWidget* parent) : ui::Window(parent, false)
     }
     connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { grid_->highlightRow(row); });
 
+    initialise();
+    connect(combo_, &QComboBox::activated, this, [this](int index) { chooseDesignation(index); });
+}
+
+void Form3::initialise()
+{
     // An empty designation table opens an empty window.
     guarded([this] { inventory_.load(); });
+    combo_->clear();
     for (const Choice& c : inventory_.designations())
         combo_->addEntry(c.text, c.key);
     if (inventory_.chosen() >= 0)
         combo_->setCurrentIndex(inventory_.chosen());
-    connect(combo_, &QComboBox::activated, this, [this](int index) { chooseDesignation(index); });
     refresh();
 }
 
 void Form3::chooseDesignation(int index)
 {
+    if (index >= 0 && index < combo_->count() && combo_->currentIndex() != index)
+        combo_->setCurrentIndex(index);
     guarded([&] { inventory_.choose(index); });
     refresh();
 }

@@ -24,6 +24,8 @@ public:
     ui::Grid* grid() const { return grid_; }
     QRadioButton* arabicOption() const { return arabic_; }
 
+    // Reads the designation list again (only the window's load calls it).
+    void initialise();
     // A designation chosen in the list (Click of Combo1).
     void chooseDesignation(int index);
     // The print command (SSCommand1(1)); a PDF file when a path is given.

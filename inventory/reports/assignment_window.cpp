@@ -107,6 +107,8 @@ void inv_salF::initialise()
 
 void inv_salF::chooseAssignment(int index)
 {
+    if (index >= 0 && index < combo_->count() && combo_->currentIndex() != index)
+        combo_->setCurrentIndex(index);
     guarded([&] { inventory_.choose(index); });
     refresh();
 }

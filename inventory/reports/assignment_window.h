@@ -18,6 +18,8 @@ public:
 
     AssignmentInventory& inventory() { return inventory_; }
     ui::KeyedCombo* assignments() const { return combo_; }
+    // Fills the assignment list (only the window's load calls it).
+    void initialise();
     // The assignment chosen in the list (Click of Combo1).
     void chooseAssignment(int index);
 
@@ -25,7 +27,6 @@ protected:
     common::PrintOutcome print(Sheet sheet, bool arabic, const QString& date, const Output& output) override;
 
 private:
-    void initialise();
     void refresh();
 
     AssignmentInventory inventory_;

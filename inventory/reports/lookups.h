@@ -1,6 +1,6 @@
-// What the inventory reports share besides their sheets: the entries of a chooser, names of the
-// code tables read afresh, the school year as printed, the message of a missing template and
-// the guard every handler runs its work under.
+// What the inventory reports share besides their sheets: where a print goes, the entries of a
+// chooser, names of the code tables read afresh, the school year as printed, the message of a
+// missing template and the guard every handler runs its work under.
 //
 // Names are read afresh each time they are needed: a window shown beside the main window may
 // outlive a reopening of the database (the register, the import and the repair reopen it), so
@@ -8,6 +8,7 @@
 #pragma once
 
 #include "common/register_base.h"
+#include "platform/report/report.h"
 
 #include <QHash>
 #include <QString>
@@ -16,7 +17,16 @@
 #include <utility>
 #include <vector>
 
+class QWidget;
+
 namespace reports {
+
+// Where a print goes: the preview by default, a PDF file for tests and tools.
+struct Output {
+    report::Destination destination = report::Destination::Preview;
+    QString path{};  // Pdf
+    QWidget* parent = nullptr;
+};
 
 // One entry of a chooser: the key of its record and the text shown.
 struct Choice {

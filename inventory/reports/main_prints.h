@@ -5,7 +5,8 @@
 // Tempon1).
 #pragma once
 
-#include "inventory/reports/sheet.h"
+#include "common/print.h"
+#include "inventory/reports/lookups.h"
 
 namespace reports {
 

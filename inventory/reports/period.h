@@ -7,7 +7,6 @@
 #include "common/register_base.h"
 #include "common/register_window.h"
 #include "inventory/reports/lookups.h"
-#include "inventory/reports/sheet.h"
 
 #include <QVariant>
 #include <QString>

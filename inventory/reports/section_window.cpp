@@ -98,6 +98,16 @@ void form3b::Initialise_Les_Combo_1()
 
 void form3b::chooseSection(int index)
 {
+    if (index >= 0 && index < sections_->count() && sections_->currentIndex() != index) {
+        const QSignalBlocker block(sections_);
+        sections_->setCurrentIndex(index);
+    }
+    Initialise_Les_Combo_2();
+}
+
+void form3b::Initialise_Les_Combo_2()
+{
+    const int index = sections_->currentIndex();
     guarded([&] { inventory_.chooseSection(index); });
     fillSubSections();
     refresh();
@@ -105,6 +115,10 @@ void form3b::chooseSection(int index)
 
 void form3b::chooseSubSection(int index)
 {
+    if (index >= 0 && index < subSections_->count() && subSections_->currentIndex() != index) {
+        const QSignalBlocker block(subSections_);
+        subSections_->setCurrentIndex(index);
+    }
     guarded([&] { inventory_.chooseSubSection(index); });
     if (index >= 0)
         refresh();

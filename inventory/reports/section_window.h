@@ -23,7 +23,9 @@ public:
 
     // Reloads the sections and chooses the first (Initialise_Les_Combo_1).
     void Initialise_Les_Combo_1();
-    // A section chosen in Combo1: its sub-sections, the first chosen (Initialise_Les_Combo_2).
+    // Reloads the sub-sections of the chosen section and chooses the first (the grids follow).
+    void Initialise_Les_Combo_2();
+    // A section chosen in Combo1 (then Initialise_Les_Combo_2).
     void chooseSection(int index);
     // A sub-section chosen from the list of Combo2; -1 for text typed into it.
     void chooseSubSection(int index);

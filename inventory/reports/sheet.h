@@ -10,6 +10,7 @@
 #pragma once
 
 #include "common/print.h"
+#include "inventory/reports/lookups.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,6 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
 
 namespace reports {
 
@@ -34,13 +34,6 @@ constexpr int kSheetCells = 6;
 struct SheetLine {
     QString numSal{}, design{}, nombre{}, etat{};
     std::optional<QString> obs{};  // none: Obs is not written
-};
-
-// Where a print goes: the preview by default, a PDF file for tests and tools.
-struct Output {
-    report::Destination destination = report::Destination::Preview;
-    QString path{};  // Pdf
-    QWidget* parent = nullptr;
 };
 
 struct SheetPrint {

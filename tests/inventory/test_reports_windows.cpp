@@ -70,6 +70,7 @@ TEST_F(ReportWindows, AssignmentWindowOpensOnTheFirstAssignment)
 
     // Another assignment refills both sheets; the print takes the tab on view.
     w.chooseAssignment(1);
+    EXPECT_EQ(w.assignments()->currentText(), "Salle 2");
     EXPECT_EQ(rowsOf(w.grid(Sheet::Recap)).mid(1), QStringList({"1|---|Ordinateur|1|Bon|"}));
     w.tabs()->setCurrentIndex(1);
     w.dateBox()->setText("15/06/2024");
@@ -125,6 +126,7 @@ TEST_F(ReportWindows, SectionWithoutSubSectionsEmptiesTheWindowAndTypedTextPrint
     add("clas_des", "code, denom, a_denom", {"DIV", "Divers", "Divers"});
     reports::form3b w;
     w.chooseSection(8);
+    EXPECT_EQ(w.sections()->currentText(), "DIV  Divers");
     EXPECT_EQ(w.subSections()->count(), 0);
     EXPECT_EQ(w.subSections()->currentText(), "");
     EXPECT_EQ(rowsOf(w.grid(Sheet::Recap)), QStringList({"|||||"}));
@@ -155,6 +157,7 @@ TEST_F(ReportWindows, ArticleWindowExistsOnceAndOutlivesAReopening)
 
     common::Reouvre_Base_Principale();
     w->chooseDesignation(2);  // Ordinateur
+    EXPECT_EQ(w->designations()->currentText(), QString::fromUtf8("حاسوب"));
     EXPECT_EQ(rowsOf(w->grid()), QStringList({QString::fromUtf8("|القاعة 2|1|03/09/2023")}));
     EXPECT_EQ(w->printCounts(pdf("a.pdf")), common::PrintOutcome::Printed);
     EXPECT_EQ(textes("ch10").toString(), "Ordinateur");  // "Latin" is on at opening
