@@ -11,7 +11,7 @@ bool featureReady(Feature feature)
     case Feature::Shell: return true;
     case Feature::ReferenceLists: return true;
     case Feature::GeneralRegister: return true;
-    case Feature::GeneralReports: return false;
+    case Feature::GeneralReports: return true;
     case Feature::PermanentInventory: return false;
     case Feature::Suppliers: return false;
     case Feature::Purchasing: return true;
