@@ -4,6 +4,7 @@
 #include "inventory/register/register.h"
 #include "inventory/shell/actions.h"
 #include "inventory/shell/repair.h"
+#include "inventory/suppliers/suppliers.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -28,6 +29,11 @@ void installProgramWindows()
 
     registerWindow(QStringLiteral("lignes"), [] { reg::showRegister(QApplication::activeWindow()); });
     registerWindow(QStringLiteral("New_Sort"), [] { reg::showWrittenOffRegister(QApplication::activeWindow()); });
+    // Also the annex lists of the entry windows' supplier buttons.
+    registerWindow(QStringLiteral("Fournisseurs"),
+                   [] { suppliers::showRegister(suppliers::Book::General, QApplication::activeWindow()); });
+    registerWindow(QStringLiteral("Fournisseurs_Perm"),
+                   [] { suppliers::showRegister(suppliers::Book::Permanent, QApplication::activeWindow()); });
 
     installMaintenanceWindows();
 }

@@ -1,7 +1,8 @@
 // Writes screenshots of windows in French and in Arabic into OUTDIR, for looking at them:
-//   screenshots OUTDIR [kit] [lists] [maint]
+//   screenshots OUTDIR [kit] [lists] [maint] [suppliers]
 // kit: a list window built with the window kit, and a message box; lists: inventory's reference
-// lists; maint: the maintenance and information windows. All of them when none is named.
+// lists; maint: the maintenance and information windows; suppliers: the supplier windows, and
+// their prints as PDF files. All of them when none is named.
 // Offscreen by default; under Xvfb (QT_QPA_PLATFORM=xcb) the screen is grabbed as well.
 #include "shots.h"
 
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first().startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "usage: screenshots OUTDIR [kit] [lists] [maint]\n");
+        std::fprintf(stderr, "usage: screenshots OUTDIR [kit] [lists] [maint] [suppliers]\n");
         return 2;
     }
     const QString folder = args.takeFirst();
@@ -54,10 +55,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "screenshots: cannot create %s\n", qPrintable(folder));
         return 1;
     }
-    const QStringList known = {QStringLiteral("kit"), QStringLiteral("lists"), QStringLiteral("maint")};
+    const QStringList known = {QStringLiteral("kit"), QStringLiteral("lists"), QStringLiteral("maint"),
+                               QStringLiteral("suppliers")};
     for (const QString& a : args)
         if (!known.contains(a)) {
-            std::fprintf(stderr, "screenshots: unknown set %s (kit, lists, maint)\n", qPrintable(a));
+            std::fprintf(stderr, "screenshots: unknown set %s (kit, lists, maint, suppliers)\n", qPrintable(a));
             return 2;
         }
     const QStringList sets = args.isEmpty() ? known : args;
@@ -65,6 +67,16 @@ int main(int argc, char** argv)
     shots::Output out(folder);
     if (sets.contains(QStringLiteral("kit")))
         shots::kitShots(out);
+    if (sets.contains(QStringLiteral("suppliers"))) {
+        // A program folder of its own: the supplier rows stay out of the other sets' pictures.
+        shots::ProgramFolder program;
+        if (!program.ready()) {
+            std::fprintf(stderr, "screenshots: cannot lay out a program folder\n");
+            return 1;
+        }
+        ui::MessageInterceptor quiet;
+        shots::suppliersShots(out, QStringLiteral(ECOLE_TEMPLATE_DIR), folder);
+    }
     if (sets.contains(QStringLiteral("lists")) || sets.contains(QStringLiteral("maint"))) {
         shots::ProgramFolder program;
         if (!program.ready()) {
