@@ -20,12 +20,14 @@ keyed::Member makeMember(const SupplierTwin& t)
         .table = QStringLiteral("Permanent"),
         .key = QStringLiteral("num"),
         .fields = {"date", "designation", "Qte", "Prix"},
-        .columns = {{.heading = QStringLiteral("N°"), .twips = 490, .alignment = centre},
+        // The amounts and the quantity caption take more room in today's fonts than they were
+        // drawn for; the designation gives it up.
+        .columns = {{.heading = QStringLiteral("N°"), .twips = 560, .alignment = centre},
                     {.heading = QStringLiteral("Date"), .twips = 1270, .alignment = centre},
-                    {.heading = QStringLiteral("Désignation"), .twips = 3230, .alignment = Qt::AlignLeft | Qt::AlignVCenter},
-                    {.heading = QStringLiteral("Quantité"), .twips = 840, .alignment = centre},
+                    {.heading = QStringLiteral("Désignation"), .twips = 2900, .alignment = Qt::AlignLeft | Qt::AlignVCenter},
+                    {.heading = QStringLiteral("Quantité"), .twips = 900, .alignment = centre},
                     {.heading = QStringLiteral("P.U."), .twips = 840, .alignment = centre},
-                    {.heading = QStringLiteral("Montant"), .twips = 1020, .alignment = Qt::AlignRight | Qt::AlignVCenter}},
+                    {.heading = QStringLiteral("Montant"), .twips = 1300, .alignment = Qt::AlignRight | Qt::AlignVCenter}},
         .deletion = {.question = {.french = QStringLiteral("Confirmer supression de la ligne N° "),
                                   .title = QStringLiteral("Confirmation"),
                                   .blankBeforeNumber = false},

@@ -18,7 +18,7 @@ namespace {
 
 // The inside of the window: its designed size holds the borders and the title bar.
 constexpr int kBorderTwips = 90, kTitleBarTwips = 420;
-constexpr int kCommandWidth = 1000, kCommandHeight = 900;
+constexpr int kCommandWidth = 1080, kCommandHeight = 900;
 constexpr int kMargin = 150;
 constexpr int kCommandRowBottom = 1080;  // the purchases panel of the general book starts here
 

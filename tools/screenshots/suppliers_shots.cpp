@@ -126,6 +126,7 @@ void suppliersShots(Output& out, const QString& templates, const QString& folder
             w.command(1);
             out.save(w, QStringLiteral("fournisseurs_modification") + tag);
             w.cancelEntry();
+            w.clickRow(2);  // the supplier with purchases
             w.command(3);
             out.save(w, QStringLiteral("fournisseurs_zoom") + tag);
             w.doubleClickPurchase(1);
