@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 
 using suppliers::Book;
+using suppliers::Fournisseurs;
 using suppliers::SupplierRegister;
 
 namespace {
@@ -133,6 +134,25 @@ TEST_P(SupplierRegisterTest, NewSupplierAtTheFootThenModifiedInPlace)
     EXPECT_EQ(r.rows().cells(0), QStringList({"1", "A01", " Eurl Alpha et Fils", " 025 50 10 10", " 20.00 "}));
     EXPECT_EQ(count(db(), "fournisseurs where etab = ?", {"Eurl Alpha et Fils"}), 1);
     EXPECT_EQ(count(db(), "fournisseurs"), 3);
+}
+
+TEST_P(SupplierRegisterTest, ModifierAfterACancelledNouveauUpdatesInPlace)
+{
+    addSupplier(book(), "A");
+    const qint64 b = addSupplier(book(), "B");
+    Fournisseurs w(twin());
+    w.clickRow(1);
+    w.command(0);
+    w.cancelEntry();
+    w.command(1);
+    ASSERT_TRUE(w.entryOpen());
+    EXPECT_EQ(child<QLabel>(&w, "Label3")->text(), "MODIFICATION");
+    child<ui::TextBox>(&w, "Text1_1")->setText("B modifié");
+    w.saveEntry();
+    EXPECT_FALSE(w.entryOpen());
+    EXPECT_EQ(count(db(), "fournisseurs"), 2);
+    EXPECT_EQ(count(db(), "fournisseurs where num = ? and etab = ?", {b, "B modifié"}), 1);
+    EXPECT_EQ(w.suppliers().rows().cells(1).value(suppliers::ColEtab), " B modifié");
 }
 
 TEST_P(SupplierRegisterTest, DeletionGuardReadsTheBooksOwnPermanent)
