@@ -219,6 +219,16 @@ List::Removal List::remove()
         return Removal::Refused;
     }
     if (!confirmed(selected_)) return Removal::NotConfirmed;
+    if (!d.gone.french.isEmpty() || !d.gone.arabic.isEmpty()) {
+        db::Recordset rs = database().openRecordset(
+            QStringLiteral("select %2 from %1 where %2 = ?").arg(m_.table, m_.key), db::RecordsetType::Snapshot, {k});
+        const bool found = !rs.eof();
+        rs.close();
+        if (!found) {
+            show(d.gone);
+            return Removal::Gone;
+        }
+    }
     database().execute(QStringLiteral("delete from %1 where %2 = ?").arg(m_.table, m_.key), {k});
     rows_.erase(rows_.begin() + selected_);
     show(d.done);

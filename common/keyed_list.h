@@ -16,6 +16,7 @@
 //   table, leaving out the record being modified; a stored value without text matches nothing.
 // - The deletion refuses, in this order: the only row of a list that keeps its last row, a
 //   record that other rows refer to; then asks, deletes, and says so when the member says so.
+//   A member may ask that the record be found before it is deleted.
 // - Engine errors pass to the caller as db::Error; the list stays as it was before the call
 //   (a load that fails leaves it empty).
 //
@@ -90,6 +91,9 @@ struct Deletion {
     Notice guardRefusal{};
     Question question{};
     Notice done{};  // shown once the record is deleted; without text: nothing
+    // With text: once the deletion is confirmed the record is looked for first, and a record no
+    // longer in the table shows this notice and leaves the list as it was (Removal::Gone).
+    Notice gone{};
 };
 
 struct Member {
@@ -117,7 +121,7 @@ using CellsOf = std::function<QStringList(const Row& row, int number)>;
 
 class List {
 public:
-    enum class Removal { Nothing, Refused, NotConfirmed, Deleted };
+    enum class Removal { Nothing, Refused, NotConfirmed, Gone, Deleted };
 
     explicit List(const Member& member);
     const Member& member() const { return m_; }
