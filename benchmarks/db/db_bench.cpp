@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -79,6 +80,57 @@ void WalkDynaset_Raw(benchmark::State& state)
         sqlite3_finalize(st);
         benchmark::DoNotOptimize(sum);
     }
+}
+
+// The same walk reading the fields by name, as the windows and the report engine do.
+void WalkByName_Layer(benchmark::State& state)
+{
+    auto& x = data();
+    for (auto _ : state) {
+        db::Recordset rs = x.d.openRecordset(QStringLiteral("select * from t order by num"));
+        qint64 sum = 0;
+        for (; !rs.eof(); rs.moveNext())
+            for (const char* name : {"num", "n", "nom", "prix", "d"}) sum += rs.field(name).isNull() ? 0 : 1;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// A one-row statement opened and read a hundred times, as a look-up by key does. SQLite is
+// given its best: the statement prepared once, reset and bound again for every key.
+void OpenByKey_Layer(benchmark::State& state)
+{
+    auto& x = data();
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (int key = 1; key <= 100; ++key) {
+            db::Recordset rs = x.d.openRecordset(QStringLiteral("select * from t where num = ?"), db::RecordsetType::Dynaset, {key * 97});
+            for (int i = 0; i < 5; ++i) sum += rs.field(i).isNull() ? 0 : 1;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void OpenByKey_Raw(benchmark::State& state)
+{
+    auto& x = data();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(x.raw, "select * from t where num = ?", -1, &st, nullptr);
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (int key = 1; key <= 100; ++key) {
+            sqlite3_bind_int(st, 1, key * 97);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                sum += sqlite3_column_int(st, 0) + sqlite3_column_int(st, 1);
+                sum += sqlite3_column_bytes(st, 2) + static_cast<qint64>(sqlite3_column_double(st, 3));
+                sum += sqlite3_column_bytes(st, 4);
+                benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
+                benchmark::DoNotOptimize(sqlite3_column_text(st, 4));
+            }
+            sqlite3_reset(st);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(st);
 }
 
 void FindFirst_Layer(benchmark::State& state)
@@ -152,21 +204,32 @@ void AddNew1000_Raw(benchmark::State& state)
 
 BENCHMARK(WalkDynaset_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(WalkDynaset_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(WalkByName_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenByKey_Layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OpenByKey_Raw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindFirst_Layer)->Arg(1024)->Arg(kRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindFirst_Raw)->Arg(1024)->Arg(kRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AddNew1000_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddNew1000_Raw)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration so that the ratios can be printed after the table.
+// Keeps each run's time per iteration so that the ratios can be printed after the table; with
+// --benchmark_repetitions, the median of the repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ns;
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) ns[r.benchmark_name()] = r.GetAdjustedRealTime() * unitNs(r.time_unit);
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.str()))
+                ns[r.run_name.str()] = r.GetAdjustedRealTime() * unitNs(r.time_unit);
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                medians.insert(r.run_name.str());
+                ns[r.run_name.str()] = r.GetAdjustedRealTime() * unitNs(r.time_unit);
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
+    std::set<std::string> medians;
     static double unitNs(benchmark::TimeUnit u)
     {
         switch (u) {
@@ -187,6 +250,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios, layer / SQLite directly (same run):\n");
     const char* pairs[][2] = {{"WalkDynaset_Layer", "WalkDynaset_Raw"},
+                              {"WalkByName_Layer", "WalkDynaset_Raw"},
+                              {"OpenByKey_Layer", "OpenByKey_Raw"},
                               {"FindFirst_Layer/1024", "FindFirst_Raw/1024"},
                               {"FindFirst_Layer/32767", "FindFirst_Raw/32767"},
                               {"AddNew1000_Layer", "AddNew1000_Raw"}};

@@ -11,25 +11,70 @@ namespace {
 
 std::array<CatalogueMember, 2> makeMembers()
 {
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter,
+                        centre = Qt::AlignCenter;
     return {{
-        {ListKind::Designat, Base::Principale, "designat", "designation", "a_designation", "Code_S_Cla", QString(),
-         "select * from S_cla_des order by denom", "Denom", 10560, 7200, {500, 3090, 3090, 3090}, "Désignations",
-         "الـتـعـيـيـنـات",
-         {" جـديـد ", " مـغادرة ", " حــذف ", " تغيير ", " إنـتـقاء "},
-         {"N°", "Intitulé", "التسمـية", "Sous Sections"}, "Intitulé", "Sous Section",
-         "Cette désignation est dans la liste",
-         Guard{Base::Principale, "select count(*) as n from lignes where suppr = False and designation = ?",
-               "Cette fiche ne peut pas être effacée ", ui::Icon::None, QString()},
-         false, true, false, false, true},
-        {ListKind::Desi_Per, Base::Exercice, "desi_per", "desi", "a_desi", "famille", "Unite",
-         "select * from famille order by fam", "fam", 9420, 7200, {500, 2840, 2840, 700, 1760},
-         "Produits consommables", "الـمــواد",
-         {" جـديـد ", " مـغـادرة ", " حــذف ", " تـصـحـيـح ", " إنـتـقاء "},
-         {"N°", "Désignation", "التسمـية", "Unité", "Famille"}, "Désignation", "Familles",
-         "Cette Désignation est dans la liste",
-         Guard{Base::Exercice, "select count(*) as n from permanent where designation = ?",
-               "Cette fiche ne peut pas être supprimée ", ui::Icon::Critical, "ATTENTION"},
-         true, false, true, true, false},
+        {.kind = ListKind::Designat,
+         .list = {.base = keyed::Base::Principale,
+                  .table = "designat",
+                  .fields = {"designation", "a_designation", "Code_S_Cla"},
+                  .columns = {{.heading = "N°", .twips = 500, .alignment = centre},
+                              {.heading = "Intitulé", .twips = 3090, .alignment = left},
+                              {.heading = "التسمـية", .twips = 3090, .alignment = right},
+                              {.heading = "Sous Sections", .twips = 3090, .alignment = left}},
+                  // The whole table, whatever the filter shows; names compared exactly, as stored.
+                  .duplicates = {.fields = {{.field = Catalogue::French}, {.field = Catalogue::Arabic}},
+                                 .scope = keyed::Duplicates::Scope::WholeTable,
+                                 .whenNew = alreadyListed("Cette désignation est dans la liste")},
+                  .deletion = guardedDeletion(
+                      "select count(*) as n from lignes where suppr = False and designation = ?",
+                      plainRefusal("Cette fiche ne peut pas être effacée ")),
+                  .emptyMeansNew = false,
+                  .newRowSelected = false},
+         .parentSql = "select * from S_cla_des order by denom",
+         .parentNameField = "Denom",
+         .widthTwips = 10560,
+         .heightTwips = 7200,
+         .titleFrench = "Désignations",
+         .titleArabic = "الـتـعـيـيـنـات",
+         .arabicCaptions = {" جـديـد ", " مـغادرة ", " حــذف ", " تغيير ", " إنـتـقاء "},
+         .frenchLabel = "Intitulé",
+         .parentLabel = "Sous Section",
+         .unchangedTest = false,
+         .refillAfterSave = true,
+         .panelStaysOnRefusal = false,
+         .newResetsParent = true},
+        {.kind = ListKind::Desi_Per,
+         .list = {.base = keyed::Base::Exercice,
+                  .table = "desi_per",
+                  .fields = {"desi", "a_desi", "famille", "Unite"},
+                  .columns = {{.heading = "N°", .twips = 500, .alignment = centre},
+                              {.heading = "Désignation", .twips = 2840, .alignment = left},
+                              {.heading = "التسمـية", .twips = 2840, .alignment = right},
+                              {.heading = "Unité", .twips = 700, .alignment = centre},
+                              {.heading = "Famille", .twips = 1760, .alignment = left}},
+                  .duplicates = {.fields = {{.field = Catalogue::French}, {.field = Catalogue::Arabic}},
+                                 .scope = keyed::Duplicates::Scope::WholeTable,
+                                 .whenNew = alreadyListed("Cette Désignation est dans la liste")},
+                  .deletion = guardedDeletion("select count(*) as n from permanent where designation = ?",
+                                              {.french = "Cette fiche ne peut pas être supprimée ",
+                                               .icon = ui::Icon::Critical,
+                                               .title = "ATTENTION"}),
+                  .emptyMeansNew = true,
+                  .newRowSelected = false},
+         .parentSql = "select * from famille order by fam",
+         .parentNameField = "fam",
+         .widthTwips = 9420,
+         .heightTwips = 7200,
+         .titleFrench = "Produits consommables",
+         .titleArabic = "الـمــواد",
+         .arabicCaptions = {" جـديـد ", " مـغـادرة ", " حــذف ", " تـصـحـيـح ", " إنـتـقاء "},
+         .frenchLabel = "Désignation",
+         .parentLabel = "Familles",
+         .unchangedTest = true,
+         .refillAfterSave = false,
+         .panelStaysOnRefusal = true,
+         .newResetsParent = false},
     }};
 }
 
@@ -46,23 +91,22 @@ const CatalogueMember& catalogueMember(ListKind kind)
     return kind == ListKind::Desi_Per ? members[1] : members[0];
 }
 
-Catalogue::Catalogue(const CatalogueMember& member) : m_(member) {}
+Catalogue::Catalogue(const CatalogueMember& member) : m_(member), list_(member.list) {}
 
 void Catalogue::load()
 {
-    db::Database& base = database(m_.base);
-    nameLength_ = std::min(boxLength(base, m_.table, m_.frenchField, 30),
-                           boxLength(base, m_.table, m_.arabicField, 30));
-    if (hasUnit()) unitLength_ = boxLength(base, m_.table, m_.unitField, 10);
-    newMode_ = false;
-    selected_ = 0;
+    nameLength_ = std::min(list_.boxLength(French, 30), list_.boxLength(Arabic, 30));
+    if (hasUnit()) unitLength_ = list_.boxLength(Unit, 10);
+    list_.setNewMode(false);
     parents_.clear();
-    db::Recordset rs = base.openRecordset(m_.parentSql, db::RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        parents_.push_back({rs.field("Num").toLongLong(), cellText(rs.field(m_.parentNameField))});
+    db::Recordset rs = list_.database().openRecordset(m_.parentSql, db::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QVariant name = rs.field(m_.parentNameField);
+        parents_.push_back({rs.field("Num").toLongLong(), name.isNull() ? QString() : name.toString()});
+    }
     rs.close();
     parent = parents_.empty() ? -1 : 0;
-    query_ = QStringLiteral("select * from %1 order by %2").arg(m_.table, m_.frenchField);
+    query_ = QStringLiteral("select * from %1 order by %2").arg(m_.list.table, m_.list.fields[French]);
     queryParams_.clear();
     fill();
 }
@@ -70,55 +114,45 @@ void Catalogue::load()
 void Catalogue::fill()
 {
     globals::Texte_Sql = query_;
-    db::Recordset rs = database(m_.base).openRecordset(query_, db::RecordsetType::Snapshot, queryParams_);
-    rows_.clear();
-    for (; !rs.eof(); rs.moveNext()) {
-        const QVariant pk = rs.field(m_.parentField);
-        rows_.push_back({rs.field("num").toLongLong(), cellText(rs.field(m_.frenchField)),
-                         cellText(rs.field(m_.arabicField)), hasUnit() ? cellText(rs.field(m_.unitField)) : QString(),
-                         pk.isNull() ? -1 : pk.toLongLong(), int(rows_.size()) + 1});
-    }
-    rs.close();
-    current_ = 0;
-    if (rows_.empty()) {
-        if (m_.emptyMeansNew) {
-            gridEnabled_ = false;
-            newMode_ = true;
-        }
+    list_.load(query_, queryParams_, [this](const keyed::Row& r, int number) {
+        return cellsOf(u' ' + QString::number(number), r.values);
+    });
+    if (list_.isEmpty()) {
+        if (m_.list.emptyMeansNew) gridEnabled_ = false;
         return;
     }
     select(0);
 }
 
-QString Catalogue::parentNameOf(qint64 key) const
+QString Catalogue::parentNameOf(const QVariant& key) const
 {
-    for (const Parent& p : parents_)
-        if (p.key == key) return p.name;
+    if (key.isNull()) return QString();
+    for (const ParentEntry& p : parents_)
+        if (p.key == key.toLongLong()) return p.name;
     return QString();
 }
 
-QStringList Catalogue::cells(int row) const
+QStringList Catalogue::cellsOf(const QString& number, const QVariantList& values) const
 {
-    const Row& r = rows_[size_t(row)];
-    QStringList c{u' ' + QString::number(r.number), u' ' + r.french, r.arabic + u' '};
-    if (hasUnit()) c << (r.unit.isEmpty() ? QString() : u' ' + r.unit);
-    const QString p = parentNameOf(r.parentKey);
+    auto text = [&](int f) { return values.value(f).isNull() ? QString() : values.value(f).toString(); };
+    QStringList c{number, u' ' + text(French), text(Arabic) + u' '};
+    if (hasUnit()) c << (text(Unit).isEmpty() ? QString() : u' ' + text(Unit));
+    const QString p = parentNameOf(values.value(Parent));
     c << (p.isEmpty() ? QString() : u' ' + p);
     return c;
 }
 
 void Catalogue::select(int row)
 {
-    current_ = row;
-    if (rows_.empty()) return;
-    selected_ = row;
+    list_.select(row);
+    if (list_.isEmpty()) return;
     const QStringList c = cells(row);
     french = c[1].trimmed();
     arabic = c[2].trimmed();
     if (hasUnit()) unit = c[3].trimmed();
-    globals::Num_Choisi = std::int32_t(key(row));
+    const QVariant parentKey = list_.row(row).values.value(Parent);
     for (int i = 0; i < parentCount(); ++i)
-        if (parents_[size_t(i)].key == rows_[size_t(row)].parentKey) {
+        if (!parentKey.isNull() && parents_[size_t(i)].key == parentKey.toLongLong()) {
             parent = i;
             break;
         }
@@ -134,14 +168,14 @@ void Catalogue::startNew()
     arabic.clear();
     unit.clear();
     if (m_.newResetsParent) parent = parents_.empty() ? -1 : 0;
-    newMode_ = true;
+    list_.setNewMode(true);
 }
 
 bool Catalogue::startModify()
 {
-    if (rows_.empty()) return false;
-    newMode_ = false;
-    select(current_);
+    if (list_.isEmpty()) return false;
+    list_.setNewMode(false);
+    select(currentRow());
     return true;
 }
 
@@ -153,111 +187,60 @@ bool Catalogue::complete() const
     return parent >= 0 && parent < parentCount();
 }
 
-bool Catalogue::duplicate(qint64 skipKey) const
-{
-    // The whole table, whatever the filter shows; names compared exactly, as stored.
-    const QString f = french.trimmed(), a = arabic.trimmed();
-    db::Recordset rs = database(m_.base).openRecordset(
-        QStringLiteral("select num, %1, %2 from %3").arg(m_.frenchField, m_.arabicField, m_.table),
-        db::RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
-        if (rs.field(0).toLongLong() == skipKey) continue;
-        const QVariant sf = rs.field(1), sa = rs.field(2);
-        if ((!sf.isNull() && sf.toString() == f) || (!sa.isNull() && sa.toString() == a)) return true;
-    }
-    return false;
-}
-
 Catalogue::Save Catalogue::save()
 {
     if (!complete()) {
-        attention(QStringLiteral("Saisie incomplète"), ui::Icon::Critical);
+        incomplete();
         return Save::Incomplete;
     }
     if (m_.unchangedTest && french == frenchRef && arabic == arabicRef && unit == unitRef &&
         parent == (parentRef < 0 ? 0 : parentRef))
         return Save::Unchanged;
-    const qint64 own = (!newMode_ && !rows_.empty()) ? key(selected_) : -1;
-    if (duplicate(own)) {
-        attention(m_.duplicateText, ui::Icon::Exclamation);
-        return Save::Duplicate;
-    }
-    globals::Num_Choisi = std::int32_t(own);
-    db::Recordset rs = database(m_.base).openRecordset(
-        QStringLiteral("select * from %1 where num = ?").arg(m_.table), db::RecordsetType::Dynaset, {own});
-    if (newMode_) {
-        rs.addNew();
-    } else {
-        if (rs.eof()) throw db::Error(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
-        rs.edit();
-    }
-    const qint64 parentKey = parents_[size_t(parent)].key;
-    rs.setField(m_.frenchField, french.trimmed());
-    rs.setField(m_.arabicField, arabic.trimmed());
-    rs.setField(m_.parentField, parentKey);
-    if (hasUnit()) rs.setField(m_.unitField, unit.trimmed());
-    const qint64 newKey = rs.field("num").toLongLong();
-    rs.update();
-    rs.close();
-
-    const bool wasNew = newMode_;
-    newMode_ = false;
-    gridEnabled_ = true;
-    if (m_.refillAfterSave) {
-        fill();
-        return Save::Written;
-    }
+    QVariantList values{french.trimmed(), arabic.trimmed(), parents_[size_t(parent)].key};
+    if (hasUnit()) values << unit.trimmed();
+    if (list_.duplicate(values)) return Save::Duplicate;
     // Written in place; a new record comes under the last row.
-    Row r{newKey, french.trimmed(), arabic.trimmed(), unit.trimmed(), parentKey, count() + 1};
-    if (wasNew) {
-        rows_.push_back(r);
-        current_ = count() - 1;
-    } else {
-        r.number = rows_[size_t(selected_)].number;
-        rows_[size_t(selected_)] = r;
-        current_ = selected_;
-    }
+    const QString number = newMode() ? u' ' + QString::number(count() + 1) : cells(selectedRow()).value(0);
+    if (list_.write(values, cellsOf(number, values)) < 0)
+        throw db::Error(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
+    gridEnabled_ = true;
+    if (m_.refillAfterSave) fill();
     return Save::Written;
 }
 
 Catalogue::Delete Catalogue::remove()
 {
-    if (rows_.empty()) return Delete::Nothing;
-    const qint64 k = key(selected_);
-    globals::Num_Choisi = std::int32_t(k);
-    if (refused(m_.guard, k)) return Delete::Refused;
-    if (!confirmDelete(selected_)) return Delete::NotConfirmed;
-    database(m_.base).execute(QStringLiteral("delete from %1 where num = ?").arg(m_.table), {k});
-    rows_.erase(rows_.begin() + selected_);
-    if (rows_.empty()) {
-        current_ = 0;
-        if (!m_.emptyMeansNew) {
+    const Delete result = list_.remove();
+    if (result != Delete::Deleted) return result;
+    if (list_.isEmpty()) {
+        if (!m_.list.emptyMeansNew) {
             french.clear();
             arabic.clear();
-            newMode_ = true;
+            list_.setNewMode(true);
         }
-        return Delete::Deleted;
+        return result;
     }
     select(0);
-    return Delete::Deleted;
+    return result;
 }
 
 bool Catalogue::filter(const QString& prefix, int parentChoice)
 {
-    QString sql = QStringLiteral("Select * from ") + m_.table;
+    const QString frenchField = m_.list.fields[French];
+    QString sql = QStringLiteral("Select * from ") + m_.list.table;
     QVariantList params;
     if (!prefix.trimmed().isEmpty()) {
-        sql += QStringLiteral(" where %1 like ?").arg(m_.frenchField);
+        sql += QStringLiteral(" where %1 like ?").arg(frenchField);
         params << db::likeLiteral(prefix) + u'*';
     }
     if (parentChoice >= 1 && parentChoice <= parentCount()) {
-        sql += (params.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + m_.parentField +
+        sql += (params.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + m_.list.fields[Parent] +
                QStringLiteral(" = ?");
         params << parents_[size_t(parentChoice - 1)].key;
     }
-    sql += QStringLiteral(" order by ") + m_.frenchField;
+    sql += QStringLiteral(" order by ") + frenchField;
     globals::Texte_Sql = sql;
-    db::Recordset rs = database(m_.base).openRecordset(sql, db::RecordsetType::Snapshot, params);
+    db::Recordset rs = list_.database().openRecordset(sql, db::RecordsetType::Snapshot, params);
     const bool found = !rs.eof();
     rs.close();
     if (!found) {

@@ -1,8 +1,10 @@
 // The catalogue: a list of named records filed under a parent (designations under their
 // sub-section, consumable products under their family), with a filter by name prefix and
-// parent, new, modify and a guarded delete. A member description tells the two apart.
+// parent, new, modify and a guarded delete. A member description tells the two apart;
+// Catalogue holds the state and does the work on the keyed list, the window only shows it.
 #pragma once
 
+#include "common/keyed_list.h"
 #include "inventory/lists/list_common.h"
 #include "inventory/lists/lists.h"
 
@@ -14,36 +16,36 @@
 namespace lists {
 
 struct CatalogueMember {
-    ListKind kind;
-    Base base;
-    QString table, frenchField, arabicField, parentField, unitField;  // unitField empty: none
-    QString parentSql, parentNameField;  // parents in combo order; key field `Num`
-    int widthTwips, heightTwips;
-    std::vector<int> columns;  // twips
-    QString titleFrench, titleArabic;
-    QStringList arabicCaptions;  // commands 0 to 4
-    QStringList headings;        // labels above the grid columns
-    QString frenchLabel;         // label of the French box
-    QString parentLabel;         // label of the parent combos
-    QString duplicateText;
-    Guard guard;
-    bool unchangedTest;      // a save equal to the values kept at selection writes nothing
-    bool refillAfterSave;    // the grid is refilled from the current query after a save
-    bool panelStaysOnRefusal;  // an unchanged or duplicate entry keeps the panel open
-    bool emptyMeansNew;      // a fill without rows disables the grid and sets new mode
-    bool newResetsParent;    // New chooses the first parent again
+    ListKind kind{};
+    // Fields in this order: the French name, the Arabic name, the parent's key and, when the
+    // member has one, the unit. The columns: number, names, [unit], parent.
+    keyed::Member list{};
+    QString parentSql{}, parentNameField{};  // parents in combo order; key field `Num`
+    int widthTwips = 0, heightTwips = 0;
+    QString titleFrench{}, titleArabic{};
+    QStringList arabicCaptions{};  // commands 0 to 4
+    QString frenchLabel{};         // label of the French box
+    QString parentLabel{};         // label of the parent combos
+    bool unchangedTest = false;        // a save equal to the values kept at selection writes nothing
+    bool refillAfterSave = false;      // the grid is refilled from the current query after a save
+    bool panelStaysOnRefusal = false;  // an unchanged or duplicate entry keeps the panel open
+    bool newResetsParent = false;      // New chooses the first parent again
+
+    bool hasUnit() const { return list.fields.size() > 3; }
 };
 
 const CatalogueMember& catalogueMember(ListKind kind);
 
 class Catalogue {
 public:
+    enum Field { French, Arabic, Parent, Unit };
     enum class Save { Incomplete, Unchanged, Duplicate, Written };
-    enum class Delete { Nothing, Refused, NotConfirmed, Deleted };
+    using Delete = keyed::List::Removal;
 
     explicit Catalogue(const CatalogueMember& member);
     const CatalogueMember& member() const { return m_; }
-    bool hasUnit() const { return !m_.unitField.isEmpty(); }
+    const keyed::List& rows() const { return list_; }
+    bool hasUnit() const { return m_.hasUnit(); }
     int nameLength() const { return nameLength_; }
     int unitLength() const { return unitLength_; }
 
@@ -53,12 +55,12 @@ public:
     int parentCount() const { return int(parents_.size()); }
     QString parentName(int index) const { return parents_[size_t(index)].name; }
 
-    int count() const { return int(rows_.size()); }
-    QStringList cells(int row) const;
-    qint64 key(int row) const { return rows_[size_t(row)].key; }
-    int selectedRow() const { return selected_; }
-    int currentRow() const { return current_; }
-    bool newMode() const { return newMode_; }
+    int count() const { return list_.count(); }
+    QStringList cells(int row) const { return list_.cells(row); }
+    qint64 key(int row) const { return list_.key(row); }
+    int selectedRow() const { return list_.selectedRow(); }
+    int currentRow() const { return list_.currentRow(); }
+    bool newMode() const { return list_.newMode(); }
     bool gridEnabled() const { return gridEnabled_; }
 
     void select(int row);
@@ -78,29 +80,23 @@ public:
     bool filter(const QString& prefix, int parentChoice);
 
 private:
-    struct Row {
-        qint64 key;
-        QString french, arabic, unit;
-        qint64 parentKey;
-        int number;  // position shown in column 0
-    };
-    struct Parent {
+    struct ParentEntry {
         qint64 key;
         QString name;
     };
     void fill();
     bool complete() const;
-    bool duplicate(qint64 skipKey) const;
-    QString parentNameOf(qint64 key) const;
+    QString parentNameOf(const QVariant& key) const;
+    // The row's cells: its number, the names, the unit and the parent's name.
+    QStringList cellsOf(const QString& number, const QVariantList& values) const;
 
     const CatalogueMember& m_;
+    keyed::List list_;
     int nameLength_ = 30, unitLength_ = 10;
-    std::vector<Parent> parents_;
-    std::vector<Row> rows_;
+    std::vector<ParentEntry> parents_;
     QString query_;
     QVariantList queryParams_;
-    int selected_ = 0, current_ = 0;
-    bool newMode_ = false, gridEnabled_ = true;
+    bool gridEnabled_ = true;
 };
 
 }  // namespace lists

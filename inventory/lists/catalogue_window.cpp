@@ -1,10 +1,12 @@
 #include "inventory/lists/catalogue_window.h"
 
 #include "common/globals.h"
+#include "common/keyed_grid.h"
 #include "inventory/lists/list_widgets.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/palette.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -36,7 +38,7 @@ void CatalogueWindow::build()
     // The designed size holds the borders and the title bar; the panels fill what is inside.
     const int W = m.widthTwips - 90, H = m.heightTwips - 420;
     setSizeTwips(W, H);
-    const QFont font = ui::designedFont("MS Sans Serif", 9.75);
+    const QFont font = ui::palette::textFont();
 
     listPanel_ = new ui::Panel3D(QStringLiteral("SSPanel2"), this);
     ui::placeTwips(listPanel_, 0, 0, W, H);
@@ -63,21 +65,17 @@ void CatalogueWindow::build()
     }
 
     const int gridLeft = 180, gridTop = 1380;
-    const int ncol = int(m.columns.size());
-    grid_ = new ui::Grid(QStringLiteral("Grid1_0"), ncol, listPanel_);
+    const std::vector<keyed::Column>& columns = m.list.columns;
+    grid_ = new ui::Grid(QStringLiteral("Grid1_0"), int(columns.size()), listPanel_);
+    keyed::setColumns(*grid_, m.list);
     int x = gridLeft, total = 0;
-    for (int c = 0; c < ncol; ++c) {
-        label(listPanel_, QStringLiteral("Label_col%1").arg(c), m.headings[c], x, gridTop - 300, m.columns[c], 270,
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const keyed::Column& col = columns[size_t(c)];
+        label(listPanel_, QStringLiteral("Label_col%1").arg(c), col.heading, x, gridTop - 300, col.twips, 270,
               Qt::AlignCenter);
-        grid_->setColumnWidthTwips(c, m.columns[c]);
-        x += m.columns[c];
-        total += m.columns[c];
+        x += col.twips;
+        total += col.twips;
     }
-    grid_->setColumnAlignment(0, Qt::AlignCenter);
-    grid_->setColumnAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
-    grid_->setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    if (perm) grid_->setColumnAlignment(3, Qt::AlignCenter);
-    grid_->setColumnAlignment(ncol - 1, Qt::AlignLeft | Qt::AlignVCenter);
     grid_->setFont(font);
     ui::placeTwips(grid_, gridLeft, gridTop, std::min(total + 330, W - 2 * gridLeft), H - gridTop - 180);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { clickRow(row); });
@@ -93,7 +91,7 @@ void CatalogueWindow::build()
     ui::installHoverReset(entryPanel_);
     panelTitle_ = label(entryPanel_, perm ? QStringLiteral("Label2_4") : QStringLiteral("Label4"), QString(), 180, 120,
                         2200, 360, Qt::AlignCenter);
-    ui::setColors(panelTitle_, Qt::white, QColor(0, 0, 128));
+    ui::setColors(panelTitle_, Qt::white, ui::palette::navy);
     const int boxLeft = 1900, boxW = 4400;
     label(entryPanel_, QStringLiteral("Label_ar"), QStringLiteral("التسمـية"), 180, 660, 1600, 300);
     arabic_ = nameBox(entryPanel_, QStringLiteral("Text1_2"), 30, true, boxLeft, 660, boxW);
@@ -107,7 +105,7 @@ void CatalogueWindow::build()
         label(entryPanel_, QStringLiteral("Label_unit_a"), QStringLiteral("الـوحـدة"), boxLeft + 1600, y, 1200, 300);
         QLabel* hint = label(entryPanel_, QStringLiteral("Label_hint"),
                              QStringLiteral("(Kg)  (Litre)  (Mètre)  (Unité) . . ."), boxLeft, y + 360, boxW, 270);
-        hint->setFont(ui::designedFont("MS Sans Serif", 8.25));
+        hint->setFont(ui::palette::smallFont());
         y += 720;
         connect(french_, &QLineEdit::returnPressed, this, [this] { arabic_->setFocus(); });
         connect(arabic_, &QLineEdit::returnPressed, this, [this] { french_->setFocus(); });
@@ -135,7 +133,7 @@ void CatalogueWindow::build()
     ui::installHoverReset(filterPanel_);
     QLabel* ft = label(filterPanel_, QStringLiteral("Label_filtre"), QStringLiteral("Filtre"), 180, 120, 2200, 360,
                        Qt::AlignCenter);
-    ui::setColors(ft, Qt::white, QColor(0, 0, 128));
+    ui::setColors(ft, Qt::white, ui::palette::navy);
     label(filterPanel_, QStringLiteral("Label_prefix"), QStringLiteral("Désignation"), 180, 660, 1600, 300);
     prefix_ = nameBox(filterPanel_, QStringLiteral("Text2"), 30, false, boxLeft, 660, boxW);
     label(filterPanel_, QStringLiteral("Label_fparent"), m.parentLabel, 180, 1140, 1600, 300);
@@ -170,11 +168,8 @@ bool CatalogueWindow::eventFilter(QObject* watched, QEvent* event)
 
 void CatalogueWindow::refresh()
 {
-    grid_->clearRows();
-    for (int i = 0; i < list_.count(); ++i) grid_->appendRecord(list_.cells(i), list_.key(i));
+    keyed::showRows(*grid_, list_.rows());
     grid_->setEnabled(list_.gridEnabled());
-    grid_->setCurrentGridRow(list_.currentRow());
-    grid_->highlightRow(list_.count() > 0 ? list_.selectedRow() : -1);
     toBoxes();
 }
 
@@ -199,9 +194,7 @@ void CatalogueWindow::cmdNew()
     list_.startNew();
     toBoxes();
     panelTitle_->setText(QStringLiteral("Nouveau"));
-    listPanel_->setEnabled(false);
-    entryPanel_->show();
-    entryPanel_->raise();
+    showOver(entryPanel_, listPanel_);
     french_->setFocus();
 }
 
@@ -212,9 +205,7 @@ void CatalogueWindow::cmdModify()
     if (!open) return;
     refresh();
     panelTitle_->setText(QStringLiteral("Corriger"));
-    listPanel_->setEnabled(false);
-    entryPanel_->show();
-    entryPanel_->raise();
+    showOver(entryPanel_, listPanel_);
     french_->setFocus();
 }
 
@@ -228,9 +219,7 @@ void CatalogueWindow::cmdFilter()
 {
     prefix_->clear();
     filterCombo_->setCurrentIndex(0);
-    listPanel_->setEnabled(false);
-    filterPanel_->show();
-    filterPanel_->raise();
+    showOver(filterPanel_, listPanel_);
     prefix_->setFocus();
 }
 
@@ -244,15 +233,13 @@ void CatalogueWindow::panelOk()
     if (result == Catalogue::Save::Incomplete) return;
     const bool stay = list_.member().panelStaysOnRefusal && result != Catalogue::Save::Written;
     if (stay) return;
-    entryPanel_->hide();
-    listPanel_->setEnabled(true);
+    hideOver(entryPanel_, listPanel_);
     refresh();
 }
 
 void CatalogueWindow::panelCancel()
 {
-    entryPanel_->hide();
-    listPanel_->setEnabled(true);
+    hideOver(entryPanel_, listPanel_);
 }
 
 void CatalogueWindow::filterApply()
@@ -260,15 +247,13 @@ void CatalogueWindow::filterApply()
     bool found = false;
     guarded([&] { found = list_.filter(prefix_->text(), filterCombo_->currentIndex()); });
     if (!found) return;
-    filterPanel_->hide();
-    listPanel_->setEnabled(true);
+    hideOver(filterPanel_, listPanel_);
     refresh();
 }
 
 void CatalogueWindow::filterCancel()
 {
-    filterPanel_->hide();
-    listPanel_->setEnabled(true);
+    hideOver(filterPanel_, listPanel_);
 }
 
 void CatalogueWindow::clickRow(int row)

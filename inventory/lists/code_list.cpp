@@ -1,7 +1,6 @@
 #include "inventory/lists/code_list.h"
 
 #include "common/globals.h"
-#include "platform/ui/message.h"
 
 #include <array>
 
@@ -17,46 +16,208 @@ const QString kModA = QStringLiteral(" مـراجـعـة ");
 const QString kCancelA = QStringLiteral(" إلــغاء ");
 const QString kMod2A = QStringLiteral(" مراجعة ");
 
+struct ColumnWidths {
+    int french = 0, arabic = 0;
+};
+
+// The French name on the left, the Arabic name on the right.
+std::vector<keyed::Column> nameColumns(ColumnWidths w)
+{
+    return {{.heading = QStringLiteral("Intitulé"), .twips = w.french, .alignment = Qt::AlignLeft | Qt::AlignVCenter},
+            {.heading = QStringLiteral("التسمـية"), .twips = w.arabic, .alignment = Qt::AlignRight | Qt::AlignVCenter}};
+}
+
+// A name already listed in either language.
+keyed::Duplicates eitherName(const QString& text)
+{
+    return {.fields = {{.field = 0}, {.field = 1}}, .whenNew = alreadyListed(text)};
+}
+
 // Rows that keep an entry in use. The permanent inventory's origins and services are used by
 // the movements of its own year (Permanent.origine, Permanent.Service), its families by the
 // products; the general inventory's lists by the items of lignes.
-Guard guard(Base base, const QString& sql, const QString& text)
-{
-    return Guard{base, sql, text, ui::Icon::None, QString()};
-}
-
 std::array<CodeListMember, 8> makeMembers()
 {
     using K = ListKind;
-    const Base P = Base::Principale, E = Base::Exercice;
+    const keyed::Base P = keyed::Base::Principale, E = keyed::Base::Exercice;
     return {{
-        {K::Origine_Perm, E, "origine", "Origine", "A_Origine", 50, 7305, 6165, 3060, 3060, 2, 2, 2, 2, true, false,
-         "Origines (Iventaire Permanent)", "Origines", "الـمـصـادر", kPerm, kQuitA, kModA,
-         "Cet Origine est dans la liste",
-         guard(E, "select count(*) as n from permanent where origine = ?", kSupprimee)},
-        {K::Affect_Perm, E, "Affect", "affectation", "a_affectation", 30, 6975, 5700, 2950, 2850, 1, 1, 0, 0, false,
-         true, " ", "Affectations", "التـخـصـيـصـات", kPerm, kCancelA, kMod2A, "Cette Affectation est dans la liste",
-         guard(E, "select count(*) as n from permanent where Service = ?", kEffacee)},
-        {K::Famille_Per, E, "Famille", "fam", "a_fam", 50, 7440, 5685, 3100, 3100, 1, 1, 0, 0, false, true, " ",
-         "Familles", "المجموعات", kPerm, kQuitA, kModA, "Cette Famille est dans la liste",
-         guard(E, "select count(*) as n from desi_per where famille = ?", kEffacee)},
-        {K::Etats, P, "etats", "etat", "a_etat", 50, 6990, 6405, 2960, 2960, 4, 4, 4, 4, true, false, "  ", "Etats",
-         "الـحـالات", QString(), kCancelA, kMod2A, "Cette Etat est dans la liste",
-         guard(P, "select count(*) as n from lignes where suppr = False and etat = ?", kSupprimee)},
-        {K::Origine, P, "origine", "Origine", "A_Origine", 50, 7305, 6165, 3060, 3060, 2, 2, 2, 2, true, false,
-         "Origines", "Origines", "الـمـصـادر", QString(), kQuitA, kModA, "Cet Origine est dans la liste",
-         guard(P, "select count(*) as n from lignes where suppr = False and Origine = ?", kSupprimee)},
-        {K::Sortie, P, "sortie", "Sortie", "A_sortie", 50, 7305, 6165, 2960, 2920, 4, 3, 3, 3, true, false, "Sortie",
-         "Causes de Sorties", "أسباب الخروج", QString(), kCancelA, kMod2A, "Cette Sortie est dans la liste",
-         guard(P, "select count(*) as n from lignes where suppr = True and Sortie = ?", kSupprimee)},
-        {K::Affect, P, "Affect", "affectation", "a_affectation", 30, 7305, 6165, 3070, 3070, 0, 0, 0, 0, true, true,
-         "Affectation", "Affectations", "التـخـصـيـصـات", QString(), kCancelA, kMod2A,
-         "Cette Affectation est dans la liste",
-         guard(P, "select count(*) as n from lignes where suppr = False and affectation = ?", kSupprimee)},
-        {K::Sortie_Perm, E, "sortie", "Sortie", "A_sortie", 50, 7305, 6165, 2960, 2920, 4, 3, 3, 3, true, false,
-         "Causes de Sorties (Iventaire Permanent)", "Causes de Sorties", "أسباب الخروج", kPerm, kCancelA, kMod2A,
-         "Cette Sortie est dans la liste",
-         guard(E, "select count(*) as n from lignes where suppr = True and Sortie = ?", kEffacee)},
+        {.kind = K::Origine_Perm,
+         .list = {.base = E,
+                  .table = "origine",
+                  .fields = {"Origine", "A_Origine"},
+                  .columns = nameColumns({.french = 3060, .arabic = 3060}),
+                  .duplicates = eitherName("Cet Origine est dans la liste"),
+                  .deletion = guardedDeletion("select count(*) as n from permanent where origine = ?",
+                                              plainRefusal(kSupprimee)),
+                  .emptyMeansNew = true,
+                  .newRowSelected = false},
+         .boxLength = 50,
+         .widthTwips = 7305,
+         .heightTwips = 6165,
+         .loaded = {.before = 2, .after = 2},
+         .saved = {.before = 2, .after = 2},
+         .trimCells = true,
+         .titleBar = "Origines (Iventaire Permanent)",
+         .titleFrench = "Origines",
+         .titleArabic = "الـمـصـادر",
+         .subtitle = kPerm,
+         .quitArabic = kQuitA,
+         .modifyArabic = kModA},
+        {.kind = K::Affect_Perm,
+         .list = {.base = E,
+                  .table = "Affect",
+                  .fields = {"affectation", "a_affectation"},
+                  .columns = nameColumns({.french = 2950, .arabic = 2850}),
+                  .duplicates = eitherName("Cette Affectation est dans la liste"),
+                  .deletion = guardedDeletion("select count(*) as n from permanent where Service = ?",
+                                              plainRefusal(kEffacee)),
+                  .emptyMeansNew = true,
+                  .newRowSelected = true},
+         .boxLength = 30,
+         .widthTwips = 6975,
+         .heightTwips = 5700,
+         .loaded = {.before = 1, .after = 1},
+         .saved = {.before = 0, .after = 0},
+         .trimCells = false,
+         .titleBar = " ",
+         .titleFrench = "Affectations",
+         .titleArabic = "التـخـصـيـصـات",
+         .subtitle = kPerm,
+         .quitArabic = kCancelA,
+         .modifyArabic = kMod2A},
+        {.kind = K::Famille_Per,
+         .list = {.base = E,
+                  .table = "Famille",
+                  .fields = {"fam", "a_fam"},
+                  .columns = nameColumns({.french = 3100, .arabic = 3100}),
+                  .duplicates = eitherName("Cette Famille est dans la liste"),
+                  .deletion = guardedDeletion("select count(*) as n from desi_per where famille = ?",
+                                              plainRefusal(kEffacee)),
+                  .emptyMeansNew = true,
+                  .newRowSelected = true},
+         .boxLength = 50,
+         .widthTwips = 7440,
+         .heightTwips = 5685,
+         .loaded = {.before = 1, .after = 1},
+         .saved = {.before = 0, .after = 0},
+         .trimCells = false,
+         .titleBar = " ",
+         .titleFrench = "Familles",
+         .titleArabic = "المجموعات",
+         .subtitle = kPerm,
+         .quitArabic = kQuitA,
+         .modifyArabic = kModA},
+        {.kind = K::Etats,
+         .list = {.base = P,
+                  .table = "etats",
+                  .fields = {"etat", "a_etat"},
+                  .columns = nameColumns({.french = 2960, .arabic = 2960}),
+                  .duplicates = eitherName("Cette Etat est dans la liste"),
+                  .deletion = guardedDeletion("select count(*) as n from lignes where suppr = False and etat = ?",
+                                              plainRefusal(kSupprimee)),
+                  .emptyMeansNew = true,
+                  .newRowSelected = false},
+         .boxLength = 50,
+         .widthTwips = 6990,
+         .heightTwips = 6405,
+         .loaded = {.before = 4, .after = 4},
+         .saved = {.before = 4, .after = 4},
+         .trimCells = true,
+         .titleBar = "  ",
+         .titleFrench = "Etats",
+         .titleArabic = "الـحـالات",
+         .subtitle = QString(),
+         .quitArabic = kCancelA,
+         .modifyArabic = kMod2A},
+        {.kind = K::Origine,
+         .list = {.base = P,
+                  .table = "origine",
+                  .fields = {"Origine", "A_Origine"},
+                  .columns = nameColumns({.french = 3060, .arabic = 3060}),
+                  .duplicates = eitherName("Cet Origine est dans la liste"),
+                  .deletion = guardedDeletion("select count(*) as n from lignes where suppr = False and Origine = ?",
+                                              plainRefusal(kSupprimee)),
+                  .emptyMeansNew = true,
+                  .newRowSelected = false},
+         .boxLength = 50,
+         .widthTwips = 7305,
+         .heightTwips = 6165,
+         .loaded = {.before = 2, .after = 2},
+         .saved = {.before = 2, .after = 2},
+         .trimCells = true,
+         .titleBar = "Origines",
+         .titleFrench = "Origines",
+         .titleArabic = "الـمـصـادر",
+         .subtitle = QString(),
+         .quitArabic = kQuitA,
+         .modifyArabic = kModA},
+        {.kind = K::Sortie,
+         .list = {.base = P,
+                  .table = "sortie",
+                  .fields = {"Sortie", "A_sortie"},
+                  .columns = nameColumns({.french = 2960, .arabic = 2920}),
+                  .duplicates = eitherName("Cette Sortie est dans la liste"),
+                  .deletion = guardedDeletion("select count(*) as n from lignes where suppr = True and Sortie = ?",
+                                              plainRefusal(kSupprimee)),
+                  .emptyMeansNew = true,
+                  .newRowSelected = false},
+         .boxLength = 50,
+         .widthTwips = 7305,
+         .heightTwips = 6165,
+         .loaded = {.before = 4, .after = 3},
+         .saved = {.before = 3, .after = 3},
+         .trimCells = true,
+         .titleBar = "Sortie",
+         .titleFrench = "Causes de Sorties",
+         .titleArabic = "أسباب الخروج",
+         .subtitle = QString(),
+         .quitArabic = kCancelA,
+         .modifyArabic = kMod2A},
+        {.kind = K::Affect,
+         .list = {.base = P,
+                  .table = "Affect",
+                  .fields = {"affectation", "a_affectation"},
+                  .columns = nameColumns({.french = 3070, .arabic = 3070}),
+                  .duplicates = eitherName("Cette Affectation est dans la liste"),
+                  .deletion = guardedDeletion(
+                      "select count(*) as n from lignes where suppr = False and affectation = ?",
+                      plainRefusal(kSupprimee)),
+                  .emptyMeansNew = true,
+                  .newRowSelected = true},
+         .boxLength = 30,
+         .widthTwips = 7305,
+         .heightTwips = 6165,
+         .loaded = {.before = 0, .after = 0},
+         .saved = {.before = 0, .after = 0},
+         .trimCells = true,
+         .titleBar = "Affectation",
+         .titleFrench = "Affectations",
+         .titleArabic = "التـخـصـيـصـات",
+         .subtitle = QString(),
+         .quitArabic = kCancelA,
+         .modifyArabic = kMod2A},
+        {.kind = K::Sortie_Perm,
+         .list = {.base = E,
+                  .table = "sortie",
+                  .fields = {"Sortie", "A_sortie"},
+                  .columns = nameColumns({.french = 2960, .arabic = 2920}),
+                  .duplicates = eitherName("Cette Sortie est dans la liste"),
+                  .deletion = guardedDeletion("select count(*) as n from lignes where suppr = True and Sortie = ?",
+                                              plainRefusal(kEffacee)),
+                  .emptyMeansNew = true,
+                  .newRowSelected = false},
+         .boxLength = 50,
+         .widthTwips = 7305,
+         .heightTwips = 6165,
+         .loaded = {.before = 4, .after = 3},
+         .saved = {.before = 3, .after = 3},
+         .trimCells = true,
+         .titleBar = "Causes de Sorties (Iventaire Permanent)",
+         .titleFrench = "Causes de Sorties",
+         .titleArabic = "أسباب الخروج",
+         .subtitle = kPerm,
+         .quitArabic = kCancelA,
+         .modifyArabic = kMod2A},
     }};
 }
 
@@ -70,49 +231,26 @@ const CodeListMember& codeListMember(ListKind kind)
     return members[0];
 }
 
-CodeList::CodeList(const CodeListMember& member) : m_(member), boxLength_(member.boxLength) {}
+CodeList::CodeList(const CodeListMember& member) : m_(member), list_(member.list), boxLength_(member.boxLength) {}
+
+QStringList CodeList::cellsOf(const QString& french, const QString& arabic, Margins margins) const
+{
+    return {QString(margins.before, u' ') + french, arabic + QString(margins.after, u' ')};
+}
 
 void CodeList::load()
 {
-    db::Database& base = database(m_.base);
-    boxLength_ = std::min(lists::boxLength(base, m_.table, m_.frenchField, m_.boxLength),
-                          lists::boxLength(base, m_.table, m_.arabicField, m_.boxLength));
-    rows_.clear();
-    newMode_ = false;
-    selected_ = 0;
-    current_ = 0;
-    globals::Texte_Sql = QStringLiteral("select * from ") + m_.table;
-    rs_ = base.openRecordset(globals::Texte_Sql);
-    for (; !rs_.eof(); rs_.moveNext())
-        rows_.push_back({rs_.field("num").toLongLong(), cellText(rs_.field(m_.frenchField)),
-                         cellText(rs_.field(m_.arabicField)), true});
-    if (rows_.empty()) {
-        newMode_ = true;
-        return;
-    }
-    select(0);
-}
-
-QStringList CodeList::cells(int row) const
-{
-    const Row& r = rows_[size_t(row)];
-    const int before = r.loaded ? m_.loadBefore : m_.saveBefore;
-    const int after = r.loaded ? m_.loadAfter : m_.saveAfter;
-    return {QString(before, u' ') + r.french, r.arabic + QString(after, u' ')};
-}
-
-bool CodeList::position(qint64 key)
-{
-    globals::Num_Choisi = std::int32_t(key);
-    rs_.moveFirst();
-    return rs_.findFirst(QStringLiteral("num = ?"), {key});
+    boxLength_ = std::min(list_.boxLength(0, m_.boxLength), list_.boxLength(1, m_.boxLength));
+    globals::Texte_Sql = QStringLiteral("select * from ") + m_.list.table;
+    list_.load(globals::Texte_Sql, {},
+               [this](const keyed::Row& r, int) { return cellsOf(r.text(0), r.text(1), m_.loaded); });
+    if (!list_.isEmpty()) select(0);
 }
 
 void CodeList::select(int row)
 {
-    current_ = row;
-    selected_ = row;
-    if (rows_.empty()) {
+    list_.select(row);
+    if (list_.isEmpty()) {
         french.clear();
         arabic.clear();
         frenchRef.clear();
@@ -124,94 +262,47 @@ void CodeList::select(int row)
     arabic = m_.trimCells ? c[1].trimmed() : c[1];
     frenchRef = french;
     arabicRef = arabic;
-    position(key(row));
 }
 
 void CodeList::startNew()
 {
     french.clear();
     arabic.clear();
-    newMode_ = true;
+    list_.setNewMode(true);
 }
 
 bool CodeList::startModify()
 {
-    if (rows_.empty()) return false;
-    select(current_);
-    newMode_ = false;
+    if (list_.isEmpty()) return false;
+    select(currentRow());
+    list_.setNewMode(false);
     return true;
-}
-
-bool CodeList::complete() const
-{
-    return !french.trimmed().isEmpty() && !arabic.trimmed().isEmpty();
-}
-
-bool CodeList::duplicate(bool skipSelected) const
-{
-    const QString f = french.trimmed(), a = arabic.trimmed();
-    for (int i = 0; i < count(); ++i) {
-        if (skipSelected && i == selected_) continue;
-        if (rows_[size_t(i)].french == f || rows_[size_t(i)].arabic == a) return true;
-    }
-    return false;
 }
 
 CodeList::Save CodeList::save()
 {
-    if (!complete()) {
-        ui::message(QStringLiteral("Saisie incomplète"), ui::Buttons::Ok, ui::Icon::Critical,
-                    QStringLiteral("ATTENTION"));
+    if (french.trimmed().isEmpty() || arabic.trimmed().isEmpty()) {
+        incomplete();
         return Save::Incomplete;
     }
     if (french == frenchRef && arabic == arabicRef) return Save::Unchanged;
-    if (duplicate(!newMode_)) {
-        ui::message(m_.duplicateText, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("ATTENTION"));
-        return Save::Duplicate;
-    }
     const QString f = french.trimmed(), a = arabic.trimmed();
-    int target;
-    if (newMode_) {
-        rs_.addNew();
-        target = count();
-    } else {
-        if (!position(key(selected_))) throw db::Error(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
-        rs_.edit();
-        target = selected_;
-    }
-    rs_.setField(m_.frenchField, f);
-    rs_.setField(m_.arabicField, a);
-    const qint64 newKey = newMode_ ? rs_.field("num").toLongLong() : 0;
-    rs_.update();
-    if (newMode_) {
-        rows_.push_back({newKey, f, a, false});
-        if (m_.selectNewRow) selected_ = target;
-    } else {
-        rows_[size_t(target)].french = f;
-        rows_[size_t(target)].arabic = a;
-        rows_[size_t(target)].loaded = false;
-    }
-    current_ = target;
-    newMode_ = false;
+    if (list_.duplicate({f, a})) return Save::Duplicate;
+    if (list_.write({f, a}, cellsOf(f, a, m_.saved)) < 0)
+        throw db::Error(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
     return Save::Written;
 }
 
 CodeList::Delete CodeList::remove()
 {
-    if (rows_.empty()) return Delete::Nothing;
-    const qint64 k = key(selected_);
-    globals::Num_Choisi = std::int32_t(k);
-    if (refused(m_.guard, k)) return Delete::Refused;
-    if (!confirmDelete(selected_)) return Delete::NotConfirmed;
-    if (position(k)) rs_.remove();
-    rows_.erase(rows_.begin() + selected_);
-    if (rows_.empty()) {
-        current_ = 0;
-        newMode_ = true;  // the boxes keep their texts
-        return Delete::Deleted;
+    const Delete result = list_.remove();
+    if (result != Delete::Deleted) return result;
+    if (list_.isEmpty()) {
+        list_.setNewMode(true);  // the boxes keep their texts
+        return result;
     }
     select(0);
-    return Delete::Deleted;
+    return result;
 }
 
 }  // namespace lists

@@ -1,10 +1,12 @@
 #include "inventory/lists/code_list_window.h"
 
 #include "common/globals.h"
+#include "common/keyed_grid.h"
 #include "inventory/lists/list_widgets.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/palette.h"
 
 #include <algorithm>
 
@@ -58,17 +60,15 @@ void CodeListWindow::build()
     }
 
     const int gridLeft = 180, gridTop = 2100;  // under the entry panel's place
-    label(listPanel_, QStringLiteral("Label2_13"), QStringLiteral("Intitulé"), gridLeft, gridTop - 300, m.column0,
-          270, Qt::AlignCenter);
-    label(listPanel_, QStringLiteral("Label2_15"), QStringLiteral("التسمـية"), gridLeft + m.column0, gridTop - 300,
-          m.column1, 270, Qt::AlignCenter);
+    const keyed::Column& c0 = m.list.columns[0];
+    const keyed::Column& c1 = m.list.columns[1];
+    label(listPanel_, QStringLiteral("Label2_13"), c0.heading, gridLeft, gridTop - 300, c0.twips, 270, Qt::AlignCenter);
+    label(listPanel_, QStringLiteral("Label2_15"), c1.heading, gridLeft + c0.twips, gridTop - 300, c1.twips, 270,
+          Qt::AlignCenter);
     grid_ = new ui::Grid(QStringLiteral("Grid1_0"), 2, listPanel_);
-    grid_->setColumnWidthTwips(0, m.column0);
-    grid_->setColumnWidthTwips(1, m.column1);
-    grid_->setColumnAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
-    grid_->setColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    grid_->setFont(ui::designedFont("MS Sans Serif", 9.75));
-    ui::placeTwips(grid_, gridLeft, gridTop, std::min(m.column0 + m.column1 + 330, W - 2 * gridLeft),
+    keyed::setColumns(*grid_, m.list);
+    grid_->setFont(ui::palette::textFont());
+    ui::placeTwips(grid_, gridLeft, gridTop, std::min(c0.twips + c1.twips + 330, W - 2 * gridLeft),
                    H - gridTop - 180);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { clickRow(row); });
 
@@ -79,7 +79,7 @@ void CodeListWindow::build()
     ui::placeTwips(entryPanel_, 90, 60, W - 180, 1860);
     ui::installHoverReset(entryPanel_);
     panelTitle_ = label(entryPanel_, QStringLiteral("Label2_1"), QString(), 180, 90, 2000, 360, Qt::AlignCenter);
-    ui::setColors(panelTitle_, Qt::white, QColor(0, 0, 128));
+    ui::setColors(panelTitle_, Qt::white, ui::palette::navy);
     ui::addShadow(panelTitle_, QStringLiteral("Label2_2"), Qt::black, 45)->lower();
     const int half = (W - 180 - 3 * 180) / 2;
     label(entryPanel_, QStringLiteral("Label2_10"), QStringLiteral("Intitulé"), 180, 540, half, 270);
@@ -99,11 +99,8 @@ void CodeListWindow::build()
 
 void CodeListWindow::refresh()
 {
-    grid_->clearRows();
-    for (int i = 0; i < list_.count(); ++i) grid_->appendRecord(list_.cells(i), list_.key(i));
+    keyed::showRows(*grid_, list_.rows());
     grid_->setEnabled(list_.count() > 0);
-    grid_->setCurrentGridRow(list_.currentRow());
-    grid_->highlightRow(list_.count() > 0 ? list_.selectedRow() : -1);
     french_->setText(list_.french);
     arabic_->setText(list_.arabic);
 }
@@ -113,16 +110,13 @@ void CodeListWindow::showPanel(const QString& title)
     panelTitle_->setText(title);
     french_->setText(list_.french);
     arabic_->setText(list_.arabic);
-    listPanel_->setEnabled(false);
-    entryPanel_->show();
-    entryPanel_->raise();
+    showOver(entryPanel_, listPanel_);
     french_->setFocus();
 }
 
 void CodeListWindow::hidePanel()
 {
-    entryPanel_->hide();
-    listPanel_->setEnabled(true);
+    hideOver(entryPanel_, listPanel_);
 }
 
 void CodeListWindow::cmdNew()

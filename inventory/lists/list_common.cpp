@@ -1,15 +1,8 @@
 #include "inventory/lists/list_common.h"
 
-#include "common/globals.h"
-#include "common/hooks.h"
 #include "platform/ui/message.h"
 
 namespace lists {
-
-db::Database& database(Base base)
-{
-    return base == Base::Principale ? globals::Base_Principale : globals::Base_Exercice;
-}
 
 int firstLetter(const QString& boxText, int code)
 {
@@ -17,41 +10,31 @@ int firstLetter(const QString& boxText, int code)
     return code;
 }
 
-bool confirmDelete(int row)
+keyed::Deletion guardedDeletion(const QString& guardSql, const keyed::Notice& refusal)
 {
-    const QString text = QStringLiteral("Confirmer supression de ligne N° ") + u' ' + QString::number(row + 1);
-    return ui::message(text, ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirmation")) ==
-           ui::Answer::Yes;
+    return {
+        .guardSql = guardSql,
+        .guardRefusal = refusal,
+        .question = {.french = QStringLiteral("Confirmer supression de ligne N° "),
+                     .title = QStringLiteral("Confirmation")},
+    };
 }
 
-bool refused(const Guard& guard, qint64 key)
+keyed::Notice plainRefusal(const QString& text) { return {.french = text}; }
+
+keyed::Notice alreadyListed(const QString& text)
 {
-    db::Recordset rs = database(guard.base).openRecordset(guard.sql, db::RecordsetType::Snapshot, {key});
-    const bool used = !rs.eof() && rs.field(0).toLongLong() > 0;
-    rs.close();
-    if (used) ui::message(guard.text, ui::Buttons::Ok, guard.icon, guard.title);
-    return used;
+    return {.french = text, .icon = ui::Icon::Exclamation, .title = QStringLiteral("ATTENTION")};
 }
 
-int boxLength(db::Database& base, const QString& table, const QString& field, int designed)
+void incomplete()
 {
-    try {
-        for (const db::FieldDef& f : base.tableDef(table).fields)
-            if (f.name.compare(field, Qt::CaseInsensitive) == 0 && f.type == db::FieldType::Text && f.size > 0)
-                return std::min(designed, f.size);
-    } catch (const db::Error&) {
-    }
-    return designed;
+    ui::message(QStringLiteral("Saisie incomplète"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
 }
 
 void reportError(const db::Error& e)
 {
     ui::message(db::errorText(e.number(), e.description()), ui::Buttons::Ok, ui::Icon::Critical);
-}
-
-QString cellText(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
 }
 
 }  // namespace lists

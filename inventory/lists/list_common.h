@@ -1,41 +1,30 @@
-// What the three list designs share: the database a list lives in, the first-letter rule,
-// the delete confirmation, reference guards, entry widths and the engine-error report.
+// What the inventory's three list designs share beside the keyed list itself: the first-letter
+// rule of the French boxes, the deletion rules (a guard, then the question), the duplicate
+// notice, and the engine-error report.
 #pragma once
 
+#include "common/keyed_list.h"
 #include "platform/db/db.h"
-#include "platform/ui/message.h"
 
 #include <QString>
-#include <QVariantList>
 
 namespace lists {
-
-enum class Base { Principale, Exercice };
-
-// The handle as it stands now (a fiscal-year operation may have replaced Base_Exercice).
-db::Database& database(Base base);
 
 // In a French name box still blank, a typed code from 97 to 132 is lowered by 32.
 int firstLetter(const QString& boxText, int code);
 
-// "Confirmer supression de ligne N° " and the 1-based row with a leading blank; true on Yes.
-bool confirmDelete(int row);
+// The deletion of an inventory list: refused with `refusal` while `guardSql` (one `?` for the
+// key) counts rows that refer to the record; then "Confirmer supression de ligne N° " and the
+// 1-based row with a leading blank, Yes to delete.
+keyed::Deletion guardedDeletion(const QString& guardSql, const keyed::Notice& refusal);
+// A refusal with no icon under the program's title.
+keyed::Notice plainRefusal(const QString& text);
 
-// A row elsewhere that refers to the record about to be deleted: `sql` counts the referring
-// rows (one `?` for the key); while any exists `text` is shown and the deletion refused.
-struct Guard {
-    Base base = Base::Principale;
-    QString sql;
-    QString text;
-    ui::Icon icon = ui::Icon::None;
-    QString title;  // empty: the program's title
-};
-// True when the key is referred to (the refusal has then been shown).
-bool refused(const Guard& guard, qint64 key);
+// The notice of a name already in the list (exclamation, "ATTENTION").
+keyed::Notice alreadyListed(const QString& text);
 
-// Characters a box may take: the designed length, cut to the width of the column when the
-// table declares one, so that the database never refuses a save for its length.
-int boxLength(db::Database& base, const QString& table, const QString& field, int designed);
+// "Saisie incomplète" (critical, "ATTENTION").
+void incomplete();
 
 // "Erreur N° " + number + line feed + description under the program's title.
 void reportError(const db::Error& e);
@@ -49,8 +38,5 @@ void guarded(F&& work)
         reportError(e);
     }
 }
-
-// The text of a value as shown in a cell: Null is blank.
-QString cellText(const QVariant& v);
 
 }  // namespace lists

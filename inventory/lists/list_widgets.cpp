@@ -2,6 +2,7 @@
 
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/palette.h"
 
 namespace lists {
 
@@ -10,10 +11,10 @@ ui::Panel3D* titlePanel(QWidget* parent, const QString& name, const QString& sha
 {
     auto* panel = new ui::Panel3D(name, parent);
     panel->setCaption(caption);
-    panel->captionLabel()->setFont(ui::designedFont("MS Sans Serif", 12, true));
-    ui::setColors(panel, QColor(0, 0, 128), QColor(192, 192, 192));
+    panel->captionLabel()->setFont(ui::palette::largeFont());
+    ui::setColors(panel, ui::palette::navy, ui::palette::lightGrey);
     ui::placeTwips(panel, left, top, width, height);
-    ui::addShadow(panel, shadowName, QColor(64, 64, 64))->lower();
+    ui::addShadow(panel, shadowName, ui::palette::darkGrey)->lower();
     return panel;
 }
 
@@ -24,7 +25,7 @@ ui::PictureCommand* command(QWidget* parent, const QString& base, const QString&
     auto* c = new ui::PictureCommand(ui::controlName(base, index), ui::controlName(captionBase, index), parent);
     c->setPicture(role, 32);
     c->setCaption(caption);
-    c->captionLabel()->setFont(ui::designedFont("MS Sans Serif", 8.25, true));
+    c->captionLabel()->setFont(ui::palette::smallFont(true));
     c->setAction(std::move(action));
     ui::placeTwips(c, left, top, 1050, 900);
     return c;
@@ -47,16 +48,29 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, int lef
     l->setObjectName(name);
     // Absolute: an Arabic text would otherwise mirror a left or right alignment.
     l->setAlignment(align | Qt::AlignAbsolute);
-    l->setFont(ui::designedFont("MS Sans Serif", 9.75, true));
+    l->setFont(ui::palette::labelFont());
     ui::placeTwips(l, left, top, width, height);
     return l;
+}
+
+void showOver(QWidget* panel, QWidget* covered)
+{
+    covered->setEnabled(false);
+    panel->show();
+    panel->raise();
+}
+
+void hideOver(QWidget* panel, QWidget* covered)
+{
+    panel->hide();
+    covered->setEnabled(true);
 }
 
 ui::TextBox* nameBox(QWidget* parent, const QString& name, int maxLength, bool arabic, int left, int top, int width)
 {
     auto* box = new ui::TextBox(name, parent);
     box->setMaxLength(maxLength);
-    box->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    box->setFont(ui::palette::textFont());
     if (arabic) {
         box->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         box->setLayoutDirection(Qt::RightToLeft);

@@ -23,6 +23,11 @@ ui::PictureCommand* pictureButton(QWidget* parent, const QString& name, const QS
                                   std::function<void()> action);
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
               int height, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// A panel that lies over the list part (entry, filter or chooser panel): while it shows, the
+// part underneath is disabled.
+void showOver(QWidget* panel, QWidget* covered);
+void hideOver(QWidget* panel, QWidget* covered);
+
 // A name box: Arabic boxes are right-aligned and read right to left.
 ui::TextBox* nameBox(QWidget* parent, const QString& name, int maxLength, bool arabic, int left, int top,
                      int width);

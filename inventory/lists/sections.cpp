@@ -6,49 +6,77 @@
 namespace lists {
 
 namespace {
+
 void attention(const QString& text, ui::Icon icon)
 {
     ui::message(text, ui::Buttons::Ok, icon, QStringLiteral("ATTENTION"));
 }
+
+const QString kInUse = QStringLiteral("Cette fiche ne peut pas être supprimée");
+
+std::vector<keyed::Column> codeAndNames()
+{
+    return {{.heading = "Code", .twips = 950, .alignment = Qt::AlignCenter},
+            {.heading = "Intitulé", .twips = 3100, .alignment = Qt::AlignCenter},
+            {.heading = "التسمـية", .twips = 3100, .alignment = Qt::AlignCenter}};
+}
+
+// A code compares trimmed; names compare as stored.
+const std::vector<keyed::Compared> kCompared = {
+    {.field = Sections::Code, .trimStored = true}, {.field = Sections::French}, {.field = Sections::Arabic}};
+
 }  // namespace
 
-Sections::Sections(bool sub) : sub_(sub)
+const keyed::Member& sectionsMember(bool sub)
 {
-    if (sub) {
-        table_ = "s_Cla_Des", codeField_ = "Code_S_cla", frenchField_ = "Denom", arabicField_ = "A_Denom";
-        nameLength_ = 90;
-    } else {
-        table_ = "clas_des", codeField_ = "code", frenchField_ = "denom", arabicField_ = "a_denom";
-    }
+    static const keyed::Member sections{
+        .base = keyed::Base::Principale,
+        .table = "clas_des",
+        .fields = {"code", "denom", "a_denom"},
+        .columns = codeAndNames(),
+        .duplicates = {.fields = kCompared,
+                       .whenNew = alreadyListed("Cette Classe est dans la liste"),
+                       .whenModified = alreadyListed("Cette classe est dans la liste")},
+        .deletion = guardedDeletion("select count(*) as n from s_Cla_Des where Code_Cla = ?", plainRefusal(kInUse)),
+        .emptyMeansNew = false,
+        .newRowSelected = false,
+    };
+    static const keyed::Member subSections{
+        .base = keyed::Base::Principale,
+        .table = "s_Cla_Des",
+        .fields = {"Code_S_cla", "Denom", "A_Denom", "Code_Cla"},
+        .columns = codeAndNames(),
+        .duplicates = {.fields = kCompared, .whenNew = alreadyListed("Cette Sous Classe est dans la liste")},
+        .deletion = guardedDeletion("select count(*) as n from designat where Code_S_Cla = ?", plainRefusal(kInUse)),
+        .emptyMeansNew = false,
+        .newRowSelected = false,
+    };
+    return sub ? subSections : sections;
+}
+
+Sections::Sections(bool sub) : sub_(sub), list_(sectionsMember(sub)), nameLength_(sub ? 90 : 50) {}
+
+QStringList Sections::cellsOf(const keyed::Row& row)
+{
+    return {row.text(Code), row.text(French), row.text(Arabic)};
 }
 
 void Sections::load()
 {
-    db::Database& base = globals::Base_Principale;
-    nameLength_ = std::min(boxLength(base, table_, frenchField_, nameLength_),
-                           boxLength(base, table_, arabicField_, nameLength_));
+    nameLength_ = std::min(list_.boxLength(French, nameLength_), list_.boxLength(Arabic, nameLength_));
     // A sub-section's code is a 16-bit number: five digits at most.
-    codeLength_ = sub_ ? 5 : boxLength(base, table_, codeField_, 10);
-    newMode_ = false;
-    selected_ = 0;
-    current_ = 0;
-    rows_.clear();
+    codeLength_ = sub_ ? 5 : list_.boxLength(Code, 10);
+    globals::Texte_Sql = QStringLiteral("select * from clas_des");
     if (!sub_) {
-        globals::Texte_Sql = QStringLiteral("select * from clas_des");
-        db::Recordset rs = base.openRecordset(globals::Texte_Sql, db::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            rows_.push_back({rs.field("num").toLongLong(), cellText(rs.field("code")), cellText(rs.field("denom")),
-                             cellText(rs.field("a_denom"))});
-        rs.close();
-        if (!rows_.empty()) select(0);
+        list_.load(globals::Texte_Sql, {}, [](const keyed::Row& r, int) { return cellsOf(r); });
+        if (!list_.isEmpty()) select(0);
         return;
     }
+    list_.clear();
     sections_.clear();
-    globals::Texte_Sql = QStringLiteral("select * from clas_des");
-    db::Recordset rs = base.openRecordset(globals::Texte_Sql, db::RecordsetType::Snapshot);
+    db::Recordset rs = globals::Base_Principale.openRecordset(globals::Texte_Sql, db::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext())
-        sections_.push_back({rs.field("num").toLongLong(),
-                             cellText(rs.field("code")) + QStringLiteral("  :  ") + cellText(rs.field("denom"))});
+        sections_.push_back({rs.field("num").toLongLong(), rs.text("code") + QStringLiteral("  :  ") + rs.text("denom")});
     rs.close();
     chosen_ = sections_.empty() ? -1 : 0;
     shown_ = -1;
@@ -60,43 +88,28 @@ void Sections::showChosen()
     if (chosen_ == shown_ || chosen_ < 0) return;  // no section: no statement with an empty key
     shown_ = chosen_;
     globals::Texte_Sql = QStringLiteral(" select * from S_cla_des  where code_cla = ? order by denom ");
-    db::Recordset rs = globals::Base_Principale.openRecordset(globals::Texte_Sql, db::RecordsetType::Snapshot,
-                                                              {sections_[size_t(shown_)].key});
-    rows_.clear();
-    for (; !rs.eof(); rs.moveNext())
-        rows_.push_back({rs.field("num").toLongLong(), cellText(rs.field("Code_S_cla")),
-                         cellText(rs.field("Denom")), cellText(rs.field("A_Denom"))});
-    rs.close();
-    current_ = 0;
-    selected_ = 0;
-    if (rows_.empty()) return;
+    list_.load(globals::Texte_Sql, {sections_[size_t(shown_)].key}, [](const keyed::Row& r, int) { return cellsOf(r); });
+    if (list_.isEmpty()) return;
     gridEnabled_ = true;
     select(0);
 }
 
-QStringList Sections::cells(int row) const
-{
-    const Row& r = rows_[size_t(row)];
-    return {r.code, r.french, r.arabic};
-}
-
 void Sections::select(int row)
 {
-    current_ = row;
-    if (rows_.empty()) {
+    list_.select(row);
+    if (list_.isEmpty()) {
         code.clear();
         french.clear();
         arabic.clear();
         return;
     }
-    selected_ = row;
-    code = rows_[size_t(row)].code;
-    french = rows_[size_t(row)].french;
-    arabic = rows_[size_t(row)].arabic;
+    const QStringList c = cells(row);
+    code = c[Code];
+    french = c[French];
+    arabic = c[Arabic];
     codeRef = code;
     frenchRef = french;
     arabicRef = arabic;
-    globals::Num_Choisi = std::int32_t(key(row));
 }
 
 bool Sections::startNew()
@@ -105,7 +118,7 @@ bool Sections::startNew()
     code.clear();
     french.clear();
     arabic.clear();
-    newMode_ = true;
+    list_.setNewMode(true);
     if (sub_) {
         // Proposed: the highest code of the section plus one.
         db::Recordset rs = globals::Base_Principale.openRecordset(
@@ -120,32 +133,16 @@ bool Sections::startNew()
 
 bool Sections::startModify()
 {
-    if (rows_.empty()) return false;
-    select(current_);
-    newMode_ = false;
+    if (list_.isEmpty()) return false;
+    select(currentRow());
+    list_.setNewMode(false);
     return true;
-}
-
-bool Sections::duplicate(QString* message) const
-{
-    const QString c = code.trimmed(), f = french.trimmed(), a = arabic.trimmed();
-    for (int i = 0; i < count(); ++i) {
-        if (!newMode_ && i == selected_) continue;
-        const Row& r = rows_[size_t(i)];
-        if (r.code.trimmed() == c || r.french == f || r.arabic == a) {
-            *message = sub_ ? QStringLiteral("Cette Sous Classe est dans la liste")
-                            : (newMode_ ? QStringLiteral("Cette Classe est dans la liste")
-                                        : QStringLiteral("Cette classe est dans la liste"));
-            return true;
-        }
-    }
-    return false;
 }
 
 Sections::Save Sections::save()
 {
     if (code.trimmed().isEmpty() || french.trimmed().isEmpty() || arabic.trimmed().isEmpty()) {
-        attention(QStringLiteral("Saisie incomplète"), ui::Icon::Critical);
+        incomplete();
         return Save::Incomplete;
     }
     int number = 0;
@@ -159,65 +156,27 @@ Sections::Save Sections::save()
     }
     const bool same = french == frenchRef && arabic == arabicRef && (sub_ || code == codeRef);
     if (same) return Save::Unchanged;
-    QString text;
-    if (duplicate(&text)) {
-        attention(text, ui::Icon::Exclamation);
-        return Save::Duplicate;
-    }
-    const qint64 own = newMode_ ? -1 : key(selected_);
-    globals::Num_Choisi = std::int32_t(own);
-    db::Recordset rs = globals::Base_Principale.openRecordset(
-        QStringLiteral("select * from %1 where num = ?").arg(table_), db::RecordsetType::Dynaset, {own});
-    int target;
-    if (newMode_) {
-        rs.addNew();
-        target = count();
-    } else {
-        if (rs.eof()) throw db::Error(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
-        rs.edit();
-        target = selected_;
-    }
-    if (sub_) {
-        rs.setField(codeField_, number);
-        rs.setField("Code_Cla", sections_[size_t(shown_)].key);
-    } else {
-        rs.setField(codeField_, code.trimmed());
-    }
-    rs.setField(frenchField_, french.trimmed());
-    rs.setField(arabicField_, arabic.trimmed());
-    const qint64 newKey = rs.field("num").toLongLong();
-    rs.update();
-    rs.close();
-    const Row r{newMode_ ? newKey : own, sub_ ? QString::number(number) : code.trimmed(), french.trimmed(),
-                arabic.trimmed()};
-    if (newMode_) rows_.push_back(r);
-    else rows_[size_t(target)] = r;
-    current_ = target;
-    newMode_ = false;
+    const QString f = french.trimmed(), a = arabic.trimmed();
+    if (list_.duplicate({code.trimmed(), f, a})) return Save::Duplicate;
+    const QString shownCode = sub_ ? QString::number(number) : code.trimmed();
+    QVariantList values{sub_ ? QVariant(number) : QVariant(shownCode), f, a};
+    if (sub_) values << sections_[size_t(shown_)].key;
+    if (list_.write(values, {shownCode, f, a}) < 0)
+        throw db::Error(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
     gridEnabled_ = true;
     return Save::Written;
 }
 
 Sections::Delete Sections::remove()
 {
-    if (rows_.empty()) return Delete::Nothing;
-    const qint64 k = key(selected_);
-    globals::Num_Choisi = std::int32_t(k);
-    const Guard guard{Base::Principale,
-                      sub_ ? QStringLiteral("select count(*) as n from designat where Code_S_Cla = ?")
-                           : QStringLiteral("select count(*) as n from s_Cla_Des where Code_Cla = ?"),
-                      QStringLiteral("Cette fiche ne peut pas être supprimée"), ui::Icon::None, QString()};
-    if (refused(guard, k)) return Delete::Refused;
-    if (!confirmDelete(selected_)) return Delete::NotConfirmed;
-    globals::Base_Principale.execute(QStringLiteral("delete from %1 where num = ?").arg(table_), {k});
-    rows_.erase(rows_.begin() + selected_);
-    if (rows_.empty()) {
-        current_ = 0;
+    const Delete result = list_.remove();
+    if (result != Delete::Deleted) return result;
+    if (list_.isEmpty()) {
         if (sub_) gridEnabled_ = false;
-        return Delete::Deleted;
+        return result;
     }
     select(0);
-    return Delete::Deleted;
+    return result;
 }
 
 }  // namespace lists

@@ -1,7 +1,9 @@
 // The nomenclature lists: sections (code and two names) and sub-sections (the same, filed
-// under a section chosen in a section chooser). One class; `sub` says which.
+// under a section chosen in a section chooser). One class on the keyed list; `sub` says which
+// member it keeps.
 #pragma once
 
+#include "common/keyed_list.h"
 #include "inventory/lists/list_common.h"
 #include "inventory/lists/lists.h"
 
@@ -11,13 +13,18 @@
 
 namespace lists {
 
+// Sections: fields code, French, Arabic. Sub-sections: the same, then the section's key.
+const keyed::Member& sectionsMember(bool sub);
+
 class Sections {
 public:
+    enum Field { Code, French, Arabic, Section };
     enum class Save { Incomplete, Incorrect, Unchanged, Duplicate, Written };
-    enum class Delete { Nothing, Refused, NotConfirmed, Deleted };
+    using Delete = keyed::List::Removal;
 
     explicit Sections(bool sub);
     bool sub() const { return sub_; }
+    const keyed::List& rows() const { return list_; }
     int codeLength() const { return codeLength_; }
     int nameLength() const { return nameLength_; }
 
@@ -34,15 +41,15 @@ public:
     void showChosen();
 
     // ---- the list
-    int count() const { return int(rows_.size()); }
-    QStringList cells(int row) const;
-    qint64 key(int row) const { return rows_[size_t(row)].key; }
-    int selectedRow() const { return selected_; }
-    int currentRow() const { return current_; }
-    bool newMode() const { return newMode_; }
+    int count() const { return list_.count(); }
+    QStringList cells(int row) const { return list_.cells(row); }
+    qint64 key(int row) const { return list_.key(row); }
+    int selectedRow() const { return list_.selectedRow(); }
+    int currentRow() const { return list_.currentRow(); }
+    bool newMode() const { return list_.newMode(); }
     bool gridEnabled() const { return gridEnabled_; }
     // The code box is typed for a section, and for a new sub-section only.
-    bool codeEditable() const { return !sub_ || newMode_; }
+    bool codeEditable() const { return !sub_ || newMode(); }
 
     void select(int row);
 
@@ -56,24 +63,18 @@ public:
     Delete remove();
 
 private:
-    struct Row {
-        qint64 key;
-        QString code, french, arabic;
-    };
-    struct Section {
+    struct SectionEntry {
         qint64 key;
         QString text;
     };
-    bool duplicate(QString* message) const;
+    static QStringList cellsOf(const keyed::Row& row);
 
     bool sub_;
-    QString table_, codeField_, frenchField_, arabicField_;
+    keyed::List list_;
     int codeLength_ = 10, nameLength_ = 50;
-    std::vector<Section> sections_;
+    std::vector<SectionEntry> sections_;
     int chosen_ = -1, shown_ = -1;
-    std::vector<Row> rows_;
-    int selected_ = 0, current_ = 0;
-    bool newMode_ = false, gridEnabled_ = true;
+    bool gridEnabled_ = true;
 };
 
 }  // namespace lists

@@ -2,10 +2,12 @@
 
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/keyed_grid.h"
 #include "inventory/lists/list_widgets.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/palette.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -60,24 +62,23 @@ void SectionsWindow::build()
     if (sub) {
         label(page, QStringLiteral("Label2_4"), QStringLiteral("Section"), 180, 90, 1200, 300);
         sectionLabel_ = label(page, QStringLiteral("Label2_5"), QStringLiteral("/"), 180, 420, 3000, 330);
-        ui::setColors(sectionLabel_, QColor(0, 0, 128), Qt::white);
+        ui::setColors(sectionLabel_, ui::palette::navy, Qt::white);
         sectionLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         auto* icon = pictureButton(page, QStringLiteral("CRecette_4"), QStringLiteral("rechercher"), 3240, 330,
                                    [this] { openChooser(); });
         Q_UNUSED(icon);
     }
-    const int widths[3] = {950, 3100, 3100};
-    const QString titles[3] = {"Code", "Intitulé", "التسمـية"};
+    const std::vector<keyed::Column>& columns = list_.rows().member().columns;
     const QString names[3] = {"Label2_14", "Label2_13", "Label2_15"};
     grid_ = new ui::Grid(QStringLiteral("Grid1_0"), 3, page);
+    keyed::setColumns(*grid_, list_.rows().member());
     int x = 180;
     for (int c = 0; c < 3; ++c) {
-        label(page, names[c], titles[c], x, gridTop - 300, widths[c], 270, Qt::AlignCenter);
-        grid_->setColumnWidthTwips(c, widths[c]);
-        grid_->setColumnAlignment(c, Qt::AlignCenter);
-        x += widths[c];
+        label(page, names[c], columns[size_t(c)].heading, x, gridTop - 300, columns[size_t(c)].twips, 270,
+              Qt::AlignCenter);
+        x += columns[size_t(c)].twips;
     }
-    grid_->setFont(ui::designedFont("MS Sans Serif", 9.75));
+    grid_->setFont(ui::palette::textFont());
     ui::placeTwips(grid_, 180, gridTop, 950 + 6200 + 330, H - 120 - gridTop - 600);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { clickRow(row); });
     connect(grid_, &ui::Grid::rowDoubleClicked, this, [this](int row) {
@@ -91,7 +92,7 @@ void SectionsWindow::build()
     ui::placeTwips(panel_, (W - EW) / 2, 900, EW, EH);
     ui::installHoverReset(panel_);
     panelTitle_ = label(panel_, QStringLiteral("Label2_1"), QString(), 180, 120, 2200, 360, Qt::AlignCenter);
-    ui::setColors(panelTitle_, Qt::white, QColor(0, 0, 128));
+    ui::setColors(panelTitle_, Qt::white, ui::palette::navy);
     ui::addShadow(panelTitle_, QStringLiteral("Label2_3"), Qt::black, 45)->lower();
     label(panel_, QStringLiteral("Label_code"), QStringLiteral("Code"), 180, 660, 1500, 300);
     code_ = nameBox(panel_, QStringLiteral("Text1_0"), 10, false, 1800, 660, 1200);
@@ -117,7 +118,7 @@ void SectionsWindow::build()
         ui::placeTwips(chooser_, (W - 5400) / 2, 1200, 5400, 1500);
         combo_ = new QComboBox(chooser_);
         combo_->setObjectName(QStringLiteral("Combo1"));
-        combo_->setFont(ui::designedFont("MS Sans Serif", 9.75));
+        combo_->setFont(ui::palette::textFont());
         ui::placeTwips(combo_, 180, 420, 4200, 360);
         connect(combo_, &QComboBox::currentIndexChanged, this, [this](int i) {
             list_.choose(i);
@@ -146,11 +147,8 @@ bool SectionsWindow::eventFilter(QObject* watched, QEvent* event)
 
 void SectionsWindow::refresh()
 {
-    grid_->clearRows();
-    for (int i = 0; i < list_.count(); ++i) grid_->appendRecord(list_.cells(i), list_.key(i));
+    keyed::showRows(*grid_, list_.rows());
     grid_->setEnabled(list_.gridEnabled());
-    grid_->setCurrentGridRow(list_.currentRow());
-    grid_->highlightRow(list_.count() > 0 ? list_.selectedRow() : -1);
     code_->setText(list_.code);
     french_->setText(list_.french);
     arabic_->setText(list_.arabic);
@@ -164,9 +162,7 @@ void SectionsWindow::openPanel(const QString& title)
     french_->setText(list_.french);
     arabic_->setText(list_.arabic);
     code_->setReadOnly(!list_.codeEditable());
-    tab_->setEnabled(false);
-    panel_->show();
-    panel_->raise();
+    showOver(panel_, tab_);
     (list_.codeEditable() ? code_ : arabic_)->setFocus();
 }
 
@@ -202,29 +198,24 @@ void SectionsWindow::panelOk()
     Sections::Save result = Sections::Save::Incomplete;
     guarded([&] { result = list_.save(); });
     if (result == Sections::Save::Incomplete || result == Sections::Save::Incorrect) return;
-    panel_->hide();
-    tab_->setEnabled(true);
+    hideOver(panel_, tab_);
     refresh();
 }
 
 void SectionsWindow::panelCancel()
 {
-    panel_->hide();
-    tab_->setEnabled(true);
+    hideOver(panel_, tab_);
 }
 
 void SectionsWindow::openChooser()
 {
-    chooser_->show();
-    chooser_->raise();
-    tab_->setEnabled(false);
+    showOver(chooser_, tab_);
 }
 
 void SectionsWindow::chooserOk()
 {
     guarded([&] { list_.showChosen(); });
-    chooser_->hide();
-    tab_->setEnabled(true);
+    hideOver(chooser_, tab_);
     refresh();
 }
 

@@ -6,6 +6,7 @@
 #include "library/shell/library_db.h"
 #include "library/shell/startup.h"
 #include "platform/ui/message.h"
+#include "platform/ui/palette.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -137,8 +138,8 @@ F_Init::F_Init(QWidget* parent) : ui::Window(parent)
     auto* titre = new QLabel(QStringLiteral("Iinitialisation des Classes"), this);
     titre->setObjectName(QStringLiteral("Label5_4"));
     titre->setAlignment(Qt::AlignCenter);
-    titre->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
-    ui::setColors(titre, QColor(128, 0, 0));
+    titre->setFont(ui::palette::largeFont());
+    ui::setColors(titre, ui::palette::darkRed);
     ui::placeTwips(titre, 240, 120, 6120, 420);
 
     choix_ = new ui::Panel3D(QStringLiteral("SSPanel1"), this);

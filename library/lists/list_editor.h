@@ -1,9 +1,10 @@
-// F_2: the list editor of publishers, collections, themes and authors (Genre_Liste 0..3),
-// also used as a chooser: on quitting, Texte_Temp_2 holds the Num of the selected entry
-// (empty when the list is empty).
+// F_2: the window of the name lists (publishers, collections, themes, authors; Genre_Liste
+// 0..3), also used as a chooser: on quitting, Texte_Temp_2 holds the Num of the selected entry
+// (empty when the list is empty). The list and its work are NameList's; the window shows it.
 #pragma once
 
 #include "library/lists/list_window.h"
+#include "library/lists/name_list.h"
 
 #include <cstdint>
 
@@ -15,23 +16,20 @@ public:
     // Reads the kind from Mode_Dialogue, as the callers hand it in.
     explicit F_2(QWidget* parent = nullptr);
 
-    void cmdNouveau() override;
-    void cmdModifier() override;
-    void cmdSupprimer() override;
     void cmdQuitter() override;
-    void cmdValider() override;
 
-    int16_t genre() const { return genre_; }
+    int16_t genre() const { return int16_t(list_.genre()); }
+    NameList& liste() override { return list_; }
+    const NameList& liste() const override { return list_; }
+
+protected:
+    void versPanneau() override;
+    void depuisPanneau() override;
+    void montreMode(const QString& mode) override;
+    QWidget* focusNouveau() const override;
 
 private:
-    void Remplit_Grille_Liste();
-    bool Enregistre_Element_Liste();
-
-    int16_t genre_ = 0;
-    QString table_;
-    QString sql_;
-    QString refFr_, refAr_;
-    ui::Panel3D* titre_ = nullptr;
+    NameList list_;
 };
 
 }  // namespace lib

@@ -1,8 +1,8 @@
 #include "library/lists/list_window.h"
 
-#include "common/globals.h"
-#include "common/text_format.h"
+#include "common/keyed_grid.h"
 #include "platform/ui/message.h"
+#include "platform/ui/palette.h"
 
 #include <QLabel>
 
@@ -27,14 +27,16 @@ ui::Panel3D* ListWindow::creeTitre(const QString& caption, int width)
 {
     auto* titre = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
     titre->setCaption(caption);
-    titre->setFont(ui::designedFont(QStringLiteral("MS Sans Serif"), 12, true));
+    titre->setFont(ui::palette::largeFont());
     ui::placeTwips(titre, 240, 120, width, 495);
     return titre;
 }
 
-void ListWindow::creeGrille(int columns, int l, int t, int w, int h)
+void ListWindow::creeGrille(int l, int t, int w, int h)
 {
-    grid_ = new ui::Grid(QStringLiteral("Grid1"), columns, this);
+    const keyed::Member& m = liste().rows().member();
+    grid_ = new ui::Grid(QStringLiteral("Grid1"), int(m.columns.size()), this);
+    keyed::setColumns(*grid_, m);
     ui::placeTwips(grid_, l, t, w, h);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { clickGrid(row); });
 }
@@ -77,15 +79,6 @@ void ListWindow::creeValidation(int top)
     ui::installHoverReset(this);
 }
 
-void ListWindow::ouvre(const QString& sql)
-{
-    try {
-        rs_ = globals::Base_Principale.openRecordset(sql);
-    } catch (const db::Error& e) {
-        erreur(e);
-    }
-}
-
 bool ListWindow::enSaisie() const { return !panel_->isHidden(); }
 
 void ListWindow::erreur(const db::Error& e)
@@ -94,132 +87,120 @@ void ListWindow::erreur(const db::Error& e)
                 ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
 }
 
-void ListWindow::montreCommandesLigne(bool visible)
+void ListWindow::remplit()
 {
-    for (QWidget* b : rowCommands_)
-        b->setVisible(visible);
-}
-
-void ListWindow::remplitGrille(const std::function<QStringList(int n)>& rowTexts)
-{
-    grid_->clearRows();
-    montreCommandesLigne(false);
-    count_ = 0;
-    selected_ = 0;
     try {
-        if (rs_.isOpen()) {
-            rs_.requery();
-            while (!rs_.eof()) {
-                ++count_;
-                grid_->appendRecord(rowTexts(count_), rs_.field(QStringLiteral("Num")).toLongLong());
-                rs_.moveNext();
-            }
-        }
+        liste().load();
     } catch (const db::Error& e) {
         erreur(e);
     }
-    if (count_ == 0) {
+    apresChargement();
+}
+
+void ListWindow::apresChargement()
+{
+    if (liste().count() == 0) {
         cmdNouveau();
         return;
     }
-    montreCommandesLigne(true);
-    grid_->setCurrentGridRow(0);
-    selectRow(0);
+    montre();
 }
 
-void ListWindow::selectRow(int row)
+void ListWindow::montre() { montre(enSaisie()); }
+
+void ListWindow::montre(bool saisie)
 {
-    if (count_ == 0 || nouveau_)
-        return;
-    grid_->highlightRow(row);
-    selected_ = row;
+    keyed::showRows(*grid_, liste().rows());
+    image2_[0]->setVisible(!saisie);
+    image2_[3]->setVisible(!saisie);
+    for (QWidget* b : rowCommands_)
+        b->setVisible(!saisie && liste().count() > 0);
+    grid_->setEnabled(!saisie);
 }
 
 void ListWindow::clickGrid(int row)
 {
-    if (!grid_->isEnabled() || row < 0 || row >= count_)
+    if (!grid_->isEnabled() || row < 0 || row >= liste().count())
         return;
-    grid_->setCurrentGridRow(row);
-    selectRow(row);
+    liste().click(row);
+    montre();
 }
 
 void ListWindow::Masque_Boutons_Liste()
 {
-    for (auto* b : image2_)
-        b->hide();
-    montreCommandesLigne(false);
-    grid_->setEnabled(false);
+    // The grid is locked before the panel shows, so that the focus it had does not pass into
+    // the panel.
+    montre(true);
     panel_->show();
-}
-
-void ListWindow::Affiche_Boutons_Liste()
-{
-    image2_[0]->show();
-    image2_[3]->show();
-    montreCommandesLigne(count_ > 0);
-    grid_->setEnabled(true);
 }
 
 void ListWindow::fermePanneau()
 {
     panel_->hide();
-    nouveau_ = false;
-    Affiche_Boutons_Liste();
+    liste().cancel();
+    montre();
 }
 
-void ListWindow::cmdAnnuler() { fermePanneau(); }
-
-std::optional<qint64> ListWindow::cleAModifier()
+void ListWindow::cmdAnnuler()
 {
-    if (count_ == 0)
-        return std::nullopt;
-    nouveau_ = false;
-    const auto key = grid_->key(selected_);
-    if (key)
-        globals::Num_Choisi = static_cast<int32_t>(*key);
-    return key;
+    // The list keeps what the panel showed (F_Classe's cycle list keeps its last choice).
+    depuisPanneau();
+    fermePanneau();
 }
 
-bool ListWindow::denominationSaisie()
+void ListWindow::cmdNouveau()
 {
-    if (text_[0]->text().trimmed().isEmpty() || text_[1]->text().trimmed().isEmpty()) {
-        ui::message(QStringLiteral("Dénomination omise"), ui::Buttons::Ok, ui::Icon::Critical,
-                    QStringLiteral("ATTENTION"));
-        return false;
+    liste().startNew();
+    versPanneau();
+    montreMode(QStringLiteral("Nouveau"));
+    Masque_Boutons_Liste();
+    if (QWidget* w = focusNouveau())
+        w->setFocus();
+}
+
+void ListWindow::cmdModifier()
+{
+    EntryList::Open open = EntryList::Open::Nothing;
+    try {
+        open = liste().startModify();
+    } catch (const db::Error& e) {
+        erreur(e);
+        apresChargement();
+        return;
     }
-    return true;
+    if (open == EntryList::Open::Reloaded)
+        apresChargement();
+    if (open != EntryList::Open::Opened)
+        return;
+    versPanneau();
+    montreMode(QStringLiteral("Modification"));
+    Masque_Boutons_Liste();
 }
 
-bool ListWindow::confirmeSuppression()
+void ListWindow::cmdValider()
 {
-    if (count_ == 0)
-        return false;
-    if (count_ == 1) {
-        ui::message(QStringLiteral("Suppression non autorisée"), ui::Buttons::Ok,
-                    ui::Icon::Information, kTitre);
-        return false;
+    depuisPanneau();
+    try {
+        const EntryList::Save s = liste().save();
+        if (s == EntryList::Save::Incomplete || s == EntryList::Save::Incorrect)
+            return;
+    } catch (const db::Error& e) {
+        erreur(e);
+        return;
     }
-    const QString n = textfmt::str(selected_ + 1);
-    const QString question = globals::Langue_Courante == 1
-                                 ? QStringLiteral("تـأكـيـد  حـذف ") + QStringLiteral("  ") + n
-                                 : QStringLiteral("Confirmer suppression de la ligne N° ") + n;
-    return ui::message(question, ui::Buttons::YesNo, ui::Icon::Question, kTitre) == ui::Answer::Yes;
+    fermePanneau();
 }
 
-void ListWindow::annonceSuppression()
-{
-    ui::message(globals::Langue_Courante == 1 ? QStringLiteral("تـم  الـحـذف  بنجـاح")
-                                              : QStringLiteral("Suppression réussie"),
-                ui::Buttons::Ok, ui::Icon::Information, kTitre);
-}
-
-void ListWindow::ferme()
+void ListWindow::cmdSupprimer()
 {
     try {
-        rs_.close();
-    } catch (...) {
+        liste().remove();
+    } catch (const db::Error& e) {
+        erreur(e);
     }
-    unload(0);
+    apresChargement();
 }
+
+void ListWindow::ferme() { unload(0); }
 
 }  // namespace lib

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -208,7 +209,128 @@ void Conn::detachExternal()
     attachedPath.clear();
 }
 
-std::shared_ptr<TableInfo> Conn::tableInfo(const QString& name)
+void RowStore::clear()
+{
+    cells.clear();
+    kinds.clear();
+    arena.clear();
+    rowids.clear();
+    deleted.clear();
+}
+
+size_t RowStore::capacityBytes() const
+{
+    return cells.capacity() * sizeof(Cell) + kinds.capacity() + arena.capacity() + rowids.capacity() * sizeof(qint64) +
+           deleted.capacity();
+}
+
+size_t RowStore::usedBytes() const
+{
+    return cells.size() * sizeof(Cell) + kinds.size() + arena.size() + rowids.size() * sizeof(qint64) + deleted.size();
+}
+
+RowStore RowStore::copy() const
+{
+    RowStore out;
+    out.cells = cells.copy();
+    out.kinds = kinds.copy();
+    out.arena = arena.copy();
+    out.rowids = rowids.copy();
+    out.deleted = deleted.copy();
+    return out;
+}
+
+void Conn::keepRows(RowStore&& rows)
+{
+    // Small buffers come back cheaply from malloc's free lists; a few large ones are kept.
+    constexpr size_t kWorthKeeping = 64 * 1024, kMaxKept = 4, kMaxBytes = size_t(64) << 20;
+    size_t total = rows.capacityBytes();
+    if (total < kWorthKeeping) return;
+    rows.clear();
+    for (const RowStore& r : spareRows) total += r.capacityBytes();
+    spareRows.push_back(std::move(rows));
+    while (spareRows.size() > kMaxKept || total > kMaxBytes) {
+        auto smallest = std::min_element(spareRows.begin(), spareRows.end(),
+                                         [](const RowStore& a, const RowStore& b) { return a.capacityBytes() < b.capacityBytes(); });
+        total -= smallest->capacityBytes();
+        spareRows.erase(smallest);
+    }
+}
+
+RowStore Conn::takeRows()
+{
+    if (spareRows.empty()) return {};
+    auto largest = std::max_element(spareRows.begin(), spareRows.end(),
+                                    [](const RowStore& a, const RowStore& b) { return a.capacityBytes() < b.capacityBytes(); });
+    RowStore out = std::move(*largest);
+    spareRows.erase(largest);
+    return out;
+}
+
+Translated Conn::translated(const QString& engineSql, const QVariantList& params)
+{
+    if (const auto it = translations.constFind(engineSql); it != translations.constEnd()) {
+        Translated out = *it;
+        out.params = params;
+        return out;
+    }
+    Translated out = translate(engineSql, params);
+    if (!out.external) {  // the other file of INSERT ... IN ? is one of the values
+        if (translations.size() >= 256) translations.clear();
+        Translated kept = out;
+        kept.params.clear();
+        translations.insert(engineSql, kept);
+    }
+    return out;
+}
+
+Conn::ReadScope::ReadScope(Conn& c) : conn(c)
+{
+    if (!sqlite3_get_autocommit(c.db)) return;
+    Stmt begin = c.prepare(QStringLiteral("BEGIN"));
+    begin.step();
+    began = true;
+}
+
+Conn::ReadScope::~ReadScope()
+{
+    if (!began || sqlite3_get_autocommit(conn.db)) return;
+    try {
+        Stmt commit = conn.prepare(QStringLiteral("COMMIT"));
+        if (sqlite3_step(commit.st) == SQLITE_DONE) return;
+    } catch (...) {
+    }
+    sqlite3_exec(conn.db, "ROLLBACK", nullptr, nullptr, nullptr);  // it only read
+}
+
+void Conn::checkSchema()
+{
+    // The schema version changes with every change of the schema, this connection's or another
+    // one's, and goes back when a change is rolled back.
+    int version = -1;
+    {
+        Stmt v = prepare(QStringLiteral("PRAGMA schema_version"));
+        if (v.step()) version = sqlite3_column_int(v.st, 0);
+    }
+    if (version != tablesSchema) {
+        tables.clear();
+        counterColumns.clear();
+        columnSets.clear();
+        tablesSchema = version;
+    }
+}
+
+std::shared_ptr<TableInfo> Conn::tableInfo(const QString& name, bool schemaChecked)
+{
+    if (!schemaChecked) checkSchema();
+    if (const auto it = tables.constFind(name); it != tables.constEnd()) return *it;
+    if (tables.size() >= 256) tables.clear();
+    auto info = readTableInfo(name);
+    tables.insert(name, info);
+    return info;
+}
+
+std::shared_ptr<TableInfo> Conn::readTableInfo(const QString& name)
 {
     auto info = std::make_shared<TableInfo>();
     QString sql;

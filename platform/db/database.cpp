@@ -226,7 +226,7 @@ int Database::execute(const QString& sql, const QVariantList& params)
 {
     if (!impl_) raise(err::ObjectClosed);
     impl_->check();
-    const Translated tr = translate(sql, params);
+    const Translated tr = impl_->conn->translated(sql, params);
     if (tr.kind == StmtKind::Select) raise(SelectInExecute);
     std::shared_ptr<Conn> runHold;
     Conn* run = impl_->conn.get();
@@ -297,6 +297,7 @@ std::vector<TableDef> Database::tableDefs() const
 {
     if (!impl_) raise(err::ObjectClosed);
     impl_->check();
+    const Conn::ReadScope reading(*impl_->conn);
     QStringList names;
     {
         Conn::Stmt s = impl_->conn->prepare(QStringLiteral(
@@ -312,6 +313,7 @@ TableDef Database::tableDef(const QString& name) const
 {
     if (!impl_) raise(err::ObjectClosed);
     impl_->check();
+    const Conn::ReadScope reading(*impl_->conn);
     const auto info = impl_->conn->tableInfo(name);
     if (!info) raise(err::ItemNotFound);
     TableDef def;
@@ -324,6 +326,7 @@ bool Database::hasTable(const QString& name) const
 {
     if (!impl_) raise(err::ObjectClosed);
     impl_->check();
+    const Conn::ReadScope reading(*impl_->conn);
     return impl_->conn->tableInfo(name) != nullptr;
 }
 

@@ -10,6 +10,10 @@
 //  - A LIKE pattern is an engine pattern (`*` any run, `?` one character, `#` one digit,
 //    `[...]` a class). User text goes through likeLiteral() first so that it matches itself.
 //  - Text compares, sorts, groups and matches without regard to case, accented letters included.
+//  - A text value holds no NUL and is valid UTF-16 (no surrogate out of its pair); any other is
+//    refused with Error(3421), whether bound to a statement, written to a field or written in a
+//    statement's text. TEXT(n) holds n characters counted as code points (a pair is one), alike
+//    through statements and through record edits; a longer text raises 3163.
 //  - Failures are db::Error exceptions carrying the engine's error number and a French
 //    description (3078 table not found, 3061 unknown column, 3265 item not found, ...).
 //  - A file is complete after every commit (rollback journal), so a plain copy is a backup.
@@ -50,6 +54,7 @@ constexpr int ItemNotFound = 3265;      // "Élément non trouvé dans cette col
 constexpr int NotADatabase = 3343;      // "Format de base de données ... non reconnu."
 constexpr int ObjectClosed = 3420;      // "Objet invalide ou n'est plus défini."
 constexpr int TypeMismatch = 3464;      // a conversion error
+constexpr int DataConversion = 3421;    // "Erreur de conversion de type de données." (text with NUL or invalid UTF-16)
 constexpr int Overflow = 6;             // "Dépassement de capacité"
 constexpr int NotInTransaction = 3034;  // commit or rollback without a begin
 constexpr int AccountError = 3029;      // "Compte ou mot de passe incorrect."
@@ -141,10 +146,13 @@ public:
     // double for Single/Double; QDate or QDateTime for Date (QString "dd/MM/yyyy" for the days
     // QDate cannot hold); QString for text. During AddNew/Edit, the values being written.
     QVariant field(const QString& name) const;  // name without regard to case; 3265 when unknown
+    QVariant field(const char* name) const;     // UTF-8; spares the QString a literal would make
     QVariant field(int index) const;
     QVariant operator[](const QString& name) const { return field(name); }
+    QVariant operator[](const char* name) const { return field(name); }
     // Reads a field as the old runtime's text form (dates dd/MM/yyyy, Null as "").
     QString text(const QString& name) const;
+    QString text(const char* name) const;
 
     // Criterion "<field> <op> ?" (op: = <> < > <= >= like), or the literal shapes
     // "num = 5" / "cote = 'X'"; the values in `params` are bound. Returns !noMatch(). On a
@@ -161,6 +169,7 @@ public:
     void addNew();  // the new counter value is readable from here on
     void edit();
     void setField(const QString& name, const QVariant& value);  // converted as the engine did
+    void setField(const char* name, const QVariant& value);
     void setField(int index, const QVariant& value);
     void update();
     void cancelUpdate();

@@ -9,8 +9,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace db::detail {
@@ -39,6 +43,7 @@ constexpr int SelectInExecute = 3065;
 constexpr int DiskIo = 3043;
 constexpr int DiskFull = 3026;
 constexpr int Generic = 3000;
+using err::DataConversion;
 
 // ---- values --------------------------------------------------------------------------------
 // A day/month/year (or ISO) text as ISO "yyyy-MM-dd[ hh:mm:ss]". February 29th is accepted in
@@ -55,13 +60,27 @@ QString quoteIdent(const QString& name);
 QString sqlLiteral(const QVariant& v);  // for DEFAULT clauses only (our own values)
 QVariant parseDefault(const QString& literal, FieldType type);
 
+// False when the text holds a NUL or a surrogate that is not half of a pair: SQLite would cut
+// the one and UTF-8 would turn the other into '?', the engine's one-character wildcard.
+bool validText(QStringView s);
+// Raises DataConversion when !validText(s).
+void requireValidText(QStringView s);
+// Characters as a TEXT(n) column counts them (code points; a surrogate pair is one), as SQLite's
+// length() does in the column's check. The text is valid.
+qsizetype textLength(QStringView s);
+
 // Converts a value written into a field as the engine did; throws Overflow, FieldTooSmall,
-// TypeMismatch. Returns the value in its read form.
+// TypeMismatch, DataConversion. Returns the value in its read form.
 QVariant convertForField(const FieldDef& f, const QVariant& v);
-// Binds a read-form or outside value as a typed parameter.
+// Binds a read-form or outside value as a typed parameter; text is checked by validText().
 void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
+// Stored text as read: the one- to three-byte UTF-8 the layer writes is decoded in one pass,
+// anything else by Qt (which also stands in U+FFFD for bytes that are not UTF-8).
+QString textFromUtf8(const char* p, qsizetype n);
 // A stored date (ISO text bytes) in its read form; other text comes back as text.
 QVariant dateFromBytes(const char* p, int n);
+// The Julian day of "yyyy-MM-dd" bytes naming a day QDate can hold; false for anything else.
+bool isoDayNumber(const char* p, int n, qint64* julianDay);
 
 // Case-insensitive comparison, accented letters folded as the engine's general sort order:
 // letters first compare without accent and case, then accents decide; case never does.
@@ -98,6 +117,115 @@ struct Translated {
 Translated translate(const QString& engineSql, const QVariantList& params);
 
 // ---- connections ---------------------------------------------------------------------------
+// A growable array of plain values whose new room is left unset: the rows are written into it
+// right away (std::vector::resize would clear each row first).
+template <class T>
+class PodArray {
+public:
+    PodArray() = default;
+    PodArray(PodArray&& o) noexcept : p_(std::move(o.p_)), n_(std::exchange(o.n_, 0)), cap_(std::exchange(o.cap_, 0)) {}
+    PodArray& operator=(PodArray&& o) noexcept
+    {
+        p_ = std::move(o.p_);
+        n_ = std::exchange(o.n_, 0);
+        cap_ = std::exchange(o.cap_, 0);
+        return *this;
+    }
+    size_t size() const { return n_; }
+    size_t capacity() const { return cap_; }
+    bool empty() const { return n_ == 0; }
+    T* data() { return p_.get(); }
+    const T* data() const { return p_.get(); }
+    T& operator[](size_t i) { return p_[i]; }
+    const T& operator[](size_t i) const { return p_[i]; }
+    void clear() { n_ = 0; }
+    // Room for k more values at the end; returns where they go.
+    T* extend(size_t k)
+    {
+        if (n_ + k > cap_) grow(n_ + k);
+        T* at = p_.get() + n_;
+        n_ += k;
+        return at;
+    }
+    void push_back(const T& v) { *extend(1) = v; }
+    void append(const T* src, size_t k)
+    {
+        if (k) std::memcpy(extend(k), src, k * sizeof(T));
+    }
+    void assign(size_t k, const T& v)
+    {
+        clear();
+        std::fill_n(extend(k), k, v);
+    }
+    PodArray copy() const  // of its size
+    {
+        PodArray out;
+        out.append(data(), n_);
+        return out;
+    }
+
+private:
+    void grow(size_t need)
+    {
+        const size_t c = std::max({need, cap_ * 2, size_t(64)});
+        std::unique_ptr<T[]> q(new T[c]);
+        if (n_) std::memcpy(q.get(), p_.get(), n_ * sizeof(T));
+        p_ = std::move(q);
+        cap_ = c;
+    }
+    std::unique_ptr<T[]> p_;
+    size_t n_ = 0, cap_ = 0;
+};
+
+// The rows a recordset read: one 8-byte cell and one kind byte per field, row after row, the
+// bytes of text in one arena (turned into a QString only when a field is read).
+struct RowStore {
+    union Cell {
+        qint64 i;  // Int, Bool, the Julian day of a Date, the index of a Var
+        double d;
+        struct {
+            quint32 off, len;
+        } t;
+    };
+    enum Kind : quint8 { Null, Int, Real, Bool, Date, Text, DateText, Blob, Var };
+    PodArray<Cell> cells;
+    PodArray<quint8> kinds;
+    PodArray<char> arena;
+    PodArray<qint64> rowids;
+    PodArray<char> deleted;
+
+    void clear();
+    size_t capacityBytes() const;
+    size_t usedBytes() const;
+    RowStore copy() const;  // of its size
+};
+
+// What the result columns of one statement are: names, types, the table column each comes
+// from, and the name lookups. Described once per statement text while the schema stays the same.
+struct ColumnSet {
+    struct Col {
+        QString name;
+        FieldType type = FieldType::Text;
+        bool typed = false;
+        int tableCol = -1;
+    };
+    // How load() keeps a column's values, from its declared type.
+    enum class Read : quint8 { Untyped, Text, Date, YesNo, Integer, Real };
+    // byLower's ASCII keys in an open-addressed table, so that a field read by name needs
+    // neither a lower-case copy of the name nor an allocation.
+    struct NameKey {
+        QByteArray key;
+        int index;
+        quint32 hash;
+    };
+    std::vector<Col> cols;
+    std::vector<Read> reads;
+    QHash<QString, int> byLower;  // names and "table.name", lower case; the first of a name wins
+    std::vector<NameKey> nameKeys;
+    std::vector<int> nameSlots;  // index into nameKeys, -1 when free
+    bool allMapped = true;       // every column is a column of the recordset's table
+};
+
 struct ColumnInfo {
     FieldDef def;
     bool pk = false;
@@ -120,6 +248,18 @@ struct Conn {
     QString attachedName, attachedPath;
     QHash<QString, sqlite3_stmt*> cache;
     QHash<sqlite3_stmt*, bool> busy;
+    // Statements in the engine's dialect as translated, and table descriptions as read while
+    // the schema stays the same (its version is checked before a description is reused).
+    QHash<QString, Translated> translations;
+    QHash<QString, std::shared_ptr<TableInfo>> tables;
+    // For a statement over one table with a counter: the result column holding the counter
+    // (the row's rowid), or -1. Cleared with `tables`, as are the statements' column sets.
+    QHash<QString, int> counterColumns;
+    QHash<QString, std::shared_ptr<const ColumnSet>> columnSets;
+    int tablesSchema = -1;
+    // Row buffers of closed recordsets, kept so that the next ones write into memory already
+    // mapped: a fresh buffer of a large listing costs a page fault every few rows.
+    std::vector<RowStore> spareRows;
 
     ~Conn();
     // A statement ready to bind: from the cache when it is free. Reset (or finalized) when the
@@ -127,7 +267,25 @@ struct Conn {
     struct Stmt;
     Stmt prepare(const QString& sql, bool cacheIt = true);
     void exec(const QString& sql);              // no result, raises on error
-    std::shared_ptr<TableInfo> tableInfo(const QString& name);  // nullptr when missing
+    // Forgets the descriptions above when the schema changed since they were read.
+    void checkSchema();
+    // Several reads in one read transaction, so the file is locked and checked once for them
+    // (each statement on its own would take and release the lock); none within a transaction.
+    struct ReadScope {
+        explicit ReadScope(Conn& c);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+        Conn& conn;
+        bool began = false;
+    };
+    // nullptr when missing; `schemaChecked` when checkSchema() has just run.
+    std::shared_ptr<TableInfo> tableInfo(const QString& name, bool schemaChecked = false);
+    std::shared_ptr<TableInfo> readTableInfo(const QString& name);  // tableInfo() without the cache
+    // translate() through the cache (statements whose text does not depend on their values).
+    Translated translated(const QString& engineSql, const QVariantList& params);
+    void keepRows(RowStore&& rows);
+    RowStore takeRows();  // the largest kept buffer, or an empty one
     void attach(const QString& name, const QString& canonicalPath);
     void detachExternal();
 };
@@ -188,46 +346,32 @@ struct Database::Impl {
 };
 
 struct Recordset::Impl {
-    struct Col {
-        QString name;
-        FieldType type = FieldType::Text;
-        bool typed = false;
-        int tableCol = -1;
-    };
+    using Col = detail::ColumnSet::Col;
+    using Read = detail::ColumnSet::Read;
     enum class Mode { None, AddNew, Edit };
+    using Cell = detail::RowStore::Cell;
+    using Kind = detail::RowStore::Kind;
 
     std::shared_ptr<Database::Impl> dbi;
     bool open = true;
     RecordsetType type = RecordsetType::Dynaset;
-    QString sql;  // translated, first column the rowid when updatable
+    QString sql;  // translated
     QVariantList params;
-    bool hasRowid = false;
+    bool hasRowid = false;   // the rows' rowids are known, from one of these two:
+    bool rowidFirst = false; // the statement's first column, hidden, is the rowid
+    int counterColumn = -1;  // the result column of the table's counter, which is its rowid
     bool updatable = false;
     std::shared_ptr<detail::TableInfo> table;
     QString alias;  // the table's name in the statement
-    std::vector<Col> cols;
-    QHash<QString, int> colByLower;
+    std::shared_ptr<const detail::ColumnSet> columns;  // null until the first load
     int ncols = 0;
     // Rows as read, rows * ncols cells: kept in SQLite's own form and turned into a QVariant only
     // when a field is read; rows written through the recordset hold their values.
-    struct Cell {
-        enum Kind : quint8 { Null, Int, Real, Bool, Text, DateText, Blob, Var } kind = Null;
-        union {
-            qint64 i;
-            double d;
-            struct {
-                quint32 off, len;
-            } t;
-        };
-        Cell() : i(0) {}
-    };
-    std::vector<Cell> cells;
-    std::string arena;
+    detail::RowStore st;
     std::vector<QVariant> written;
     QVariant value(size_t cell) const;
+    QString textAt(int index) const;  // Recordset::text() of a field of the current row
     void storeRow(size_t firstCell, const std::vector<QVariant>& row);
-    std::vector<qint64> rowids;
-    std::vector<char> deleted;
     int live = 0;  // rows not deleted
     int pos = 0;   // -1 before the first, n after the last
     bool noMatch = false;
@@ -239,11 +383,32 @@ struct Recordset::Impl {
     QHash<qint64, int> posOfRowid;
     bool posIndexBuilt = false;
 
-    int rows() const { return static_cast<int>(rowids.size()); }
+    ~Impl();
+    int rows() const { return static_cast<int>(st.rowids.size()); }
+    // The current row can be read as stored (open, no AddNew/Edit, on a live row). Closing a
+    // database closes its recordsets, so `open` covers the database too.
+    bool readable() const
+    {
+        return open && mode == Mode::None && size_t(pos) < st.deleted.size() && !st.deleted[size_t(pos)];
+    }
     void check() const;
     void load();
+    std::shared_ptr<detail::ColumnSet> describeColumns(sqlite3_stmt* s, int off) const;
+    // Takes `plain` as the statement, the rowid read from the table's counter column, when
+    // `plain` selects that column; false otherwise.
+    bool takeRowidFromCounter(detail::Conn& c, const QString& plain);
     void closeNow();
+    void releaseRows();
     int column(const QString& name) const;  // 3265 when unknown
+    // The index byLower gives an ASCII name, without regard to case; -1 when not there (or not
+    // ASCII), and column() then decides. n < 0 for a C string.
+    template <class Ch>
+    int quickColumn(const Ch* name, qsizetype n) const;
+    struct NameMemo {
+        const void* name = nullptr;
+        int key = 0;
+    };
+    mutable std::array<NameMemo, 8> nameMemo;  // by the address of the name (8: the hash's top 3 bits)
     void requireCurrent() const;
     void requireUpdatable() const;
     void seekFrom(int start, int step);

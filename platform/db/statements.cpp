@@ -22,6 +22,7 @@ static bool dateLiteral(const QString& inner, QString* iso)
 
 std::vector<Tok> tokenize(const QString& sql)
 {
+    requireValidText(sql);  // a text literal is held to the rule of a bound text
     std::vector<Tok> out;
     const int n = sql.size();
     int i = 0;

@@ -2,9 +2,15 @@
 #include "platform/db/db_internal.h"
 
 #include <QDateTime>
+#include <QtEndian>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 namespace db {
@@ -74,6 +80,7 @@ QString describe(int number, const QString& arg)
     case err::NotADatabase: return QStringLiteral("Format de base de données « %1 » non reconnu.").arg(arg);
     case err::ObjectClosed: return QStringLiteral("Objet invalide ou n'est plus défini.");
     case err::TypeMismatch: return QStringLiteral("Type de données incompatible dans l'expression du critère.");
+    case err::DataConversion: return QStringLiteral("Erreur de conversion de type de données.");
     case err::NotInTransaction:
         return QStringLiteral("Vous avez essayé de valider ou d'annuler une transaction sans avoir d'abord "
                               "commencé une transaction.");
@@ -240,6 +247,18 @@ QVariant readIsoDate(const QString& iso)
     return date;
 }
 
+// "yyyy-MM-dd" of a day of the years 1 to 9999, written here: QDate::toString goes through the
+// locale's formatting, which costs more than the write of the row.
+static bool isoDayBytes(QDate d, char* out)
+{
+    int y, m, day;
+    d.getDate(&y, &m, &day);
+    if (y < 1 || y > 9999) return false;
+    const int digits[] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10, -1, m / 10, m % 10, -1, day / 10, day % 10};
+    for (int i = 0; i < 10; ++i) out[i] = digits[i] < 0 ? '-' : char('0' + digits[i]);
+    return true;
+}
+
 QString isoOf(const QVariant& v, bool* ok)
 {
     *ok = true;
@@ -247,6 +266,8 @@ QString isoOf(const QVariant& v, bool* ok)
     case QMetaType::QDate: {
         const QDate d = v.toDate();
         if (!d.isValid()) break;
+        char day[10];
+        if (isoDayBytes(d, day)) return QString::fromLatin1(day, 10);
         return d.toString(QStringLiteral("yyyy-MM-dd"));
     }
     case QMetaType::QDateTime: {
@@ -407,6 +428,33 @@ QString columnSql(const FieldDef& f, bool primaryKey, bool unique)
     return s;
 }
 
+bool validText(QStringView s)
+{
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c == 0) return false;
+        if ((c & 0xF800) != 0xD800) continue;
+        if (c >= 0xDC00 || i + 1 == n || (p[i + 1] & 0xFC00) != 0xDC00) return false;
+        ++i;
+    }
+    return true;
+}
+
+void requireValidText(QStringView s)
+{
+    if (!validText(s)) raise(err::DataConversion);
+}
+
+qsizetype textLength(QStringView s)
+{
+    qsizetype n = s.size();
+    for (const QChar c : s)
+        if ((c.unicode() & 0xFC00) == 0xDC00) --n;
+    return n;
+}
+
 static bool toNumber(const QVariant& v, double* out)
 {
     switch (v.typeId()) {
@@ -454,7 +502,8 @@ QVariant convertForField(const FieldDef& f, const QVariant& v)
     case FieldType::Text:
     case FieldType::Memo: {
         const QString s = textOf(v);
-        if (f.type == FieldType::Text && s.size() > (f.size > 0 ? f.size : 255)) raise(err::FieldTooSmall);
+        requireValidText(s);
+        if (f.type == FieldType::Text && textLength(s) > (f.size > 0 ? f.size : 255)) raise(err::FieldTooSmall);
         return s;
     }
     case FieldType::SmallInt:
@@ -514,6 +563,11 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
     case QMetaType::Float: sqlite3_bind_double(st, index, v.toDouble()); return;
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
+        char day[10];
+        if (v.typeId() == QMetaType::QDate && isoDayBytes(*static_cast<const QDate*>(v.constData()), day)) {
+            sqlite3_bind_text(st, index, day, 10, SQLITE_TRANSIENT);
+            return;
+        }
         bool ok;
         const QByteArray b = isoOf(v, &ok).toUtf8();
         if (!ok) {
@@ -529,33 +583,105 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
         return;
     }
     default: {
-        const QByteArray b = v.toString().toUtf8();
+        const QString s = v.toString();
+        requireValidText(s);
+        const QByteArray b = s.toUtf8();
         sqlite3_bind_text(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         return;
     }
     }
 }
 
+namespace {
+
+// Decodes into `o`, room for n units; returns the units written, or -1 when Qt's decoder is to
+// decide (four-byte characters, a BOM, bytes that are not UTF-8).
+qsizetype decodeUtf8(const char* p, qsizetype n, char16_t* o)
+{
+    char16_t* const first = o;
+    const auto* s = reinterpret_cast<const uchar*>(p);
+    const uchar* const end = s + n;
+    while (s < end) {
+        const unsigned c = *s;
+        if (c < 0x80) {
+#ifdef __SSE2__
+            // ASCII runs eight bytes at a time; the last eight bytes of the text may overlap
+            // bytes already written, which, being ASCII too, land where they already are.
+            const uchar* chunk = end - s >= 8 ? s : (n >= 8 ? end - 8 : nullptr);
+            if (chunk) {
+                const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(chunk));
+                if (!_mm_movemask_epi8(bytes)) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o - (s - chunk)), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+                    o += 8 - (s - chunk);
+                    s = chunk + 8;
+                    continue;
+                }
+            }
+#endif
+            *o++ = char16_t(c);
+            ++s;
+        } else if (c >= 0xC2 && c < 0xE0 && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
+            *o++ = char16_t(((c & 0x1F) << 6) | (s[1] & 0x3F));
+            s += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
+            const unsigned u = ((c & 0x0F) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFEFF) return -1;  // Qt drops a leading BOM
+            *o++ = char16_t(u);
+            s += 3;
+        } else {
+            return -1;
+        }
+    }
+    return o - first;
+}
+
+}  // namespace
+
+QString textFromUtf8(const char* p, qsizetype n)
+{
+    if (n == 0) return QString::fromUtf8(p, 0);
+    if (n <= 256) {  // decoded on the stack, then one allocation of the exact size
+        char16_t units[256];
+        const qsizetype k = decodeUtf8(p, n, units);
+        return k < 0 ? QString::fromUtf8(p, n) : QString(reinterpret_cast<const QChar*>(units), k);
+    }
+    QString out(n, Qt::Uninitialized);
+    const qsizetype k = decodeUtf8(p, n, reinterpret_cast<char16_t*>(out.data()));
+    if (k < 0) return QString::fromUtf8(p, n);
+    if (k != n) out.truncate(k);
+    return out;
+}
+
+// The day number is computed here: QDate(y, m, d) checks and converts through the calendar
+// system, which costs more than the rest of a field read.
+bool isoDayNumber(const char* p, int n, qint64* julianDay)
+{
+    if (n != 10) return false;
+    // "yyyy-mm-" as one word: the dashes where they belong, digits elsewhere (a byte is a digit
+    // when neither adding 0x46 nor taking 0x30 sets its top bit).
+    const quint64 w = qFromLittleEndian<quint64>(p);
+    constexpr quint64 dashes = 0xFF0000FF00000000ull, dashBytes = 0x2D00002D00000000ull;
+    if ((w & dashes) != dashBytes || unsigned(p[8] - '0') > 9 || unsigned(p[9] - '0') > 9) return false;
+    const quint64 x = (w & ~dashes) | 0x3000003000000000ull;
+    if (((x + 0x4646464646464646ull) | (x - 0x3030303030303030ull) | x) & 0x8080808080808080ull) return false;
+    const int y = (p[0] - '0') * 1000 + (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+    const int m = (p[5] - '0') * 10 + (p[6] - '0'), d = (p[8] - '0') * 10 + (p[9] - '0');
+    static const int dim[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || unsigned(m - 1) > 11 || d < 1) return false;
+    if (d > dim[m - 1] && !(m == 2 && d == 29 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)))
+        return false;  // 29/02/1900 is kept as text
+    // Julian day of a proleptic Gregorian date (the calendar QDate uses).
+    const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
+    *julianDay = d + (153 * mm + 2) / 5 + 365LL * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+    return true;
+}
+
 // ISO date read straight from the stored bytes; anything else comes back as text.
 QVariant dateFromBytes(const char* p, int n)
 {
-    auto num = [&](int at, int len, bool* ok) {
-        int x = 0;
-        for (int i = at; i < at + len; ++i) {
-            if (p[i] < '0' || p[i] > '9') *ok = false;
-            x = x * 10 + (p[i] - '0');
-        }
-        return x;
-    };
-    bool ok = (n == 10 || n == 19) && p[4] == '-' && p[7] == '-';
-    if (ok && n == 10) {
-        const int y = num(0, 4, &ok), m = num(5, 2, &ok), d = num(8, 2, &ok);
-        if (ok) {
-            const QDate date(y, m, d);
-            if (date.isValid()) return date;
-        }
-    }
-    return readIsoDate(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
+    qint64 jd;
+    if (isoDayNumber(p, n, &jd)) return QDate::fromJulianDay(jd);
+    return readIsoDate(QString::fromUtf8(p, n));
 }
 
 // ---- text comparison -----------------------------------------------------------------------
@@ -606,8 +732,7 @@ static int collate(void*, int n1, const void* p1, int n2, const void* p2)
         }
         return n1 - n2;
     }
-    return textCompare(QString::fromUtf8(reinterpret_cast<const char*>(a), n1),
-                       QString::fromUtf8(reinterpret_cast<const char*>(b), n2));
+    return textCompare(textFromUtf8(reinterpret_cast<const char*>(a), n1), textFromUtf8(reinterpret_cast<const char*>(b), n2));
 }
 
 // ---- LIKE patterns -------------------------------------------------------------------------
@@ -711,7 +836,7 @@ bool matchCompiled(const Pattern& p, const QString& v)
 
 QString argText(sqlite3_value* v)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    return textFromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
 void likeFunc(sqlite3_context* ctx, int, sqlite3_value** argv)

@@ -1,5 +1,10 @@
-// Recordset semantics: moves, finds, additions, deletions, keyless tables, requery, closing.
+// Recordset semantics: moves, finds, additions, deletions, keyless tables, requery, closing,
+// field names, large listings and tables changed by another program.
 #include "db_fixture.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -141,6 +146,95 @@ TEST_F(Recordsets, UseAfterCloseRaisesAndNeverCrashes)
     db::Recordset r2 = reopened.openRecordset("famille");
     r2.close();
     EXPECT_EQ(errorOf([&] { r2.recordCount(); }), db::err::ObjectClosed);
+}
+
+TEST_F(Recordsets, FieldsAreFoundByNameWithoutRegardToCase)
+{
+    d.execute("CREATE TABLE designat ([Désignation] TEXT(30), famille SMALLINT, num COUNTER CONSTRAINT MaCle PRIMARY KEY)");
+    d.execute("insert into designat ([Désignation], famille) values ('Rame A4', 1)");
+    db::Recordset rs = d.openRecordset("select d.*, f.fam from designat d, famille f where f.num = d.famille");
+    struct Case {
+        QString name;
+        QVariant value;  // invalid: 3265
+    };
+    const Case cases[] = {
+        {"famille", 1},         {"FAMILLE", 1},         {"Famille", 1},
+        {"fam", "Papier"},      {"[fam]", "Papier"},    {"designat.famille", 1},
+        {"f.fam", "Papier"},    {"num", 1},             {QString::fromUtf8("Désignation"), "Rame A4"},
+        {QString::fromUtf8("DÉSIGNATION"), "Rame A4"},  {"absent", {}}, {"", {}},
+    };
+    for (const Case& c : cases) {
+        const QByteArray utf8 = c.name.toUtf8();
+        for (const bool literal : {false, true}) {
+            QVariant got;
+            const int e = errorOf([&] { got = literal ? rs.field(utf8.constData()) : rs.field(c.name); });
+            EXPECT_EQ(e, c.value.isValid() ? 0 : db::err::ItemNotFound) << utf8.constData();
+            if (c.value.isValid()) {
+                EXPECT_EQ(got, c.value) << utf8.constData();
+                EXPECT_EQ(literal ? rs.text(utf8.constData()) : rs.text(c.name), c.value.toString()) << utf8.constData();
+            }
+        }
+    }
+}
+
+TEST_F(Recordsets, EveryListingReadsItsOwnRows)
+{
+    // Listings large enough that the rows of one are kept in memory for the next.
+    d.execute("CREATE TABLE t (nom TEXT(30), n INTEGER, d DATE, num COUNTER CONSTRAINT MaCle PRIMARY KEY)");
+    ws.beginTrans();
+    for (int i = 1; i <= 3000; ++i)
+        d.execute("insert into t (nom, n, d) values (?, ?, ?)", {QString::fromUtf8("Élève %1").arg(i), i, QDate(2024, 1, 1).addDays(i)});
+    ws.commitTrans();
+    auto check = [](db::Recordset& rs, int first, int count) {
+        int n = 0;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++n) {
+            const int i = first + n;
+            if (rs.field("n").toInt() != i || rs.text("nom") != QString::fromUtf8("Élève %1").arg(i) ||
+                rs.field("d").toDate() != QDate(2024, 1, 1).addDays(i))
+                return false;
+        }
+        return n == count;
+    };
+    {
+        db::Recordset all = d.openRecordset("select * from t order by num");
+        EXPECT_TRUE(check(all, 1, 3000));
+    }
+    db::Recordset few = d.openRecordset("select * from t where n > ? order by num", db::RecordsetType::Dynaset, {2990});
+    EXPECT_TRUE(check(few, 2991, 10));
+    db::Recordset rest = d.openRecordset("select nom, n, d from t where n <= 2000 order by n");
+    EXPECT_TRUE(check(rest, 1, 2000));
+    rest.moveFirst();
+    rest.edit();
+    rest.setField("nom", "Autre");
+    rest.update();
+    d.execute("delete * from t where n > 2000 and n <= 2990");
+    few.requery();
+    EXPECT_TRUE(check(few, 2991, 10));
+    db::Recordset again = d.openRecordset("t", db::RecordsetType::Table);
+    EXPECT_EQ(again.recordCount(), 2010);
+    EXPECT_EQ(again.text("nom"), "Autre");
+    again.moveLast();
+    EXPECT_EQ(again.field("n").toInt(), 3000);
+}
+
+TEST_F(Recordsets, ATableChangedByAnotherProgramIsReadWithItsNewColumns)
+{
+    db::Recordset before = d.openRecordset("select * from famille order by num");
+    EXPECT_EQ(before.fieldCount(), 3);
+    EXPECT_EQ(d.tableDef("famille").fieldCount(), 3);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file("invent.mdb")).constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "ALTER TABLE famille ADD COLUMN code INTEGER; UPDATE famille SET code = num * 10",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    db::Recordset after = d.openRecordset("select * from famille order by num");
+    ASSERT_EQ(after.fieldCount(), 4);
+    EXPECT_EQ(after.field("code").toInt(), 10);
+    EXPECT_EQ(d.tableDef("famille").fieldCount(), 4);
+    db::Recordset table = d.openRecordset("famille", db::RecordsetType::Table);
+    table.moveLast();
+    EXPECT_EQ(table.field(3).toInt(), 30);
 }
 
 }  // namespace

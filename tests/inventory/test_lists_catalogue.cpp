@@ -46,7 +46,7 @@ protected:
     bool perm() const { return GetParam().kind == ListKind::Desi_Per; }
     QString fields() const
     {
-        return member().frenchField + "," + member().arabicField + "," + member().parentField +
+        return member().list.fields[0] + "," + member().list.fields[1] + "," + member().list.fields[2] +
                (perm() ? ",Unite" : "");
     }
     qint64 addParent(const QString& name)
@@ -58,7 +58,7 @@ protected:
     {
         QVariantList v{f, a, parent};
         if (perm()) v << "Kg";
-        return add(base(), member().table, fields(), v);
+        return add(base(), member().list.table, fields(), v);
     }
     Catalogue::Save addNew(Catalogue& l, const QString& f, const QString& a, int parent = 0)
     {
@@ -88,7 +88,7 @@ TEST_P(CatalogueTest, EmptyTableThenFirstRecord)
     EXPECT_TRUE(l.gridEnabled());
     EXPECT_EQ(l.cells(0)[1], " Table");
     EXPECT_EQ(l.cells(0).last(), " Bureau");
-    EXPECT_EQ(dump(base(), member().table, fields()).value(0),
+    EXPECT_EQ(dump(base(), member().list.table, fields()).value(0),
               "Table|طاولة|" + QString::number(p) + (perm() ? "|Kg" : ""));
 }
 
@@ -98,7 +98,7 @@ TEST_P(CatalogueTest, NoParentToChooseRefusesTheSave)
     l.load();
     EXPECT_EQ(addNew(l, "Table", "طاولة", -1), Catalogue::Save::Incomplete);
     EXPECT_EQ(messages->last().text, "Saisie incomplète");
-    EXPECT_EQ(count(base(), member().table), 0);
+    EXPECT_EQ(count(base(), member().list.table), 0);
 }
 
 TEST_P(CatalogueTest, DuplicateInEitherLanguageOverTheWholeTable)
@@ -111,15 +111,15 @@ TEST_P(CatalogueTest, DuplicateInEitherLanguageOverTheWholeTable)
     // A filter hides "Armoire": its names are still taken.
     ASSERT_TRUE(l.filter("B", 0));
     ASSERT_EQ(l.count(), 1);
-    const QStringList before = dump(base(), member().table, fields());
+    const QStringList before = dump(base(), member().list.table, fields());
     EXPECT_EQ(addNew(l, "Armoire", "جديد"), Catalogue::Save::Duplicate);
     EXPECT_EQ(messages->last().text, GetParam().duplicate);
     EXPECT_EQ(messages->last().icon, ui::Icon::Exclamation);
     EXPECT_EQ(addNew(l, "Chaise", "خزانة"), Catalogue::Save::Duplicate);
-    EXPECT_EQ(dump(base(), member().table, fields()), before);
+    EXPECT_EQ(dump(base(), member().list.table, fields()), before);
     // Another case is another name.
     EXPECT_EQ(addNew(l, "ARMOIRE", "جديد"), Catalogue::Save::Written);
-    EXPECT_EQ(count(base(), member().table), 3);
+    EXPECT_EQ(count(base(), member().list.table), 3);
 
     // A record modified keeps its own names; it may not take another's.
     Catalogue m(member());
@@ -136,18 +136,18 @@ TEST_P(CatalogueTest, UnchangedSaveWritesNothing)
     addRow("Table", "طاولة", p);
     Catalogue l(member());
     l.load();
-    const QStringList before = dump(base(), member().table, fields());
+    const QStringList before = dump(base(), member().list.table, fields());
     ASSERT_TRUE(l.startModify());
     const Catalogue::Save s = l.save();
     EXPECT_EQ(s, perm() ? Catalogue::Save::Unchanged : Catalogue::Save::Written);
-    EXPECT_EQ(dump(base(), member().table, fields()), before);
+    EXPECT_EQ(dump(base(), member().list.table, fields()), before);
     EXPECT_EQ(messages->count(), 0);
 
     // Changing only the parent saves it.
     ASSERT_TRUE(l.startModify());
     l.parent = 1;  // "Classe", by name
     EXPECT_EQ(l.save(), Catalogue::Save::Written);
-    EXPECT_EQ(dump(base(), member().table, member().parentField), QStringList{QString::number(q)});
+    EXPECT_EQ(dump(base(), member().list.table, member().list.fields[2]), QStringList{QString::number(q)});
 }
 
 TEST_P(CatalogueTest, DeleteRefusedWhileReferencedAllowedOtherwise)
@@ -162,13 +162,13 @@ TEST_P(CatalogueTest, DeleteRefusedWhileReferencedAllowedOtherwise)
     EXPECT_EQ(l.remove(), Catalogue::Delete::Refused);
     EXPECT_EQ(messages->last().text, GetParam().blocked);
     EXPECT_EQ(messages->last().icon, GetParam().blockedIcon);
-    EXPECT_EQ(count(base(), member().table), 2);
+    EXPECT_EQ(count(base(), member().list.table), 2);
 
     messages->script(ui::Answer::Yes);
     l.select(1);
     EXPECT_EQ(l.remove(), Catalogue::Delete::Deleted);
     EXPECT_EQ(messages->last().text, "Confirmer supression de ligne N°  2");
-    EXPECT_EQ(dump(base(), member().table, "num"), QStringList{QString::number(k1)});
+    EXPECT_EQ(dump(base(), member().list.table, "num"), QStringList{QString::number(k1)});
 }
 
 TEST_P(CatalogueTest, FilterTakesQuotesAndWildcardsAsText)
@@ -197,7 +197,7 @@ TEST_P(CatalogueTest, FilterTakesQuotesAndWildcardsAsText)
     EXPECT_EQ(l.count(), 2);
     EXPECT_TRUE(l.filter("", 0));
     EXPECT_EQ(l.count(), 3);
-    EXPECT_EQ(count(base(), member().table), 3);
+    EXPECT_EQ(count(base(), member().list.table), 3);
 }
 
 TEST_P(CatalogueTest, WindowTypesFirstLetterAndListsParents)

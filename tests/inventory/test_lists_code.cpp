@@ -58,10 +58,10 @@ class CodeListTest : public ListsFixture, public ::testing::WithParamInterface<C
 protected:
     const lists::CodeListMember& member() const { return lists::codeListMember(GetParam().kind); }
     db::Database& base() const { return GetParam().yearly ? year() : main(); }
-    QString fields() const { return member().frenchField + "," + member().arabicField; }
+    QString fields() const { return member().list.fields[0] + "," + member().list.fields[1]; }
     qint64 addRow(const QString& f, const QString& a)
     {
-        return add(base(), member().table, fields(), {f, a});
+        return add(base(), member().list.table, fields(), {f, a});
     }
     // New entry through the list, as the entry panel's OK does.
     CodeList::Save addNew(CodeList& l, const QString& f, const QString& a)
@@ -86,8 +86,8 @@ TEST_P(CodeListTest, EmptyTableThenFirstEntry)
     EXPECT_EQ(addNew(l, "  Achat ", " شراء "), CodeList::Save::Written);
     ASSERT_EQ(l.count(), 1);
     EXPECT_FALSE(l.newMode());
-    EXPECT_EQ(dump(base(), member().table, fields()), QStringList{"Achat|شراء"});
-    EXPECT_EQ(dump(base(), member().table, "num"), QStringList{QString::number(l.key(0))});
+    EXPECT_EQ(dump(base(), member().list.table, fields()), QStringList{"Achat|شراء"});
+    EXPECT_EQ(dump(base(), member().list.table, "num"), QStringList{QString::number(l.key(0))});
 }
 
 TEST_P(CodeListTest, DuplicateInEitherLanguage)
@@ -95,14 +95,14 @@ TEST_P(CodeListTest, DuplicateInEitherLanguage)
     addRow("Achat", "شراء");
     CodeList l(member());
     l.load();
-    const QStringList before = dump(base(), member().table, fields());
+    const QStringList before = dump(base(), member().list.table, fields());
 
     EXPECT_EQ(addNew(l, " Achat ", "جديد"), CodeList::Save::Duplicate);
     EXPECT_EQ(messages->last().text, GetParam().duplicate);
     EXPECT_EQ(messages->last().icon, ui::Icon::Exclamation);
     EXPECT_EQ(messages->last().title, "ATTENTION");
     EXPECT_EQ(addNew(l, "Autre", "شراء"), CodeList::Save::Duplicate);
-    EXPECT_EQ(dump(base(), member().table, fields()), before);
+    EXPECT_EQ(dump(base(), member().list.table, fields()), before);
 
     // Case counts: another case is another name.
     EXPECT_EQ(addNew(l, "ACHAT", "جديد"), CodeList::Save::Written);
@@ -124,7 +124,7 @@ TEST_P(CodeListTest, UnchangedSaveWritesNothing)
     const int before = messages->count();
     EXPECT_EQ(l.save(), CodeList::Save::Unchanged);
     EXPECT_EQ(messages->count(), before);
-    EXPECT_EQ(dump(base(), member().table, fields()), QStringList{"Don|هبة"});
+    EXPECT_EQ(dump(base(), member().list.table, fields()), QStringList{"Don|هبة"});
 
     // Blank boxes are incomplete, whatever their reference values.
     l.startNew();
@@ -151,7 +151,7 @@ TEST_P(CodeListTest, DeleteRefusedWhileReferencedAllowedOtherwise)
     EXPECT_EQ(messages->last().text, GetParam().blocked);
     EXPECT_EQ(messages->last().buttons, ui::Buttons::Ok);
     EXPECT_EQ(messages->last().icon, ui::Icon::None);
-    EXPECT_EQ(count(base(), member().table), 3);
+    EXPECT_EQ(count(base(), member().list.table), 3);
 
     messages->script(ui::Answer::No);
     l.select(2);
@@ -163,7 +163,7 @@ TEST_P(CodeListTest, DeleteRefusedWhileReferencedAllowedOtherwise)
     EXPECT_EQ(l.remove(), CodeList::Delete::Deleted);
     EXPECT_EQ(l.count(), 2);
     EXPECT_EQ(l.selectedRow(), 0);
-    EXPECT_EQ(dump(base(), member().table, "num"), (QStringList{QString::number(k1), QString::number(k2)}));
+    EXPECT_EQ(dump(base(), member().list.table, "num"), (QStringList{QString::number(k1), QString::number(k2)}));
 
     // Deleting the only unreferenced row left: then the last one once its reference is gone.
     messages->script(ui::Answer::Yes);
@@ -191,8 +191,8 @@ TEST_P(CodeListTest, WindowShowsRowsWithMarginsAndTypesFirstLetter)
     lists::CodeListWindow w(member());
     auto* grid = w.findChild<ui::Grid*>("Grid1_0");
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->text(0, 0), QString(member().loadBefore, ' ') + "Don");
-    EXPECT_EQ(grid->text(0, 1), "هبة" + QString(member().loadAfter, ' '));
+    EXPECT_EQ(grid->text(0, 0), QString(member().loaded.before, ' ') + "Don");
+    EXPECT_EQ(grid->text(0, 1), "هبة" + QString(member().loaded.after, ' '));
     EXPECT_EQ(grid->highlightedRow(), 0);
 
     w.cmdNew();
@@ -202,16 +202,16 @@ TEST_P(CodeListTest, WindowShowsRowsWithMarginsAndTypesFirstLetter)
     EXPECT_EQ(french->text(), "Achat");
     arabic->typeText("شراء");
     w.panelOk();
-    EXPECT_EQ(grid->text(1, 0), QString(member().saveBefore, ' ') + "Achat");
+    EXPECT_EQ(grid->text(1, 0), QString(member().saved.before, ' ') + "Achat");
     EXPECT_EQ(grid->currentGridRow(), 1);
-    EXPECT_EQ(w.list().selectedRow(), member().selectNewRow ? 1 : 0);
+    EXPECT_EQ(w.list().selectedRow(), member().list.newRowSelected ? 1 : 0);
     EXPECT_EQ(grid->key(1), std::optional<qint64>(w.list().key(1)));
 }
 
-// The member's name as the menus know its list.
-std::string memberName(const ::testing::TestParamInfo<CodeCase>& info)
+// The window's name, so that a case is named by its member.
+std::string memberName(ListKind kind)
 {
-    switch (info.param.kind) {
+    switch (kind) {
     case ListKind::Origine_Perm: return "Origine_Perm";
     case ListKind::Affect_Perm: return "Affect_Perm";
     case ListKind::Famille_Per: return "Famille_Per";
@@ -220,11 +220,12 @@ std::string memberName(const ::testing::TestParamInfo<CodeCase>& info)
     case ListKind::Sortie: return "Sortie";
     case ListKind::Affect: return "Affect";
     case ListKind::Sortie_Perm: return "Sortie_Perm";
-    default: return "Other" + std::to_string(info.index);
+    default: return "other";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, CodeListTest, ::testing::ValuesIn(codeCases()), memberName);
+INSTANTIATE_TEST_SUITE_P(Members, CodeListTest, ::testing::ValuesIn(codeCases()),
+                         [](const auto& info) { return memberName(info.param.kind); });
 
 TEST(ListsFirstLetter, LowersCodes97To132WhileTheBoxIsBlank)
 {

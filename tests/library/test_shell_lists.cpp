@@ -1,15 +1,21 @@
-// The list editor F_2 on each of its four lists, the classes window and the class numbering,
+// The name lists of F_2 on each of its four kinds, the classes of F_Classe and the class
+// numbering, driven through their plain classes, each window checked once as it shows them;
 // and the class initialisation.
 #include "test_shell_fixture.h"
 
-#include "library/lists/classes.h"
 #include "library/lists/class_init.h"
+#include "library/lists/class_list.h"
+#include "library/lists/classes.h"
 #include "library/lists/list_editor.h"
+#include "library/lists/name_list.h"
 
 #include <QComboBox>
 #include <QLabel>
 
 using shelltest::ShellTest;
+using Removal = keyed::List::Removal;
+using Save = lib::EntryList::Save;
+using Open = lib::EntryList::Open;
 
 namespace {
 
@@ -17,97 +23,160 @@ struct ListKind {
     int16_t genre;
     const char* table;
     const char* titre;
+    const char* livreColumn;  // the column of a title that refers to an entry
 };
 
 class ListEditor : public ShellTest, public ::testing::WithParamInterface<ListKind> {
 protected:
-    std::unique_ptr<lib::F_2> open()
+    QString table() const { return QString::fromLatin1(GetParam().table); }
+    lib::NameList opened()
     {
-        globals::Mode_Dialogue = GetParam().genre;
-        return std::make_unique<lib::F_2>();
+        lib::NameList l(GetParam().genre);
+        l.load();
+        return l;
     }
-    QVariantList names()
+    static Save add(lib::NameList& l, const QString& fr, const QString& ar)
     {
-        return values(QStringLiteral("select * from %1 order by Num").arg(QString::fromLatin1(GetParam().table)));
+        l.startNew();
+        l.french = fr;
+        l.arabic = ar;
+        return l.save();
     }
-    static void type(lib::F_2& w, const QString& fr, const QString& ar)
+    QVariant numOf(const QString& name)
     {
-        w.texte(0)->setText(fr);
-        w.texte(1)->setText(ar);
-        w.cmdValider();
+        return values(QStringLiteral("select Num from %1 where %1 = '%2'").arg(table(), name)).value(0);
     }
 };
 
 TEST_P(ListEditor, EmptyListOpensOnANewEntryAndHandsBackWhatWasAdded)
 {
     started();
-    auto w = open();
-    EXPECT_EQ(w->findChild<ui::Panel3D*>(QStringLiteral("SSPanel1"))->caption(),
-              QString::fromUtf8(GetParam().titre));
-    EXPECT_TRUE(w->enSaisie());
-    type(*w, QStringLiteral("  Zola "), QStringLiteral("زولا"));
-    EXPECT_FALSE(w->enSaisie());
-    w->cmdNouveau();
-    type(*w, QStringLiteral("Balzac"), QStringLiteral("بلزاك"));
-    ASSERT_EQ(w->nombreLignes(), 2);
-    EXPECT_EQ(w->grid()->text(1, 0), QStringLiteral("Balzac"));
-    EXPECT_EQ(w->grid()->text(0, 0), QStringLiteral("Zola"));  // stored trimmed
-    const QVariantList nums = values(QStringLiteral("select Num from %1 where %1 = 'Balzac'")
-                                         .arg(QString::fromLatin1(GetParam().table)));
-    w->cmdQuitter();
-    EXPECT_EQ(globals::Texte_Temp_2, nums.value(0).toString());
+    lib::NameList l = opened();
+    EXPECT_EQ(l.count(), 0);
+    EXPECT_TRUE(l.newMode());
+    EXPECT_EQ(l.handBack(), QString());
+    EXPECT_EQ(add(l, QStringLiteral("  Zola "), QStringLiteral("زولا")), Save::Written);
+    EXPECT_EQ(add(l, QStringLiteral("Balzac"), QStringLiteral("بلزاك")), Save::Written);
+    ASSERT_EQ(l.count(), 2);
+    // A new entry stays at the foot, numbered, and is the one handed back.
+    EXPECT_EQ(l.rows().cells(1), (QStringList{QStringLiteral("Balzac"), QStringLiteral("بلزاك"), QStringLiteral(" 2")}));
+    EXPECT_EQ(l.rows().cells(0)[0], QStringLiteral("Zola"));  // stored trimmed
+    EXPECT_EQ(l.selectedRow(), 1);
+    EXPECT_EQ(l.handBack(), numOf(QStringLiteral("Balzac")).toString());
 }
 
 TEST_P(ListEditor, RefusesAMissingNameAndTheLastEntry)
 {
     started();
-    auto w = open();
+    lib::NameList l = opened();
     ui::MessageInterceptor box;
-    type(*w, QStringLiteral("Seul"), QStringLiteral(" "));
+    EXPECT_EQ(add(l, QStringLiteral("Seul"), QStringLiteral(" ")), Save::Incomplete);
     EXPECT_EQ(box.last().text, QStringLiteral("Dénomination omise"));
     EXPECT_EQ(box.last().title, QStringLiteral("ATTENTION"));
-    EXPECT_TRUE(w->enSaisie());
-    w->texte(1)->setText(QStringLiteral("وحيد"));
-    w->cmdValider();
-    w->cmdSupprimer();
+    EXPECT_TRUE(l.newMode());
+    l.arabic = QStringLiteral("وحيد");
+    EXPECT_EQ(l.save(), Save::Written);
+    EXPECT_EQ(l.remove(), Removal::Refused);
     EXPECT_EQ(box.last().text, QStringLiteral("Suppression non autorisée"));
-    EXPECT_EQ(w->nombreLignes(), 1);
+    EXPECT_EQ(box.last().title, QStringLiteral("EL SORVANE"));
+    EXPECT_EQ(l.count(), 1);
 }
 
 TEST_P(ListEditor, ModifiesTheClickedEntryAndDeletesAfterConfirmation)
 {
     started();
-    const QString t = QString::fromLatin1(GetParam().table);
     for (const char* n : {"Alpha", "Beta", "Gamma"})
-        exec(QStringLiteral("insert into %1 values (null, ?, ?)").arg(t),
-             {QString::fromLatin1(n), QStringLiteral("ع")});
-    auto w = open();
-    EXPECT_FALSE(w->enSaisie());
-    w->clickGrid(1);
-    w->cmdModifier();
-    EXPECT_EQ(w->texte(0)->text(), QStringLiteral("Beta"));
-    w->texte(0)->setText(QStringLiteral("Bêta"));
-    w->cmdValider();
-    EXPECT_EQ(values(QStringLiteral("select %1 from %1 order by Num").arg(t)),
+        exec(QStringLiteral("insert into %1 values (null, ?, ?)").arg(table()), {QString::fromLatin1(n), QStringLiteral("ع")});
+    lib::NameList l = opened();
+    EXPECT_FALSE(l.newMode());
+
+    // A click while a new entry is typed selects nothing; after the cancel it does.
+    l.startNew();
+    l.click(1);
+    EXPECT_EQ(l.selectedRow(), 0);
+    l.cancel();
+    l.click(1);
+    ASSERT_EQ(l.startModify(), Open::Opened);
+    EXPECT_EQ(l.french, QStringLiteral("Beta"));
+    EXPECT_EQ(l.save(), Save::Unchanged);
+    l.french = QStringLiteral("Bêta ");  // a blank more is a change; the name is stored trimmed
+    EXPECT_EQ(l.save(), Save::Written);
+    EXPECT_EQ(values(QStringLiteral("select %1 from %1 order by Num").arg(table())),
               (QVariantList{QStringLiteral("Alpha"), QStringLiteral("Bêta"), QStringLiteral("Gamma")}));
+    EXPECT_EQ(l.rows().cells(1)[0], QStringLiteral("Bêta"));
+
     ui::MessageInterceptor box({ui::Answer::No, ui::Answer::Yes});
-    w->clickGrid(2);
-    w->cmdSupprimer();  // No
+    l.click(2);
+    EXPECT_EQ(l.remove(), Removal::NotConfirmed);
     EXPECT_EQ(box.last().text, QStringLiteral("Confirmer suppression de la ligne N°  3"));
-    EXPECT_EQ(w->nombreLignes(), 3);
-    w->cmdSupprimer();  // Yes
+    EXPECT_EQ(box.last().title, QStringLiteral("EL SORVANE"));
+    EXPECT_EQ(l.count(), 3);
+    EXPECT_EQ(l.remove(), Removal::Deleted);
     EXPECT_EQ(box.last().text, QStringLiteral("Suppression réussie"));
-    EXPECT_EQ(w->nombreLignes(), 2);
-    w->cmdQuitter();  // after a deletion: the first row
-    EXPECT_EQ(globals::Texte_Temp_2,
-              values(QStringLiteral("select Num from %1 where %1 = 'Alpha'").arg(t)).value(0).toString());
+    EXPECT_EQ(l.count(), 2);
+    EXPECT_EQ(l.handBack(), numOf(QStringLiteral("Alpha")).toString());  // after a deletion: the first row
+}
+
+// The list editor keeps plain name lists: a name given twice is stored twice, and an entry
+// that titles refer to is deleted all the same, the titles keeping their reference.
+TEST_P(ListEditor, StoresDuplicatesAndChecksNoReference)
+{
+    started();
+    lib::NameList l = opened();
+    ui::MessageInterceptor box({ui::Answer::Yes});
+    EXPECT_EQ(add(l, QStringLiteral("Hugo"), QStringLiteral("هوغو")), Save::Written);
+    EXPECT_EQ(add(l, QStringLiteral("Hugo"), QStringLiteral("هوغو")), Save::Written);
+    EXPECT_EQ(box.count(), 0);
+    EXPECT_EQ(l.count(), 2);
+    const QVariantList nums = values(QStringLiteral("select Num from %1 where %1 = 'Hugo' order by Num").arg(table()));
+    ASSERT_EQ(nums.size(), 2);
+
+    exec(QStringLiteral("insert into livre (cote, Titre, %1) values ('A1', 'Les Misérables', ?)")
+             .arg(QString::fromLatin1(GetParam().livreColumn)),
+         {nums[0]});
+    l.click(0);
+    EXPECT_EQ(l.remove(), Removal::Deleted);
+    EXPECT_EQ(box.last().text, QStringLiteral("Suppression réussie"));
+    EXPECT_EQ(values(QStringLiteral("select Num from %1").arg(table())), QVariantList{nums[1]});
+    EXPECT_EQ(values(QStringLiteral("select %1 from livre").arg(QString::fromLatin1(GetParam().livreColumn))),
+              QVariantList{nums[0]});
+}
+
+// The window only shows the list: its title, the panel open on an empty list, the rows in the
+// grid, the commands that need a row, and what it hands back.
+TEST_P(ListEditor, WindowShowsTheList)
+{
+    started();
+    globals::Mode_Dialogue = GetParam().genre;
+    lib::F_2 w;
+    EXPECT_EQ(w.findChild<ui::Panel3D*>(QStringLiteral("SSPanel1"))->caption(), QString::fromUtf8(GetParam().titre));
+    EXPECT_TRUE(w.enSaisie());
+    EXPECT_EQ(w.findChild<ui::Panel3D*>(QStringLiteral("SSPanel2"))->caption(), QStringLiteral("Nouveau"));
+    w.cmdAnnuler();
+    EXPECT_FALSE(w.enSaisie());
+    EXPECT_TRUE(w.findChild<QWidget*>(QStringLiteral("Image2_1"))->isHidden());
+    w.cmdNouveau();
+    w.texte(0)->setText(QStringLiteral("Zola"));
+    w.texte(1)->setText(QStringLiteral("زولا"));
+    emit w.texte(0)->returnPressed();  // Enter in the French box validates
+    EXPECT_FALSE(w.enSaisie());
+    EXPECT_FALSE(w.findChild<QWidget*>(QStringLiteral("Image2_1"))->isHidden());
+    EXPECT_EQ(w.grid()->text(0, 0), QStringLiteral("Zola"));
+    EXPECT_EQ(w.grid()->text(0, 2), QStringLiteral(" 1"));
+    EXPECT_EQ(w.grid()->highlightedRow(), 0);
+    w.cmdModifier();
+    EXPECT_EQ(w.texte(1)->text(), QStringLiteral("زولا"));
+    EXPECT_EQ(w.findChild<ui::Panel3D*>(QStringLiteral("SSPanel2"))->caption(), QStringLiteral("Modification"));
+    w.cmdAnnuler();
+    w.cmdQuitter();
+    EXPECT_EQ(globals::Texte_Temp_2, values(QStringLiteral("select Num from %1").arg(table())).value(0).toString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ListEditor,
-                         ::testing::Values(ListKind{0, "Editeurs", "Editeurs"},
-                                           ListKind{1, "Collections", "Collections"},
-                                           ListKind{2, "Themes", "Themes"},
-                                           ListKind{3, "Auteurs", "Auteurs"}),
+                         ::testing::Values(ListKind{0, "Editeurs", "Editeurs", "editeur"},
+                                           ListKind{1, "Collections", "Collections", "Collection"},
+                                           ListKind{2, "Themes", "Themes", "theme"},
+                                           ListKind{3, "Auteurs", "Auteurs", "Auteur"}),
                          [](const auto& info) { return std::string(info.param.table); });
 
 // ---- class numbers
@@ -135,108 +204,162 @@ TEST_P(ClassNumbers, NewClassTakesANumberAboveEveryNumberInUse)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassNumbers,
-    ::testing::Values(NumberCase{"NoClassYet", {}, {}, {}, 1}, NumberCase{"AfterTheClasses", {1, 2, 3}, {}, {}, 4},
-                      NumberCase{"AfterASubscribersClass", {1, 2}, {5}, {}, 6},
-                      NumberCase{"AfterALoansClass", {1}, {-1}, {9}, 10},
-                      NumberCase{"AfterTheHighestOfAll", {7}, {3}, {4}, 8}),
+    ::testing::Values(NumberCase{"EmptyTables", {}, {}, {}, 1}, NumberCase{"ClassesOnly", {1, 2, 3}, {}, {}, 4},
+                      NumberCase{"SubscriberAbove", {1, 2}, {5}, {}, 6},
+                      NumberCase{"LoanAbove", {1}, {-1}, {9}, 10},
+                      NumberCase{"ClassAbove", {7}, {3}, {4}, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class ClassesWindow : public ShellTest {
+class ClassesList : public ShellTest {
 protected:
-    static void add(lib::F_Classe& w, const QString& name, int cycle, const QString& year)
+    static lib::ClassList opened()
     {
-        w.cmdNouveau();
-        w.texte(0)->setText(name);
-        w.cycle()->setCurrentIndex(cycle);
-        w.texte(1)->setText(year);
-        w.cmdValider();
+        lib::ClassList l;
+        l.load();
+        return l;
+    }
+    static Save add(lib::ClassList& l, const QString& name, int cycle, const QString& year)
+    {
+        l.startNew();
+        l.name = name;
+        l.cycle = cycle;
+        l.year = year;
+        return l.save();
     }
 };
 
-TEST_F(ClassesWindow, DeletedClassNumberIsNotReusedWhileASubscriberHoldsIt)
+TEST_F(ClassesList, DeletedClassNumberIsNotReusedWhileASubscriberHoldsIt)
 {
     started();
-    lib::F_Classe w;
-    EXPECT_TRUE(w.enSaisie());  // empty table
-    w.texte(0)->setText(QStringLiteral("1 AS 1"));
-    w.cycle()->setCurrentIndex(2);
-    w.texte(1)->setText(QStringLiteral("1"));
-    w.cmdValider();
-    add(w, QStringLiteral("1 AS 2"), 2, QStringLiteral("1"));
+    lib::ClassList l = opened();
+    EXPECT_TRUE(l.newMode());  // empty table
+    EXPECT_EQ(add(l, QStringLiteral("1 AS 1"), 2, QStringLiteral("1")), Save::Written);
+    EXPECT_EQ(add(l, QStringLiteral("1 AS 2"), 2, QStringLiteral("1")), Save::Written);
     EXPECT_EQ(values(QStringLiteral("select Num from Classes order by Num")), (QVariantList{1, 2}));
     exec(QStringLiteral("insert into abonne (carte, nom, num_classe) values ('7', 'Amine', 2)"));
     {
         ui::MessageInterceptor box({ui::Answer::Yes});
-        w.clickGrid(1);
-        w.cmdSupprimer();
+        l.click(1);
+        EXPECT_EQ(l.remove(), Removal::Deleted);
     }
-    add(w, QStringLiteral("2 AS 1"), 2, QStringLiteral("2"));
+    add(l, QStringLiteral("2 AS 1"), 2, QStringLiteral("2"));
     EXPECT_EQ(values(QStringLiteral("select Num from Classes order by Num")), (QVariantList{1, 3}));
     EXPECT_EQ(values(QStringLiteral("select num_classe from abonne")), QVariantList{2});
 }
 
 struct ClassInput {
     const char* name;
+    const char* className;
     const char* year;
     const char* message;
 };
 
-class ClassesRefusal : public ClassesWindow, public ::testing::WithParamInterface<ClassInput> {};
+class ClassesRefusal : public ClassesList, public ::testing::WithParamInterface<ClassInput> {};
 
 TEST_P(ClassesRefusal, RefusesBeforeWriting)
 {
     started();
-    lib::F_Classe w;
+    lib::ClassList l = opened();
     ui::MessageInterceptor box;
-    w.texte(0)->setText(QString::fromUtf8(GetParam().name));
-    w.texte(1)->setText(QString::fromUtf8(GetParam().year));
-    w.cmdValider();
+    const Save s = add(l, QString::fromUtf8(GetParam().className), 0, QString::fromUtf8(GetParam().year));
+    EXPECT_TRUE(s == Save::Incomplete || s == Save::Incorrect);
     EXPECT_EQ(box.last().text, QString::fromUtf8(GetParam().message));
     EXPECT_EQ(box.last().title, QStringLiteral("ATTENTION"));
-    EXPECT_TRUE(w.enSaisie());
+    EXPECT_TRUE(l.newMode());
     EXPECT_TRUE(values(QStringLiteral("select Num from Classes")).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ClassesRefusal,
-                         ::testing::Values(ClassInput{"", "1", "Dénomination omise"},
-                                           ClassInput{"3 AM 1", "  ", "Dénomination omise"},
-                                           ClassInput{"   ", "2", "Dénomination omise"}),
-                         [](const auto& info) {
-                             return std::string(info.index == 0   ? "NoName"
-                                                : info.index == 1 ? "BlankYear"
-                                                                  : "BlankName");
-                         });
+                         ::testing::Values(ClassInput{"NoName", "", "1", "Dénomination omise"},
+                                           ClassInput{"BlankYear", "3 AM 1", "  ", "Dénomination omise"},
+                                           ClassInput{"BlankName", "   ", "2", "Dénomination omise"},
+                                           ClassInput{"YearTooLarge", "3 AM 1", "40000", "Saisie incorrecte"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ClassesWindow, MovesReachTheTableOnlyAtQuit)
+TEST_F(ClassesList, MovesReachTheTableOnlyAtQuit)
 {
     started();
     for (int i = 1; i <= 3; ++i)
-        exec(QStringLiteral("insert into Classes values (?, ?, 1, ?, ?)"),
-             {i, QStringLiteral("%1 AM").arg(i), i, i});
-    lib::F_Classe w;
-    EXPECT_EQ(w.grid()->text(0, 1), QStringLiteral(" 1 AM"));
+        exec(QStringLiteral("insert into Classes values (?, ?, 1, ?, ?)"), {i, QStringLiteral("%1 AM").arg(i), i, i});
+    lib::ClassList l = opened();
+    EXPECT_EQ(l.rows().cells(0)[1], QStringLiteral(" 1 AM"));
     const int beeps = os::beepCount();
-    w.cmdMonter();  // row 0: nothing but a beep
+    EXPECT_FALSE(l.move(-1));  // row 0: nothing but a beep
     EXPECT_EQ(os::beepCount(), beeps + 1);
-    w.cmdDescendre();
-    EXPECT_EQ(w.grid()->text(1, 1), QStringLiteral(" 1 AM"));
-    EXPECT_EQ(w.ligneChoisie(), 1);
+    EXPECT_TRUE(l.move(+1));
+    EXPECT_EQ(l.rows().cells(1), (QStringList{QStringLiteral(" 2"), QStringLiteral(" 1 AM"), QStringLiteral("Moyen"),
+                                              QStringLiteral("1")}));
+    EXPECT_EQ(l.rows().cells(0)[0], QStringLiteral(" 1"));  // the numbers stay where they are
+    EXPECT_EQ(l.selectedRow(), 1);
+    EXPECT_TRUE(l.orderChanged());
     EXPECT_EQ(values(QStringLiteral("select Ordre from Classes order by Num")), (QVariantList{1, 2, 3}));
-    w.cmdQuitter();
+    l.saveOrder();
     EXPECT_EQ(values(QStringLiteral("select Ordre from Classes order by Num")), (QVariantList{1, 0, 2}));
 }
 
-TEST_F(ClassesWindow, UnchangedModificationWritesNothingAndGridShowsCycleNames)
+TEST_F(ClassesList, UnchangedModificationWritesNothingAndGridShowsCycleNames)
 {
     started();
     exec(QStringLiteral("insert into Classes values (4, 'Terminale', 3, 3, 0)"));
-    lib::F_Classe w;
-    EXPECT_EQ(w.grid()->text(0, 2), QStringLiteral("Spérieur"));
-    w.cmdModifier();
-    EXPECT_EQ(w.cycle()->currentIndex(), 3);
-    w.cmdValider();
-    EXPECT_FALSE(w.enSaisie());
+    lib::ClassList l = opened();
+    EXPECT_EQ(l.rows().cells(0)[2], QStringLiteral("Spérieur"));
+    ASSERT_EQ(l.startModify(), Open::Opened);
+    EXPECT_EQ(l.cycle, 3);
+    EXPECT_EQ(l.save(), Save::Unchanged);
+    l.year = QStringLiteral("3 ");  // a trailing blank is a change
+    EXPECT_EQ(l.save(), Save::Written);
+    EXPECT_EQ(l.rows().cells(0)[2], QStringLiteral("Supérieur"));  // the list's text until the next load
     EXPECT_EQ(values(QStringLiteral("select Classe from Classes")), QVariantList{QStringLiteral("Terminale")});
+}
+
+TEST_F(ClassesList, ArabicAsksAndAnnouncesTheDeletionInArabic)
+{
+    started();
+    exec(QStringLiteral("insert into Classes values (1, '1 AM 1', 1, 1, 0)"));
+    exec(QStringLiteral("insert into Classes values (2, '1 AM 2', 1, 1, 1)"));
+    globals::Langue_Courante = 1;
+    lib::ClassList l = opened();
+    ui::MessageInterceptor box({ui::Answer::Yes});
+    l.click(1);
+    EXPECT_EQ(l.remove(), Removal::Deleted);
+    ASSERT_EQ(box.count(), 2);
+    EXPECT_EQ(box.messages()[0].text, QStringLiteral("تـأكـيـد  حـذف    2"));
+    EXPECT_EQ(box.messages()[1].text, QStringLiteral("تـم  الـحـذف  بنجـاح"));
+    EXPECT_EQ(box.messages()[1].title, QStringLiteral("EL SORVANE"));
+    EXPECT_EQ(values(QStringLiteral("select Num from Classes")), QVariantList{1});
+}
+
+// The window shows the list and hands its events to it; the order reaches the table at quit.
+TEST_F(ClassesList, WindowShowsTheListAndWritesTheOrderAtQuit)
+{
+    started();
+    lib::F_Classe empty;
+    EXPECT_TRUE(empty.enSaisie());
+    EXPECT_EQ(empty.findChild<QLabel*>(QStringLiteral("Label4_0"))->text(), QStringLiteral("Nouveau"));
+    empty.texte(0)->setText(QStringLiteral("1 AS 1"));
+    empty.cycle()->setCurrentIndex(2);
+    empty.texte(1)->setText(QStringLiteral("1"));
+    empty.cmdValider();
+    EXPECT_FALSE(empty.enSaisie());
+    EXPECT_EQ(empty.grid()->rowTexts(0),
+              (QStringList{QStringLiteral(" 1"), QStringLiteral(" 1 AS 1"), QStringLiteral("Secondaire"),
+                           QStringLiteral("1")}));
+    empty.cmdNouveau();
+    EXPECT_EQ(empty.cycle()->currentIndex(), 2);  // the cycle keeps its last choice
+    empty.cmdAnnuler();
+    empty.cmdQuitter();
+
+    exec(QStringLiteral("insert into Classes values (2, '1 AS 2', 2, 1, 1)"));
+    lib::F_Classe w;
+    EXPECT_FALSE(w.enSaisie());
+    EXPECT_EQ(w.grid()->text(1, 1), QStringLiteral(" 1 AS 2"));
+    w.clickGrid(1);
+    w.cmdMonter();
+    EXPECT_EQ(w.grid()->text(0, 1), QStringLiteral(" 1 AS 2"));
+    EXPECT_EQ(w.grid()->highlightedRow(), 0);
+    EXPECT_EQ(w.ligneChoisie(), 0);
+    w.cmdQuitter();
+    EXPECT_EQ(values(QStringLiteral("select Num from Classes order by Ordre")), (QVariantList{2, 1}));
 }
 
 // ---- class initialisation
