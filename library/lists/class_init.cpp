@@ -149,7 +149,7 @@ F_Init::F_Init(QWidget* parent) : ui::Window(parent)
     ui::placeTwips(l2, 240, 180, 1800, 300);
     auto* l3 = new QLabel(QStringLiteral("الـتـعـلـيـم"), choix_);
     l3->setObjectName(QStringLiteral("Label5_3"));
-    l3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l3->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     ui::placeTwips(l3, 2160, 180, 1800, 300);
     for (int i = 0; i < 3; ++i) {
         options_[i] = new QRadioButton(QString::fromUtf8(cycleInfo(i).option), choix_);
@@ -158,7 +158,7 @@ F_Init::F_Init(QWidget* parent) : ui::Window(parent)
         auto* la = new ClickLabel(QString::fromUtf8(cycleInfo(i).optionA), choix_);
         la->onClick = [this, i] { choisir(i); };
         la->setObjectName(ui::controlName(QStringLiteral("Label12"), i));
-        la->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        la->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         ui::placeTwips(la, 2160, 720 + i * 600, 1800, 360);
         labelsA_[i] = la;
         for (QWidget* w : {static_cast<QWidget*>(options_[i]), static_cast<QWidget*>(la)}) {
@@ -202,7 +202,7 @@ F_Init::F_Init(QWidget* parent) : ui::Window(parent)
             box->setAlignment(Qt::AlignCenter);
             boxes_[c][level] = box;
             auto* ar = new QLabel(info.ar[level - 1], frame);
-            ar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            ar->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
             ui::placeTwips(ar, 3300, top, 1900, 360);
             connect(box, &QLineEdit::textChanged, this, [this, c] { Calcule_Total_Classes(c); });
         }

@@ -40,13 +40,13 @@ F_2::F_2(QWidget* parent) : ListWindow(parent), list_(globals::Mode_Dialogue)
     auto* headingF = etiquette(panel_, QStringLiteral("Label2_0"), col[0].heading, 240, 420, 2100, 285);
     headingF->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* headingA = etiquette(panel_, QStringLiteral("Label2_1"), col[1].heading, 2400, 1140, 2100, 285);
-    headingA->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    headingA->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     for (int i = 0; i < 2; ++i) {
         text_[i] = new ui::TextBox(ui::controlName(QStringLiteral("Text1"), i), panel_);
         text_[i]->setTrimmedLength(30);
         ui::placeTwips(text_[i], 240, 720 + i * 720, 4260, 360);
     }
-    text_[1]->setAlignment(Qt::AlignRight);
+    text_[1]->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     text_[1]->setLayoutDirection(Qt::RightToLeft);
     connect(text_[1], &QLineEdit::returnPressed, this, [this] { text_[0]->setFocus(); });
     connect(text_[0], &QLineEdit::returnPressed, this, [this] { cmdValider(); });

@@ -214,6 +214,35 @@ TEST_P(ListEditor, EachNameStandsUnderItsOwnHeading)
     EXPECT_EQ(headA.right(), boxA.right());
     for (const QRect& r : {headF, headA, boxF, boxA})
         EXPECT_FALSE(caption.intersects(r));
+    // The headings are drawn at their box's side: the French at the left, the Arabic at the right.
+    const auto inkColumns = [](QLabel* label) {
+        const QImage image = label->grab().toImage();
+        const QRgb ground = image.pixel(0, 0);
+        int first = image.width(), last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixel(x, y) != ground) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair<int, int>{first, image.width() - 1 - last};
+    };
+    const auto [leftF, rightF] = inkColumns(w.findChild<QLabel*>(QStringLiteral("Label2_0")));
+    const auto [leftA, rightA] = inkColumns(w.findChild<QLabel*>(QStringLiteral("Label2_1")));
+    EXPECT_LT(leftF, 4);
+    EXPECT_GT(rightF, 20);
+    EXPECT_LT(rightA, 4);
+    EXPECT_GT(leftA, 20);
+    // And the Arabic name stands at the right of its box.
+    w.texte(1)->setText(QStringLiteral("زولا"));
+    const QImage box = w.texte(1)->grab().toImage();
+    const QRgb ground = box.pixel(box.width() / 2, box.height() / 2);
+    int first = box.width();
+    for (int x = 4; x < box.width() - 4; ++x)
+        for (int y = 4; y < box.height() - 4; ++y)
+            if (box.pixel(x, y) != ground)
+                first = std::min(first, x);
+    EXPECT_GT(first, box.width() / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ListEditor,

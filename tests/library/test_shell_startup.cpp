@@ -5,6 +5,8 @@
 
 #include "common/replace_files.h"
 
+#include "support/unreadable_file.h"
+
 #include <QRandomGenerator>
 
 using shelltest::ShellTest;
@@ -128,6 +130,25 @@ INSTANTIATE_TEST_SUITE_P(
                                   "l'élément 8 n'est pas un nombre"},
                       BadHandOver{"Emptied", QByteArray(), "0 éléments sur 9"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A hand-over file the program may not read is a permission problem, told as such; no blank
+// identity and no school-year message follow, and the program ends before the display changes.
+TEST_F(ShellTest, UnreadableHandOverFileEndsTheProgram)
+{
+    globals::Nom_Etab_F.clear();
+    ui::MessageInterceptor box;
+    {
+        testsupport::UnreadableFile unreadable(sys_ + QStringLiteral("/SVN_1793.INI"));
+        ASSERT_TRUE(unreadable.holds());
+        EXPECT_EQ(start(), lib::StartupResult::Ended);
+    }
+    ASSERT_EQ(box.count(), 1);
+    EXPECT_TRUE(box.last().text.contains(QStringLiteral("SVN_1793.INI")));
+    EXPECT_TRUE(box.last().text.contains(QStringLiteral("Accès refusé"))) << box.last().text.toStdString();
+    EXPECT_EQ(ends_.size(), 1);
+    EXPECT_TRUE(globals::Nom_Etab_F.isEmpty());
+    EXPECT_TRUE(testsupport::displayStandIn().changes.empty());
+}
 
 TEST_F(ShellTest, FirstStartMakesTheDatabaseFromItsTemplateAndOffersTheClasses)
 {
