@@ -42,5 +42,7 @@ QString languageTag();
 void kitShots(Output& out);
 void listsShots(Output& out);
 void maintShots(Output& out);
+// `templates`: the folder of the report templates of the source tree.
+void purchasingShots(Output& out, const QString& templates);
 
 }  // namespace shots
