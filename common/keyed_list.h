@@ -106,6 +106,9 @@ struct Member {
     Deletion deletion{};
     bool emptyMeansNew = false;   // a load that finds no row sets the new-entry mode
     bool newRowSelected = false;  // a new record written becomes the selected row
+    // The selected new row is highlighted too; otherwise the highlight stays on the row
+    // selected before, until the next selection.
+    bool newRowHighlighted = true;
 };
 
 struct Row {
@@ -115,6 +118,11 @@ struct Row {
     // The stored value as text; Null is blank.
     QString text(int field) const;
 };
+
+// What a box with a width holds once saved: its text trimmed, then cut to the width. The width
+// counts the name, never the blanks a cell put around it; the duplicate test and the write both
+// take this text.
+QString fitted(const QString& text, int width);
 
 // The cells of a row read by a load; `number` counts the rows from 1.
 using CellsOf = std::function<QStringList(const Row& row, int number)>;
@@ -157,6 +165,9 @@ public:
     // ---- selection
     int selectedRow() const { return selected_; }
     int currentRow() const { return current_; }
+    // The row the grid highlights (-1: none): the selected row, but for a new row the member
+    // selects without highlighting it.
+    int highlightedRow() const { return rows_.empty() ? -1 : highlighted_; }
     // Makes `row` current and, when the list has rows, selected (Num_Choisi := its key).
     void select(int row);
     void setCurrentRow(int row) { current_ = row; }
@@ -190,6 +201,7 @@ private:
     std::vector<Row> rows_;
     int selected_ = 0;
     int current_ = 0;
+    int highlighted_ = -1;
     bool newMode_ = false;
 };
 
