@@ -13,7 +13,7 @@ bool featureReady(Feature feature)
     case Feature::GeneralRegister: return true;
     case Feature::GeneralReports: return true;
     case Feature::PermanentInventory: return false;
-    case Feature::Suppliers: return false;
+    case Feature::Suppliers: return true;
     case Feature::Purchasing: return true;
     case Feature::ArchivesAndInfo: return true;
     }

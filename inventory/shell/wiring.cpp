@@ -6,6 +6,7 @@
 #include "inventory/reports/reports.h"
 #include "inventory/shell/actions.h"
 #include "inventory/shell/repair.h"
+#include "inventory/suppliers/suppliers.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -39,6 +40,12 @@ void installProgramWindows()
     };
     for (const auto& [name, show] : reportWindows)
         registerWindow(QString::fromLatin1(name), [show] { show(QApplication::activeWindow()); });
+
+    // Also the annex lists of the entry windows' supplier buttons.
+    registerWindow(QStringLiteral("Fournisseurs"),
+                   [] { suppliers::showRegister(suppliers::Book::General, QApplication::activeWindow()); });
+    registerWindow(QStringLiteral("Fournisseurs_Perm"),
+                   [] { suppliers::showRegister(suppliers::Book::Permanent, QApplication::activeWindow()); });
 
     installMaintenanceWindows();
 }

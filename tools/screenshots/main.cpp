@@ -1,8 +1,9 @@
 // Writes screenshots of windows in French and in Arabic into OUTDIR, for looking at them:
-//   screenshots OUTDIR [kit] [lists] [maint] [purchasing]
+//   screenshots OUTDIR [kit] [lists] [maint] [purchasing] [suppliers]
 // kit: a list window built with the window kit, and a message box; lists: inventory's reference
 // lists; maint: the maintenance and information windows; purchasing: the purchasing window and
-// its eight prints (pictures of their pages, and the PDF files). All of them when none is named.
+// its eight prints (pictures of their pages, and the PDF files); suppliers: the supplier windows,
+// and their prints as PDF files. All of them when none is named.
 // Offscreen by default; under Xvfb (QT_QPA_PLATFORM=xcb) the screen is grabbed as well.
 #include "shots.h"
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first().startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "usage: screenshots OUTDIR [kit] [lists] [maint] [purchasing]\n");
+        std::fprintf(stderr, "usage: screenshots OUTDIR [kit] [lists] [maint] [purchasing] [suppliers]\n");
         return 2;
     }
     const QString folder = args.takeFirst();
@@ -56,10 +57,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const QStringList known = {QStringLiteral("kit"), QStringLiteral("lists"), QStringLiteral("maint"),
-                               QStringLiteral("purchasing")};
+                               QStringLiteral("purchasing"), QStringLiteral("suppliers")};
     for (const QString& a : args)
         if (!known.contains(a)) {
-            std::fprintf(stderr, "screenshots: unknown set %s (kit, lists, maint, purchasing)\n", qPrintable(a));
+            std::fprintf(stderr, "screenshots: unknown set %s (kit, lists, maint, purchasing, suppliers)\n",
+                         qPrintable(a));
             return 2;
         }
     const QStringList sets = args.isEmpty() ? known : args;
@@ -67,6 +69,16 @@ int main(int argc, char** argv)
     shots::Output out(folder);
     if (sets.contains(QStringLiteral("kit")))
         shots::kitShots(out);
+    if (sets.contains(QStringLiteral("suppliers"))) {
+        // A program folder of its own: the supplier rows stay out of the other sets' pictures.
+        shots::ProgramFolder program;
+        if (!program.ready()) {
+            std::fprintf(stderr, "screenshots: cannot lay out a program folder\n");
+            return 1;
+        }
+        ui::MessageInterceptor quiet;
+        shots::suppliersShots(out, QStringLiteral(ECOLE_TEMPLATE_DIR), folder);
+    }
     if (sets.contains(QStringLiteral("lists")) || sets.contains(QStringLiteral("maint")) ||
         sets.contains(QStringLiteral("purchasing"))) {
         shots::ProgramFolder program;
@@ -81,7 +93,7 @@ int main(int argc, char** argv)
         if (sets.contains(QStringLiteral("maint")))
             shots::maintShots(out);
         if (sets.contains(QStringLiteral("purchasing")))
-            shots::purchasingShots(out, QStringLiteral(ECOLE_SOURCE_TEMPLATES));
+            shots::purchasingShots(out, QStringLiteral(ECOLE_TEMPLATE_DIR));
     }
     return out.failures() == 0 ? 0 : 1;
 }
