@@ -144,13 +144,14 @@ TitleForm::TitleForm(QWidget* page, int left, int top, bool newTitle) : QObject(
     auto* frame = new ui::Frame3D(QStringLiteral("SSFrame1"),
                                   arabic ? QString::fromUtf8("اللـغـة") : QStringLiteral("Langue"), page);
     frame->setFont(ui::palette::labelFont());
-    ui::placeTwips(frame, left + right, top - 90, 3900, 900);
+    ui::placeTwips(frame, left + right, top - 90, 3900, 1020);
     const char* const optionsF[4] = {"Arabe", "Français", "Anglais", "Autre"};
     const char* const optionsA[4] = {"عـربـية", "أجـنـبـية", "Anglais", "Autre"};
     for (int i = 0; i < 4; ++i) {
         options_[i] = new QRadioButton(QString::fromUtf8(arabic ? optionsA[i] : optionsF[i]), frame);
         options_[i]->setObjectName(ui::controlName(QStringLiteral("SSOption1"), i));
-        ui::placeTwips(options_[i], 150 + (i % 2) * 1850, 270 + (i / 2) * 280, 1750, 270);
+        // The Arabic captions stand taller than the Latin ones: room under the frame's title.
+        ui::placeTwips(options_[i], 150 + (i % 2) * 1850, 340 + (i / 2) * 320, 1750, 300);
     }
     options_[0]->setChecked(true);
 

@@ -22,6 +22,9 @@ QLabel* plainLabel(QWidget* parent, const QString& name, const QString& text, in
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
         label->setWordWrap(true);
         ui::setColors(label, Qt::black, ui::palette::lightCyan);
+    } else {
+        // An Arabic title or author stays beside its caption, not at the far end of the line.
+        label->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
     }
     ui::placeTwips(label, l, t, w, h);
     return label;

@@ -121,7 +121,9 @@ TEST_F(ChooserTest, TheWindowChoosesOnADoubleClickAndReplacesItsCandidates)
     lib::rech_livre w;
     w.load();
     EXPECT_EQ(w.grid()->text(1, 0), "H1");
+    keepWindow(w, QStringLiteral("rech_livre.png"));
     w.cmdAutreCritere();
+    keepWindow(w, QStringLiteral("rech_livre-search.png"));
     EXPECT_TRUE(w.searchPanel()->isVisibleTo(&w));
     EXPECT_FALSE(w.button(1)->isVisibleTo(&w));
     w.check(0)->setChecked(true);

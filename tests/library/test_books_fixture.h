@@ -9,7 +9,10 @@
 #include "library/shell/lib_globals.h"
 #include "platform/ui/ui.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
+#include <QWidget>
 
 class BooksTest : public shelltest::ShellTest {
 protected:
@@ -97,6 +100,17 @@ protected:
         const QString target = QDir(shots).filePath(QFileInfo(pdf).fileName());
         QFile::remove(target);
         QFile::copy(pdf, target);
+    }
+
+    // A window that a run asks to look at is drawn into that folder as a PNG.
+    static void keepWindow(QWidget& window, const QString& name)
+    {
+        const QString shots = qEnvironmentVariable("ECOLE_SHOTS_DIR");
+        if (shots.isEmpty())
+            return;
+        window.show();
+        window.grab().save(QDir(shots).filePath(name));
+        window.hide();
     }
 
     qint64 hugo = 0, camus = 0, balzac = 0, roman = 0, histoire = 0, hachette = 0, poche = 0;
