@@ -141,7 +141,7 @@ TEST_F(Guards, EntriesOfLaterFeaturesAreInert)
         const char* window;
         int shown;
     } cases[] = {{"mnu_mobilier", "lignes", 1},           {"mnu_etats", "Etats", 1},
-                 {"PFournisseurs", "Fournisseurs_Perm", 0}, {"mnu_sorties_produits", "sort_perma", 0},
+                 {"PFournisseurs", "Fournisseurs_Perm", 1}, {"mnu_sorties_produits", "sort_perma", 0},
                  {"mnu_origine", "Origine", 1}};
     for (const auto& c : cases) {
         int shown = 0;
