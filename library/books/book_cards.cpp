@@ -146,6 +146,13 @@ bool BookCards::printCards(report::Destination destination, const QString& outpu
             [&titles] {
                 if (!titles.empty())
                     return true;
+                // The former cards' rows go all the same: nothing marked leaves nothing to print.
+                try {
+                    globals::Base_Principale.execute(QStringLiteral("Delete * from tempon1"));
+                } catch (const db::Error& e) {
+                    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+                    return false;
+                }
                 refuse(QStringLiteral(" Aucune fiche selectionnée"));
                 return false;
             },

@@ -7,7 +7,8 @@
 //    list takes no mark, so it prints nothing.
 //  - The cards print the marked titles in row order; Tempon1 holds exactly those (`numero`),
 //    the letterhead is in Langue_Courante and `ch4` names the signatory (a blank when there is
-//    none). Nothing is written when the template is missing or no title is marked.
+//    none). Nothing is written when the template is missing; with no title marked, Tempon1 is
+//    only emptied.
 #pragma once
 
 #include "library/books/name_lists.h"

@@ -114,6 +114,8 @@ TEST_F(BookCardsTest, NothingMarkedOrNoTemplatePrintsNothing)
     EXPECT_FALSE(w.cmdImprimer(dir.filePath(QStringLiteral("x.pdf"))));
     EXPECT_EQ(messages->last().text, " Aucune fiche selectionnée");
     EXPECT_EQ(messages->last().title, "ATTENTION");
+    EXPECT_EQ(count(QStringLiteral("Tempon1")), 0);  // emptied, nothing written
+    exec(QStringLiteral("insert into Tempon1 (numero) values (42)"));
     w.doubleClickRow(0);
     QFile::remove(prog(QStringLiteral("fich_liv.RPT")));
     EXPECT_FALSE(w.cmdImprimer(dir.filePath(QStringLiteral("x.pdf"))));
