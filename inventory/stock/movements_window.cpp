@@ -232,7 +232,7 @@ void MovementsWindow::buildPanel()
     connect(products_, &QListWidget::currentRowChanged, this, [this](int r) { chooseProduct(r); });
     connect(stocks_, &QListWidget::currentRowChanged, this, [this](int r) { chooseProduct(r); });
 
-    const int lx = 4100, bx = 6300;
+    const int lx = 4000, bx = 6000;
     int y = 900;
     const int step = 560;
     auto small = [&](int index, int top) {
@@ -240,7 +240,7 @@ void MovementsWindow::buildPanel()
         b->setObjectName(ui::controlName(QStringLiteral("SSCommand1"), index));
         b->setText(QStringLiteral("..."));
         b->setFocusPolicy(Qt::NoFocus);
-        ui::placeTwips(b, bx + 4250, top, 450, 340);
+        ui::placeTwips(b, bx + 4150, top, 450, 340);
         connect(b, &QToolButton::clicked, this, [this, index] { openAnnexList(index); });
         return b;
     };
@@ -262,16 +262,16 @@ void MovementsWindow::buildPanel()
     productShown_->setFont(ui::palette::textFont());
     ui::setColors(productShown_, Qt::black, Qt::white);
     productShown_->setAutoFillBackground(true);
-    ui::placeTwips(productShown_, bx, top, 4200, 340);
+    ui::placeTwips(productShown_, bx, top, 4100, 340);
     if (entry_) {
         small(0, top);
         top = row(QStringLiteral("Label2_6"), tr2(arabic_, "Origine", "الـمصدر"));
         combo3_ = new ui::KeyedCombo(QStringLiteral("Combo3"), panel_);
-        ui::placeTwips(combo3_, bx, top, 4200, 360);
+        ui::placeTwips(combo3_, bx, top, 4100, 360);
         small(4, top);
         top = row(QStringLiteral("Label2_9"), QStringLiteral("Fournisseur"));
         combo6_ = new ui::KeyedCombo(QStringLiteral("Combo6"), panel_);
-        ui::placeTwips(combo6_, bx, top, 4200, 360);
+        ui::placeTwips(combo6_, bx, top, 4100, 360);
         small(7, top);
         text1_[2] = box(panel_, QStringLiteral("Text1_2"), bx, row(QStringLiteral("Label2_1"), tr2(arabic_, "Prix", "الـمبلغ")), 1800);
         decimalFilter(text1_[2]);
@@ -295,7 +295,7 @@ void MovementsWindow::buildPanel()
         decimalFilter(text1_[2]);
         top = row(QStringLiteral("Label2_6"), tr2(arabic_, "Service", "المصلحة"));
         combo3_ = new ui::KeyedCombo(QStringLiteral("Combo3"), panel_);
-        ui::placeTwips(combo3_, bx, top, 4200, 360);
+        ui::placeTwips(combo3_, bx, top, 4100, 360);
         small(4, top);
         text1_[3] = box(panel_, QStringLiteral("Text1_3"), bx,
                         row(QStringLiteral("Label2_1"), tr2(arabic_, "N° Bon de Sortie", "رقم الخروج")), 1800);
