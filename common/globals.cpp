@@ -34,6 +34,7 @@ std::int16_t Mode_Dialogue = 0;
 std::int32_t Num_Choisi = 0;
 QString Texte_Sql;
 QString Texte_Temp_1;
+QVariantList Valeurs_Temp_1;
 QString Texte_Temp_2;
 std::int32_t Fournisseur_Choisi = -1;
 std::int16_t Liste_Annexe = 0;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <array>
 #include <cstdint>
 
@@ -103,6 +104,10 @@ extern std::int32_t Num_Choisi;  // key of the row chosen in a list
 extern QString Texte_Sql;        // the statement being built
 extern QString Texte_Temp_1;     // scratch texts and hand-overs (Echange_Fiche, Fournisseur_Choisi,
 extern QString Texte_Temp_2;     // the list editor's result, the book chooser's statement)
+// The values bound into the `?` of the statement handed over in Texte_Temp_1 (the book
+// chooser's candidates), typed as the database layer binds them; empty for a statement
+// without values. Set with Texte_Temp_1, after the caller's last reopening of the database.
+extern QVariantList Valeurs_Temp_1;
 // Fournisseur_Choisi: the supplier's num handed to the situation window (also in Texte_Temp_2
 // as text, with the heading in Texte_Temp_1).
 extern std::int32_t Fournisseur_Choisi;

@@ -76,12 +76,12 @@ RegisterWindow::RegisterWindow(ListingBase& listing, const RegisterLook& look, Q
             hint_->hide();
     });
 
-    title_ = new ui::Panel3D("SSPanel1", frame3_);
+    title_ = new ui::Panel3D(look.titleName, frame3_);
     ui::placeTwips(title_, 120, 120, 3300, 700);
     title_->setCaption(arabic_ ? look.titleA : look.titleF);
     title_->captionLabel()->setFont(ui::designedFont(ui::palette::arial, 14, true));
     ui::setColors(title_, ui::palette::darkRed, Qt::white);
-    ui::addShadow(title_, "SSPanel3", ui::palette::darkGrey, 120);
+    ui::addShadow(title_, look.titleShadow, ui::palette::darkGrey, 120);
 
     const bool captions = !look.captionBase.isEmpty();
     if (!captions)

@@ -61,6 +61,8 @@ struct PrintPanelLook {
 
 struct RegisterLook {
     QString titleF{}, titleA{};               // the title panel
+    QString titleName = QStringLiteral("SSPanel1");   // object names of the title panel
+    QString titleShadow = QStringLiteral("SSPanel3");  // and of its shadow
     std::vector<RegisterCommand> commands{};  // left to right
     QString commandBase = QStringLiteral("Crecettes");
     QString captionBase{};  // captions under the pictures ("Label8"); empty: hover hints
