@@ -7,6 +7,7 @@
 #include "library/lists/class_init.h"
 #include "library/shell/main_window.h"
 #include "library/shell/startup.h"
+#include "library/shell/wiring.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     ui::setProgramTitle(QStringLiteral("EL SORVANE"));
     // The command line (the hand-over token) is kept by Qt and not interpreted.
 
+    lib::installProgramWindows();
     lib::Form1 window;
     const QString grab = qEnvironmentVariable("ECOLE_GRAB");
     if (!grab.isEmpty())

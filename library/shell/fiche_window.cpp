@@ -2,7 +2,9 @@
 
 #include "platform/ui/ui.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -25,6 +27,24 @@ int columnsWidth(const common::ListingMember& m)
 }
 
 }  // namespace
+
+void whiteBoxes(QWidget* root)
+{
+    auto whiten = [](QWidget* w, bool button) {
+        QPalette pal = w->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            pal.setColor(group, QPalette::Base, Qt::white);
+            if (button)
+                pal.setColor(group, QPalette::Button, Qt::white);
+        }
+        pal.setColor(QPalette::Disabled, QPalette::Base, ui::palette::lightGrey);
+        w->setPalette(pal);
+    };
+    for (QLineEdit* box : root->findChildren<QLineEdit*>())
+        whiten(box, false);
+    for (QComboBox* list : root->findChildren<QComboBox*>())
+        whiten(list, true);
+}
 
 FicheWindow::FicheWindow(FicheRegister& listing, const FicheLook& look, QWidget* parent)
     : common::RegisterWindow(listing, look.look, parent), fiches_(listing), fiche_(look)

@@ -19,6 +19,10 @@ class QRadioButton;
 
 namespace lib {
 
+// The boxes and lists under `root` keep a white ground on the coloured windows and panels
+// (a disabled box a grey one), whatever ground their window gives its children.
+void whiteBoxes(QWidget* root);
+
 struct FicheLook {
     common::RegisterLook look{};
     int quitIndex = 0;           // the command that stays while a panel is open

@@ -1,0 +1,221 @@
+#include "library/books/book_chooser_window.h"
+
+#include "common/globals.h"
+#include "library/shell/fiche_window.h"
+#include "platform/ui/ui.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+namespace lib {
+
+namespace {
+
+std::function<void(QWidget*)>& chooserOverride()
+{
+    static std::function<void(QWidget*)> show;
+    return show;
+}
+
+constexpr int kWidths[4] = {1000, 3100, 2300, 1700};
+
+}  // namespace
+
+std::int16_t showBookChooser(QWidget* parent)
+{
+    // A chooser that ends without a choice hands back a cancellation.
+    globals::Choix_Recherche = -1;
+    if (chooserOverride()) {
+        chooserOverride()(parent);
+        return globals::Choix_Recherche;
+    }
+    rech_livre window(parent);
+    window.load();
+    window.showModal();
+    return globals::Choix_Recherche;
+}
+
+void replaceBookChooser(std::function<void(QWidget*)> show)
+{
+    chooserOverride() = std::move(show);
+}
+
+rech_livre::rech_livre(QWidget* parent) : ui::Window(parent)
+{
+    const bool arabic = globals::Langue_Courante == 1;
+    setObjectName(QStringLiteral("rech_livre"));
+    setBlankTitle();
+    setSizeTwips(8880, 6720);
+    ui::setColors(this, Qt::black, ui::palette::lightOrange);
+    setAutoFillBackground(true);
+
+    auto* heading = new QLabel(arabic ? QString::fromUtf8("الـبـحـث") : QStringLiteral("Recherche 'Livres'"), this);
+    heading->setObjectName(QStringLiteral("Label2_0"));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setFrameStyle(QFrame::Box | QFrame::Plain);
+    heading->setFont(ui::designedFont(ui::palette::arial, 14, true));
+    ui::setColors(heading, ui::palette::darkRed, Qt::white);
+    ui::placeTwips(heading, 120, 120, 3300, 600);
+    ui::addShadow(heading, QStringLiteral("Label2_1"), ui::palette::darkGrey, 120);
+
+    hint_ = new ui::HintLabel(QStringLiteral("Label3"), this);
+    const char* const roles[3] = {"rechercher", "valider", "quitter"};
+    const char* const hintsF[3] = {" Autre critère ", " Sélectionner ", " Annuler "};
+    const char* const hintsA[3] = {" تـغـيير الـمقايـس ", " إنـتـقاء ", " مـغادرة "};
+    for (int i = 0; i < 3; ++i) {
+        buttons_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("SSCommand1"), i), QString(), this);
+        buttons_[i]->setPicture(QString::fromLatin1(roles[i]), 32);
+        buttons_[i]->setHint(hint_, QString::fromUtf8(arabic ? hintsA[i] : hintsF[i]));
+        ui::placeTwips(buttons_[i], 5400 + i * 1000, 120, 900, 800);
+    }
+    buttons_[0]->setAction([this] { cmdAutreCritere(); });
+    buttons_[1]->setAction([this] { cmdSelectionner(); });
+    buttons_[2]->setAction([this] { cmdAnnuler(); });
+    ui::installHoverReset(this);
+
+    grid_ = new ui::Grid(QStringLiteral("Grid1"), 4, this);
+    grid_->setHeading(arabic ? QStringList{QString::fromUtf8("الرقـم"), QString::fromUtf8("الـعـنــوان"),
+                                           QString::fromUtf8("الـمـؤلـف"), QString::fromUtf8("الـنــوع")}
+                             : QStringList{QStringLiteral("Cote"), QStringLiteral("Titre"), QStringLiteral("Auteur"),
+                                           QStringLiteral("Thème")});
+    int width = 0;
+    for (int c = 0; c < 4; ++c) {
+        grid_->setColumnWidthTwips(c, kWidths[c]);
+        grid_->setColumnAlignment(c, c == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
+        width += kWidths[c];
+    }
+    grid_->setFont(ui::palette::textFont());
+    grid_->setBackground(ui::palette::lightYellow);
+    ui::placeTwips(grid_, 120, 1140, width + 330, 5340);
+    connect(grid_, &ui::Grid::rowClicked, this, [this](int r) { clickRow(r); });
+    connect(grid_, &ui::Grid::rowDoubleClicked, this, [this](int r) {
+        clickRow(r);
+        cmdSelectionner();
+    });
+
+    // The search panel.
+    auto* panel = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
+    panel_ = panel;
+    ui::placeTwips(panel, 1400, 1700, 6000, 2900);
+    ui::setColors(panel, Qt::black, ui::palette::lightGrey);
+    auto* head = new QLabel(QStringLiteral("Critères de sélection"), panel);
+    head->setObjectName(QStringLiteral("Label1_3"));
+    head->setAlignment(Qt::AlignCenter);
+    head->setFrameStyle(QFrame::Box | QFrame::Plain);
+    head->setFont(ui::palette::labelFont());
+    ui::setColors(head, ui::palette::darkRed, Qt::white);
+    ui::placeTwips(head, 240, 120, 5400, 400);
+    const char* const captions[3] = {"Titre", "Auteur", "Thème"};
+    for (int i = 0; i < 3; ++i) {
+        checks_[i] = new QCheckBox(QString::fromUtf8(captions[i]), panel);
+        checks_[i]->setObjectName(ui::controlName(QStringLiteral("SSCheck1"), i));
+        checks_[i]->setFont(ui::palette::labelFont());
+        ui::placeTwips(checks_[i], 240, 720 + i * 420, 1100, 330);
+    }
+    titre_ = new ui::TextBox(QStringLiteral("Text1_0"), panel);
+    titre_->setMaxLength(40);
+    authors_ = new ui::KeyedCombo(QStringLiteral("Combo1"), panel);
+    themes_ = new ui::KeyedCombo(QStringLiteral("Combo2"), panel);
+    QWidget* inputs[3] = {titre_, authors_, themes_};
+    for (int i = 0; i < 3; ++i) {
+        inputs[i]->setFont(ui::palette::textFont());
+        ui::placeTwips(inputs[i], 1400, 720 + i * 420, 4300, 330);
+        inputs[i]->hide();
+        QWidget* input = inputs[i];
+        connect(checks_[i], &QCheckBox::toggled, input, [input](bool on) { input->setVisible(on); });
+    }
+    authors_->setLayoutDirection(Qt::RightToLeft);
+    themes_->setLayoutDirection(Qt::RightToLeft);
+    auto* go = new ui::PictureCommand(QStringLiteral("Image2_0"), QString(), panel);
+    go->setPicture(QStringLiteral("valider"), 32);
+    ui::placeTwips(go, 2300, 2100, 600, 600);
+    go->setAction([this] { validateSearch(); });
+    auto* close = new ui::PictureCommand(QStringLiteral("Image2_1"), QString(), panel);
+    close->setPicture(QStringLiteral("fermer"), 32);
+    ui::placeTwips(close, 3100, 2100, 600, 600);
+    close->setAction([this] { cancelSearch(); });
+    ui::installHoverReset(panel);
+    panel->hide();
+    whiteBoxes(this);
+}
+
+void rech_livre::load()
+{
+    chooser_.load();
+    authors_->clear();
+    for (const NameEntry& e : chooser_.authors().entries())
+        authors_->addEntry(e.name, e.num);
+    themes_->clear();
+    for (const NameEntry& e : chooser_.themes().entries())
+        themes_->addEntry(e.name, e.num);
+    authors_->setCurrentIndex(-1);
+    themes_->setCurrentIndex(-1);
+    showRows();
+}
+
+void rech_livre::showRows()
+{
+    std::vector<ui::GridRecord> rows;
+    rows.reserve(chooser_.rows().size());
+    qint64 k = 0;
+    for (const ChooserRow& r : chooser_.rows())
+        rows.push_back({{r.cote, r.titre, r.auteur, r.theme}, k++});
+    grid_->fillRecords(std::move(rows));
+    clickRow(0);
+}
+
+void rech_livre::clickRow(int row)
+{
+    if (row < 0 || row >= grid_->rowCount())
+        return;
+    current_ = row;
+    grid_->setCurrentGridRow(row);
+    grid_->highlightRow(chooser_.rows().empty() ? -1 : row);
+}
+
+void rech_livre::cmdSelectionner()
+{
+    if (chooser_.choose(current_))
+        unload(1);
+}
+
+void rech_livre::cmdAnnuler()
+{
+    chooser_.cancel();
+    unload(0);
+}
+
+void rech_livre::cmdAutreCritere()
+{
+    buttons_[0]->hide();
+    buttons_[1]->hide();
+    panel_->raise();
+    panel_->show();
+}
+
+void rech_livre::validateSearch()
+{
+    std::optional<qint64> author, theme;
+    if (authors_->currentIndex() >= 0)
+        author = authors_->currentKey();
+    if (themes_->currentIndex() >= 0)
+        theme = themes_->currentKey();
+    // A title typed and then hidden still takes part, as the lists do.
+    if (chooser_.search(titre_->text(), author, theme))
+        showRows();
+    closeSearch();
+}
+
+void rech_livre::cancelSearch()
+{
+    closeSearch();
+}
+
+void rech_livre::closeSearch()
+{
+    panel_->hide();
+    buttons_[0]->show();
+    buttons_[1]->show();
+}
+
+}  // namespace lib

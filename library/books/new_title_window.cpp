@@ -1,0 +1,97 @@
+#include "library/books/new_title_window.h"
+
+#include "common/globals.h"
+#include "library/books/title_form.h"
+#include "library/shell/fiche_window.h"
+#include "platform/ui/ui.h"
+
+#include <QLabel>
+
+namespace lib {
+
+livres_N::livres_N(QWidget* parent) : ui::Window(parent)
+{
+    setObjectName(QStringLiteral("livres_N"));
+    setWindowTitle(QStringLiteral("Gestion des Livres"));
+    setSizeTwips(9600, 4920);
+    ui::setColors(this, Qt::black, ui::palette::lightOrange);
+    setAutoFillBackground(true);
+
+    auto* heading = new QLabel(QStringLiteral("Nouveau titre"), this);
+    heading->setObjectName(QStringLiteral("Label1_8"));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setFrameStyle(QFrame::Box | QFrame::Plain);
+    heading->setFont(ui::palette::largeFont());
+    ui::setColors(heading, ui::palette::darkRed, Qt::white);
+    ui::placeTwips(heading, 2400, 120, 3600, 450);
+    ui::addShadow(heading, QStringLiteral("Label1_9"), ui::palette::darkGrey, 120);
+
+    auto* save = new ui::PictureCommand(QStringLiteral("Image2_0"), QString(), this);
+    save->setPicture(QStringLiteral("valider"), 32);
+    ui::placeTwips(save, 8160, 60, 600, 600);
+    save->setAction([this] { cmdEnregistrer(); });
+    auto* quit = new ui::PictureCommand(QStringLiteral("Image2_1"), QString(), this);
+    quit->setPicture(QStringLiteral("quitter"), 32);
+    ui::placeTwips(quit, 8820, 60, 600, 600);
+    quit->setAction([this] { cmdQuitter(); });
+    ui::installHoverReset(this);
+
+    form_ = new TitleForm(this, 120, 960, true);
+    // From the price the cycle goes back to the call number, not to the inventory number.
+    form_->setMoves({{Inventaire, Cote}, {Cote, Titre}, {Titre, Tomes}, {Tomes, Tome}, {Tome, Exemplaires},
+                     {Exemplaires, DateEntree}, {DateEntree, Prix}, {Prix, Cote}},
+                    {{Cote, Inventaire}, {Titre, Cote}, {Tomes, Titre}, {Tome, Tomes}, {Exemplaires, Tome},
+                     {DateEntree, Exemplaires}, {Prix, DateEntree}});
+    connect(form_, &TitleForm::listButtonClicked, this, [this](int kind) { cmdListe(kind); });
+    whiteBoxes(this);
+}
+
+bool livres_N::load()
+{
+    try {
+        title_.load();
+    } catch (const db::Error& e) {
+        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        return false;
+    }
+    form_->show(title_.entry, title_.lists());
+    return true;
+}
+
+void livres_N::cmdEnregistrer()
+{
+    title_.entry = form_->read();
+    if (title_.save() != SaveOutcome::Refused)
+        unload(1);
+}
+
+void livres_N::cmdQuitter()
+{
+    globals::Texte_Temp_2 = QStringLiteral("-1");
+    unload(0);
+}
+
+void livres_N::cmdListe(int kind)
+{
+    title_.entry = form_->read();
+    openListEditor(std::int16_t(kind), this);
+    try {
+        title_.reloadList(kind);
+    } catch (const db::Error& e) {
+        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        return;
+    }
+    form_->showList(kind, title_.lists().list(kind), title_.entry.choix[size_t(kind)]);
+}
+
+void showNewTitle(QWidget* parent)
+{
+    livres_N window(parent);
+    if (!window.load()) {
+        globals::Texte_Temp_2 = QStringLiteral("-1");
+        return;
+    }
+    window.showModal();
+}
+
+}  // namespace lib

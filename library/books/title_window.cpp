@@ -1,0 +1,194 @@
+#include "library/books/title_window.h"
+
+#include "common/globals.h"
+#include "library/books/title_form.h"
+#include "library/shell/fiche_window.h"
+#include "platform/ui/ui.h"
+
+#include <QLabel>
+
+namespace lib {
+
+namespace {
+
+QLabel* plainLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, bool framed = false,
+                   int h = 300)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(ui::palette::labelFont());
+    if (framed) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setWordWrap(true);
+        ui::setColors(label, Qt::black, ui::palette::lightCyan);
+    }
+    ui::placeTwips(label, l, t, w, h);
+    return label;
+}
+
+}  // namespace
+
+livres::livres(QWidget* parent) : ui::Window(parent)
+{
+    const bool arabic = globals::Langue_Courante == 1;
+    setObjectName(QStringLiteral("livres"));
+    setWindowTitle(QStringLiteral("Gestion des Livres"));
+    setSizeTwips(9840, 5940);
+    ui::setColors(this, Qt::black, ui::palette::lightOrange);
+    setAutoFillBackground(true);
+
+    auto* heading = new QLabel(QStringLiteral("Modifications"), this);
+    heading->setObjectName(QStringLiteral("Label1_9"));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setFrameStyle(QFrame::Box | QFrame::Plain);
+    heading->setFont(ui::palette::largeFont());
+    ui::setColors(heading, ui::palette::darkRed, Qt::white);
+    ui::placeTwips(heading, 2400, 120, 3600, 450);
+    ui::addShadow(heading, QStringLiteral("Label1_26"), ui::palette::darkGrey, 120);
+
+    auto* save = new ui::PictureCommand(QStringLiteral("Image2_0"), QString(), this);
+    save->setPicture(QStringLiteral("valider"), 32);
+    ui::placeTwips(save, 8400, 60, 600, 600);
+    save->setAction([this] { cmdEnregistrer(); });
+    auto* quit = new ui::PictureCommand(QStringLiteral("Image2_1"), QString(), this);
+    quit->setPicture(QStringLiteral("quitter"), 32);
+    ui::placeTwips(quit, 9060, 60, 600, 600);
+    quit->setAction([this] { cmdQuitter(); });
+    ui::installHoverReset(this);
+
+    tabs_ = new ui::TabPanel(QStringLiteral("SSTab1"), this);
+    ui::placeTwips(tabs_, 120, 780, 9600, 5040);
+    QWidget* correction = tabs_->addPage(arabic ? QString::fromUtf8("مـراجـعـة") : QStringLiteral("Correction"),
+                                         QStringLiteral("SSTab1_0"));
+    QWidget* details = tabs_->addPage(arabic ? QString::fromUtf8("تفاصيل و حذف") : QStringLiteral("Détail et Suppressions"),
+                                      QStringLiteral("SSTab1_1"));
+
+    form_ = new TitleForm(correction, 60, 360, false);
+    form_->setMoves({{Titre, Tomes}, {Tomes, Tome}, {Tome, DateEntree}, {DateEntree, Prix}, {Prix, Titre}},
+                    {{Prix, DateEntree}, {DateEntree, Tome}, {Tome, Tomes}, {Tomes, Titre}});
+    connect(form_, &TitleForm::listButtonClicked, this, [this](int kind) { cmdListe(kind); });
+
+    plainLabel(details, QStringLiteral("Label1_13"), QStringLiteral("Titre"), 240, 240, 900);
+    titre_ = plainLabel(details, QStringLiteral("Label1_14"), QString(), 1200, 240, 6000);
+    ui::setColors(titre_, ui::palette::darkRed);
+    plainLabel(details, QStringLiteral("Label1_8"), QStringLiteral("Auteur"), 240, 600, 900);
+    auteur_ = plainLabel(details, QStringLiteral("Label1_15"), QString(), 1200, 600, 6000);
+    ui::setColors(auteur_, ui::palette::darkRed);
+
+    struct Column {
+        const char* label;
+        const char* caption;
+        int width;
+    };
+    const Column columns[5] = {{"Label1_16", "N° d'ordre", 580},
+                               {"Label1_17", "N° d'inscr", 580},
+                               {"Label1_22", "Date du prêt", 1080},
+                               {"Label1_23", "N°", 830},
+                               {"Label1_24", "Nom et prénom", 2950}};
+    grid_ = new ui::Grid(QStringLiteral("Grid1"), 5, details);
+    int x = 240;
+    plainLabel(details, QStringLiteral("Label1_25"), QStringLiteral("Abonné"), 240 + 580 + 580 + 1080, 900, 830 + 2950,
+               true);
+    // The narrow columns' titles take two lines.
+    for (int c = 0; c < 5; ++c) {
+        auto* l = plainLabel(details, QString::fromLatin1(columns[c].label), QString::fromUtf8(columns[c].caption), x,
+                             1200, columns[c].width, true, 480);
+        l->setFont(ui::palette::smallFont(true));
+        grid_->setColumnWidthTwips(c, columns[c].width);
+        grid_->setColumnAlignment(c, Qt::AlignHCenter);
+        x += columns[c].width;
+    }
+    grid_->setFont(ui::palette::textFont());
+    grid_->setBackground(ui::palette::lightYellow);
+    ui::placeTwips(grid_, 240, 1680, 580 + 580 + 1080 + 830 + 2950 + 330, 2700);
+    connect(grid_, &ui::Grid::rowClicked, this, [this](int r) { clickCopy(r); });
+
+    removal_ = new ui::PictureCommand(QStringLiteral("Image4"), QString(), details);
+    removal_->setPicture(QStringLiteral("supprimer"), 32);
+    ui::placeTwips(removal_, 6800 + 600, 2400, 700, 700);
+    removal_->setAction([this] { cmdSupprimer(); });
+    removal_->hide();
+    ui::installHoverReset(details);
+    tabs_->setCurrentIndex(0);
+    whiteBoxes(this);
+}
+
+bool livres::load()
+{
+    try {
+        if (!title_.load())
+            return false;
+    } catch (const db::Error& e) {
+        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        globals::Texte_Temp_2 = QStringLiteral("-1");
+        return false;
+    }
+    form_->show(title_.entry, title_.lists());
+    titre_->setText(title_.shown().text1[Titre]);
+    auteur_->setText(title_.authorName());
+    showCopies();
+    return true;
+}
+
+void livres::showCopies()
+{
+    std::vector<ui::GridRecord> rows;
+    for (const CopyRow& c : title_.copies())
+        rows.push_back({{c.ordre, c.inscri, c.datePret, c.carte, c.nom}, std::nullopt});
+    grid_->fillRecords(std::move(rows));
+    clickCopy(0);
+}
+
+void livres::clickCopy(int row)
+{
+    if (row < 0 || row >= grid_->rowCount())
+        return;
+    current_ = row;
+    grid_->setCurrentGridRow(row);
+    grid_->highlightRow(title_.copies().empty() ? -1 : row);
+    removal_->setVisible(title_.removable(row));
+}
+
+void livres::cmdEnregistrer()
+{
+    title_.entry = form_->read();
+    if (title_.save() != SaveOutcome::Refused)
+        unload(1);
+}
+
+void livres::cmdQuitter()
+{
+    globals::Texte_Temp_2 = QStringLiteral("-1");
+    unload(0);
+}
+
+void livres::cmdListe(int kind)
+{
+    title_.entry = form_->read();
+    openListEditor(std::int16_t(kind), this);
+    try {
+        title_.reloadList(kind);
+    } catch (const db::Error& e) {
+        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        return;
+    }
+    form_->showList(kind, title_.lists().list(kind), title_.entry.choix[size_t(kind)]);
+}
+
+void livres::cmdSupprimer()
+{
+    title_.entry = form_->read();
+    if (title_.removeCopy(current_) == TitleFile::Removal::Removed)
+        unload(1);
+}
+
+void showTitle(QWidget* parent)
+{
+    livres window(parent);
+    if (!window.load())
+        return;
+    window.showModal();
+}
+
+}  // namespace lib

@@ -1,0 +1,103 @@
+// The started library program (test_shell_fixture.h) with the books' report templates of the
+// source tree, a few authors, themes, publishers and collections, and helpers that write titles,
+// copies, subscribers and loans as the program's tables hold them.
+#pragma once
+
+#include "test_shell_fixture.h"
+
+#include "common/globals.h"
+#include "library/shell/lib_globals.h"
+#include "platform/ui/ui.h"
+
+#include <QFileInfo>
+
+class BooksTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        const QDir templates(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../templates"));
+        for (const char* name : {"Catalg_A.RPT", "Catalg_F.rpt", "fich_liv.RPT"})
+            ASSERT_TRUE(QFile::copy(templates.filePath(QString::fromLatin1(name)), prog(QString::fromLatin1(name))));
+        started();
+        ASSERT_TRUE(globals::Base_Principale.isOpen());
+        globals::Langue_Courante = -1;
+        // Named in French order: Balzac before Camus before Hugo.
+        hugo = addName("Auteurs", "Hugo", "هوغو");
+        camus = addName("Auteurs", "Camus", "كامو");
+        balzac = addName("Auteurs", "Balzac", "بلزاك");
+        roman = addName("Themes", "Roman", "رواية");
+        histoire = addName("Themes", "Histoire", "تاريخ");
+        hachette = addName("Editeurs", "Hachette", "هاشيت");
+        poche = addName("Collections", "Poche", "الجيب");
+        globals::Texte_Temp_1.clear();
+        globals::Valeurs_Temp_1.clear();
+        globals::Texte_Temp_2.clear();
+        messages->clear();
+    }
+    void TearDown() override
+    {
+        globals::Langue_Courante = -1;
+        ShellTest::TearDown();
+    }
+
+    static qint64 addName(const char* table, const char* french, const char* arabic)
+    {
+        const QString t = QString::fromLatin1(table);
+        exec(QStringLiteral("insert into %1 (%1, A_%1) values (?, ?)").arg(t),
+             {QString::fromUtf8(french), QString::fromUtf8(arabic)});
+        return lastNum(t);
+    }
+    static qint64 lastNum(const QString& table)
+    {
+        return values(QStringLiteral("select max(Num) from %1").arg(table)).value(0).toLongLong();
+    }
+
+    // A title with `copies` copies numbered from `first`, as the new-title window writes them.
+    static qint64 addTitle(const QString& cote, const QString& titre, qint64 auteur, qint64 theme, int first,
+                           int copies = 1)
+    {
+        exec(QStringLiteral("insert into livre (n_inscri, cote, Titre, Auteur, editeur, Collection, theme, nbre_tome,"
+                            " tome, nbre_exemple, date_entree, prix, langue, suppr)"
+                            " values (?, ?, ?, ?, -1, -1, ?, 1, 1, ?, ?, 0, 0, False)"),
+             {first, cote, titre, auteur, theme, copies, QDate(2024, 3, 15)});
+        const qint64 num = lastNum(QStringLiteral("livre"));
+        for (int i = 0; i < copies; ++i)
+            exec(QStringLiteral("insert into inscri (n_inscri, cote, disponible) values (?, ?, True)"), {first + i, cote});
+        return num;
+    }
+    static void addSubscriber(const QString& carte, const QVariant& nom, const QVariant& prenom)
+    {
+        exec(QStringLiteral("insert into abonne (carte, nom, prenom, proffession, suppr) values (?, ?, ?, 0, False)"),
+             {carte, nom, prenom});
+    }
+    static void addLoan(const QString& carte, const QString& cote, const QDate& date, bool returned = false)
+    {
+        exec(QStringLiteral("insert into pret (carte, cote, date_pret, Date_rest, restitution) values (?, ?, ?, ?, ?)"),
+             {carte, cote, date, date.addDays(15), returned});
+    }
+    static int count(const QString& sqlFromWhere, const QVariantList& params = {})
+    {
+        db::Recordset rs = globals::Base_Principale.openRecordset(
+            QStringLiteral("select count(*) from ") + sqlFromWhere, db::RecordsetType::Snapshot, params);
+        return rs.field(0).toInt();
+    }
+    static QVariant field(const QString& sql, const QVariantList& params = {})
+    {
+        db::Recordset rs = globals::Base_Principale.openRecordset(sql, db::RecordsetType::Snapshot, params);
+        return rs.eof() ? QVariant() : rs.field(0);
+    }
+    static QString slot(int i) { return globals::Tampon_Chaines[size_t(i)]; }
+    // A print that a run asks to look at (ECOLE_SHOTS_DIR names a folder) is kept there.
+    static void keep(const QString& pdf)
+    {
+        const QString shots = qEnvironmentVariable("ECOLE_SHOTS_DIR");
+        if (shots.isEmpty())
+            return;
+        const QString target = QDir(shots).filePath(QFileInfo(pdf).fileName());
+        QFile::remove(target);
+        QFile::copy(pdf, target);
+    }
+
+    qint64 hugo = 0, camus = 0, balzac = 0, roman = 0, histoire = 0, hachette = 0, poche = 0;
+};
