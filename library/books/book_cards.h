@@ -31,8 +31,8 @@ public:
     // The author and theme lists, the signatory, every title by title. False after an engine
     // error (reported); the list is then empty.
     bool load();
-    const NameList& authors() const { return authors_; }
-    const NameList& themes() const { return themes_; }
+    const RefNames& authors() const { return authors_; }
+    const RefNames& themes() const { return themes_; }
     // "nom prenom" of the first staff row that signs (cause_sortie 0, fonction 3); none when
     // there is none.
     const std::optional<QString>& signatory() const { return signatory_; }
@@ -58,7 +58,7 @@ protected:
     QStringList cellsOf(const db::Recordset& rs) const override;
 
 private:
-    NameList authors_, themes_;
+    RefNames authors_, themes_;
     std::optional<QString> signatory_;
 };
 

@@ -55,8 +55,8 @@ class BookChooser {
 public:
     // The candidates of Texte_Temp_1 with Valeurs_Temp_1, and the author and theme lists.
     void load();
-    const NameList& authors() const { return authors_; }
-    const NameList& themes() const { return themes_; }
+    const RefNames& authors() const { return authors_; }
+    const RefNames& themes() const { return themes_; }
     const common::Statement& statement() const { return statement_; }
     const std::vector<ChooserRow>& rows() const { return rows_; }
 
@@ -75,7 +75,7 @@ private:
 
     common::Statement statement_;
     std::vector<ChooserRow> rows_;
-    NameList authors_, themes_;
+    RefNames authors_, themes_;
 };
 
 }  // namespace lib

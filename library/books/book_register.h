@@ -36,8 +36,8 @@ public:
     // The author and theme lists, then every title (statement at load). False after an engine
     // error, which was reported; the register then lists nothing.
     bool load();
-    const NameList& authors() const { return authors_; }
-    const NameList& themes() const { return themes_; }
+    const RefNames& authors() const { return authors_; }
+    const RefNames& themes() const { return themes_; }
 
     // The criteria of the filter panel.
     common::FilterOutcome showAll();  // every title, by title
@@ -68,7 +68,7 @@ protected:
     QStringList cellsOf(const db::Recordset& rs) const override;
 
 private:
-    NameList authors_, themes_;
+    RefNames authors_, themes_;
 };
 
 }  // namespace lib

@@ -6,20 +6,20 @@
 
 namespace lib {
 
-void NameList::add(qint64 num, const QString& name)
+void RefNames::add(qint64 num, const QString& name)
 {
     if (!first_.contains(num))
         first_.insert(num, int(entries_.size()));
     entries_.push_back({num, name});
 }
 
-QString NameList::nameOf(qint64 num) const
+QString RefNames::nameOf(qint64 num) const
 {
     const int i = indexOf(num);
     return i < 0 ? QString() : entries_[size_t(i)].name;
 }
 
-QStringList NameList::names() const
+QStringList RefNames::names() const
 {
     QStringList out;
     out.reserve(size());
@@ -32,7 +32,7 @@ namespace {
 
 // The rows of one list table in the order of the French names; the name read from `nameField`.
 // The statement is opened afresh, so names edited in the list editor since the start show.
-void readInto(NameList& list, const QString& table, const QString& nameField)
+void readInto(RefNames& list, const QString& table, const QString& nameField)
 {
     db::Recordset rs = globals::Base_Principale.openRecordset(
         QStringLiteral("select * from %1 order by %1").arg(table), db::RecordsetType::Snapshot);
@@ -43,23 +43,23 @@ void readInto(NameList& list, const QString& table, const QString& nameField)
 
 }  // namespace
 
-NameList readAuthors()
+RefNames readAuthors()
 {
-    NameList list;
+    RefNames list;
     readInto(list, QStringLiteral("Auteurs"), QStringLiteral("Auteurs"));
     return list;
 }
 
-NameList readThemes()
+RefNames readThemes()
 {
-    NameList list;
+    RefNames list;
     readInto(list, QStringLiteral("Themes"), QStringLiteral("Themes"));
     return list;
 }
 
-NameList readTitleList(std::int16_t genre, bool arabic)
+RefNames readTitleList(std::int16_t genre, bool arabic)
 {
-    NameList list;
+    RefNames list;
     list.add(kNone, QString());
     const QString table = tableListe(genre);
     if (table.isEmpty())

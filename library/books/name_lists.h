@@ -23,7 +23,7 @@ struct NameEntry {
     QString name;
 };
 
-class NameList {
+class RefNames {
 public:
     const std::vector<NameEntry>& entries() const { return entries_; }
     int size() const { return int(entries_.size()); }
@@ -46,11 +46,11 @@ inline constexpr qint64 kNone = -1;
 
 // Authors and themes with their French names (the register's, the chooser's and the cards'
 // lists). Engine errors reach the caller.
-NameList readAuthors();
-NameList readThemes();
+RefNames readAuthors();
+RefNames readThemes();
 // The list of kind `genre` (Genre_Liste 0 publishers, 1 collections, 2 themes, 3 authors) of
 // the title windows: the entry for none, then the rows in the order of the French names, each
 // named in Arabic when `arabic`, else in French.
-NameList readTitleList(std::int16_t genre, bool arabic);
+RefNames readTitleList(std::int16_t genre, bool arabic);
 
 }  // namespace lib

@@ -20,7 +20,7 @@ void TitleLists::load(int kind, bool arabic)
 
 qint64 TitleLists::keyAt(int kind, int position) const
 {
-    const NameList& l = list(kind);
+    const RefNames& l = list(kind);
     if (position <= 0 || position >= l.size())
         return kNone;
     return l.at(position).num;
@@ -28,7 +28,7 @@ qint64 TitleLists::keyAt(int kind, int position) const
 
 QString TitleLists::nameAt(int kind, int position) const
 {
-    const NameList& l = list(kind);
+    const RefNames& l = list(kind);
     if (position <= 0 || position >= l.size())
         return {};
     return l.at(position).name;

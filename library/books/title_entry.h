@@ -43,7 +43,7 @@ class TitleLists {
 public:
     void load(bool arabic);           // all four, 0 to 3
     void load(int kind, bool arabic);  // one, after the list editor
-    const NameList& list(int kind) const { return lists_[size_t(kind)]; }
+    const RefNames& list(int kind) const { return lists_[size_t(kind)]; }
     // The number of the entry at a position; -1 (none) for entry 0 and out of range.
     qint64 keyAt(int kind, int position) const;
     QString nameAt(int kind, int position) const;
@@ -51,7 +51,7 @@ public:
     int positionOf(int kind, qint64 num) const;
 
 private:
-    std::array<NameList, 4> lists_;
+    std::array<RefNames, 4> lists_;
 };
 
 // The checks before a save, each showing its own refusal; true when the entry passes.

@@ -204,7 +204,7 @@ QLabel* TitleForm::label(int index) const
     return it == labels_.end() ? nullptr : it->second;
 }
 
-void TitleForm::showList(int kind, const NameList& list, int position)
+void TitleForm::showList(int kind, const RefNames& list, int position)
 {
     ui::KeyedCombo* c = combos_[kind];
     c->clear();

@@ -47,7 +47,7 @@ public:
     // Fills the four lists and the boxes.
     void show(const TitleEntry& e, const TitleLists& lists);
     // One list again, on the position given.
-    void showList(int kind, const NameList& list, int position);
+    void showList(int kind, const RefNames& list, int position);
     // The boxes, choices and option as the user left them.
     TitleEntry read() const;
     // Enter and Down move the focus along `down`, Up along `up` (Text1 indices).
