@@ -200,7 +200,7 @@ TEST_F(ShellTest, EntriesOfWindowsNotYetBuiltStayInert)
 {
     started();
     lib::Form1 w;
-    for (const char* name : {"mnu_livres", "mnu_abonnes", "mnu_rpp", "R_Mens", "Mnu_retard_jour",
+    for (const char* name : {"mnu_livres", "mnu_rpp", "R_Mens", "Mnu_retard_jour",
                              "mnu_EL_li", "mnu_li_el", "Numque"})
         EXPECT_FALSE(w.menu(QString::fromLatin1(name))->isEnabled()) << name;
     for (const char* name : {"MNU_Classes", "mnu_cond_pret", "mnu_auteurs", "Init_Cl", "Arch_1",
