@@ -190,6 +190,17 @@ QString dateText(const QDate& date)
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+QString dateCell(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDate)
+        return dateText(value.toDate());
+    if (value.typeId() == QMetaType::QDateTime)
+        return dateText(value.toDateTime().date());
+    return value.toString().trimmed();
+}
+
 QDate dateFromText(const QString& text)
 {
     const QStringList parts = text.trimmed().split(u'/');

@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <optional>
 
@@ -32,6 +33,9 @@ QString format(double value, const QString& picture);
 QString dateText(const QDate& date);          // dd/MM/yyyy, empty for an invalid date
 QDate dateFromText(const QString& text);      // dd/MM/yyyy (d/M/yyyy accepted); invalid otherwise
 QString reversedDateText(const QDate& date);  // yyyy/MM/dd
+// A stored date as a grid shows it (dd/MM/yyyy): empty for Null; a day a date cannot hold comes
+// back from the engine as text, shown as it is (trimmed).
+QString dateCell(const QVariant& value);
 
 // Left-aligned in a fixed width: padded with blanks, cut to the width.
 QString fixedWidth(const QString& text, int width);

@@ -17,12 +17,8 @@ namespace {
 // A date as the grid shows it (dd/MM/yyyy); the engine may hand a grouped date back as text.
 QString dayText(const QVariant& v)
 {
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return textfmt::dateText(v.toDate());
-    if (v.typeId() == QMetaType::QDateTime)
-        return textfmt::dateText(v.toDateTime().date());
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime || v.isNull())
+        return textfmt::dateCell(v);
     const QString text = v.toString().trimmed();
     const QDate iso = QDate::fromString(text.left(10), Qt::ISODate);
     return iso.isValid() ? textfmt::dateText(iso) : text;

@@ -10,16 +10,6 @@ namespace reports {
 
 namespace {
 
-QString dayText(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return textfmt::dateText(v.toDate());
-    if (v.typeId() == QMetaType::QDateTime)
-        return textfmt::dateText(v.toDateTime().date());
-    return v.toString();
-}
 
 qint64 refOf(const QVariant& v)
 {
@@ -91,7 +81,7 @@ std::pair<QString, QString> PeriodRegister::proposedPeriod()
     db::Recordset rs = globals::Base_Principale.openRecordset(globals::Texte_Sql, db::RecordsetType::Snapshot);
     if (rs.eof())
         return {};
-    return {dayText(rs.field(QStringLiteral("D1"))), dayText(rs.field(QStringLiteral("D2")))};
+    return {textfmt::dateCell(rs.field(QStringLiteral("D1"))), textfmt::dateCell(rs.field(QStringLiteral("D2")))};
 }
 
 common::FilterOutcome PeriodRegister::search(QString from, QString to)
@@ -119,7 +109,7 @@ void PeriodRegister::read(db::Recordset& rs, std::vector<PeriodRow>& out) const
         PeriodRow r;
         r.num = rs.field(QStringLiteral("num")).toLongLong();
         r.number = rs.text(QStringLiteral("n_inscri"));
-        r.entry = dayText(rs.field(QStringLiteral("date_entree")));
+        r.entry = textfmt::dateCell(rs.field(QStringLiteral("date_entree")));
         r.designation = refOf(rs.field(QStringLiteral("designation")));
         r.origin = refOf(rs.field(QStringLiteral("Origine")));
         r.assignment = refOf(rs.field(QStringLiteral("affectation")));

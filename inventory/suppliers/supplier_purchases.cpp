@@ -44,15 +44,6 @@ QString plainNumber(const QVariant& v, bool single)
     return QString::number(single ? singleDecimal(v.toDouble()) : v.toDouble(), 'g', 15);
 }
 
-QString dateCell(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return textfmt::dateText(v.toDate());
-    if (v.typeId() == QMetaType::QDateTime)
-        return textfmt::dateText(v.toDateTime().date());
-    return v.toString();  // a day QDate cannot hold comes as its text
-}
-
 }  // namespace
 
 const keyed::Member& SupplierPurchases::member(const SupplierTwin& t)
@@ -101,7 +92,7 @@ void SupplierPurchases::load()
                    total.add(amount);
                    const qint64 centimes = amount ? cutToCentimes(*amount) : 0;
                    return QStringList{QString::number(number),
-                                      dateCell(row.values.value(FDate)),
+                                      textfmt::dateCell(row.values.value(FDate)),
                                       product,
                                       plainNumber(row.values.value(FQte), true),
                                       plainNumber(row.values.value(FPrix), false),

@@ -18,16 +18,6 @@ const char* const kFields[4] = {"editeur", "Collection", "theme", "Auteur"};
 
 const QString kSorvane = QStringLiteral("EL SORVANE");
 
-QString dayText(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return textfmt::dateText(v.toDate());
-    if (v.typeId() == QMetaType::QDateTime)
-        return textfmt::dateText(v.toDateTime().date());
-    return v.toString().trimmed();
-}
 
 QString borrower(const QString& carte)
 {
@@ -65,11 +55,11 @@ bool TitleFile::load()
     entry.text1[Tomes] = text("nbre_tome");
     entry.text1[Exemplaires] = text("nbre_exemple");
     entry.text1[Tome] = text("tome");
-    entry.text1[DateEntree] = dayText(rs.field(QStringLiteral("date_entree")));
+    entry.text1[DateEntree] = textfmt::dateCell(rs.field(QStringLiteral("date_entree")));
     if (rs.field(QStringLiteral("prix")).toDouble() > 0)
         entry.text1[Prix] = text("prix");
     entry.langue = std::clamp(rs.field(QStringLiteral("langue")).toInt(), 0, 3);
-    entry.annee = dayText(rs.field(QStringLiteral("D_edition"))).right(4);
+    entry.annee = textfmt::dateCell(rs.field(QStringLiteral("D_edition"))).right(4);
     entry.lieu = text("L_edition");
     // Author first, then publisher, collection and theme, as they are shown.
     for (int kind : {int(Auteur), int(Editeur), int(Collection), int(Theme)}) {
@@ -116,7 +106,7 @@ void TitleFile::readCopies()
     for (CopyRow& row : copies_) {
         if (loans.eof())
             break;
-        row.datePret = dayText(loans.field(QStringLiteral("date_pret")));
+        row.datePret = textfmt::dateCell(loans.field(QStringLiteral("date_pret")));
         row.carte = loans.text(QStringLiteral("carte"));
         row.nom = borrower(row.carte);
         loans.moveNext();

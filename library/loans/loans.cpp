@@ -21,16 +21,6 @@ const QString kOpenCount = QStringLiteral(
     " and date_rest_eff is Null");
 const QString kTitle = QStringLiteral("select * from livre where suppr = False and cote = ?");
 
-QString dayText(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return textfmt::dateText(v.toDate());
-    if (v.typeId() == QMetaType::QDateTime)
-        return textfmt::dateText(v.toDateTime().date());
-    return v.toString().trimmed();
-}
 
 // A complete, valid day/month/year date, as the loan and the return take it.
 std::optional<QDate> typedDate(const QString& text)
@@ -86,8 +76,8 @@ bool LoanDesk::Remplit_Historique()
             r.cote = rs.text("cote");
             r.titre = u' ' + rs.text("titre");
             const QVariant lent = rs.field("date_pret"), back = rs.field("date_rest_eff");
-            r.pret = dayText(lent);
-            r.restitution = dayText(back);
+            r.pret = textfmt::dateCell(lent);
+            r.restitution = textfmt::dateCell(back);
             if (!back.isNull())
                 ++returned;
             const QDate from = textfmt::dateFromText(r.pret), to = textfmt::dateFromText(r.restitution);
@@ -372,7 +362,7 @@ bool LoanDesk::Controle_Date_Restitution()
     }
     try {
         const auto loan = loanToClose(returnTitle_.cote.trimmed());
-        const QDate lent = loan ? textfmt::dateFromText(dayText(loan->date)) : QDate();
+        const QDate lent = loan ? textfmt::dateFromText(textfmt::dateCell(loan->date)) : QDate();
         if (lent.isValid() && *back < lent) {
             dateIncorrecte();
             return false;

@@ -1,6 +1,8 @@
 // The runtime's text forms of numbers and dates, and exact money and quantities.
 #include "common/text_format.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 using namespace textfmt;
@@ -58,6 +60,17 @@ TEST(TextFmt, Dates)
     EXPECT_FALSE(dateFromText("31/04/2024").isValid());
     EXPECT_FALSE(dateFromText("2024-12-25").isValid());
     EXPECT_EQ(dateText(QDate()), "");
+}
+
+// A stored date in a grid cell: Null is blank, a date or a date and time shows its day, and a
+// day a date cannot hold (year 0, as the engine may hand it back) stays the text it came as.
+TEST(TextFmt, DateCells)
+{
+    EXPECT_EQ(dateCell(QVariant()), "");
+    EXPECT_EQ(dateCell(QVariant(QMetaType(QMetaType::QDate))), "");
+    EXPECT_EQ(dateCell(QDate(2024, 2, 29)), "29/02/2024");
+    EXPECT_EQ(dateCell(QDateTime(QDate(2023, 12, 31), QTime(23, 59))), "31/12/2023");
+    EXPECT_EQ(dateCell(QStringLiteral(" 0000-01-01 ")), "0000-01-01");
 }
 
 TEST(TextFmt, MoneyInCentimes)
