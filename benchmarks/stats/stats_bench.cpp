@@ -2,7 +2,9 @@
 // themes, 12 classes and both sexes; each beside the counting statements the report stands
 // for, run through SQLite directly in the same run: four counts per row of the breakdown
 // (loans, boys' loans, returns, boys' returns), or per class pupils, loans and boys' loans
-// ("ratio" = report time / raw time).
+// ("ratio" = report time / raw time). The report reads `pret` once per breakdown, grouped by the
+// breakdown's column, sex and return; that one statement alone through SQLite is measured too
+// ("grouped_ratio").
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "library/shell/lib_globals.h"
@@ -143,6 +145,26 @@ double rawActivity(const char* column, const std::vector<qint64>& keys)
     return s;
 }
 
+// The one grouped reading of `pret` the report makes, through SQLite alone.
+double rawGrouped(const char* column)
+{
+    Raw r;
+    const QByteArray sql = QByteArray("select ") + column + ", Sexe, restitution, count(*) from pret where date_pret >= ?1"
+                           " and date_pret <= ?2 group by " + column + ", Sexe, restitution";
+    sqlite3_stmt* st = r.prepare(sql.constData());
+    qint64 sink = 0;
+    const double s = Raw::seconds([&] {
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, "2022-09-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, "2023-08-31", -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            sink += sqlite3_column_int64(st, 3);
+    });
+    benchmark::DoNotOptimize(sink);
+    sqlite3_finalize(st);
+    return s;
+}
+
 void report(benchmark::State& state, double total, double raw, size_t rows)
 {
     state.counters["rows"] = double(rows);
@@ -177,6 +199,9 @@ void Activity(benchmark::State& state, lib::stats::Breakdown breakdown, const ch
         rows = r.rows().size();
     }
     report(state, total, raw, rows);
+    const double grouped = rawGrouped(column);
+    state.counters["grouped_ms"] = grouped * 1000;
+    state.counters["grouped_ratio"] = total / double(std::max<qint64>(1, state.iterations())) / grouped;
 }
 
 void ActivityByTheme(benchmark::State& state) { Activity(state, lib::stats::Breakdown::Theme, "num_theme", range(1, kThemes)); }
