@@ -80,7 +80,7 @@ LoanStatementWindow::LoanStatementWindow(Member member, QWidget* parent) : ui::W
 
     auto* languages = new QGroupBox(panel_);
     languages->setObjectName(QStringLiteral("Frame1"));
-    ui::placeTwips(languages, kWidth - 3900, 1000, 1500, 800);
+    ui::placeTwips(languages, kWidth - 4000, 150, 1500, 800);
     options_[0] = new QRadioButton(QStringLiteral("Arabe"), languages);
     options_[1] = new QRadioButton(QStringLiteral("Français"), languages);
     for (int i = 0; i < 2; ++i) {
@@ -97,7 +97,7 @@ LoanStatementWindow::LoanStatementWindow(Member member, QWidget* parent) : ui::W
                                               [this] { cmdAutreChoix(); }};
     for (int i = 0; i < 3; ++i)
         command(panel_, ui::controlName(QStringLiteral("Image2"), i), roles[i], panelHint, QString::fromUtf8(hints[i]),
-                kWidth - 2300 + i * 700, 1000, actions[i]);
+                kWidth - 2300 + i * 700, 250, actions[i]);
     ui::installHoverReset(panel_);
 
     // The choice frame over the middle of the window.

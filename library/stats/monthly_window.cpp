@@ -10,7 +10,7 @@ namespace lib::stats {
 
 namespace {
 
-constexpr int kWidth = 12000, kHeight = 8200;
+constexpr int kWidth = 12000, kHeight = 8800;
 constexpr int kGridLeft = 240, kGridTop = 1900;
 
 const std::vector<ColumnLook> kColumns = {{550, true}, {1690, false}, {950, true}, {950, true},

@@ -59,7 +59,7 @@ Fnombres::Fnombres(QWidget* parent) : ui::Window(parent, true)
         const Qt::Alignment align[3] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
                                         Qt::AlignRight | Qt::AlignVCenter};
         const int left[3] = {600, 2300, 3600};
-        const int width[3] = {1600, 1300, 1800};
+        const int width[3] = {1600, 1300, 1950};
         for (int k = 0; k < 3; ++k) {
             auto* l = new QLabel(texts[k], this);
             const int index = lines[line][k];

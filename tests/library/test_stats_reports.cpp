@@ -427,19 +427,20 @@ TEST_F(StatsTest, TheActivityPrintWritesItsRowsInGridOrderAndCutsLongLabels)
 {
     // A theme name of 30 characters: with its leading blank the label is one too long for M1.
     exec(QStringLiteral("insert into Themes (Themes, A_themes) values (?, '')"), {QString(30, u'x')});
-    ActivityReport r;
-    ASSERT_TRUE(r.run(QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024"), Breakdown::Theme));
     for (bool arabic : {false, true}) {
         SCOPED_TRACE(arabic ? "ar" : "fr");
         globals::Langue_Courante = arabic ? 1 : -1;
+        ActivityReport r;
+        ASSERT_TRUE(r.run(QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024"), Breakdown::Theme));
         const QString file = pdf(arabic ? QStringLiteral("activite-ar.pdf") : QStringLiteral("activite-fr.pdf"));
         EXPECT_EQ(r.print(report::Destination::Pdf, file), common::PrintOutcome::Printed);
         keep(file);
         EXPECT_EQ(globals::Langue_Courante, arabic ? 1 : -1);
         EXPECT_EQ(scratch(9), (QStringList{" Roman|0|1|1|50|0|0|0|0", " Histoire|0|1|1|50|0|0|0|0",
                                            QString(u' ' + QString(29, u'x')) + "|0|0|0|0|0|0|0|0"}));
-        EXPECT_EQ(textes("ch4"), "Activité selon les genres");
-        EXPECT_EQ(textes("ch5"), "Période du 01/02/2024 au 29/02/2024");
+        EXPECT_EQ(textes("ch4"), arabic ? QStringLiteral("الـنـشاط حـسـب الـصـنـف") : QStringLiteral("Activité selon les genres"));
+        EXPECT_EQ(textes("ch5"), arabic ? QStringLiteral(" مــن 2024/02/01 إلـى 2024/02/29")
+                                        : QStringLiteral("Période du 01/02/2024 au 29/02/2024"));
         EXPECT_EQ(textes("ch13"), "2");
         EXPECT_EQ(textes("ch15"), "100");
         EXPECT_EQ(textes("ch16"), "");
