@@ -123,6 +123,27 @@ void decodeHandOver(const QByteArray& bytes, HandOver& into)
     readNumber(reader, into.langue);
 }
 
+QString handOverProblem(const QByteArray& bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n' && c != '\t')
+            return QStringLiteral("caractères de contrôle");
+    ItemReader reader(os::fromAnsi(bytes));
+    for (int item = 1; item <= 9; ++item) {
+        const std::optional<QString> value = reader.next();
+        if (!value)
+            return QStringLiteral("fichier incomplet (") + QString::number(item - 1) +
+                   QStringLiteral(" éléments sur 9)");
+        if (item == 1 || item >= 8) {
+            bool ok = false;
+            const int number = value->trimmed().toInt(&ok);
+            if (!ok || number < std::numeric_limits<int16_t>::min() || number > std::numeric_limits<int16_t>::max())
+                return QStringLiteral("l'élément ") + QString::number(item) + QStringLiteral(" n'est pas un nombre");
+        }
+    }
+    return {};
+}
+
 QString handOverPath(const QString& folder)
 {
     return os::resolve(os::join(folder, QLatin1Char('\\') + QString::fromLatin1(kHandOverFile)));

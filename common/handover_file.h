@@ -33,6 +33,11 @@ struct HandOver {
 
 QByteArray encodeHandOver(const HandOver& handOver);
 void decodeHandOver(const QByteArray& bytes, HandOver& into);
+// Why bytes are not a hand-over file, as a short reason; empty when they are. A hand-over file
+// is text without control characters other than the line breaks and tabs, holding the nine
+// items: a number, six texts, two numbers, each number a whole number of 16 bits. Odd values
+// (a language of 5, a year out of range) are the reader's to correct, not a malformed file.
+QString handOverProblem(const QByteArray& bytes);
 
 // Repertoire_Windows, or the system folder while that is not set yet.
 QString handOverFolder();

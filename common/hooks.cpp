@@ -14,7 +14,7 @@ EndProgramHook& endHook() { static EndProgramHook h; return h; }
 
 void setPasswordPromptHook(PasswordPromptHook hook) { passwordHook() = std::move(hook); }
 bool hasPasswordPromptHook() { return static_cast<bool>(passwordHook()); }
-bool runPasswordPrompt() { return passwordHook() ? passwordHook()() : true; }
+bool runPasswordPrompt() { return passwordHook() ? passwordHook()() : false; }
 
 void setRepairHook(RepairHook hook) { repairHook() = std::move(hook); }
 bool hasRepairHook() { return static_cast<bool>(repairHook()); }

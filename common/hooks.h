@@ -13,7 +13,7 @@ namespace common {
 using PasswordPromptHook = std::function<bool()>;
 void setPasswordPromptHook(PasswordPromptHook hook);
 bool hasPasswordPromptHook();
-bool runPasswordPrompt();  // true when no prompt is installed
+bool runPasswordPrompt();  // false when no prompt is installed: nobody gets in unasked
 
 // Repair window of Repare_Et_Quitte (Mecano2), shown modally.
 using RepairHook = std::function<void()>;

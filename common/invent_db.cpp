@@ -8,6 +8,7 @@
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace common {
@@ -91,7 +92,36 @@ LostTables checkLostTables(const QString& path, const QStringList& tables, const
     return LostTables::Other;
 }
 
+// A file the program cannot use as it stands, reported; the program ends (no repair: it could
+// not help).
+bool refuseAndEnd(const QString& problem) {
+    ui::message(problem + QStringLiteral("\nLe programme ne peut démarrer."), ui::Buttons::Ok, ui::Icon::Critical,
+                kTitle);
+    Ferme_Base_Invent();
+    endProgram(1);
+    return false;
+}
+
 }  // namespace
+
+QString referenceFileProblem() {
+    const QString path = os::resolve(os::join(os::programFolder(), QStringLiteral("\\invent00.mdb")));
+    const QFileInfo info(path);
+    const QString name = QStringLiteral("Le fichier modèle ") + info.fileName();
+    if (!info.exists() && !info.isDir())
+        return name + QStringLiteral(" est absent du dossier du programme.");
+    if (const QString problem = accessProblem(path); !problem.isEmpty()) return problem;
+    // The integrity check runs once for a given file: the databases are reopened often.
+    static QString checked;
+    const QString key = path + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
+                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (key == checked) return {};
+    if (const QString problem = checkDatabaseFile(path, requiredTablesMain()); !problem.isEmpty())
+        return name + QStringLiteral(" ne peut servir (la base invent.mdb n'est pas en cause) : ") + problem +
+               QStringLiteral("\nRemettez en place le fichier livré avec le programme.");
+    checked = key;
+    return {};
+}
 
 bool Ouvre_Base_Invent() {
     using namespace globals;
@@ -100,7 +130,13 @@ bool Ouvre_Base_Invent() {
         Chemin_Base = os::resolve(os::join(folder, QStringLiteral("\\invent.mdb")));
         Chemin_Base_Reference = os::resolve(os::join(folder, QStringLiteral("\\invent00.mdb")));
 
+        // What the repair cannot mend is said as it is: a file the program may not read or
+        // write, or a template that cannot serve.
+        if (const QString problem = accessProblem(Chemin_Base); !problem.isEmpty()) return refuseAndEnd(problem);
+        if (const QString problem = referenceFileProblem(); !problem.isEmpty()) return refuseAndEnd(problem);
         makePlain(Chemin_Base);
+        if (const QString problem = accessProblem(Chemin_Base, true); !problem.isEmpty())
+            return refuseAndEnd(problem);
         for (const char* name : {"\\trvl_crp.CFG", "\\PRM_klvn.CFG"}) {
             const QString cfg = os::resolve(os::join(folder, QString::fromLatin1(name)));
             if (os::fileExists(cfg)) makePlain(cfg);
@@ -166,6 +202,14 @@ bool Ouvre_Base_Invent() {
 
 bool Ouvre_Base_Exercice() {
     using namespace globals;
+    // A yearly file the program may not use is a permission problem, not a damaged file.
+    if (const QString problem = accessProblem(os::resolve(Chemin_Base_Exercice), true); !problem.isEmpty()) {
+        ui::message(problem, ui::Buttons::Ok, ui::Icon::Critical, kTitle);
+        closeQuietly(Base_Exercice);
+        Base_Exercice = db::Database();
+        Rs_Permanent = db::Recordset();
+        return false;
+    }
     if (os::fileExists(Chemin_Base_Exercice)) {
         closeQuietly(Base_Exercice);
         switch (checkLostTables(os::resolve(Chemin_Base_Exercice), requiredTablesYearly(),

@@ -8,6 +8,8 @@
 // also reopens Rs_Textes lazily when it finds it closed.
 #pragma once
 
+#include <QString>
+
 namespace common {
 
 // Opens Base_Principale (program folder's invent.mdb) and Base_Reference (invent00.mdb,
@@ -17,7 +19,14 @@ namespace common {
 // A main database that lost a table of requiredTablesMain() (common/replace_files.h) is not
 // made anew: before anything else the user is told and chooses the last good backup of
 // ARCHIVES (then the opening goes on with it), the repair (Repare_Et_Quitte) or to quit.
+//
+// Neither a file the program may not read or write nor a template that cannot serve leads to
+// the repair of a healthy invent.mdb: an unreadable database is reported as a permission
+// problem, a missing or damaged invent00.mdb is named as the template, and the program ends.
 bool Ouvre_Base_Invent();
+// Why the template invent00.mdb of the program folder cannot serve (missing, a folder, not
+// readable, damaged), as a message naming it; empty when it can.
+QString referenceFileProblem();
 // Adds desi_per.Unite when missing, then opens Base_Exercice at Chemin_Base_Exercice with
 // Rs_Permanent. On failure warns and returns false with Base_Exercice not open. A yearly file
 // that lost a table of requiredTablesYearly() is offered its last good backup or the repair,

@@ -36,7 +36,7 @@ void showRows(ui::Grid& grid, const List& list)
         for (int i = 0; i < list.count(); ++i) grid.appendRecord(list.cells(i), list.key(i));
     }
     grid.setCurrentGridRow(list.currentRow());
-    grid.highlightRow(list.isEmpty() ? -1 : list.selectedRow());
+    grid.highlightRow(list.highlightedRow());
 }
 
 }  // namespace keyed

@@ -14,8 +14,8 @@ namespace keyed {
 // Column widths and alignments, as the member describes them.
 void setColumns(ui::Grid& grid, const Member& member);
 
-// The rows (one blank row when the list is empty), the current row and the highlight of the
-// selected row (none when the list is empty).
+// The rows (one blank row when the list is empty), the current row and the highlighted row
+// (none when the list is empty).
 void showRows(ui::Grid& grid, const List& list);
 
 }  // namespace keyed

@@ -35,6 +35,7 @@ void List::clear()
     rows_.clear();
     selected_ = 0;
     current_ = 0;
+    highlighted_ = -1;
     newMode_ = false;
 }
 
@@ -52,6 +53,7 @@ void List::load(const QString& sql, const QVariantList& params, const CellsOf& c
     }
     rs.close();
     rows_ = std::move(read);
+    highlighted_ = rows_.empty() ? -1 : 0;
     newMode_ = rows_.empty() && m_.emptyMeansNew;
 }
 
@@ -83,6 +85,12 @@ std::optional<QVariantList> List::reread(int i)
     return values;
 }
 
+QString fitted(const QString& text, int width)
+{
+    const QString t = text.trimmed();
+    return width > 0 ? t.left(width) : t;
+}
+
 int List::boxLength(int field, int designed) const
 {
     try {
@@ -101,6 +109,7 @@ void List::select(int row)
     current_ = row;
     if (rows_.empty()) return;
     selected_ = row;
+    highlighted_ = row;
     globals::Num_Choisi = std::int32_t(key(row));
 }
 
@@ -179,7 +188,10 @@ int List::write(const QVariantList& values, const QStringList& cells, std::optio
     Row r{written, values, cells};
     if (newMode_) {
         rows_.push_back(std::move(r));
-        if (m_.newRowSelected) selected_ = target;
+        if (m_.newRowSelected) {
+            selected_ = target;
+            if (m_.newRowHighlighted) highlighted_ = target;
+        }
     } else {
         rows_[size_t(target)] = std::move(r);
     }
@@ -219,11 +231,22 @@ List::Removal List::remove()
         return Removal::Refused;
     }
     if (!confirmed(selected_)) return Removal::NotConfirmed;
+    if (!d.gone.french.isEmpty() || !d.gone.arabic.isEmpty()) {
+        db::Recordset rs = database().openRecordset(
+            QStringLiteral("select %2 from %1 where %2 = ?").arg(m_.table, m_.key), db::RecordsetType::Snapshot, {k});
+        const bool found = !rs.eof();
+        rs.close();
+        if (!found) {
+            show(d.gone);
+            return Removal::Gone;
+        }
+    }
     database().execute(QStringLiteral("delete from %1 where %2 = ?").arg(m_.table, m_.key), {k});
     rows_.erase(rows_.begin() + selected_);
     show(d.done);
     selected_ = 0;
     current_ = 0;
+    highlighted_ = -1;
     if (!rows_.empty()) select(0);
     return Removal::Deleted;
 }

@@ -16,6 +16,7 @@
 //   table, leaving out the record being modified; a stored value without text matches nothing.
 // - The deletion refuses, in this order: the only row of a list that keeps its last row, a
 //   record that other rows refer to; then asks, deletes, and says so when the member says so.
+//   A member may ask that the record be found before it is deleted.
 // - Engine errors pass to the caller as db::Error; the list stays as it was before the call
 //   (a load that fails leaves it empty).
 //
@@ -90,6 +91,9 @@ struct Deletion {
     Notice guardRefusal{};
     Question question{};
     Notice done{};  // shown once the record is deleted; without text: nothing
+    // With text: once the deletion is confirmed the record is looked for first, and a record no
+    // longer in the table shows this notice and leaves the list as it was (Removal::Gone).
+    Notice gone{};
 };
 
 struct Member {
@@ -102,6 +106,9 @@ struct Member {
     Deletion deletion{};
     bool emptyMeansNew = false;   // a load that finds no row sets the new-entry mode
     bool newRowSelected = false;  // a new record written becomes the selected row
+    // The selected new row is highlighted too; otherwise the highlight stays on the row
+    // selected before, until the next selection.
+    bool newRowHighlighted = true;
 };
 
 struct Row {
@@ -112,12 +119,17 @@ struct Row {
     QString text(int field) const;
 };
 
+// What a box with a width holds once saved: its text trimmed, then cut to the width. The width
+// counts the name, never the blanks a cell put around it; the duplicate test and the write both
+// take this text.
+QString fitted(const QString& text, int width);
+
 // The cells of a row read by a load; `number` counts the rows from 1.
 using CellsOf = std::function<QStringList(const Row& row, int number)>;
 
 class List {
 public:
-    enum class Removal { Nothing, Refused, NotConfirmed, Deleted };
+    enum class Removal { Nothing, Refused, NotConfirmed, Gone, Deleted };
 
     explicit List(const Member& member);
     const Member& member() const { return m_; }
@@ -153,6 +165,9 @@ public:
     // ---- selection
     int selectedRow() const { return selected_; }
     int currentRow() const { return current_; }
+    // The row the grid highlights (-1: none): the selected row, but for a new row the member
+    // selects without highlighting it.
+    int highlightedRow() const { return rows_.empty() ? -1 : highlighted_; }
     // Makes `row` current and, when the list has rows, selected (Num_Choisi := its key).
     void select(int row);
     void setCurrentRow(int row) { current_ = row; }
@@ -186,6 +201,7 @@ private:
     std::vector<Row> rows_;
     int selected_ = 0;
     int current_ = 0;
+    int highlighted_ = -1;
     bool newMode_ = false;
 };
 

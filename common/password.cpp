@@ -48,13 +48,28 @@ QString normalisePassword(const QString& entry)
 
 bool passwordSet(const globals::Enreg_Cfg& record) { return record.e[0] > 0; }
 
+namespace {
+quint32 iterationsOf(const globals::Enreg_Cfg& record)
+{
+    return static_cast<quint16>(record.e[kIterAt]) |
+           (static_cast<quint32>(static_cast<quint16>(record.e[kIterAt + 1])) << 16);
+}
+}  // namespace
+
+bool passwordRecordSound(const globals::Enreg_Cfg& record)
+{
+    if (record.e[0] == 0)
+        return true;
+    const quint32 iterations = iterationsOf(record);
+    return record.e[0] == 1 && iterations >= 1 && iterations <= kMaxIterations;
+}
+
 bool Verifie_Mot_Passe(const globals::Enreg_Cfg& record, const QString& entry)
 {
     const QString typed = normalisePassword(entry);
     if (!passwordSet(record))
         return typed.isEmpty();
-    const quint32 iterations = static_cast<quint16>(record.e[kIterAt]) |
-                               (static_cast<quint32>(static_cast<quint16>(record.e[kIterAt + 1])) << 16);
+    const quint32 iterations = iterationsOf(record);
     if (iterations == 0 || iterations > kMaxIterations)
         return false;  // a damaged record lets nobody in
     const QByteArray hash = db::passwordHash(typed.toUtf8(), bytesOf(record, kSaltAt, kSaltElems), int(iterations));

@@ -17,6 +17,9 @@ namespace common {
 QString normalisePassword(const QString& entry);
 
 bool passwordSet(const globals::Enreg_Cfg& record);
+// True when the record is of the form the writers give it: no password, or a salted hash with
+// an iteration count the check accepts. Anything else is a damaged settings file.
+bool passwordRecordSound(const globals::Enreg_Cfg& record);
 // True when the entry is the record's password.
 bool Verifie_Mot_Passe(const globals::Enreg_Cfg& record, const QString& entry);
 // The record for a password (a fresh salt each time). The iteration count is stored in the

@@ -5,6 +5,8 @@
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 
+#include <optional>
+
 namespace common {
 
 LanguageGuard::LanguageGuard(std::int16_t language) : kept_(globals::Langue_Courante)
@@ -60,15 +62,22 @@ PrintOutcome printReport(const PrintJob& job)
     if (job.beforeWrite && !job.beforeWrite())
         return PrintOutcome::Refused;
 
-    ui::Hourglass hourglass;
+    std::optional<ui::Hourglass> hourglass(std::in_place);
     try {
         writeTextes(job);
         if (job.writeRows)
             job.writeRows(*job.database);
     } catch (const db::Error& e) {
-        hourglass.release();
+        hourglass.reset();
         ui::message(db::errorText(e, job.errorStyle), ui::Buttons::Ok, ui::Icon::Critical);
         return PrintOutcome::Failed;
+    }
+    if (job.afterWrite) {
+        // Its refusal is a message: not under the hourglass.
+        hourglass.reset();
+        if (!job.afterWrite())
+            return PrintOutcome::Refused;
+        hourglass.emplace();
     }
 
     report::Request request;
@@ -88,7 +97,7 @@ PrintOutcome printReport(const PrintJob& job)
         result.ok = false;
         result.message = e.message();
     }
-    hourglass.release();
+    hourglass.reset();
     if (result.ok)
         return PrintOutcome::Printed;
     // The preview shows its own failure.

@@ -10,8 +10,9 @@
 //  - The first row of `textes` (added when the table is empty) gets the letterhead in the
 //    print's language (the full form, or the short form with the wilaya alone) and the
 //    print's own fields, in one update, on the database the print names.
-//  - The caller's scratch rows are written next, then the request is built (template, data
-//    file, selection, destination), handed to the caller for any option of its own, and sent.
+//  - The caller's scratch rows are written next (the caller may stop there: a statement that
+//    found nothing), then the request is built (template, data file, selection, destination),
+//    handed to the caller for any option of its own, and sent.
 //  - An engine error while writing is shown as "Erreur N° ..." and stops the print; a failed
 //    render is shown (the preview shows its own failure) and reported as Failed.
 #pragma once
@@ -59,6 +60,9 @@ struct PrintJob {
     std::function<bool()> beforeWrite{};
     // After the letterhead: the caller's scratch rows (Tempon1, ...).
     std::function<void(db::Database&)> writeRows{};
+    // After the scratch rows, before the request: false stops the print (the caller said why);
+    // what was written stays.
+    std::function<bool()> afterWrite{};
     // The request as built, for the caller's own options before it is sent.
     std::function<void(report::Request&)> adjust{};
     db::ErrorStyle errorStyle{};

@@ -138,14 +138,16 @@ ui::KeyedRows* ListingBase::model() const { return model_.get(); }
 
 Statement ListingBase::loadStatement() const
 {
-    return {m_.select + (m_.orders.empty() ? QString() : m_.orders.front().sql), {}};
+    return {m_.select + (m_.orders.empty() ? QString() : m_.orders.front().sql), {}, 0};
 }
 
 Statement ListingBase::ordered(const Condition& condition, int order) const
 {
-    Statement st{m_.select + condition.sql, condition.params};
-    if (order >= 0 && order < int(m_.orders.size()))
+    Statement st{m_.select + condition.sql, condition.params, 0};
+    if (order >= 0 && order < int(m_.orders.size())) {
         st.sql += m_.orders[size_t(order)].sql;
+        st.order = order;
+    }
     return st;
 }
 

@@ -40,6 +40,7 @@ namespace common {
 struct Statement {
     QString sql{};
     QVariantList params{};
+    int order = 0;  // the member's order it lists in (its index in `orders`)
 };
 
 // A message of the system's own: its text, title (empty: the program's) and icon.

@@ -131,7 +131,8 @@ RegisterWindow::RegisterWindow(ListingBase& listing, const RegisterLook& look, Q
 
     if (look.filter.shown)
         buildFilterTab();
-    buildPrintPanel();
+    if (!look.print.panel.isEmpty())
+        buildPrintPanel();
 }
 
 void RegisterWindow::buildFilterTab()
@@ -380,19 +381,20 @@ void RegisterWindow::runDateFilter()
 
 void RegisterWindow::openPrint()
 {
-    if (listing_.empty())
+    if (listing_.empty() || !printPanel_)
         return;
     openPanel(printPanel_);
 }
 
 void RegisterWindow::closePrint()
 {
-    closePanel(printPanel_);
+    if (printPanel_)
+        closePanel(printPanel_);
 }
 
 bool RegisterWindow::runPrint(const QString& pdfPath)
 {
-    return print(printArabic_->isChecked(),
+    return print(printArabic_ && printArabic_->isChecked(),
                  pdfPath.isEmpty() ? report::Destination::Preview : report::Destination::Pdf, pdfPath);
 }
 

@@ -51,6 +51,7 @@ struct FilterTabLook {
     int numberLength = 8;                      // characters a number box takes
 };
 
+// A register whose print has one language leaves `panel` empty: it has no print panel.
 struct PrintPanelLook {
     QString panel{}, title{}, shadow{};         // object names
     QString arabic{}, french{}, go{}, close{};  // object names of the options and pictures
@@ -94,8 +95,16 @@ public:
     void runDateFilter();
     void openPrint();
     void closePrint();
-    // Prints in the language chosen on the panel; Pdf when a path is given (tests, tools).
+    // Prints in the language chosen on the panel (French without a panel); Pdf when a path is
+    // given (tests, tools).
     bool runPrint(const QString& pdfPath = QString());
+
+    // Date box wiring shared by every date box of the registers and the inventory windows:
+    // the mask, the key filter by position, and the check on leaving (a blank box passes, and
+    // so does any box while checkOnLeave says false).
+    static void wireDateBox(ui::DateBox* box, std::function<bool()> checkOnLeave = {});
+    // The whole text is selected when a box takes the focus.
+    static void selectOnFocus(QWidget* box);
 
     ui::TabPanel* filterTab() const { return tab_; }
     ui::TextBox* numberBox(int i) const { return numbers_[i]; }
@@ -115,10 +124,6 @@ protected:
     // The pictures of the commands that need rows, shown or hidden.
     void showRowCommands(bool shown);
     void chooseRow(int row);
-    // Date box wiring shared by every date box of the registers.
-    static void wireDateBox(ui::DateBox* box, std::function<bool()> checkOnLeave = {});
-    // The whole text is selected when a box takes the focus.
-    static void selectOnFocus(QWidget* box);
     static QLabel* titleLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w,
                               int h, const QColor& ground);
     QWidget* smallPanel(const QString& name, const QString& titleName, const QString& shadowName,

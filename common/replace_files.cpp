@@ -267,9 +267,31 @@ namespace testing {
 void setInterruptAfter(int operations) { interruptAfter = operations; }
 }  // namespace testing
 
+QString accessProblem(const QString& path, bool write)
+{
+    const QString name = QFileInfo(path).fileName();
+    const auto said = [&](os::Access access, const QString& right) -> QString {
+        switch (access) {
+        case os::Access::Allowed:
+        case os::Access::Missing: return {};
+        case os::Access::Folder: return name + QStringLiteral(" est un dossier, pas un fichier.");
+        case os::Access::Denied:
+            return QStringLiteral("Accès refusé au fichier ") + name + QStringLiteral(" : le programme n'a pas le droit de ") +
+                   right + QStringLiteral(". Vérifiez les droits du fichier.");
+        case os::Access::Other: return QStringLiteral("Le fichier ") + name + QStringLiteral(" ne peut être ouvert.");
+        }
+        return {};
+    };
+    if (QString problem = said(os::fileAccess(path), QStringLiteral("le lire")); !problem.isEmpty())
+        return problem;
+    return write ? said(os::fileAccess(path, true), QStringLiteral("le modifier")) : QString();
+}
+
 QString checkDatabaseFile(const QString& path, const QStringList& tables)
 {
     const QString name = QFileInfo(path).fileName();
+    if (const QString problem = accessProblem(path); !problem.isEmpty())
+        return problem;
     if (!db::checkDatabase(path))
         return QStringLiteral("Le fichier ") + name + QStringLiteral(" n'est pas une base de données valide.");
     try {

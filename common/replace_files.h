@@ -69,9 +69,16 @@ struct OwnDatabase {
 QStringList recoverInterruptedReplacements(const QString& folder, const std::vector<OwnDatabase>& databases,
                                            const QString& title);
 
-// What keeps a file from standing in for a live database (not a database, damaged, a required
-// table missing), as a sentence for the user; empty when it may.
+// What keeps a file from standing in for a live database (a folder, a file the program may not
+// read, not a database, damaged, a required table missing), as a sentence for the user; empty
+// when it may.
 QString checkDatabaseFile(const QString& path, const QStringList& tables);
+
+// What keeps the program from using the file at `path` at all, before anything is read of it:
+// a folder where a file is expected, or a file it has no right to read (or, with `write`, to
+// write). A sentence naming the file and the permission problem; empty when there is none and
+// when nothing is there.
+QString accessProblem(const QString& path, bool write = false);
 
 // The tables of `tables` missing from the database at `path`, in the order of `tables`. Empty
 // when none is missing, and when the file cannot be opened as a database at all (the opening

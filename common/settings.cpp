@@ -2,9 +2,12 @@
 
 #include "common/entry.h"
 #include "common/hooks.h"
+#include "common/password.h"
 #include "common/text_format.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -77,6 +80,57 @@ void blankIdentity()
 {
     for (int k = 1; k <= 16; ++k)
         identityField(k) = textfmt::fixedWidth(QString(), identityWidth(k));
+}
+
+constexpr int kRecordsCfg = 52;  // the writers give records 1 to 52
+constexpr int kRecordsPrm = 11;
+
+// The first `records` records of a file, or why they cannot be had.
+QByteArray readRecords(const QString& path, int recordSize, int records, QString* why)
+{
+    switch (os::fileAccess(path)) {
+    case os::Access::Allowed: break;
+    case os::Access::Folder: *why = QStringLiteral("c'est un dossier, pas un fichier"); return {};
+    case os::Access::Denied:
+        *why = QStringLiteral("accès refusé, le programme n'a pas le droit de le lire (droits du fichier)");
+        return {};
+    case os::Access::Missing: *why = QStringLiteral("fichier absent"); return {};
+    case os::Access::Other: *why = QStringLiteral("lecture impossible"); return {};
+    }
+    QFile f(os::resolve(path));
+    if (!f.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("lecture impossible");
+        return {};
+    }
+    const qint64 wanted = qint64(recordSize) * records;
+    const QByteArray bytes = f.read(wanted);
+    if (bytes.size() < wanted)
+        *why = QStringLiteral("fichier incomplet (") + QString::number(bytes.size()) +
+               QStringLiteral(" octets au lieu d'au moins ") + QString::number(wanted) + QLatin1Char(')');
+    return bytes;
+}
+
+int16_t elementAt(const QByteArray& bytes, int recordSize, int record, int element)
+{
+    const qsizetype at = qsizetype(record - 1) * recordSize + qsizetype(element) * 2;
+    return static_cast<int16_t>(static_cast<quint8>(bytes[at]) | (static_cast<quint8>(bytes[at + 1]) << 8));
+}
+
+// `count` character codes from `first`, each a code of 0 to 255 times the factor.
+bool codesSound(const QByteArray& bytes, int recordSize, int record, int first, int count, int factor)
+{
+    for (int i = 0; i < count; ++i) {
+        const int v = elementAt(bytes, recordSize, record, first + i);
+        if (v < 0 || v % factor != 0 || v / factor > 255)
+            return false;
+    }
+    return true;
+}
+
+QString refusal(const QString& path, const QString& why)
+{
+    return QStringLiteral("Le fichier des paramètres ") + QDir::toNativeSeparators(os::resolve(path)) +
+           QStringLiteral(" ne peut être utilisé : ") + why + QStringLiteral(".\nLe programme ne peut démarrer.");
 }
 
 }  // namespace
@@ -167,6 +221,44 @@ QString& identityField(int field)
     }
 }
 
+QString settingsFileProblem(const QString& path)
+{
+    QString why;
+    const QByteArray bytes = readRecords(path, kTailleEnregCfg, kRecordsCfg, &why);
+    if (!why.isEmpty())
+        return refusal(path, why);
+    for (int r : {1, 2}) {
+        globals::Enreg_Cfg record;
+        for (int i = 0; i < 42; ++i)
+            record.e[size_t(i)] = elementAt(bytes, kTailleEnregCfg, r, i);
+        if (!passwordRecordSound(record))
+            return refusal(path, QStringLiteral("mot de passe de niveau ") + QString::number(r) +
+                                     QStringLiteral(" endommagé"));
+    }
+    for (int r = 37; r <= 52; ++r) {
+        const int length = elementAt(bytes, kTailleEnregCfg, r, 41);
+        if (length < 0 || length % kFacteurIdentite != 0 || length / kFacteurIdentite > 41 ||
+            !codesSound(bytes, kTailleEnregCfg, r, 0, length / kFacteurIdentite, kFacteurIdentite))
+            return refusal(path, QStringLiteral("identité de l'établissement endommagée (enregistrement ") +
+                                     QString::number(r) + QLatin1Char(')'));
+    }
+    return {};
+}
+
+QString alternativeFileProblem(const QString& path)
+{
+    QString why;
+    const QByteArray bytes = readRecords(path, kTailleEnregPrm, kRecordsPrm, &why);
+    if (!why.isEmpty())
+        return refusal(path, why);
+    for (int r = 1; r <= kRecordsPrm; ++r) {
+        const int length = elementAt(bytes, kTailleEnregPrm, r, 0);
+        if (length < 0 || length > 42 || !codesSound(bytes, kTailleEnregPrm, r, 1, length, kFacteurPrm))
+            return refusal(path, QStringLiteral("enregistrement ") + QString::number(r) + QStringLiteral(" endommagé"));
+    }
+    return {};
+}
+
 void Lit_Identite_Cfg()
 {
     QFile f(os::resolve(globals::Chemin_Cfg));
@@ -209,19 +301,31 @@ void Lit_Fichier_Prm()
 bool Lit_Parametres()
 {
     blankIdentity();
+    // Settings that cannot be read are said so, naming the file, and the program does not start:
+    // it never runs on an identity or a password check it could not read.
+    const auto refuse = [](const QString& problem) {
+        ui::message(problem, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
+        endProgram(1);
+        return false;
+    };
     if (Fichier_Existe(alternativePath(), 0)) {
         globals::Chemin_Cfg.clear();  // the settings file is not named in this mode
+        if (const QString problem = alternativeFileProblem(alternativePath()); !problem.isEmpty())
+            return refuse(problem);
         Lit_Fichier_Prm();
         return true;
     }
     globals::Chemin_Cfg = settingsPath();
+    if (const QString problem = settingsFileProblem(globals::Chemin_Cfg); !problem.isEmpty())
+        return refuse(problem);
     for (int r : {1, 2, 4})
         globals::Bloc_Cfg[r] = readCfgRecord(globals::Chemin_Cfg, r);
     Lit_Identite_Cfg();
 
     if (globals::Bloc_Cfg[1].e[0] > 0) {
         globals::Mode_Dialogue = 1;
-        if (!runPasswordPrompt()) {
+        // No prompt installed lets nobody in.
+        if (!hasPasswordPromptHook() || !runPasswordPrompt()) {
             globals::Mode_Dialogue = 8;
             endProgram(0);
             return false;

@@ -43,10 +43,20 @@ globals::Enreg_Prm encodePrm(const QString& text);
 int identityWidth(int field);
 QString& identityField(int field);
 
+// ---- soundness of the files ----
+// Why a settings file cannot be used, as a message naming the file; empty when it can. Refused:
+// a file the program may not read (a permission problem), a folder, a file cut short (fewer
+// records than the writers give: 52 for trvl_crp.CFG, 11 for PRM_klvn.CFG), a password record
+// or a text record that is not of the form the writers give it (random bytes, for instance).
+QString settingsFileProblem(const QString& path);
+QString alternativeFileProblem(const QString& path);
+
 // ---- the start-up reader ----
 // Reads the identity (and, with trvl_crp.CFG, records 1, 2 and 4 into Bloc_Cfg and the region
 // file), and shows the password prompt hook when a level-1 password is set. Returns false when
-// the prompt refused the user: the program has then been ended through common::endProgram().
+// the program may not go on: the settings file in use cannot be read or is malformed (the
+// message names it), or the prompt refused the user or none is installed; the program has then
+// been ended through common::endProgram(). It never starts without its password check.
 bool Lit_Parametres();
 void Lit_Identite_Cfg();
 void Lit_Fichier_Prm();

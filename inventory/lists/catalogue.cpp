@@ -196,8 +196,9 @@ Catalogue::Save Catalogue::save()
     if (m_.unchangedTest && french == frenchRef && arabic == arabicRef && unit == unitRef &&
         parent == (parentRef < 0 ? 0 : parentRef))
         return Save::Unchanged;
-    QVariantList values{french.trimmed(), arabic.trimmed(), parents_[size_t(parent)].key};
-    if (hasUnit()) values << unit.trimmed();
+    QVariantList values{keyed::fitted(french, nameLength_), keyed::fitted(arabic, nameLength_),
+                        parents_[size_t(parent)].key};
+    if (hasUnit()) values << keyed::fitted(unit, unitLength_);
     if (list_.duplicate(values)) return Save::Duplicate;
     // Written in place; a new record comes under the last row.
     const QString number = newMode() ? u' ' + QString::number(count() + 1) : cells(selectedRow()).value(0);

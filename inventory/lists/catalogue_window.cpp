@@ -19,9 +19,9 @@ CatalogueWindow::CatalogueWindow(const CatalogueMember& member, QWidget* parent)
     setObjectName(member.kind == ListKind::Desi_Per ? QStringLiteral("desi_per") : QStringLiteral("designat"));
     build();
     guarded([&] { list_.load(); });
-    french_->setMaxLength(list_.nameLength());
-    arabic_->setMaxLength(list_.nameLength());
-    if (unit_) unit_->setMaxLength(list_.unitLength());
+    french_->setTrimmedLength(list_.nameLength());
+    arabic_->setTrimmedLength(list_.nameLength());
+    if (unit_) unit_->setTrimmedLength(list_.unitLength());
     for (int i = 0; i < list_.parentCount(); ++i) {
         parentCombo_->addItem(list_.parentName(i));
         filterCombo_->addItem(list_.parentName(i));

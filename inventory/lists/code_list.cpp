@@ -72,7 +72,8 @@ std::array<CodeListMember, 8> makeMembers()
                   .deletion = guardedDeletion("select count(*) as n from permanent where Service = ?",
                                               plainRefusal(kEffacee)),
                   .emptyMeansNew = true,
-                  .newRowSelected = true},
+                  .newRowSelected = true,
+                  .newRowHighlighted = false},
          .boxLength = 30,
          .widthTwips = 6975,
          .heightTwips = 5700,
@@ -94,7 +95,8 @@ std::array<CodeListMember, 8> makeMembers()
                   .deletion = guardedDeletion("select count(*) as n from desi_per where famille = ?",
                                               plainRefusal(kEffacee)),
                   .emptyMeansNew = true,
-                  .newRowSelected = true},
+                  .newRowSelected = true,
+                  .newRowHighlighted = false},
          .boxLength = 50,
          .widthTwips = 7440,
          .heightTwips = 5685,
@@ -183,7 +185,8 @@ std::array<CodeListMember, 8> makeMembers()
                       "select count(*) as n from lignes where suppr = False and affectation = ?",
                       plainRefusal(kSupprimee)),
                   .emptyMeansNew = true,
-                  .newRowSelected = true},
+                  .newRowSelected = true,
+                  .newRowHighlighted = false},
          .boxLength = 30,
          .widthTwips = 7305,
          .heightTwips = 6165,
@@ -286,7 +289,7 @@ CodeList::Save CodeList::save()
         return Save::Incomplete;
     }
     if (french == frenchRef && arabic == arabicRef) return Save::Unchanged;
-    const QString f = french.trimmed(), a = arabic.trimmed();
+    const QString f = keyed::fitted(french, boxLength_), a = keyed::fitted(arabic, boxLength_);
     if (list_.duplicate({f, a})) return Save::Duplicate;
     if (list_.write({f, a}, cellsOf(f, a, m_.saved)) < 0)
         throw db::Error(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));

@@ -18,8 +18,8 @@ CodeListWindow::CodeListWindow(const CodeListMember& member, QWidget* parent)
     setObjectName(QStringLiteral("CodeList_%1").arg(int(member.kind)));
     build();
     guarded([&] { list_.load(); });
-    french_->setMaxLength(list_.boxLength());
-    arabic_->setMaxLength(list_.boxLength());
+    french_->setTrimmedLength(list_.boxLength());
+    arabic_->setTrimmedLength(list_.boxLength());
     refresh();
 }
 

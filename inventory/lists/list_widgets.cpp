@@ -69,7 +69,7 @@ void hideOver(QWidget* panel, QWidget* covered)
 ui::TextBox* nameBox(QWidget* parent, const QString& name, int maxLength, bool arabic, int left, int top, int width)
 {
     auto* box = new ui::TextBox(name, parent);
-    box->setMaxLength(maxLength);
+    box->setTrimmedLength(maxLength);
     box->setFont(ui::palette::textFont());
     if (arabic) {
         box->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);

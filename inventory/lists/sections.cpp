@@ -126,7 +126,11 @@ bool Sections::startNew()
             db::RecordsetType::Snapshot, {sections_[size_t(shown_)].key});
         const QVariant m = rs.eof() ? QVariant() : rs.field(0);
         rs.close();
-        code = QString::number(m.isNull() ? 1 : m.toInt() + 1);
+        // A code is a 16-bit number: past 32 767 none is proposed (a free lower one may be typed).
+        if (!m.isNull() && m.toInt() >= 32767)
+            attention(QStringLiteral("Plus aucun code de sous-section à proposer (32 767 atteint)"), ui::Icon::Critical);
+        else
+            code = QString::number(m.isNull() ? 1 : m.toInt() + 1);
     }
     return true;
 }
@@ -156,9 +160,10 @@ Sections::Save Sections::save()
     }
     const bool same = french == frenchRef && arabic == arabicRef && (sub_ || code == codeRef);
     if (same) return Save::Unchanged;
-    const QString f = french.trimmed(), a = arabic.trimmed();
-    if (list_.duplicate({code.trimmed(), f, a})) return Save::Duplicate;
-    const QString shownCode = sub_ ? QString::number(number) : code.trimmed();
+    const QString f = keyed::fitted(french, nameLength_), a = keyed::fitted(arabic, nameLength_);
+    const QString typedCode = keyed::fitted(code, codeLength_);
+    if (list_.duplicate({typedCode, f, a})) return Save::Duplicate;
+    const QString shownCode = sub_ ? QString::number(number) : typedCode;
     QVariantList values{sub_ ? QVariant(number) : QVariant(shownCode), f, a};
     if (sub_) values << sections_[size_t(shown_)].key;
     if (list_.write(values, {shownCode, f, a}) < 0)

@@ -19,9 +19,9 @@ SectionsWindow::SectionsWindow(bool sub, QWidget* parent) : ui::Window(parent), 
     setObjectName(sub ? QStringLiteral("S_Cla_Des") : QStringLiteral("Cla_Des"));
     build();
     guarded([&] { list_.load(); });
-    code_->setMaxLength(list_.codeLength());
-    french_->setMaxLength(list_.nameLength());
-    arabic_->setMaxLength(list_.nameLength());
+    code_->setTrimmedLength(list_.codeLength());
+    french_->setTrimmedLength(list_.nameLength());
+    arabic_->setTrimmedLength(list_.nameLength());
     if (sub) {
         for (int i = 0; i < list_.sectionCount(); ++i) combo_->addItem(list_.sectionText(i));
         combo_->setCurrentIndex(list_.chosen());

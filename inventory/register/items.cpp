@@ -161,12 +161,15 @@ std::optional<int> ItemRegister::seriesCount() const
     return int(std::min<qint64>(*n, kLargestNumber + 1));
 }
 
-bool ItemRegister::numbersInUse(qint64 first, int count, qint64 exclude) const
+ItemRegister::NumbersUse ItemRegister::numbersInUse(qint64 first, int count, qint64 exclude) const
 {
     db::Recordset rs = Base_Principale.openRecordset(
-        "select count(*) as n from lignes where n_inscri >= ? and n_inscri <= ? and num <> ?",
+        "select count(*) as n, sum(iif(suppr, 0, 1)) as live from lignes"
+        " where n_inscri >= ? and n_inscri <= ? and num <> ?",
         db::RecordsetType::Snapshot, {first, first + count - 1, exclude});
-    return rs.field("n").toInt() > 0;
+    if (rs.field("n").toInt() == 0)
+        return NumbersUse::Free;
+    return rs.field("live").toInt() > 0 ? NumbersUse::InService : NumbersUse::WrittenOffOnly;
 }
 
 SaveOutcome ItemRegister::save()
@@ -184,9 +187,11 @@ SaveOutcome ItemRegister::save()
     if (!card.designation) code = -3;
     const auto first = wholeNumber(card.number);
     const auto count = seriesCount();
+    NumbersUse use = NumbersUse::Free;
     try {
-        if (card.number != card.numberTag && first && count && *first >= 1 &&
-            numbersInUse(*first, *count, own))
+        if (card.number != card.numberTag && first && count && *first >= 1)
+            use = numbersInUse(*first, *count, own);
+        if (use != NumbersUse::Free)
             code = -2;
     } catch (const db::Error& e) {
         reportEngineError(e.number(), e.description());
@@ -194,7 +199,12 @@ SaveOutcome ItemRegister::save()
     }
     globals::Mode_Dialogue = code;
     switch (code) {
-    case -2: refuse(QStringLiteral("Numéro d'inscription déjà utilisé")); return SaveOutcome::Refused;
+    case -2:
+        // A written-off item keeps its number for good, even once its designation is gone.
+        refuse(use == NumbersUse::WrittenOffOnly
+                   ? QStringLiteral("Numéro d'inscription déjà utilisé par un article réformé")
+                   : QStringLiteral("Numéro d'inscription déjà utilisé"));
+        return SaveOutcome::Refused;
     case -3: refuse(QStringLiteral("La selection d'une désignation est obligatoire")); return SaveOutcome::Refused;
     case -1: refuse(QStringLiteral("Saisie incomplète")); return SaveOutcome::Refused;
     default: break;
@@ -368,8 +378,11 @@ int ItemRegister::reassign(std::optional<qint64> destination)
         false);
     if (!ok)
         return -1;
+    const int at = affect_.indexOf(*destination);
+    const QString shown = at >= 0 ? affect_.entries[size_t(at)].shown : QString();
     for (size_t i : done) {
         rows_[i].affectation = int(*destination);
+        rows_[i].assignmentShown = shown;
         changed(int(i));
     }
     inform(QString::number(done.size()) + " articles réaffecté(s)");

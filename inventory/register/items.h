@@ -79,7 +79,8 @@ protected:
 
 private:
     std::optional<int> seriesCount() const;  // 1 for a single item; none when malformed
-    bool numbersInUse(qint64 first, int count, qint64 exclude) const;
+    enum class NumbersUse { Free, InService, WrittenOffOnly };
+    NumbersUse numbersInUse(qint64 first, int count, qint64 exclude) const;
 
     int markCount_ = 0;
     std::vector<qint64> saved_;

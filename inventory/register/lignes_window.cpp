@@ -4,6 +4,7 @@
 #include "common/globals.h"
 #include "common/text_format.h"
 #include "inventory/lists/lists.h"
+#include "inventory/shell/actions.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/palette.h"
 
@@ -128,10 +129,7 @@ void LignesWindow::buildCard()
         c->setFont(ui::palette::textFont());
         ui::placeTwips(c, bx, y - 20, 4400, 360);
         auto* b = button(buttonIndex, y - 10);
-        if (buttonIndex == 7)
-            b->setEnabled(false);  // the supplier register comes with the suppliers
-        else
-            connect(b, &QToolButton::clicked, this, [this, buttonIndex] { openAnnexList(buttonIndex); });
+        connect(b, &QToolButton::clicked, this, [this, buttonIndex] { openAnnexList(buttonIndex); });
         y += step;
         return c;
     };
@@ -335,11 +333,18 @@ void LignesWindow::openAnnexList(int index)
         {0, lists::ListKind::Designat}, {4, lists::ListKind::Origine},
         {5, lists::ListKind::Affect},   {6, lists::ListKind::Etats}};
     const auto it = kinds.find(index);
-    if (it == kinds.end())
+    if (it == kinds.end() && index != 7)
         return;
     widgetsToCard();
     const Card kept = register_->card;
-    lists::showAnnexList(it->second, this);
+    if (index == 7) {
+        // The supplier register is found by its name, as the main window finds it.
+        globals::Liste_Annexe = 1;
+        shell::showWindow(QStringLiteral("Fournisseurs"));
+        globals::Liste_Annexe = 0;
+    } else {
+        lists::showAnnexList(it->second, this);
+    }
     if (!register_->reloadLists())
         return;
     register_->card = kept;

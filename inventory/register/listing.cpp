@@ -24,7 +24,7 @@ const QString kTitle = QStringLiteral("EL TARVEL");
 const QString kSelect = QStringLiteral(
     "select lignes.num, n_inscri, date_entree, origine, prix, affectation, etat, suppr,"
     " date_sortie, sortie, obs, num_serie, fournisseur, lignes.designation as Num_Des,"
-    " designat.designation as denom from lignes, designat");
+    " designat.designation as denom from lignes");
 
 // dd/MM/yyyy written digit by digit: every listed row has its dates formatted, and the
 // locale's formatter costs more than the rest of reading the row.
@@ -80,8 +80,11 @@ common::ListingMember listingOf(bool writtenOff, std::vector<common::ListingColu
 {
     common::ListingMember m{
         .window = writtenOff ? QStringLiteral("New_Sort") : QStringLiteral("lignes"),
-        .select = kSelect + (writtenOff ? QStringLiteral(" where suppr = True and designat.num = lignes.designation")
-                                        : QStringLiteral(" where designat.num = lignes.designation")),
+        // A written-off item whose designation was deleted since is still listed here, with a
+        // blank designation: no other window shows it, and its number stays taken.
+        .select = kSelect + (writtenOff ? QStringLiteral(" left join designat on designat.num = lignes.designation"
+                                                         " where suppr = True")
+                                        : QStringLiteral(", designat where designat.num = lignes.designation")),
         .orders = {{QStringLiteral("N° d'inscription"), QStringLiteral(" order by n_inscri, lignes.num")},
                    {writtenOff ? QStringLiteral("Ordre alphabétique") : QStringLiteral("Alphabétique"),
                     QStringLiteral(" order by designat.designation, n_inscri")}},
@@ -263,7 +266,8 @@ QString Listing::cell(const Row& r, Column c) const
     case Column::Designation: return u' ' + designat_.french(r.designation);
     case Column::Origin: return u' ' + origine_.french(r.origine);
     case Column::Price: return r.prix == 0 ? QString() : textfmt::format(r.prix, "######.00");
-    case Column::Assignment: return u' ' + affect_.french(r.affectation);
+    case Column::Assignment:
+        return u' ' + (r.assignmentShown.isEmpty() ? affect_.french(r.affectation) : r.assignmentShown);
     case Column::Exit: return r.exitCell();
     case Column::Cause: {
         const QString name = sortie_.french(r.sortie);
@@ -294,6 +298,16 @@ FilterOutcome Listing::filterDates(QString& from, QString& to, SortOrder order)
     return common::Listing<Row>::filterDates(from, to, order == SortOrder::Number ? 0 : 1);
 }
 
+report::Options Listing::printOptions() const
+{
+    // The rows print in the order the register lists them: the templates' variant of the
+    // alphabetical order.
+    report::Options options;
+    if (statement().order == 1)
+        options.variant = QStringLiteral("alphabetique");
+    return options;
+}
+
 bool Listing::print(bool arabic, report::Destination dest, const QString& outputPath, QWidget* parent)
 {
     if (empty())
@@ -315,6 +329,7 @@ bool Listing::print(bool arabic, report::Destination dest, const QString& output
                 warnPrintBound();
                 return true;
             },
+        .adjust = [this](report::Request& request) { request.options.variant = printOptions().variant; },
     };
     return common::printReport(job) == common::PrintOutcome::Printed;
 }

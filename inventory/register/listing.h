@@ -34,6 +34,9 @@ struct Row {
     QString dateSortie;  // dd/MM/yyyy; empty when Null
     QString obs, numSerie;
     bool marked = false;  // chosen for a reassignment or a write-off
+    // After a reassignment, the destination's name as the destination list showed it (the
+    // Arabic name in the Arabic interface), until the register is listed again.
+    QString assignmentShown;
     // The exit date as the grids show it: only for a written-off item that has one.
     QString exitCell() const { return suppr ? dateSortie : QString(); }
 };
@@ -101,6 +104,8 @@ public:
     bool print(bool arabic, report::Destination dest = report::Destination::Preview,
                const QString& outputPath = QString(), QWidget* parent = nullptr);
     static QString templateName(bool arabic) { return arabic ? "regist_A.rpt" : "regist_F.RPT"; }
+    // What the print tells the templates: the query variant of the order the rows are listed in.
+    report::Options printOptions() const;
 
 protected:
     void read(db::Recordset& rs, std::vector<Row>& out) const override;

@@ -20,8 +20,10 @@ void NewSortWindow::runCommand(int index)
 {
     switch (index) {
     case 0:
+        // After a deletion the first row is chosen; the last row gone leaves one blank row and
+        // the commands as they were (the print and the deletion then do nothing).
         if (register_->removeChosen())
-            refreshGrid();
+            chooseRow(0);
         break;
     case 1: openPrint(); break;
     case 2: openFilter(); break;

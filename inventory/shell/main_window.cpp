@@ -243,8 +243,8 @@ void Form1::buildSurface()
         bascule_1();
     };
     region->hide();
-    identityLabel(QStringLiteral("Label1_0"), 3800, 16);
-    identityLabel(QStringLiteral("Label1_1"), 4600, 14);
+    identityLabel(QStringLiteral("Label1_0"), 3800, 12);
+    identityLabel(QStringLiteral("Label1_1"), 4600, 12);
 
     // ---- bottom band: three framed boxes
     const int boxTop = 7400, boxHeight = 2100;
@@ -305,7 +305,11 @@ void Form1::buildSurface()
     boxLabel(QStringLiteral("Label1_2"), 5400, boxTop + 1150, 12, QStringLiteral("Arabic Transparent"))->onClick = schoolYear;
     boxLabel(QStringLiteral("Label3_0"), 10500, boxTop + 300, 13.5, QStringLiteral("MS Sans Serif"))->onClick = fiscalHint;
     boxLabel(QStringLiteral("Label3_1"), 10500, boxTop + 1150, 12, QStringLiteral("Arabic Transparent"))->onClick = fiscalHint;
-    label(QStringLiteral("Label3_1"))->setAttribute(Qt::WA_TranslucentBackground);
+    // The permanent inventory's name and its fiscal year stand on the frame's ground.
+    for (const char* name : {"Label3_0", "Label3_1"}) {
+        label(QString::fromLatin1(name))->setAutoFillBackground(false);
+        label(QString::fromLatin1(name))->setAttribute(Qt::WA_TranslucentBackground);
+    }
 
     // ---- invisible: the year closing's work list
     grid1_ = new ui::Grid(QStringLiteral("Grid1"), 3, surface_);

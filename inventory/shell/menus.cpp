@@ -11,10 +11,10 @@ bool featureReady(Feature feature)
     case Feature::Shell: return true;
     case Feature::ReferenceLists: return true;
     case Feature::GeneralRegister: return true;
-    case Feature::GeneralReports: return false;
+    case Feature::GeneralReports: return true;
     case Feature::PermanentInventory: return false;
-    case Feature::Suppliers: return false;
-    case Feature::Purchasing: return false;
+    case Feature::Suppliers: return true;
+    case Feature::Purchasing: return true;
     case Feature::ArchivesAndInfo: return true;
     }
     return false;

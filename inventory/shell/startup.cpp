@@ -169,9 +169,14 @@ StartupResult runStartup(const StartupHooks& hooks)
         !common::offerBackupForMissing(os::resolve(programFile(QStringLiteral("invent.mdb"))), archives,
                                        QStringLiteral("invent.MDB"), common::requiredTablesMain(),
                                        QStringLiteral("créer une base vide d'après invent00.mdb"), kTitle)) {
+        // A template that cannot serve is named; it is never copied into a damaged invent.mdb.
         const QString from = programFile(QStringLiteral("invent00.mdb"));
-        if (!common::Fichier_Existe(from) ||
-            !os::copyFile(os::resolve(from), os::resolve(programFile(QStringLiteral("invent.mdb"))))) {
+        const QString problem = common::referenceFileProblem();
+        if (!problem.isEmpty()) {
+            reportError(QStringLiteral("La base invent.mdb ne peut être créée.\n") + problem);
+            return ended();
+        }
+        if (!os::copyFile(os::resolve(from), os::resolve(programFile(QStringLiteral("invent.mdb"))))) {
             reportError(QStringLiteral("La base invent.mdb ne peut être créée : fichier invent00.mdb absent ou illisible"));
             return ended();
         }

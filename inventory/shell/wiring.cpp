@@ -1,9 +1,12 @@
 #include "inventory/shell/wiring.h"
 
 #include "inventory/lists/lists.h"
+#include "inventory/purchasing/purchasing_window.h"
 #include "inventory/register/register.h"
+#include "inventory/reports/reports.h"
 #include "inventory/shell/actions.h"
 #include "inventory/shell/repair.h"
+#include "inventory/suppliers/suppliers.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -28,6 +31,21 @@ void installProgramWindows()
 
     registerWindow(QStringLiteral("lignes"), [] { reg::showRegister(QApplication::activeWindow()); });
     registerWindow(QStringLiteral("New_Sort"), [] { reg::showWrittenOffRegister(QApplication::activeWindow()); });
+    registerWindow(QStringLiteral("F_BC"), [] { purchasing::showPurchasing(QApplication::activeWindow()); });
+
+    const std::pair<const char*, void (*)(QWidget*)> reportWindows[] = {
+        {"inv_salF", reports::showAssignmentInventory}, {"form3b", reports::showSectionInventory},
+        {"Form3", reports::showArticleInventory},       {"periode", reports::showPeriodRegister},
+        {"mnu_mat_num", reports::runNumberedMaterial},  {"mnu_recap_article", reports::runRecapByArticle},
+    };
+    for (const auto& [name, show] : reportWindows)
+        registerWindow(QString::fromLatin1(name), [show] { show(QApplication::activeWindow()); });
+
+    // Also the annex lists of the entry windows' supplier buttons.
+    registerWindow(QStringLiteral("Fournisseurs"),
+                   [] { suppliers::showRegister(suppliers::Book::General, QApplication::activeWindow()); });
+    registerWindow(QStringLiteral("Fournisseurs_Perm"),
+                   [] { suppliers::showRegister(suppliers::Book::Permanent, QApplication::activeWindow()); });
 
     installMaintenanceWindows();
 }

@@ -149,7 +149,7 @@ F_Init::F_Init(QWidget* parent) : ui::Window(parent)
     ui::placeTwips(l2, 240, 180, 1800, 300);
     auto* l3 = new QLabel(QStringLiteral("الـتـعـلـيـم"), choix_);
     l3->setObjectName(QStringLiteral("Label5_3"));
-    l3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l3->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     ui::placeTwips(l3, 2160, 180, 1800, 300);
     for (int i = 0; i < 3; ++i) {
         options_[i] = new QRadioButton(QString::fromUtf8(cycleInfo(i).option), choix_);
@@ -158,8 +158,13 @@ F_Init::F_Init(QWidget* parent) : ui::Window(parent)
         auto* la = new ClickLabel(QString::fromUtf8(cycleInfo(i).optionA), choix_);
         la->onClick = [this, i] { choisir(i); };
         la->setObjectName(ui::controlName(QStringLiteral("Label12"), i));
-        la->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        la->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         ui::placeTwips(la, 2160, 720 + i * 600, 1800, 360);
+        labelsA_[i] = la;
+        for (QWidget* w : {static_cast<QWidget*>(options_[i]), static_cast<QWidget*>(la)}) {
+            w->setMouseTracking(true);
+            w->installEventFilter(this);
+        }
         connect(options_[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 cycle_ = i;
@@ -173,6 +178,8 @@ F_Init::F_Init(QWidget* parent) : ui::Window(parent)
     abandon->setPicture(QStringLiteral("quitter"), 32);
     abandon->setAction([this] { cmdAbandon(); });
     ui::placeTwips(abandon, 2700, 2640, 600, 600);
+    // The pointer over the panel's ground: the options black again, the abandon unmarked.
+    ui::installHoverReset(choix_, [this] { marque(-1); });
 
     const int builds[3][2] = {{5, 4}, {0, 1}, {2, 3}};
     for (int c = 0; c < 3; ++c) {
@@ -195,7 +202,7 @@ F_Init::F_Init(QWidget* parent) : ui::Window(parent)
             box->setAlignment(Qt::AlignCenter);
             boxes_[c][level] = box;
             auto* ar = new QLabel(info.ar[level - 1], frame);
-            ar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            ar->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
             ui::placeTwips(ar, 3300, top, 1900, 360);
             connect(box, &QLineEdit::textChanged, this, [this, c] { Calcule_Total_Classes(c); });
         }
@@ -218,12 +225,35 @@ F_Init::F_Init(QWidget* parent) : ui::Window(parent)
         quit->setPicture(QStringLiteral("quitter"), 32);
         quit->setAction([this] { cmdAbandon(); });
         ui::placeTwips(quit, 3300, 4200, 600, 600);
+        // The pointer over a frame's ground unmarks the build and abandon buttons.
+        ui::installHoverReset(frame);
         frame->hide();
     }
     ui::installHoverReset(this);
 }
 
 bool F_Init::cadreVisible(int cycle) const { return !frames_[cycle]->isHidden(); }
+
+void F_Init::marque(int cycle)
+{
+    for (int i = 0; i < 3; ++i) {
+        const QColor colour = i == cycle ? QColor(Qt::red) : QColor(Qt::black);
+        ui::setColors(options_[i], colour);
+        ui::setColors(labelsA_[i], colour);
+    }
+}
+
+bool F_Init::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        for (int i = 0; i < 3; ++i)
+            if (watched == options_[i] || watched == labelsA_[i]) {
+                marque(i);
+                return true;  // the panel's ground under them would turn them black again
+            }
+    }
+    return ui::Window::eventFilter(watched, event);
+}
 
 void F_Init::choisir(int cycle)
 {

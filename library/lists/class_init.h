@@ -32,12 +32,20 @@ public:
     QLabel* total(int cycle) const { return totals_[cycle]; }
     bool cadreVisible(int cycle) const;
     bool construit() const { return built_; }
+    QRadioButton* option(int cycle) const { return options_[cycle]; }
+    QLabel* libelleArabe(int cycle) const { return labelsA_[cycle]; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The option of a cycle and its Arabic label in red (the pointer over either), or all in black.
+    void marque(int cycle);
     void Calcule_Total_Classes(int cycle);
     int totalDe(int cycle) const;
 
     QRadioButton* options_[3] = {};
+    QLabel* labelsA_[3] = {};
     ui::Panel3D* choix_ = nullptr;
     QWidget* frames_[3] = {};
     std::vector<ui::TextBox*> boxes_[3];

@@ -114,11 +114,11 @@ EntryList::Save ClassList::save()
     const bool modified = name != nameRef_ || year != yearRef_ || cycle != cycleRef_;
     if (!list_.newMode() && !modified) return Save::Unchanged;
 
-    const QString nom = name.trimmed();
+    const QString nom = keyed::fitted(name, 20);
     const int code = std::max(cycle, 0);
     const int target = list_.newMode() ? list_.count() : list_.selectedRow();
     const QStringList cells{textfmt::str(target + 1), QStringLiteral(" ") + nom, cycleChoices().value(cycle),
-                            year.trimmed()};
+                            keyed::fitted(year, 3)};
     std::optional<qint64> num;
     if (list_.newMode()) num = Prochain_Num_Classe();
     const int row = list_.write({nom, code, static_cast<int>(annee)}, cells, num);

@@ -45,14 +45,14 @@ F_Classe::F_Classe(QWidget* parent) : ListWindow(parent)
     etiquette(panel_, QStringLiteral("Label2_5"), QStringLiteral("Cycle"), 120, 1080, 1500, 300);
     etiquette(panel_, QStringLiteral("Label2_1"), QStringLiteral("Année (1 .. 9)"), 120, 1560, 1500, 300);
     text_[0] = new ui::TextBox(QStringLiteral("Text1_0"), panel_);
-    text_[0]->setMaxLength(20);
+    text_[0]->setTrimmedLength(20);
     ui::placeTwips(text_[0], 1740, 600, 2800, 330);
     combo_ = new QComboBox(panel_);
     combo_->setObjectName(QStringLiteral("Combo1"));
     combo_->addItems(cycleChoices());
     ui::placeTwips(combo_, 1740, 1080, 2000, 330);
     text_[1] = new ui::TextBox(QStringLiteral("Text1_1"), panel_);
-    text_[1]->setMaxLength(3);
+    text_[1]->setTrimmedLength(3);
     ui::placeTwips(text_[1], 1740, 1560, 600, 330);
     creeValidation(2200);
 

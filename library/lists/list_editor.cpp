@@ -1,6 +1,9 @@
 #include "library/lists/list_editor.h"
 
 #include "common/globals.h"
+#include "platform/ui/palette.h"
+
+#include <QVBoxLayout>
 
 namespace lib {
 
@@ -27,19 +30,27 @@ F_2::F_2(QWidget* parent) : ListWindow(parent), list_(globals::Mode_Dialogue)
 
     creeCommandes(840, 1140, 5400);
 
-    creePanneau(480, 1440, 4740, 2400);
-    etiquette(panel_, QStringLiteral("Label2_0"), col[0].heading, 120, 480, 1500, 285);
-    etiquette(panel_, QStringLiteral("Label2_1"), col[1].heading, 3120, 480, 1500, 285);
+    // The panel: its caption ("Nouveau" or "Modification") on its top line, then each name
+    // under its own heading, the French at the left, the Arabic at the right.
+    creePanneau(480, 1440, 4740, 2520);
+    panel_->setCaption(QString());
+    panel_->captionLabel()->setFont(ui::palette::labelFont());
+    if (auto* lines = qobject_cast<QVBoxLayout*>(panel_->layout()))
+        lines->addStretch(1);
+    auto* headingF = etiquette(panel_, QStringLiteral("Label2_0"), col[0].heading, 240, 420, 2100, 285);
+    headingF->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* headingA = etiquette(panel_, QStringLiteral("Label2_1"), col[1].heading, 2400, 1140, 2100, 285);
+    headingA->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     for (int i = 0; i < 2; ++i) {
         text_[i] = new ui::TextBox(ui::controlName(QStringLiteral("Text1"), i), panel_);
-        text_[i]->setMaxLength(30);
-        ui::placeTwips(text_[i], 240, 840 + i * 480, 4260, 360);
+        text_[i]->setTrimmedLength(30);
+        ui::placeTwips(text_[i], 240, 720 + i * 720, 4260, 360);
     }
-    text_[1]->setAlignment(Qt::AlignRight);
+    text_[1]->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     text_[1]->setLayoutDirection(Qt::RightToLeft);
     connect(text_[1], &QLineEdit::returnPressed, this, [this] { text_[0]->setFocus(); });
     connect(text_[0], &QLineEdit::returnPressed, this, [this] { cmdValider(); });
-    creeValidation(1800);
+    creeValidation(1900);
 
     remplit();
 }

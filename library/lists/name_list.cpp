@@ -89,7 +89,8 @@ EntryList::Save NameList::save()
 {
     if (!namesGiven(french, arabic)) return Save::Incomplete;
     if (!list_.newMode() && french == frenchRef_ && arabic == arabicRef_) return Save::Unchanged;
-    const QString fr = french.trimmed(), ar = arabic.trimmed();
+    // The width counts the names, never the blanks typed around them.
+    const QString fr = keyed::fitted(french, 30), ar = keyed::fitted(arabic, 30);
     const int target = list_.newMode() ? list_.count() : list_.selectedRow();
     const int row = list_.write({fr, ar}, {fr, ar, textfmt::str(target + 1)});
     if (row < 0) return Save::Unchanged;  // gone meanwhile: nothing to write

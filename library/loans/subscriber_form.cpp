@@ -18,6 +18,8 @@ namespace lib {
 namespace {
 
 constexpr int kRow = 420;
+// The birth date's row: below the first name and the sex frame between them.
+constexpr int kLower = 3 * kRow + 580;
 constexpr int kCycle[6] = {BoxNom, BoxPrenom, BoxNaissance, BoxLieu, BoxAdresse, BoxCarte};
 
 struct BoxPlace {
@@ -29,8 +31,8 @@ struct BoxPlace {
 };
 // In the order of the look's labels: card, surname, first name, birth date, place, address.
 const BoxPlace kBoxes[6] = {{BoxCarte, "Carte N°", 0, 1500, 10},     {BoxNom, "Nom", kRow, 2800, 20},
-                            {BoxPrenom, "Prénom", 2 * kRow, 2800, 20}, {BoxNaissance, "Né(e) le", 1440, 1300, 10},
-                            {BoxLieu, "A", 1440 + kRow, 2800, 20},     {BoxAdresse, "Adresse", 1440 + 2 * kRow, 3700, 40}};
+                            {BoxPrenom, "Prénom", 2 * kRow, 2800, 20}, {BoxNaissance, "Né(e) le", kLower, 1300, 10},
+                            {BoxLieu, "A", kLower + kRow, 2800, 20},     {BoxAdresse, "Adresse", kLower + 2 * kRow, 3700, 40}};
 
 constexpr int kBoxLeft = 1500;
 
@@ -104,7 +106,7 @@ SubscriberForm::SubscriberForm(QWidget* panel, QWidget* window, int top, const S
     // The sex frame between the first name and the birth date.
     auto* sexe = new ui::Frame3D(QStringLiteral("SSFrame2"), QStringLiteral("Sexe"), panel);
     sexe->setFont(ui::palette::labelFont());
-    ui::placeTwips(sexe, kBoxLeft, top + 3 * kRow - 120, 3400, 560);
+    ui::placeTwips(sexe, kBoxLeft, top + 3 * kRow - 40, 3400, 540);
     const char* const sexes[2] = {"Masculin", "Féminin"};
     for (int i = 0; i < 2; ++i) {
         sex_[i] = new QRadioButton(QString::fromUtf8(sexes[i]), sexe);
@@ -120,7 +122,7 @@ SubscriberForm::SubscriberForm(QWidget* panel, QWidget* window, int top, const S
 
     // The status, and the class frame shown for a pupil.
     const bool arabic = globals::Langue_Courante == 1;
-    const int statusTop = top + 1440 + 3 * kRow + 60;
+    const int statusTop = top + kLower + 3 * kRow + 60;
     status_[1] = new QRadioButton(arabic ? QStringLiteral("أسـتاذ") : QStringLiteral("Enseignant"), panel);
     status_[0] = new QRadioButton(arabic ? QStringLiteral("طـالـب") : QStringLiteral("Etudiant"), panel);
     for (int i = 0; i < 2; ++i) {
@@ -186,7 +188,7 @@ SubscriberForm::SubscriberForm(QWidget* panel, QWidget* window, int top, const S
 
 int SubscriberForm::height()
 {
-    return 1440 + 3 * kRow + 60 + 700;
+    return kLower + 3 * kRow + 60 + 700;
 }
 
 ui::TextBox* SubscriberForm::box(int index) const

@@ -129,6 +129,10 @@ void Abonnes::buildLoanSide(QWidget* panel)
         buttons_[i]->setObjectName(ui::controlName(QStringLiteral("SSCommand1"), i));
         buttons_[i]->setFont(ui::palette::labelFont());
         ui::placeTwips(buttons_[i], 600 + i * 3400, 150, 2600, 380);
+        // The panel's black text would hide that a button is off.
+        QPalette pal = buttons_[i]->palette();
+        pal.setColor(QPalette::Disabled, QPalette::ButtonText, ui::palette::greyedText);
+        buttons_[i]->setPalette(pal);
     }
     connect(buttons_[0], &QPushButton::clicked, this, [this] { cmdNouveauPret(); });
     connect(buttons_[1], &QPushButton::clicked, this, [this] { cmdRestitution(); });

@@ -1,7 +1,11 @@
 #include "library/shell/handover.h"
 
 #include "common/globals.h"
+#include "common/replace_files.h"
 #include "platform/ui/message.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace lib {
 
@@ -40,10 +44,32 @@ void applyHandOver(const QByteArray& bytes)
     Mode_Alger = modeAlgerFor(Wilaya_F);
 }
 
-void Lit_Fichier_Initialisation()
+bool Lit_Fichier_Initialisation()
 {
-    // The language and the school year are set right even when nothing could be read.
-    applyHandOver(common::readHandOverFile(common::handOverPath()));
+    const QString path = common::handOverPath();
+    QString why = common::accessProblem(path);
+    QByteArray bytes;
+    if (why.isEmpty()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            why = QStringLiteral("fichier absent ou illisible");
+        else
+            bytes = file.readAll();
+    }
+    if (why.isEmpty()) {
+        why = common::handOverProblem(bytes);
+        if (!why.isEmpty())
+            why = QStringLiteral("ce n'est pas un fichier d'initialisation d'El Tarvel (") + why + QLatin1Char(')');
+    }
+    // Bytes of anything else never become the school's identity on the letterheads.
+    if (!why.isEmpty()) {
+        ui::message(QStringLiteral("Fichier d'initialisation ") + QDir::toNativeSeparators(path) +
+                        QStringLiteral(" inutilisable : ") + why,
+                    ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL SORVANE"));
+        return false;
+    }
+    applyHandOver(bytes);
+    return true;
 }
 
 int16_t modeAlgerFor(const QString& wilayaF)

@@ -180,8 +180,16 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     frames_[0]->setBorder(Qt::red, 2);
     frames_[0]->setHoverFrame(true);
     ui::placeTwips(frames_[0], 120, 8280, 15135, 2415);
-    left_->installEventFilter(this);
-    banner_->installEventFilter(this);
+    // The two frames stand round their pictures when the window is first shown, until the
+    // pointer first moves over the background; the pointer over a picture frames it again.
+    frames_[0]->show();
+    frames_[1]->show();
+    for (QLabel* picture : {left_, banner_}) {
+        picture->setMouseTracking(true);
+        picture->installEventFilter(this);
+    }
+    label6_->setMouseTracking(true);
+    label6_->installEventFilter(this);
     ui::installHoverReset(central);
 
     // Menus.
@@ -351,7 +359,9 @@ void Form1::reintegrer()
                         QStringLiteral("Attention"));
             return;
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        ui::message(db::errorText(e.number(), e.description()), ui::Buttons::Ok, ui::Icon::Critical,
+                    QStringLiteral("EL SORVANE"));
         return;
     }
     ouvre(QStringLiteral("Reintegr"));
@@ -359,10 +369,17 @@ void Form1::reintegrer()
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    // The pointer over Label6 gives it a border for the rest of the run.
+    if (watched == label6_ && event->type() == QEvent::MouseMove) {
+        label6_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        return true;
+    }
     const bool left = watched == left_;
     if (left || watched == banner_) {
         if (event->type() == QEvent::MouseMove) {
+            // Taken here: the background under the picture would take the frame off again.
             frames_[left ? 1 : 0]->show();
+            return true;
         } else if (event->type() == QEvent::MouseButtonRelease) {
             if (left) {
                 Auteur w(this);

@@ -126,7 +126,12 @@ StartupResult Demarrage::run()
         return StartupResult::Ended;
     if (!Cree_Espace_Travail())
         return StartupResult::Ended;
-    Lit_Fichier_Initialisation();
+    // A hand-over file that cannot be read ends the program as a missing one does, before
+    // the display is touched.
+    if (!Lit_Fichier_Initialisation()) {
+        ends(1);
+        return StartupResult::Ended;
+    }
     if (globals::Langue_Courante != 1 && globals::Langue_Courante != -1)
         globals::Langue_Courante = 1;
     Change_Ecran();

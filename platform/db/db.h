@@ -20,7 +20,9 @@
 //  - Every handle on one file in this process shares one SQLite connection, so two handles
 //    (two databases, two workspaces, the report engine) never lock each other out; they also
 //    see each other's uncommitted writes. A connection is used by one thread at a time.
-//  - Recordsets read their rows when opened (and at Requery) and hold no lock between calls.
+//  - Recordsets read their rows when opened (and at Requery) and hold no lock between calls; a
+//    table-type recordset (a table name opened as RecordsetType::Table) reads them at its first
+//    use, so it shows the table as it stands then.
 //  - Dates are stored as ISO text "yyyy-MM-dd[ hh:mm:ss]". February 29th is accepted in every
 //    year divisible by 4, as the programs' date check does; such a day that QDate cannot hold
 //    (29/02/1900, 29/02/2100) is stored as typed and read back as the text "dd/MM/yyyy".

@@ -393,6 +393,17 @@ struct Recordset::Impl {
     }
     void check() const;
     void load();
+    // A table-type recordset reads the table at its first use, as the engine's table
+    // recordsets showed the table as it stands: the start-up opens several only to prove that
+    // their table exists.
+    bool pending = false;
+    void loadIfPending()
+    {
+        if (!pending) return;
+        const detail::Conn::ReadScope reading(*dbi->conn);
+        load();
+        pending = false;
+    }
     std::shared_ptr<detail::ColumnSet> describeColumns(sqlite3_stmt* s, int off) const;
     // Takes `plain` as the statement, the rowid read from the table's counter column, when
     // `plain` selects that column; false otherwise.

@@ -18,6 +18,9 @@ using namespace detail;
 namespace {
 
 constexpr int kRounds = 40000;
+// The most rounds a workgroup file may ask for: well above what createWorkgroupFile writes, far
+// below what would hold the start-up in the hash for minutes.
+constexpr int kMaxRounds = 1000000;
 const char* kPasswordKey = "Engine/DefaultPassword";
 
 bool sameBytes(const QByteArray& a, const QByteArray& b)
@@ -102,7 +105,10 @@ Workspace Workspace::create(const QString& iniPath, const QString& user, const Q
     const int rounds = sqlite3_column_int(st, 1);
     const QByteArray hash(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2));
     sqlite3_finalize(st);
-    if (rounds < 1 || !sameBytes(passwordHash(password.toUtf8(), salt, rounds), hash)) raise(err::AccountError);
+    if (rounds < 1 || rounds > kMaxRounds || salt.isEmpty() || hash.size() != 32)
+        throw Error(err::SystemDbMissing,
+                    QStringLiteral("Le fichier d'informations de groupe de travail « %1 » est mal formé.").arg(sys));
+    if (!sameBytes(passwordHash(password.toUtf8(), salt, rounds), hash)) raise(err::AccountError);
     Workspace w;
     w.impl_ = std::make_shared<Impl>();
     w.impl_->user = user;

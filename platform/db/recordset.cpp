@@ -63,7 +63,10 @@ Recordset Database::openRecordset(const QString& source, RecordsetType type, con
             rs->sql = tr.sql;
         }
     }
-    rs->load();
+    if (rs->type == RecordsetType::Table)
+        rs->pending = true;
+    else
+        rs->load();
     auto& list = impl_->rss;
     list.erase(std::remove_if(list.begin(), list.end(), [](const auto& w) { return w.expired(); }), list.end());
     list.push_back(rs);
@@ -545,6 +548,7 @@ static auto& me(const P& p)
 {
     if (!p) raise(err::ObjectClosed);
     p->check();
+    p->loadIfPending();
     return *p;
 }
 
@@ -557,7 +561,7 @@ void Recordset::close()
 
 bool Recordset::eof() const
 {
-    if (const Impl* r = impl_.get(); r && r->open) return r->live == 0 || r->pos >= r->rows();
+    if (const Impl* r = impl_.get(); r && r->open && !r->pending) return r->live == 0 || r->pos >= r->rows();
     const Impl& r = me(impl_);
     return r.live == 0 || r.pos >= r.rows();
 }
@@ -862,7 +866,15 @@ void Recordset::remove()
     --r.live;
 }
 
-void Recordset::requery() { me(impl_).load(); }
+void Recordset::requery()
+{
+    if (!impl_) raise(err::ObjectClosed);
+    impl_->check();
+    if (impl_->pending)
+        impl_->loadIfPending();
+    else
+        impl_->load();
+}
 
 RecordsetType Recordset::type() const { return me(impl_).type; }
 

@@ -17,6 +17,7 @@ namespace os {
 namespace {
 
 std::atomic<int> beeps{0};
+std::atomic<DisplayKeyboard*> standIn{nullptr};
 
 struct Formats {
     QMutex mutex;
@@ -85,7 +86,12 @@ QString decimalSeparator() {
     return formats().decimal;
 }
 
+void setDisplayKeyboard(DisplayKeyboard* s) {
+    standIn = s;
+}
+
 Resolution currentResolution() {
+    if (DisplayKeyboard* s = standIn.load()) return s->current();
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QSize size = screen->size() * screen->devicePixelRatio();
@@ -104,6 +110,7 @@ Resolution currentResolution() {
 
 bool changeResolution(int width, int height) {
     if (width <= 0 || height <= 0) return false;
+    if (DisplayKeyboard* s = standIn.load()) return s->change(width, height);
     const QString xrandr = xTool("xrandr");
     QString out;
     if (xrandr.isEmpty() || !run(xrandr, {QStringLiteral("--current")}, &out)) return false;
@@ -141,6 +148,7 @@ bool queryLayouts(const QString& setxkbmap, QStringList* layouts, QStringList* v
 }  // namespace
 
 bool toggleKeyboardLayout(bool arabic) {
+    if (DisplayKeyboard* s = standIn.load()) return s->toggleKeyboard(arabic);
     const QString setxkbmap = xTool("setxkbmap");
     const QString layout = arabic ? QStringLiteral("ara") : QStringLiteral("fr");
     QStringList layouts, variants;

@@ -149,6 +149,19 @@ QString resolve(const QString& path) {
     return current;
 }
 
+Access fileAccess(const QString& path, bool write) {
+    const QString p = resolve(path);
+    const QFileInfo info(p);
+    if (info.isDir()) return Access::Folder;
+    if (!info.exists()) return Access::Missing;
+    const int fd = ::open(QFile::encodeName(p).constData(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return Access::Allowed;
+    }
+    return errno == EACCES || errno == EPERM || errno == EROFS ? Access::Denied : Access::Other;
+}
+
 bool fileExists(const QString& path, int attributes) {
     const QString p = normalise(path);
     const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));

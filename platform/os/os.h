@@ -45,6 +45,11 @@ enum Attribute { Normal = 0, ReadOnly = 1, Hidden = 2, System = 4, Directory = 1
 // The last component may hold the wildcards '*' and '?'. A hidden file is found only when
 // `attributes` includes Hidden. An unreadable folder gives false.
 bool fileExists(const QString& path, int attributes = Normal);
+// Whether the program may open a file for reading (and, with `write`, for writing): the rights
+// it really has, tried rather than asked, so that a permission problem is told from a damaged
+// or missing file. A folder is Folder; any other failure is Other.
+enum class Access { Allowed, Missing, Folder, Denied, Other };
+Access fileAccess(const QString& path, bool write = false);
 bool folderExists(const QString& path);
 int attributes(const QString& path);            // -1 when missing
 bool setAttributes(const QString& path, int attributes);  // ReadOnly maps to the write bit
@@ -108,6 +113,18 @@ bool changeResolution(int width, int height);
 // among the X keyboard's layout groups with setxkbmap; false when there is no X display, no
 // setxkbmap, or the wanted layout is not among the groups (the caller then beeps).
 bool toggleKeyboardLayout(bool arabic);
+
+// A stand-in for the display and the keyboard. While one is installed, currentResolution(),
+// changeResolution() and toggleKeyboardLayout() ask it and never the display server: tests
+// install one so that they never change the real desktop. nullptr puts the real services back.
+class DisplayKeyboard {
+public:
+    virtual ~DisplayKeyboard() = default;
+    virtual Resolution current() = 0;
+    virtual bool change(int width, int height) = 0;
+    virtual bool toggleKeyboard(bool arabic) = 0;
+};
+void setDisplayKeyboard(DisplayKeyboard* standIn);
 
 QStringList printers();    // ECOLE_PRINTERS when set, else the print system's list
 QString defaultPrinter();  // the default one, else the first listed; empty when none

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QValidator>
 
 namespace ui {
 
@@ -18,7 +19,28 @@ QString codeText(int code)
     const char32_t c = char32_t(code);
     return QString::fromUcs4(&c, 1);
 }
+
+// Refuses an edit that leaves more than `length` characters once the text is trimmed.
+class TrimmedLength : public QValidator {
+public:
+    TrimmedLength(int length, QObject* parent) : QValidator(parent), length_(length) {}
+    State validate(QString& input, int&) const override
+    {
+        return input.trimmed().size() <= length_ ? Acceptable : Invalid;
+    }
+
+private:
+    int length_;
+};
 }  // namespace
+
+void TextBox::setTrimmedLength(int characters)
+{
+    trimmedLength_ = characters;
+    // The width counts the text without its blanks; the box itself no longer cuts it.
+    setMaxLength(32767);
+    setValidator(characters > 0 ? new TrimmedLength(characters, this) : nullptr);
+}
 
 TextBox::TextBox(const QString& name, QWidget* parent) : QLineEdit(parent)
 {

@@ -20,6 +20,12 @@ public:
     explicit TextBox(const QString& name, QWidget* parent = nullptr);
     void setKeyFilter(KeyFilter filter);
     bool hasKeyFilter() const { return bool(filter_); }
+    // A box with a width: it takes at most `characters` once its text is trimmed. Typed or
+    // pasted text beyond that is refused; what the program puts in the box (setText: a cell
+    // with the blanks around its name) is kept whole, so an unchanged name stays unchanged.
+    // 0 takes the width off.
+    void setTrimmedLength(int characters);
+    int trimmedLength() const { return trimmedLength_; }
     // Inserts text at the caret as if typed, through the filter.
     void typeText(const QString& text);
     // Pastes the clipboard's text through the filter.
@@ -35,6 +41,7 @@ private:
     // Runs one code through the filter and applies the result; false when dropped.
     bool feed(int code);
     KeyFilter filter_;
+    int trimmedLength_ = 0;
 };
 
 // The date box: ten characters; its change, key and leave events call the hooks the program

@@ -92,7 +92,12 @@ TEST_F(Letterhead, EmptyTextesGetsItsRow) {
 
 TEST_F(Letterhead, WindowsFolderAndPrinterTest) {
     EXPECT_EQ(QDir(common::Lit_Repertoire_Windows()).canonicalPath(), QDir(dir.filePath("sys")).canonicalPath());
-    const std::int16_t result = common::Imprimante_Presente();
-    EXPECT_EQ(result, os::defaultPrinter().isEmpty() ? -1 : 0);
-    EXPECT_EQ(Mode_Dialogue, result);
+    const QByteArray kept = qgetenv("ECOLE_PRINTERS");
+    qputenv("ECOLE_PRINTERS", "");  // no printer installed
+    EXPECT_EQ(common::Imprimante_Presente(), -1);
+    EXPECT_EQ(Mode_Dialogue, -1);
+    qputenv("ECOLE_PRINTERS", "Bureau;Salle 2");
+    EXPECT_EQ(common::Imprimante_Presente(), 0);
+    EXPECT_EQ(Mode_Dialogue, 0);
+    qputenv("ECOLE_PRINTERS", kept);
 }

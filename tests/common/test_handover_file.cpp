@@ -72,6 +72,29 @@ TEST(HandOverCodec, ReadsBackWhatItWritesAtFullWidth)
     EXPECT_EQ(back.langue, -1);
 }
 
+// What a written file always is, and what no written file can be.
+TEST(HandOverCodec, MalformedFilesAreToldFromOddValues)
+{
+    const QByteArray written = common::encodeHandOver(oranInFrench());
+    const QByteArray lineFeeds = QByteArray(written).replace("\r\n", "\n");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool malformed;
+    } cases[] = {
+        {"written", written, false},
+        {"line feeds only", lineFeeds, false},
+        {"odd language and year", QByteArray("1\r\n\"A\"\r\n\"B\"\r\n\"C\"\r\n\"D\"\r\n\"E\"\r\n\"F\"\r\n1500\r\n5\r\n"), false},
+        {"empty", QByteArray(), true},
+        {"cut after two lines", written.left(written.indexOf("\r\n", written.indexOf("\r\n") + 2) + 2), true},
+        {"eighth item a word", QByteArray(written).replace("2024", "deux"), true},
+        {"region past 16 bits", QByteArray(written).replace(0, 1, "70000"), true},
+        {"a NUL inside a text", QByteArray(written).replace("ORAN", QByteArray("OR\0N", 4)), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!common::handOverProblem(c.bytes).isEmpty(), c.malformed) << c.name;
+}
+
 TEST(HandOverCodec, AnItemMissingOrUnreadableLeavesItsFieldAsItWas)
 {
     common::HandOver before;

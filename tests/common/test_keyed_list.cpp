@@ -262,4 +262,22 @@ TEST_F(KeyedListTest, LastRowKeptWhenTheMemberSaysSo)
     EXPECT_EQ(l.count(), 1);
 }
 
+TEST_F(KeyedListTest, RecordGoneMeanwhileIsFoundMissingAfterTheQuestion)
+{
+    const qint64 a = add("Alpha", "أ");
+    const qint64 b = add("Beta", "ب");
+    member.deletion.gone = {.french = "Introuvable"};
+    List l(member);
+    load(l);
+    l.select(1);
+    base().execute("delete from noms where num = ?", {b});
+    messages->script(ui::Answer::Yes);
+    EXPECT_EQ(l.remove(), List::Removal::Gone);
+    ASSERT_EQ(messages->count(), 2);
+    EXPECT_EQ(messages->messages()[0].buttons, ui::Buttons::YesNo);  // asked first
+    EXPECT_EQ(messages->last().text, "Introuvable");
+    EXPECT_EQ(l.keys(), (QList<qint64>{a, b}));  // the list as it was
+    EXPECT_EQ(l.selectedRow(), 1);
+}
+
 }  // namespace

@@ -153,6 +153,8 @@ TEST_F(PrintHelper, LanguageComesBackOnEveryRoadOut)
              j.writeRows = [](db::Database&) { throw db::Error(db::err::TableNotFound, "Table absente"); };
          },
          common::PrintOutcome::Failed, "Erreur N° 3078"},
+        {"stopped after the scratch rows", [](common::PrintJob& j) { j.afterWrite = [] { return false; }; },
+         common::PrintOutcome::Refused, nullptr},
         {"failed render", [](common::PrintJob& j) { j.templateName = "broken.RPT"; }, common::PrintOutcome::Failed,
          ""},
     };
@@ -200,4 +202,25 @@ TEST_F(PrintHelper, ScratchRowsComeBeforeTheRequestWhichTheCallerMayAdjust)
     EXPECT_FALSE(QFile::exists(j.outputPath));
     const report::Document doc = report::build(path("liste_F.RPT"), path("invent.mdb"), j.selection);
     EXPECT_EQ(doc.rowCount, 1);
+}
+
+TEST_F(PrintHelper, StoppedAfterTheScratchRowsKeepsWhatWasWrittenAndPrintsNothing)
+{
+    common::PrintJob j = job(1, "stopped.pdf");
+    j.writeRows = [](db::Database& d) { d.execute("Delete * from tempon1"); };
+    bool hourglassAtTheQuestion = true;
+    j.afterWrite = [&] {
+        hourglassAtTheQuestion = QApplication::overrideCursor() != nullptr;
+        return false;
+    };
+    Base_Principale.execute("insert into Tempon1 (design) values ('Chaise')");
+    EXPECT_EQ(common::printReport(j), common::PrintOutcome::Refused);
+    EXPECT_FALSE(hourglassAtTheQuestion);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(QFile::exists(j.outputPath));
+    EXPECT_EQ(textes("ch1"), QString::fromUtf8("ثانوية الأمير عبد القادر"));
+    EXPECT_EQ(textes("ch4"), "Titre");
+    db::Recordset rs = Base_Principale.openRecordset("select count(*) as n from Tempon1");
+    EXPECT_EQ(rs.field("n").toInt(), 0);
+    EXPECT_EQ(Langue_Courante, -1);
 }

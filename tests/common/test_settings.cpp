@@ -6,11 +6,16 @@
 #include "common/password.h"
 #include "common/settings.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
+#include "support/unreadable_file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace common;
 
@@ -208,15 +213,141 @@ TEST_F(Settings, LengthsClampedAndShortFilesReadEmpty)
     EXPECT_EQ(globals::Nom_Etab_F, forty);
     EXPECT_EQ(globals::Ligne2_Etab_F, QString("L").repeated(20));
 
-    // A file of three records: the identity reads blank, no prompt, no crash.
-    QFile::remove(cfg());
-    for (int rec = 1; rec <= 3; ++rec)
-        ASSERT_TRUE(writeCfgRecord(cfg(), rec, {}));
-    EXPECT_EQ(QFileInfo(cfg()).size(), 3 * 84);
-    ASSERT_TRUE(Lit_Parametres());
-    EXPECT_EQ(prompts, 0);
-    EXPECT_EQ(globals::Nom_Etab_F, QString(40, u' '));
+    // A record past the end of the file reads as empty.
     EXPECT_EQ(readCfgRecord(cfg(), 60).e, globals::Enreg_Cfg{}.e);
+}
+
+// ---- settings that cannot be used: named, and the program does not start
+
+struct BadSettings {
+    const char* name;
+    std::function<void(const QString& path)> spoil;
+    const char* reason;
+};
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray randomBytes(int size)
+{
+    QByteArray b(size, '\0');
+    QRandomGenerator random(20250316);  // the same bytes in every run
+    for (char& c : b)
+        c = char(random.bounded(256));
+    return b;
+}
+
+const BadSettings kBadSettings[] = {
+    {"Emptied", [](const QString& p) { writeBytes(p, {}); }, "fichier incomplet (0 octets"},
+    {"CutShort", [](const QString& p) { QFile::resize(p, 3 * 84); }, "fichier incomplet (252 octets"},
+    {"RandomBytes", [](const QString& p) { writeBytes(p, randomBytes(52 * 84)); }, "endommag"},
+    {"PasswordWithoutIterations",
+     [](const QString& p) {
+         globals::Enreg_Cfg r = readCfgRecord(p, 1);
+         r.e[9] = r.e[10] = 0;
+         ASSERT_TRUE(writeCfgRecord(p, 1, r));
+     },
+     "mot de passe de niveau 1 endommagé"},
+    {"IdentityNoise",
+     [](const QString& p) {
+         globals::Enreg_Cfg r = readCfgRecord(p, 40);
+         r.e[41] = 5;  // a length that no writer gives
+         ASSERT_TRUE(writeCfgRecord(p, 40, r));
+     },
+     "enregistrement 40"},
+};
+
+class SettingsRefused : public Settings, public ::testing::WithParamInterface<BadSettings> {};
+
+TEST_P(SettingsRefused, NamesTheFileAndEndsWithoutAnyPrompt)
+{
+    ASSERT_EQ(sample("trvl", {"--password", "secret"}), 0);
+    GetParam().spoil(cfg());
+    ui::MessageInterceptor box;
+    EXPECT_FALSE(Lit_Parametres());
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(prompts, 0);
+    ASSERT_EQ(box.count(), 1);
+    EXPECT_TRUE(box.last().text.contains(QDir::toNativeSeparators(cfg()))) << box.last().text.toStdString();
+    EXPECT_TRUE(box.last().text.contains(QString::fromUtf8(GetParam().reason))) << box.last().text.toStdString();
+    EXPECT_EQ(box.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(globals::Nom_Etab_F.trimmed(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsRefused, ::testing::ValuesIn(kBadSettings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Settings, UnreadableSettingsAreAPermissionProblem)
+{
+    ASSERT_EQ(sample("trvl", {"--password", "secret"}), 0);
+    ui::MessageInterceptor box;
+    {
+        testsupport::UnreadableFile unreadable(cfg());
+        ASSERT_TRUE(unreadable.holds());
+        EXPECT_FALSE(Lit_Parametres());
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(prompts, 0);
+    ASSERT_EQ(box.count(), 1);
+    EXPECT_TRUE(box.last().text.contains(QStringLiteral("trvl_crp.CFG")));
+    EXPECT_TRUE(box.last().text.contains(QStringLiteral("accès refusé"))) << box.last().text.toStdString();
+}
+
+TEST_F(Settings, DamagedAlternativeFileIsRefusedToo)
+{
+    ASSERT_EQ(tool({"prm", "--name", "CEM El Amir", "--wilaya", "ORAN"}), 0);
+    writeBytes(QDir(prog()).filePath("PRM_klvn.CFG"), randomBytes(11 * 86));
+    ui::MessageInterceptor box;
+    EXPECT_FALSE(Lit_Parametres());
+    EXPECT_EQ(ends, 1);
+    ASSERT_EQ(box.count(), 1);
+    EXPECT_TRUE(box.last().text.contains(QStringLiteral("PRM_klvn.CFG")));
+}
+
+// With a start-up password set and no prompt to ask it, nobody gets in.
+TEST_F(Settings, NoPromptInstalledLetsNobodyIn)
+{
+    ASSERT_EQ(sample("trvl", {"--password", "secret"}), 0);
+    setPasswordPromptHook({});
+    EXPECT_FALSE(Lit_Parametres());
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(globals::Mode_Dialogue, 8);
+}
+
+// ---- the forgotten password cleared by the administrator
+
+TEST_F(Settings, ClearingOnePasswordKeepsEverythingElse)
+{
+    ASSERT_EQ(sample("trvl", {"--password", "un", "--password2", "deux", "--language", "fr"}), 0);
+    QFile f(cfg());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    EXPECT_EQ(cfgtool::run({"clear-password", "--out", prog(), "--level", "2"}), 0);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray after = f.readAll();
+    f.close();
+    ASSERT_EQ(after.size(), before.size());
+    // Record 2 holds no password; every other byte is as it was.
+    EXPECT_EQ(readCfgRecord(cfg(), 2).e[0], 0);
+    EXPECT_EQ(after.left(84), before.left(84));
+    EXPECT_EQ(after.mid(2 * 84), before.mid(2 * 84));
+    ASSERT_TRUE(Lit_Parametres());
+    EXPECT_TRUE(Verifie_Mot_Passe(globals::Bloc_Cfg[1], "un"));
+    EXPECT_TRUE(Verifie_Mot_Passe(globals::Bloc_Cfg[2], ""));
+    EXPECT_EQ(languageFromSettings(), -1);
+    EXPECT_EQ(globals::Nom_Etab_F.trimmed(), QString::fromUtf8("Lycée Ibn Khaldoun"));
+
+    EXPECT_NE(cfgtool::run({"clear-password", "--out", prog(), "--level", "3"}), 0);
+    EXPECT_NE(cfgtool::run({"clear-password", "--out", dir.filePath("sys"), "--level", "1"}), 0) << "no file there";
+    writeBytes(cfg(), {});
+    EXPECT_NE(cfgtool::run({"clear-password", "--out", prog(), "--level", "1"}), 0) << "a damaged file is left alone";
+    EXPECT_EQ(QFileInfo(cfg()).size(), 0);
 }
 
 TEST_F(Settings, LanguageRecordAndRegion)

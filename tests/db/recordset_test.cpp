@@ -238,3 +238,35 @@ TEST_F(Recordsets, ATableChangedByAnotherProgramIsReadWithItsNewColumns)
 }
 
 }  // namespace
+
+namespace {
+
+class TableRecordsets : public Recordsets {};
+
+// A table-type recordset shows the table as it stands at its first use; a statement's
+// recordset keeps the rows it read when opened.
+TEST_F(TableRecordsets, ShowTheTableAtTheirFirstUse)
+{
+    db::Recordset table = d.openRecordset("Famille", db::RecordsetType::Table);
+    db::Recordset statement = d.openRecordset("select * from famille");
+    d.execute("insert into famille (fam) values ('Agrafes')");
+    EXPECT_FALSE(table.eof());
+    EXPECT_EQ(table.recordCount(), 4);
+    EXPECT_EQ(statement.recordCount(), 3);
+    table.moveLast();
+    EXPECT_EQ(table.text("fam"), QStringLiteral("Agrafes"));
+    d.execute("delete * from famille where fam = 'Agrafes'");
+    table.requery();
+    EXPECT_EQ(table.recordCount(), 3);
+}
+
+TEST_F(TableRecordsets, AMissingTableOrAClosedDatabaseFailsAsBefore)
+{
+    EXPECT_EQ(errorOf([&] { d.openRecordset("Absente", db::RecordsetType::Table); }), db::err::TableNotFound);
+    db::Recordset table = d.openRecordset("Famille", db::RecordsetType::Table);
+    d.close();
+    EXPECT_EQ(errorOf([&] { table.moveFirst(); }), db::err::ObjectClosed);
+    EXPECT_FALSE(table.isOpen());
+}
+
+}  // namespace

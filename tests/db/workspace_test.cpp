@@ -1,6 +1,7 @@
 // Workspace transactions, handles sharing a file, the workgroup file and read-only opening.
 #include "db_fixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -112,6 +113,45 @@ TEST_F(Workspaces, WorkgroupFileChecksTheEngineSettingsPassword)
     junk.write("pas un fichier de groupe de travail");
     junk.close();
     EXPECT_EQ(errorOf([&] { db::Workspace::create(ini, "ADMIN", file("junk.mdw")); }), db::err::SystemDbMissing);
+}
+
+// A workgroup file asking for an absurd number of rounds, or with no salt or a hash of another
+// size, is refused at once as malformed, naming the file; it never holds the start in the hash.
+TEST_F(Workspaces, MalformedWorkgroupFileIsRefusedAtOnce)
+{
+    const QString mdw = file("system.mdw"), ini = file("QDL.INI");
+    db::writeEngineSettings(ini, "k7#Pw'9z");
+    const struct {
+        const char* name;
+        const char* update;
+    } cases[] = {{"rounds at the 32-bit limit", "UPDATE users SET rounds = 2147483647"},
+                 {"rounds past the bound", "UPDATE users SET rounds = 1000001"},
+                 {"no rounds", "UPDATE users SET rounds = 0"},
+                 {"no salt", "UPDATE users SET salt = x''"},
+                 {"short hash", "UPDATE users SET hash = x'0102'"}};
+    for (const auto& c : cases) {
+        QFile::remove(mdw);
+        db::createWorkgroupFile(mdw, "ADMIN", "k7#Pw'9z");
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(mdw).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, c.update, nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+        sqlite3_close(raw);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            db::Workspace::create(ini, "ADMIN", mdw);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.number(), db::err::SystemDbMissing) << c.name;
+            EXPECT_TRUE(e.description().contains("mal formé")) << c.name;
+            EXPECT_TRUE(e.description().contains("system.mdw")) << c.name;
+        }
+        EXPECT_LT(clock.elapsed(), 5000) << c.name;
+    }
+    // The rounds the file is written with are accepted.
+    QFile::remove(mdw);
+    db::createWorkgroupFile(mdw, "ADMIN", "k7#Pw'9z");
+    EXPECT_TRUE(db::Workspace::create(ini, "ADMIN", mdw).isOpen());
 }
 
 TEST_F(Workspaces, ClosedWorkspaceAndReadOnlyDatabase)

@@ -7,6 +7,7 @@
 #include "common/replace_files.h"
 #include "inventory/shell/maintenance.h"
 #include "support/damaged_files.h"
+#include "support/unreadable_file.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -190,5 +191,99 @@ TEST_P(DamagedInventory, RecoveryLeavesADamagedRepairedCopyAside)
 
 INSTANTIATE_TEST_SUITE_P(Inventory, DamagedInventory, ::testing::ValuesIn(allCases()),
                          [](const auto& info) { return caseName(info.param); });
+
+}  // namespace
+
+namespace {
+
+// The template invent00.mdb spoilt beside a healthy invent.mdb, or the main database itself made
+// unreadable: the message names the file and what is wrong with it, the repair of the healthy
+// database is never offered, and nothing is written.
+enum class Spoil { TemplateRandom, TemplateCut, TemplateEmpty, TemplateFolder, TemplateUnreadable, MainUnreadable };
+
+struct SpoilCase {
+    const char* name;
+    Spoil spoil;
+    const char* said;  // in the message
+};
+
+class SpoiltFiles : public ShellTest, public ::testing::WithParamInterface<SpoilCase> {};
+
+TEST_P(SpoiltFiles, AreNamedAndNeverLeadToTheRepair)
+{
+    deliver();
+    ASSERT_EQ(start(), shell::StartupResult::Ready);
+    resetGlobals();
+    const QByteArray mainBefore = damaged::read(path("invent.mdb"));
+    const QString templ = path("invent00.mdb");
+    std::unique_ptr<testsupport::UnreadableFile> unreadable;
+    switch (GetParam().spoil) {
+    case Spoil::TemplateRandom: ASSERT_TRUE(damaged::apply(Damage::RandomBytesInTheMiddle, templ, {})); break;
+    case Spoil::TemplateCut: ASSERT_TRUE(damaged::apply(Damage::CutInHalf, templ, {})); break;
+    case Spoil::TemplateEmpty: ASSERT_TRUE(damaged::apply(Damage::Empty, templ, {})); break;
+    case Spoil::TemplateFolder:
+        ASSERT_TRUE(QFile::remove(templ));
+        ASSERT_TRUE(QDir().mkdir(templ));
+        break;
+    case Spoil::TemplateUnreadable: unreadable = std::make_unique<testsupport::UnreadableFile>(templ); break;
+    case Spoil::MainUnreadable: unreadable = std::make_unique<testsupport::UnreadableFile>(path("invent.mdb")); break;
+    }
+    if (unreadable) {
+        ASSERT_TRUE(unreadable->holds());
+    }
+    messages->clear();
+    EXPECT_EQ(start(), shell::StartupResult::Ended);
+    unreadable.reset();
+    EXPECT_EQ(repairs, 0);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(hasMessage(QString::fromUtf8(GetParam().said))) << messages->last().text.toStdString();
+    EXPECT_FALSE(hasMessage("endomagée")) << messages->last().text.toStdString();
+    common::Ferme_Base_Invent();
+    EXPECT_EQ(damaged::read(path("invent.mdb")), mainBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, SpoiltFiles,
+    ::testing::Values(SpoilCase{"TemplateRandomBytes", Spoil::TemplateRandom, "modèle invent00.mdb ne peut servir"},
+                      SpoilCase{"TemplateCutInHalf", Spoil::TemplateCut, "modèle invent00.mdb ne peut servir"},
+                      SpoilCase{"TemplateEmpty", Spoil::TemplateEmpty, "modèle invent00.mdb ne peut servir"},
+                      SpoilCase{"TemplateFolder", Spoil::TemplateFolder, "invent00.mdb est un dossier"},
+                      SpoilCase{"TemplateUnreadable", Spoil::TemplateUnreadable,
+                                "Accès refusé au fichier invent00.mdb : le programme n'a pas le droit de le lire"},
+                      SpoilCase{"MainUnreadable", Spoil::MainUnreadable,
+                                "Accès refusé au fichier invent.mdb : le programme n'a pas le droit de le lire"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// On a first start a template that cannot serve is named, and never copied into invent.mdb.
+TEST_F(ShellTest, DamagedTemplateIsNotMadeTheMainDatabase)
+{
+    deliver();
+    ASSERT_TRUE(damaged::apply(Damage::CutInHalf, path("invent00.mdb"), {}));
+    EXPECT_EQ(start(), shell::StartupResult::Ended);
+    EXPECT_TRUE(hasMessage("La base invent.mdb ne peut être créée.\nLe fichier modèle invent00.mdb ne peut servir"))
+        << messages->last().text.toStdString();
+    EXPECT_FALSE(exists("invent.mdb"));
+    EXPECT_EQ(repairs, 0);
+}
+
+// A yearly file the program may not read is a permission problem; the program goes on without it.
+TEST_F(ShellTest, UnreadableYearlyFileIsAPermissionProblem)
+{
+    deliver();
+    ASSERT_EQ(start(), shell::StartupResult::Ready);
+    resetGlobals();
+    const QString yearlyFile = path(QStringLiteral("Perm%1.MDB").arg(QDate::currentDate().year()));
+    messages->clear();
+    {
+        testsupport::UnreadableFile unreadable(yearlyFile);
+        ASSERT_TRUE(unreadable.holds());
+        EXPECT_EQ(start(), shell::StartupResult::Ready);
+    }
+    EXPECT_TRUE(hasMessage("Accès refusé au fichier " + QFileInfo(yearlyFile).fileName()))
+        << messages->last().text.toStdString();
+    EXPECT_FALSE(hasMessage("endomagée"));
+    EXPECT_FALSE(globals::Base_Exercice.isOpen());
+    EXPECT_EQ(repairs, 0);
+}
 
 }  // namespace

@@ -131,15 +131,26 @@ TEST_F(Guards, HandlerShowsTheRefusalAndOpensNothing)
     shell::registerWindow("lignes", {});
 }
 
+// An entry opens its window once its feature has landed; until then it does nothing, even with
+// a window of that name registered. The table states which have landed.
 TEST_F(Guards, EntriesOfLaterFeaturesAreInert)
 {
-    int shown = 0;
-    shell::registerWindow("lignes", [&] { ++shown; });
-    shell::MenuActions actions;
     globals::Base_Principale.execute("insert into designat (designation) values ('Chaise')");
-    actions.run("mnu_mobilier");
-    EXPECT_EQ(shown, shell::featureReady(shell::Feature::GeneralRegister) ? 1 : 0);
-    shell::registerWindow("lignes", {});
+    const struct {
+        const char* entry;
+        const char* window;
+        int shown;
+    } cases[] = {{"mnu_mobilier", "lignes", 1},           {"mnu_etats", "Etats", 1},
+                 {"PFournisseurs", "Fournisseurs_Perm", 0}, {"mnu_sorties_produits", "sort_perma", 0},
+                 {"mnu_origine", "Origine", 1}};
+    for (const auto& c : cases) {
+        int shown = 0;
+        shell::registerWindow(c.window, [&] { ++shown; });
+        shell::MenuActions actions;
+        actions.run(c.entry);
+        EXPECT_EQ(shown, c.shown) << c.entry;
+        shell::registerWindow(c.window, {});
+    }
 }
 
 // ---- the level-2 prompt

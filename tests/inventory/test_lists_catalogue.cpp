@@ -222,7 +222,7 @@ TEST_P(CatalogueTest, WindowTypesFirstLetterAndListsParents)
     EXPECT_EQ(grid->text(0, 0), " 1");
     EXPECT_EQ(grid->text(0, 1), " Armoire");
     EXPECT_EQ(grid->text(0, grid->columnCount() - 1), " Bureau");
-    EXPECT_EQ(w.findChild<ui::TextBox*>("Text1_1")->maxLength(), 30);
+    EXPECT_EQ(w.findChild<ui::TextBox*>("Text1_1")->trimmedLength(), 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, CatalogueTest, ::testing::ValuesIn(catalogueCases()),

@@ -205,7 +205,48 @@ TEST_P(CodeListTest, WindowShowsRowsWithMarginsAndTypesFirstLetter)
     EXPECT_EQ(grid->text(1, 0), QString(member().saved.before, ' ') + "Achat");
     EXPECT_EQ(grid->currentGridRow(), 1);
     EXPECT_EQ(w.list().selectedRow(), member().list.newRowSelected ? 1 : 0);
+    // The highlight stays on the row selected before, in every member (those that select the
+    // new row do not highlight it).
+    EXPECT_EQ(grid->highlightedRow(), 0);
     EXPECT_EQ(grid->key(1), std::optional<qint64>(w.list().key(1)));
+}
+
+// A name at the full width of its box, received with the blanks of its cell, is never cut: an
+// unchanged save writes nothing, a change of the other name keeps it whole, and the width
+// counts the name without the blanks typed around it.
+TEST_P(CodeListTest, FullWidthNameIsNeverCutByItsBlanks)
+{
+    const int w = GetParam().width;
+    const QString longFrench = QString("N").repeated(w - 1) + "z", longArabic = QString::fromUtf8("ب").repeated(w);
+    addRow(longFrench, longArabic);
+    lists::CodeListWindow win(member());
+    auto* french = win.findChild<ui::TextBox*>("Text1_1");
+    auto* arabic = win.findChild<ui::TextBox*>("Text1_2");
+
+    win.cmdModify();
+    EXPECT_EQ(french->text().trimmed(), longFrench);
+    EXPECT_EQ(arabic->text().trimmed(), longArabic);
+    messages->clear();
+    win.panelOk();
+    EXPECT_EQ(messages->count(), 0);
+    EXPECT_EQ(dump(base(), member().list.table, fields()), QStringList{longFrench + "|" + longArabic});
+
+    win.cmdModify();
+    arabic->setText(QString::fromUtf8("ج").repeated(w));
+    french->end(false);
+    french->typeText("X");  // past the width: refused
+    EXPECT_EQ(french->text().trimmed(), longFrench);
+    win.panelOk();
+    EXPECT_EQ(dump(base(), member().list.table, fields()),
+              QStringList{longFrench + "|" + QString::fromUtf8("ج").repeated(w)});
+
+    // A blank typed before a full-width name does not take its last letter.
+    win.cmdNew();
+    french->typeText(" " + QString("M").repeated(w));
+    arabic->typeText(QString::fromUtf8("د").repeated(w) + " ");
+    win.panelOk();
+    EXPECT_EQ(dump(base(), member().list.table, fields()).value(1),
+              QString("M").repeated(w) + "|" + QString::fromUtf8("د").repeated(w));
 }
 
 // The window's name, so that a case is named by its member.

@@ -170,8 +170,8 @@ TEST_P(SectionsTest, WindowListsAndTakesTheColumnWidths)
     auto* grid = w.findChild<ui::Grid*>("Grid1_0");
     EXPECT_EQ(grid->text(0, 1), "Tables");
     auto* code = w.findChild<ui::TextBox*>("Text1_0");
-    EXPECT_EQ(code->maxLength(), sub() ? 5 : 3);
-    EXPECT_EQ(w.findChild<ui::TextBox*>("Text1_1")->maxLength(), sub() ? 90 : 30);
+    EXPECT_EQ(code->trimmedLength(), sub() ? 5 : 3);
+    EXPECT_EQ(w.findChild<ui::TextBox*>("Text1_1")->trimmedLength(), sub() ? 90 : 30);
     w.cmdModify();
     EXPECT_EQ(code->isReadOnly(), sub());
     w.panelCancel();
@@ -227,6 +227,56 @@ TEST_F(SubSectionsTest, ChooserShowsOneSectionAtATimeAndCodesStayUniqueWithin)
     EXPECT_EQ(l.save(), Sections::Save::Incorrect);
     EXPECT_EQ(messages->last().text, "Saisie incorrecte");
     EXPECT_EQ(count(main(), "s_Cla_Des"), 3);
+}
+
+// The last 16-bit code taken: none is proposed, and the user is told; a free lower code may be typed.
+TEST_F(SubSectionsTest, NoCodeProposedPastTheLastOne)
+{
+    const qint64 s1 = add(main(), "clas_des", "code, denom, a_denom", {"1", "Mobilier", "أثاث"});
+    add(main(), "s_Cla_Des", "Code_S_cla, Code_Cla, Denom, A_Denom", {32766, s1, "Tables", "طاولات"});
+    Sections l(true);
+    l.load();
+    ASSERT_TRUE(l.startNew());
+    EXPECT_EQ(l.code, "32767");
+    EXPECT_EQ(messages->count(), 0);
+    add(main(), "s_Cla_Des", "Code_S_cla, Code_Cla, Denom, A_Denom", {32767, s1, "Chaises", "كراسي"});
+    ASSERT_TRUE(l.startNew());
+    EXPECT_EQ(l.code, "");
+    EXPECT_EQ(messages->last().text, "Plus aucun code de sous-section à proposer (32 767 atteint)");
+    EXPECT_EQ(messages->last().title, "ATTENTION");
+    l.code = "5";
+    l.french = "Bancs";
+    l.arabic = "مقاعد";
+    EXPECT_EQ(l.save(), Sections::Save::Written);
+}
+
+class SectionsWindowTest : public ListsFixture {};
+
+// A section code counts its letters, not the blanks typed around them: " MOB " is the code MOB,
+// refused as a duplicate of MOB, and " MAT " is written whole.
+TEST_F(SectionsWindowTest, SectionCodeWidthCountsTheCodeNotItsBlanks)
+{
+    add(main(), "clas_des", "code, denom, a_denom", {"MOB", "Mobilier", "أثاث"});
+    lists::SectionsWindow w(false);
+    auto* code = w.findChild<ui::TextBox*>("Text1_0");
+    auto* french = w.findChild<ui::TextBox*>("Text1_1");
+    auto* arabic = w.findChild<ui::TextBox*>("Text1_2");
+    w.cmdNew();
+    code->typeText(" MOB ");
+    EXPECT_EQ(code->text(), " MOB ");
+    french->typeText("Meubles");
+    arabic->typeText("مفروشات");
+    w.panelOk();
+    EXPECT_EQ(messages->last().text, "Cette Classe est dans la liste");
+    EXPECT_EQ(dump(main(), "clas_des", "code"), QStringList{"MOB"});
+
+    w.cmdNew();
+    code->typeText(" MAT ");
+    code->typeText("X");  // a fourth letter: refused
+    french->typeText("Matériel");
+    arabic->typeText("عتاد");
+    w.panelOk();
+    EXPECT_EQ(dump(main(), "clas_des", "code"), (QStringList{"MOB", "MAT"}));
 }
 
 }  // namespace

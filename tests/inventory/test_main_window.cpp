@@ -150,19 +150,45 @@ TEST_F(MainWindow, ClosingAskedAndRefusedKeepsEverythingOpen)
     EXPECT_TRUE(exists("ARCHIVES/Perm2025.MDB"));
 }
 
+// The identity, region and year lines are set in 12 points, the bottom boxes' headings in 13.5;
+// the permanent inventory's name and fiscal year stand on the frame's ground, transparent.
+TEST_F(MainWindow, LinesInTheirDesignedSizesAndTransparentLabels)
+{
+    shell::Form1 w;
+    const struct {
+        const char* label;
+        double points;
+    } sizes[] = {{"Label6", 12},   {"Label1_0", 12},   {"Label1_1", 12},  {"Label1_2", 12},
+                 {"Label3_1", 12}, {"Label3_0", 13.5}, {"Label3_2", 13.5}};
+    for (const auto& c : sizes) {
+        EXPECT_DOUBLE_EQ(w.label(c.label)->font().pointSizeF(), c.points) << c.label;
+        EXPECT_TRUE(w.label(c.label)->font().bold()) << c.label;
+    }
+    for (const char* name : {"Label3_0", "Label3_1"}) {
+        EXPECT_TRUE(w.label(name)->testAttribute(Qt::WA_TranslucentBackground)) << name;
+        EXPECT_FALSE(w.label(name)->autoFillBackground()) << name;
+    }
+}
+
+// The icons and entries of windows not built yet are disabled; the others are not. The table
+// states which windows exist.
 TEST_F(MainWindow, StubIconsAndEntriesAreDisabled)
 {
     shell::Form1 w;
-    for (int i = 1; i <= 10; ++i)
-        EXPECT_EQ(w.icon(i)->isEnabled(), shell::iconAvailable(i)) << i;
-    EXPECT_TRUE(w.icon(0)->isEnabled());
-    EXPECT_TRUE(w.icon(2)->isEnabled());  // the library program
-    EXPECT_TRUE(w.icon(3)->isEnabled());  // quit
-    for (const shell::MenuEntry& e : shell::menuEntries()) {
-        if (!shell::featureReady(e.feature)) {
-            EXPECT_FALSE(w.action(e.name)->isEnabled()) << e.name;
-        }
-    }
+    // 0 language, 1 register, 2 library, 3 quit, 6 and 10 orders and invoices, 7 inventory by
+    // assignment; not yet the suppliers (4, 5), purchases (8) and exits (9).
+    const bool icons[11] = {true, true, true, true, false, false, true, true, false, false, true};
+    for (int i = 0; i <= 10; ++i)
+        EXPECT_EQ(w.icon(i)->isEnabled(), icons[i]) << i;
+    const struct {
+        const char* entry;
+        bool enabled;
+    } entries[] = {{"mnu_mobilier", true},       {"mnu_sortie_mobil", true},  {"mnu_designation", true},
+                   {"Arch_1", true},             {"mnu_BC", true},            {"mnu_invent_salle", true},
+                   {"mnu_fournisseurs", false},  {"mnu_entree_produit", false}, {"mnu_fiche_stock", false},
+                   {"PFournisseurs", false}};
+    for (const auto& e : entries)
+        EXPECT_EQ(w.action(e.entry)->isEnabled(), e.enabled) << e.entry;
 }
 
 namespace {

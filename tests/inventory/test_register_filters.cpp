@@ -5,6 +5,7 @@
 #include "inventory/register/items.h"
 #include "inventory/register/written_off.h"
 
+#include <QDate>
 #include <QFile>
 
 using reg::FilterOutcome;
@@ -248,4 +249,84 @@ TEST_F(RegisterFilters, TwoThousandBound)
     reg::WrittenOffRegister w;
     ASSERT_TRUE(w.load());
     EXPECT_EQ(w.printKeys().size(), 2001u);
+}
+
+// A designation used only by written-off items may be deleted; those items stay in the register
+// of written-off items with a blank designation (listed, printed, deletable), and their numbers
+// are refused as belonging to a written-off item.
+TEST_F(RegisterFilters, WrittenOffItemWhoseDesignationIsGone)
+{
+    const qint64 lampe = add("designat", "designation, a_designation", {"Lampe", QString::fromUtf8("مصباح")});
+    addItem(90, "01/04/2024", lampe, "01/05/2024");
+    base().execute("delete from designat where num = ?", {lampe});
+
+    reg::WrittenOffRegister w;
+    ASSERT_TRUE(w.load());
+    EXPECT_EQ(numbers(w), (QList<int>{60, 70, 90}));
+    EXPECT_EQ(w.cells(2)[2], " ");
+    QString from = "85", to = "95";
+    EXPECT_EQ(w.filterNumbers(from, to, SortOrder::Alphabetic), FilterOutcome::Listed);
+    EXPECT_EQ(numbers(w), (QList<int>{90}));
+    const report::Document doc =
+        report::build(path("regist_F.RPT"), path("invent.mdb"), report::Selection::keys("lignes.num", w.printKeys()));
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_TRUE(doc.pages[0].lines().contains("90 | 01/04/2024 | Salle 1 | Achat | Bon | 1 500.00 | 01/05/2024 | Usure"))
+        << doc.pages[0].lines().join('\n').toStdString();
+
+    reg::ItemRegister r;
+    ASSERT_TRUE(r.load());
+    EXPECT_FALSE(numbers(r).contains(90));
+    struct {
+        const char* number;
+        const char* refusal;
+    } cases[] = {{"90", "Numéro d'inscription déjà utilisé par un article réformé"},
+                 {"60", "Numéro d'inscription déjà utilisé par un article réformé"},
+                 {"10", "Numéro d'inscription déjà utilisé"}};
+    for (const auto& c : cases) {
+        r.startNew(QDate(2024, 6, 1));
+        r.card.number = c.number;
+        EXPECT_EQ(r.save(), reg::SaveOutcome::Refused) << c.number;
+        EXPECT_EQ(messages->last().text, QString::fromUtf8(c.refusal)) << c.number;
+    }
+    // A series over an item in service and a written-off one is refused for the item in service.
+    r.startNew(QDate(2024, 6, 1));
+    r.card.number = "50";
+    r.card.series = true;
+    r.card.count = "11";
+    EXPECT_EQ(r.save(), reg::SaveOutcome::Refused);
+    EXPECT_EQ(messages->last().text, "Numéro d'inscription déjà utilisé");
+
+    messages->script(ui::Answer::Yes);
+    EXPECT_TRUE(w.removeChosen());
+    EXPECT_EQ(count("lignes where n_inscri = 90"), 0);
+}
+
+// The print takes the rows in the order the register lists them, in both templates.
+TEST_F(RegisterFilters, PrintFollowsTheListedOrder)
+{
+    reg::ItemRegister r;
+    ASSERT_TRUE(r.load());
+    const auto printed = [&](const char* name) {
+        const report::Document doc = report::build(path(name), path("invent.mdb"),
+                                                   report::Selection::keys("lignes.num", r.printKeys()),
+                                                   r.printOptions());
+        QList<int> out;
+        for (const report::Page& page : doc.pages)
+            for (const QString& line : page.lines(doc.direction))
+                if (const int n = line.section(" | ", 0, 0).toInt(); n > 0 && line.count(" | ") > 4)
+                    out << n;
+        return out;
+    };
+    for (const SortOrder order : {SortOrder::Alphabetic, SortOrder::Number}) {
+        QString from, to;
+        ASSERT_EQ(r.filterNumbers(from, to, order), FilterOutcome::Listed);
+        for (const char* name : {"regist_F.RPT", "regist_A.rpt"})
+            EXPECT_EQ(printed(name), numbers(r)) << name;
+    }
+    EXPECT_EQ(numbers(r), (QList<int>{10, 20, 30, 50, 60, 70}));
+    QString from, to;
+    ASSERT_EQ(r.filterNumbers(from, to, SortOrder::Alphabetic), FilterOutcome::Listed);
+    EXPECT_EQ(printed("regist_F.RPT"), (QList<int>{20, 50, 60, 70, 10, 30}));
+    EXPECT_TRUE(r.print(true, report::Destination::Pdf, dir.filePath("alpha.pdf")));
+    EXPECT_EQ(messages->count(), 0);
 }

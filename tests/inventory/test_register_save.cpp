@@ -55,7 +55,7 @@ TEST_F(RegisterSave, SavingRoad)
         {"modify to a free number", true, "15", "20/02/2024", "", false, "", false, nullptr, 0, 0, 0},
         {"number in use", false, "40", "15/03/2024", "", false, "", false, "Numéro d'inscription déjà utilisé", 0, 0, 0},
         {"number of a written-off item", false, "11", "15/03/2024", "", false, "", false,
-         "Numéro d'inscription déjà utilisé", 0, 0, 0},
+         "Numéro d'inscription déjà utilisé par un article réformé", 0, 0, 0},
         {"series runs into a number in use", false, "38", "15/03/2024", "", true, "5", true,
          "Numéro d'inscription déjà utilisé", 0, 0, 0},
         {"modify to a number in use", true, "40", "20/02/2024", "", false, "", false,

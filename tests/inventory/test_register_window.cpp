@@ -174,6 +174,33 @@ TEST_F(RegisterWindows, ReassignWriteOffTakeBackFilterAndPrint)
     EXPECT_TRUE(QFile::exists(dir.filePath("francais.pdf")));
 }
 
+// In the Arabic interface a reassigned row shows its new assignment as the destination list
+// does, in Arabic, in both grids; the other rows keep the French names the listing writes, and
+// listing again brings the French name back.
+TEST_F(RegisterWindows, ArabicReassignmentShowsTheDestinationsArabicName)
+{
+    globals::Langue_Courante = 1;
+    for (int n = 1; n <= 3; ++n)
+        addItem(n, "01/03/2024");
+    LignesWindow w;
+    ASSERT_TRUE(w.load());
+    w.runCommand(2);
+    w.confirmAction();
+    w.clickMarkRow(1);
+    w.markCurrent();
+    w.goOnReassign();
+    child<ui::KeyedList>(&w, "List9")->selectKey(salle2);
+    w.confirmReassign();
+    EXPECT_EQ(w.grid()->text(1, 5), QString::fromUtf8(" القاعة 2"));
+    EXPECT_EQ(w.markGrid()->text(1, 3), QString::fromUtf8(" القاعة 2"));
+    EXPECT_EQ(w.grid()->text(0, 5), " Salle 1");
+    EXPECT_EQ(w.markGrid()->text(2, 3), " Salle 1");
+
+    QString from = "1", to = "3";
+    ASSERT_EQ(w.items().filterNumbers(from, to, reg::SortOrder::Number), reg::FilterOutcome::Listed);
+    EXPECT_EQ(w.grid()->text(1, 5), " Salle 2");
+}
+
 TEST_F(RegisterWindows, ArabicCaptionsKeepFrenchCells)
 {
     addItem(7, "01/03/2024");
@@ -199,8 +226,9 @@ TEST_F(RegisterWindows, WrittenOffWindowDeletesToEmpty)
     EXPECT_EQ(count("lignes"), 0);
     EXPECT_EQ(w.grid()->rowCount(), 1);
     EXPECT_EQ(w.grid()->text(0, 0), "");
-    EXPECT_TRUE(w.command(1)->image()->isHidden());
-    EXPECT_TRUE(w.command(2)->image()->isHidden());
+    // The last row deleted leaves the print and filter pictures where they were.
+    EXPECT_FALSE(w.command(1)->image()->isHidden());
+    EXPECT_FALSE(w.command(2)->image()->isHidden());
     w.runCommand(1);  // nothing to print
     EXPECT_TRUE(w.printPanel()->isHidden());
     w.runCommand(2);  // the filter still opens

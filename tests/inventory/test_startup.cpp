@@ -6,6 +6,9 @@
 #include "inventory/shell/school_year.h"
 
 #include <QDate>
+#include <QRandomGenerator>
+
+#include <sqlite3.h>
 
 using shell::StartupResult;
 
@@ -207,6 +210,41 @@ const StartupCase kCases[] = {
      }},
     {"NoPrinter", Delivery(), [](ShellTest&) { qputenv("ECOLE_PRINTERS", ""); }, {}, StartupResult::Ready,
      "Aucune imprimante installée", [](ShellTest& t) { EXPECT_EQ(t.ends, 0); }},
+    // Settings that cannot be read never start the program without its password check.
+    {"EmptiedSettingsWithAPassword", [] { Delivery d; d.password = "Secret"; return d; }(),
+     [](ShellTest& t) { writeBytes(t.path("trvl_crp.CFG"), {}); }, {"Secret"}, StartupResult::Ended,
+     "trvl_crp.CFG ne peut être utilisé : fichier incomplet",
+     [](ShellTest& t) {
+         EXPECT_EQ(t.prompts, 0);
+         EXPECT_EQ(t.ends, 1);
+         EXPECT_FALSE(t.exists("invent.mdb"));
+     }},
+    {"RandomSettings", Delivery(),
+     [](ShellTest& t) {
+         QByteArray bytes(52 * 84, '\0');
+         QRandomGenerator random(20250317);
+         for (char& c : bytes)
+             c = char(random.bounded(256));
+         writeBytes(t.path("trvl_crp.CFG"), bytes);
+     },
+     {}, StartupResult::Ended, "trvl_crp.CFG ne peut être utilisé",
+     [](ShellTest& t) {
+         EXPECT_EQ(t.prompts, 0);
+         EXPECT_EQ(t.ends, 1);
+     }},
+    // A workgroup file asking for 2 147 483 647 rounds is refused at once, not hashed.
+    {"WorkgroupFileWithAbsurdRounds", Delivery(),
+     [](ShellTest& t) {
+         sqlite3* raw = nullptr;
+         ASSERT_EQ(sqlite3_open(QFile::encodeName(t.path("system.mdw")).constData(), &raw), SQLITE_OK);
+         sqlite3_exec(raw, "UPDATE users SET rounds = 2147483647", nullptr, nullptr, nullptr);
+         sqlite3_close(raw);
+     },
+     {}, StartupResult::Ended, "est mal formé",
+     [](ShellTest& t) {
+         EXPECT_EQ(t.ends, 1);
+         EXPECT_TRUE(t.messages->last().text.startsWith("Erreur N° 3028"));
+     }},
 };
 
 TEST_P(StartupPaths, Run)

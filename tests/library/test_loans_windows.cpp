@@ -316,6 +316,39 @@ TEST_F(LoanWindows, TheSubscriberFilePassesOverItsCardBox)
     EXPECT_TRUE(f->box(lib::BoxAdresse)->hasFocus());
 }
 
+namespace {
+
+// No box of the form lies under another box or under the sex frame, so every box can be seen.
+void expectBoxesClear(QWidget& window, lib::SubscriberForm* f)
+{
+    const auto place = [&](QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    const QRect sexe = place(window.findChild<QWidget*>(QStringLiteral("SSFrame2")));
+    const lib::SubscriberBox boxes[6] = {lib::BoxCarte, lib::BoxNom,  lib::BoxPrenom,
+                                         lib::BoxNaissance, lib::BoxLieu, lib::BoxAdresse};
+    for (int i = 0; i < 6; ++i) {
+        const QRect r = place(f->box(boxes[i]));
+        EXPECT_FALSE(r.intersects(sexe)) << "box " << i;
+        for (int j = i + 1; j < 6; ++j)
+            EXPECT_FALSE(r.intersects(place(f->box(boxes[j])))) << "boxes " << i << " and " << j;
+    }
+    // The frame lies between the first name and the birth date.
+    EXPECT_LT(place(f->box(lib::BoxPrenom)).bottom(), sexe.top());
+    EXPECT_LT(sexe.bottom(), place(f->box(lib::BoxNaissance)).top());
+}
+
+}  // namespace
+
+TEST_F(LoanWindows, TheSexFrameLeavesEveryBoxInSight)
+{
+    lib::Abonne_N n;
+    ASSERT_TRUE(n.load());
+    expectBoxesClear(n, n.form());
+    globals::Texte_Temp_2 = QString::number(benali);
+    lib::Abonnes w;
+    ASSERT_TRUE(w.load());
+    expectBoxesClear(w, w.form());
+}
+
 TEST_F(LoanWindows, TheSubscriberFileInArabic)
 {
     globals::Langue_Courante = 1;

@@ -9,7 +9,9 @@
 #include "library/lists/list_editor.h"
 #include "library/lists/name_list.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QLabel>
 
 using shelltest::ShellTest;
@@ -170,6 +172,77 @@ TEST_P(ListEditor, WindowShowsTheList)
     w.cmdAnnuler();
     w.cmdQuitter();
     EXPECT_EQ(globals::Texte_Temp_2, values(QStringLiteral("select Num from %1").arg(table())).value(0).toString());
+}
+
+// The width of a name box counts the name, not the blanks typed around it: a full-width name
+// typed after a blank is stored whole, and a letter past the width is refused.
+TEST_P(ListEditor, FullWidthNameTypedAfterABlankIsStoredWhole)
+{
+    started();
+    globals::Mode_Dialogue = GetParam().genre;
+    lib::F_2 w;
+    const QString name = QString(QStringLiteral("N")).repeated(29) + QStringLiteral("z");
+    w.texte(0)->typeText(QStringLiteral(" ") + name);
+    w.texte(0)->typeText(QStringLiteral("X"));
+    EXPECT_EQ(w.texte(0)->text(), QStringLiteral(" ") + name);
+    w.texte(1)->typeText(QString(QStringLiteral("ب")).repeated(30) + QStringLiteral(" "));
+    w.cmdValider();
+    EXPECT_EQ(values(QStringLiteral("select %1 from %1").arg(table())), QVariantList{name});
+}
+
+// The entry panel: its caption on its own top line; "Dénomination" over the French box at the
+// left, "الـتـسـمـية" over the Arabic box at the right; nothing drawn across a box.
+TEST_P(ListEditor, EachNameStandsUnderItsOwnHeading)
+{
+    started();
+    globals::Mode_Dialogue = GetParam().genre;
+    lib::F_2 w;
+    w.show();
+    QApplication::processEvents();
+    auto* panel = w.findChild<ui::Panel3D*>(QStringLiteral("SSPanel2"));
+    ASSERT_TRUE(panel && panel->isVisible());
+    const QRect caption = panel->captionLabel()->geometry();
+    const QRect headF = w.findChild<QLabel*>(QStringLiteral("Label2_0"))->geometry();
+    const QRect headA = w.findChild<QLabel*>(QStringLiteral("Label2_1"))->geometry();
+    const QRect boxF = w.texte(0)->geometry(), boxA = w.texte(1)->geometry();
+    EXPECT_EQ(panel->caption(), QStringLiteral("Nouveau"));
+    EXPECT_LE(caption.bottom(), headF.top());
+    EXPECT_LE(headF.bottom(), boxF.top());
+    EXPECT_EQ(headF.left(), boxF.left());
+    EXPECT_LE(boxF.bottom(), headA.top());
+    EXPECT_LE(headA.bottom(), boxA.top());
+    EXPECT_EQ(headA.right(), boxA.right());
+    for (const QRect& r : {headF, headA, boxF, boxA})
+        EXPECT_FALSE(caption.intersects(r));
+    // The headings are drawn at their box's side: the French at the left, the Arabic at the right.
+    const auto inkColumns = [](QLabel* label) {
+        const QImage image = label->grab().toImage();
+        const QRgb ground = image.pixel(0, 0);
+        int first = image.width(), last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixel(x, y) != ground) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair<int, int>{first, image.width() - 1 - last};
+    };
+    const auto [leftF, rightF] = inkColumns(w.findChild<QLabel*>(QStringLiteral("Label2_0")));
+    const auto [leftA, rightA] = inkColumns(w.findChild<QLabel*>(QStringLiteral("Label2_1")));
+    EXPECT_LT(leftF, 4);
+    EXPECT_GT(rightF, 20);
+    EXPECT_LT(rightA, 4);
+    EXPECT_GT(leftA, 20);
+    // And the Arabic name stands at the right of its box.
+    w.texte(1)->setText(QStringLiteral("زولا"));
+    const QImage box = w.texte(1)->grab().toImage();
+    const QRgb ground = box.pixel(box.width() / 2, box.height() / 2);
+    int first = box.width();
+    for (int x = 4; x < box.width() - 4; ++x)
+        for (int y = 4; y < box.height() - 4; ++y)
+            if (box.pixel(x, y) != ground)
+                first = std::min(first, x);
+    EXPECT_GT(first, box.width() / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ListEditor,
@@ -427,3 +500,38 @@ TEST_F(ShellTest, InitialisationWindowAsksBeforeRenumberingClassesInUse)
 }
 
 }  // namespace
+
+namespace {
+
+// The pointer moving over a control, no button held (what only a tracking control receives).
+void pointerOver(QWidget* w)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+QColor textColour(QWidget* w) { return w->palette().color(QPalette::WindowText); }
+
+}  // namespace
+
+// The pointer over an option or its Arabic label turns both red; over the panel's ground every
+// option is black again.
+TEST_F(ShellTest, InitialisationOptionsTurnRedUnderThePointer)
+{
+    lib::F_Init w;
+    pointerOver(w.option(1));
+    for (int i = 0; i < 3; ++i) {
+        const QColor expected = i == 1 ? QColor(Qt::red) : QColor(Qt::black);
+        EXPECT_EQ(textColour(w.option(i)), expected) << i;
+        EXPECT_EQ(textColour(w.libelleArabe(i)), expected) << i;
+    }
+    pointerOver(w.libelleArabe(2));
+    EXPECT_EQ(textColour(w.option(2)), QColor(Qt::red));
+    EXPECT_EQ(textColour(w.option(1)), QColor(Qt::black));
+    pointerOver(w.findChild<QWidget*>(QStringLiteral("SSPanel1")));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(textColour(w.option(i)), QColor(Qt::black)) << i;
+        EXPECT_EQ(textColour(w.libelleArabe(i)), QColor(Qt::black)) << i;
+    }
+}

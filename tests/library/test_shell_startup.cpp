@@ -5,6 +5,10 @@
 
 #include "common/replace_files.h"
 
+#include "support/unreadable_file.h"
+
+#include <QRandomGenerator>
+
 using shelltest::ShellTest;
 
 namespace {
@@ -34,6 +38,8 @@ TEST_P(StartupMissing, ShowsTheFirstMissingFileAndEndsBeforeTheWorkspace)
     EXPECT_FALSE(globals::Espace_Travail.isOpen());
     EXPECT_FALSE(QFile::exists(base()));
     EXPECT_EQ(globals::Resolution_Changee, 0);
+    // The display is not touched before the end (a complete start does switch it).
+    EXPECT_TRUE(testsupport::displayStandIn().changes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,6 +55,100 @@ INSTANTIATE_TEST_SUITE_P(
             name += what.left(1).toUpper().toStdString() + what.mid(1).toStdString();
         return name;
     });
+
+// The display is switched to 1024 x 768 after the hand-over file is read, and the confirmed
+// shut-down puts back the size it found; a screen of that size already is left alone.
+TEST_F(ShellTest, DisplaySwitchedAtStartAndPutBackAtTheEnd)
+{
+    testsupport::DisplayStandIn& display = testsupport::displayStandIn();
+    started();
+    ASSERT_EQ(display.changes.size(), 1u);
+    EXPECT_EQ(display.changes[0].width, 1024);
+    EXPECT_EQ(display.changes[0].height, 768);
+    EXPECT_EQ(globals::Resolution_Changee, -1);
+    EXPECT_TRUE(lib::Fin_De_Travail(false));
+    ASSERT_EQ(display.changes.size(), 2u);
+    EXPECT_EQ(display.changes[1].width, 1280);
+    EXPECT_EQ(display.changes[1].height, 1024);
+
+    display.reset();
+    display.screen = {1024, 768};
+    globals::Espace_Travail.close();
+    globals::Resolution_Changee = 0;
+    started();
+    EXPECT_TRUE(lib::Fin_De_Travail(false));
+    EXPECT_TRUE(display.changes.empty());
+}
+
+// A hand-over file that is not one (random bytes, cut short, emptied, a number that is not one)
+// ends the program as a missing one does, naming the file, before the workspace's
+// database or the display is touched; the identity stays unset.
+struct BadHandOver {
+    const char* name;
+    QByteArray bytes;
+    const char* reason;
+};
+
+class StartupBadHandOver : public ShellTest, public ::testing::WithParamInterface<BadHandOver> {};
+
+TEST_P(StartupBadHandOver, IsNamedAndEndsTheProgram)
+{
+    const QString file = sys_ + QStringLiteral("/SVN_1793.INI");
+    QFile::remove(file);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().bytes);
+    }
+    globals::Nom_Etab_F.clear();
+    ui::MessageInterceptor box;
+    EXPECT_EQ(start(), lib::StartupResult::Ended);
+    ASSERT_EQ(box.count(), 1);
+    EXPECT_TRUE(box.last().text.contains(QStringLiteral("SVN_1793.INI")));
+    EXPECT_TRUE(box.last().text.contains(QString::fromUtf8(GetParam().reason))) << box.last().text.toStdString();
+    EXPECT_EQ(ends_.size(), 1);
+    EXPECT_TRUE(globals::Nom_Etab_F.isEmpty());
+    EXPECT_FALSE(QFile::exists(base()));
+    EXPECT_TRUE(testsupport::displayStandIn().changes.empty());
+}
+
+QByteArray randomBytes()
+{
+    QByteArray b(600, '\0');
+    QRandomGenerator random(20250315);  // the same bytes in every run
+    for (char& c : b)
+        c = char(random.bounded(256));
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartupBadHandOver,
+    ::testing::Values(BadHandOver{"RandomBytes", randomBytes(), "pas un fichier d'initialisation"},
+                      BadHandOver{"TwoLines", QByteArray("2\r\n\"Lyc\xE9" "e\"\r\n"), "2 éléments sur 9"},
+                      BadHandOver{"YearNotANumber",
+                                  QByteArray("1\r\n\"A\"\r\n\"B\"\r\n\"C\"\r\n\"D\"\r\n\"E\"\r\n\"F\"\r\ndeux\r\n-1\r\n"),
+                                  "l'élément 8 n'est pas un nombre"},
+                      BadHandOver{"Emptied", QByteArray(), "0 éléments sur 9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A hand-over file the program may not read is a permission problem, told as such; no blank
+// identity and no school-year message follow, and the program ends before the display changes.
+TEST_F(ShellTest, UnreadableHandOverFileEndsTheProgram)
+{
+    globals::Nom_Etab_F.clear();
+    ui::MessageInterceptor box;
+    {
+        testsupport::UnreadableFile unreadable(sys_ + QStringLiteral("/SVN_1793.INI"));
+        ASSERT_TRUE(unreadable.holds());
+        EXPECT_EQ(start(), lib::StartupResult::Ended);
+    }
+    ASSERT_EQ(box.count(), 1);
+    EXPECT_TRUE(box.last().text.contains(QStringLiteral("SVN_1793.INI")));
+    EXPECT_TRUE(box.last().text.contains(QStringLiteral("Accès refusé"))) << box.last().text.toStdString();
+    EXPECT_EQ(ends_.size(), 1);
+    EXPECT_TRUE(globals::Nom_Etab_F.isEmpty());
+    EXPECT_TRUE(testsupport::displayStandIn().changes.empty());
+}
 
 TEST_F(ShellTest, FirstStartMakesTheDatabaseFromItsTemplateAndOffersTheClasses)
 {

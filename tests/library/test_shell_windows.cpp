@@ -8,6 +8,8 @@
 #include "library/shell/main_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 
 using shelltest::ShellTest;
 
@@ -221,6 +223,65 @@ TEST_F(ShellTest, ReadmissionIsRefusedWhileNoSubscriberIsRemoved)
     w.menu(QStringLiteral("mnu_reintegr"))->trigger();
     EXPECT_EQ(shown, 1);
     lib::registerWindow(QStringLiteral("Reintegr"), {});
+}
+
+// An engine error of the guard is shown as such, and the re-admission does not open.
+TEST_F(ShellTest, ReadmissionGuardShowsAnEngineError)
+{
+    started();
+    int shown = 0;
+    lib::registerWindow(QStringLiteral("Reintegr"), [&shown] { ++shown; });
+    lib::Form1 w;
+    lib::Ferme_Base_Biblio();
+    ui::MessageInterceptor box;
+    w.menu(QStringLiteral("mnu_reintegr"))->trigger();
+    ASSERT_EQ(box.count(), 1);
+    EXPECT_TRUE(box.last().text.startsWith(QStringLiteral("Erreur N° 3420\n"))) << box.last().text.toStdString();
+    EXPECT_EQ(shown, 0);
+    lib::registerWindow(QStringLiteral("Reintegr"), {});
+}
+
+namespace {
+// The pointer moving over a control, no button held (what only a tracking control receives).
+void pointerOver(QWidget* w)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+}  // namespace
+
+// The frames stand round the two pictures at first and go at the first move over the
+// background; the pointer over a picture frames it; Label6 takes a border that stays.
+TEST_F(ShellTest, MainWindowHoverFramesAndTheDirectorateBorder)
+{
+    started();
+    globals::Mode_Alger = 1;
+    lib::Form1 w;
+    auto* frameBanner = w.findChild<QWidget*>(QStringLiteral("Shape2_0"));
+    auto* frameLeft = w.findChild<QWidget*>(QStringLiteral("Shape2_1"));
+    auto* label6 = w.label(QStringLiteral("Label6"));
+    ASSERT_TRUE(frameBanner && frameLeft && label6);
+    EXPECT_FALSE(frameBanner->isHidden());
+    EXPECT_FALSE(frameLeft->isHidden());
+
+    pointerOver(w.findChild<QWidget*>(QStringLiteral("Image2")));
+    EXPECT_TRUE(frameBanner->isHidden());
+    EXPECT_TRUE(frameLeft->isHidden());
+
+    pointerOver(w.findChild<QWidget*>(QStringLiteral("Image1_1")));
+    EXPECT_FALSE(frameLeft->isHidden());
+    EXPECT_TRUE(frameBanner->isHidden());
+    pointerOver(w.findChild<QWidget*>(QStringLiteral("Image1_0")));
+    EXPECT_FALSE(frameBanner->isHidden());
+
+    EXPECT_EQ(label6->frameShape(), QFrame::NoFrame);
+    pointerOver(label6);
+    EXPECT_EQ(label6->frameShape(), QFrame::Box);
+    pointerOver(w.findChild<QWidget*>(QStringLiteral("Image2")));
+    EXPECT_EQ(label6->frameShape(), QFrame::Box);
+    EXPECT_TRUE(frameBanner->isHidden());
+    EXPECT_TRUE(frameLeft->isHidden());
 }
 
 // ---- guide

@@ -1,4 +1,5 @@
 #include "platform/os/os.h"
+#include "support/display_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -291,14 +292,32 @@ TEST_F(OsTest, PrinterListCanBeReplaced) {
 }
 
 TEST(OsEnvironment, WithoutADisplayResolutionAndKeyboardReportFailure) {
+    // The real services, without the stand-in every test runs with, and without a display.
     const QByteArray display = qgetenv("DISPLAY");
     qunsetenv("DISPLAY");
+    os::setDisplayKeyboard(nullptr);
     EXPECT_FALSE(os::changeResolution(1024, 768));
     const os::Resolution r = os::currentResolution();
     EXPECT_EQ(r.width, 0);
     EXPECT_EQ(r.height, 0);
     EXPECT_FALSE(os::toggleKeyboardLayout(true));
+    os::setDisplayKeyboard(&testsupport::displayStandIn());
     if (!display.isEmpty()) qputenv("DISPLAY", display);
+}
+
+TEST(OsEnvironment, AStandInAnswersForTheDisplayAndTheKeyboard) {
+    testsupport::DisplayStandIn& standIn = testsupport::displayStandIn();
+    standIn.reset();
+    EXPECT_EQ(os::currentResolution().width, 1280);
+    EXPECT_TRUE(os::changeResolution(1024, 768));
+    EXPECT_EQ(os::currentResolution().height, 768);
+    standIn.acceptChanges = false;
+    EXPECT_FALSE(os::changeResolution(800, 600));
+    ASSERT_EQ(standIn.changes.size(), 2u);
+    EXPECT_EQ(standIn.changes[1].width, 800);
+    EXPECT_TRUE(os::toggleKeyboardLayout(true));
+    EXPECT_EQ(standIn.toggles, std::vector<bool>{true});
+    standIn.reset();
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_P(HandOverAcross, SorvaneReadsWhatElTarvelWrites)
 
     libraryGlobals();
     globals::Repertoire_Windows = systemDir();
-    lib::Lit_Fichier_Initialisation();
+    EXPECT_TRUE(lib::Lit_Fichier_Initialisation());
     EXPECT_EQ(messages.count(), 0);
     using namespace globals;
     EXPECT_EQ(Region_Alger, id.region);

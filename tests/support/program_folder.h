@@ -1,5 +1,6 @@
 // The set-up every test of the programs starts from: a program folder and a system folder in a
-// temporary directory that the programs are pointed at, printers that never reach a real one,
+// temporary directory that the programs are pointed at, printers that never reach a real one, a
+// screen of 1280 x 1024 that only the display stand-in sees (support/display_standin.h),
 // the end of the program and the repair window recorded instead of taken, and every message box
 // intercepted. The fixtures of each test folder derive from it and add their databases.
 #pragma once
@@ -8,6 +9,7 @@
 #include "common/hooks.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
+#include "support/display_standin.h"
 
 #include <QDir>
 #include <QList>
@@ -38,6 +40,7 @@ public:
         });
         common::setRepairHook([this] { ++repairs; });
         messages = std::make_unique<ui::MessageInterceptor>();
+        displayStandIn().reset();
     }
     // The derived fixture closes its databases first, then calls this.
     void TearDown() override

@@ -30,7 +30,9 @@ const char* const kUsage =
     "usage: cfgtool trvl|prm --out DIR [--file KEYVALUE] --name N --line2 L --wilaya W\n"
     "               --a-name N --a-line2 L --a-wilaya W [--language fr|ar]\n"
     "               [--password X] [--password2 Y]   (trvl only)\n"
-    "A key=value file takes the same keys without the dashes (name=..., a-name=...).";
+    "       cfgtool clear-password --out DIR --level 1|2\n"
+    "A key=value file takes the same keys without the dashes (name=..., a-name=...).\n"
+    "clear-password empties one access password of DIR/trvl_crp.CFG and keeps the rest of the file.";
 
 }  // namespace
 
@@ -90,8 +92,52 @@ QString writeAlternative(const QString& folder, const Establishment& e)
     return ok ? QString() : QStringLiteral("écriture impossible: ") + path;
 }
 
+QString clearPassword(const QString& folder, int level)
+{
+    if (level != 1 && level != 2)
+        return QStringLiteral("level: 1 ou 2");
+    const QString path = os::join(folder, QStringLiteral("\\trvl_crp.CFG"));
+    if (!os::fileExists(path))
+        return QStringLiteral("fichier absent: ") + path;
+    // A file the programs would refuse is not written to: it would stay refused.
+    if (const QString problem = common::settingsFileProblem(path); !problem.isEmpty())
+        return problem;
+    if (!common::Ecrit_Mot_Passe(path, level, QString()))
+        return QStringLiteral("écriture impossible: ") + path;
+    return {};
+}
+
+namespace {
+
+int runClearPassword(const QStringList& arguments)
+{
+    QString out, level;
+    for (int i = 1; i < arguments.size(); i += 2) {
+        const QString& a = arguments[i];
+        if (i + 1 >= arguments.size() || (a != QLatin1String("--out") && a != QLatin1String("--level"))) {
+            err(QStringLiteral("argument inattendu: ") + a);
+            std::fprintf(stderr, "%s\n", kUsage);
+            return 2;
+        }
+        (a == QLatin1String("--out") ? out : level) = arguments[i + 1];
+    }
+    if (out.isEmpty() || (level != QLatin1String("1") && level != QLatin1String("2"))) {
+        std::fprintf(stderr, "%s\n", kUsage);
+        return 2;
+    }
+    if (const QString problem = clearPassword(out, level.toInt()); !problem.isEmpty()) {
+        err(problem);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int run(const QStringList& arguments)
 {
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String("clear-password"))
+        return runClearPassword(arguments);
     if (arguments.isEmpty() || (arguments[0] != QLatin1String("trvl") && arguments[0] != QLatin1String("prm"))) {
         std::fprintf(stderr, "%s\n", kUsage);
         return 2;

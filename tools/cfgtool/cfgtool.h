@@ -22,6 +22,11 @@ QString check(const Establishment& e);
 QString writeSettings(const QString& folder, const Establishment& e);     // trvl_crp.CFG
 QString writeAlternative(const QString& folder, const Establishment& e);  // PRM_klvn.CFG
 
+// Clears the access password of `level` (1 or 2) in the trvl_crp.CFG of `folder`: that record
+// then holds no password; every other record (the other password, the language, the identity)
+// stays as it is. For the administrator of a program folder whose password was forgotten.
+QString clearPassword(const QString& folder, int level);
+
 // Runs the command line (arguments without the program name); returns the exit code and
 // writes messages to stderr.
 int run(const QStringList& arguments);

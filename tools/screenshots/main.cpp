@@ -1,7 +1,9 @@
 // Writes screenshots of windows in French and in Arabic into OUTDIR, for looking at them:
-//   screenshots OUTDIR [kit] [lists] [maint]
+//   screenshots OUTDIR [kit] [lists] [maint] [purchasing] [suppliers]
 // kit: a list window built with the window kit, and a message box; lists: inventory's reference
-// lists; maint: the maintenance and information windows. All of them when none is named.
+// lists; maint: the maintenance and information windows; purchasing: the purchasing window and
+// its eight prints (pictures of their pages, and the PDF files); suppliers: the supplier windows,
+// and their prints as PDF files. All of them when none is named.
 // Offscreen by default; under Xvfb (QT_QPA_PLATFORM=xcb) the screen is grabbed as well.
 #include "shots.h"
 
@@ -46,7 +48,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first().startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "usage: screenshots OUTDIR [kit] [lists] [maint]\n");
+        std::fprintf(stderr, "usage: screenshots OUTDIR [kit] [lists] [maint] [purchasing] [suppliers]\n");
         return 2;
     }
     const QString folder = args.takeFirst();
@@ -54,10 +56,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "screenshots: cannot create %s\n", qPrintable(folder));
         return 1;
     }
-    const QStringList known = {QStringLiteral("kit"), QStringLiteral("lists"), QStringLiteral("maint")};
+    const QStringList known = {QStringLiteral("kit"), QStringLiteral("lists"), QStringLiteral("maint"),
+                               QStringLiteral("purchasing"), QStringLiteral("suppliers")};
     for (const QString& a : args)
         if (!known.contains(a)) {
-            std::fprintf(stderr, "screenshots: unknown set %s (kit, lists, maint)\n", qPrintable(a));
+            std::fprintf(stderr, "screenshots: unknown set %s (kit, lists, maint, purchasing, suppliers)\n",
+                         qPrintable(a));
             return 2;
         }
     const QStringList sets = args.isEmpty() ? known : args;
@@ -65,7 +69,18 @@ int main(int argc, char** argv)
     shots::Output out(folder);
     if (sets.contains(QStringLiteral("kit")))
         shots::kitShots(out);
-    if (sets.contains(QStringLiteral("lists")) || sets.contains(QStringLiteral("maint"))) {
+    if (sets.contains(QStringLiteral("suppliers"))) {
+        // A program folder of its own: the supplier rows stay out of the other sets' pictures.
+        shots::ProgramFolder program;
+        if (!program.ready()) {
+            std::fprintf(stderr, "screenshots: cannot lay out a program folder\n");
+            return 1;
+        }
+        ui::MessageInterceptor quiet;
+        shots::suppliersShots(out, QStringLiteral(ECOLE_TEMPLATE_DIR), folder);
+    }
+    if (sets.contains(QStringLiteral("lists")) || sets.contains(QStringLiteral("maint")) ||
+        sets.contains(QStringLiteral("purchasing"))) {
         shots::ProgramFolder program;
         if (!program.ready()) {
             std::fprintf(stderr, "screenshots: cannot lay out a program folder\n");
@@ -77,6 +92,8 @@ int main(int argc, char** argv)
             shots::listsShots(out);
         if (sets.contains(QStringLiteral("maint")))
             shots::maintShots(out);
+        if (sets.contains(QStringLiteral("purchasing")))
+            shots::purchasingShots(out, QStringLiteral(ECOLE_TEMPLATE_DIR));
     }
     return out.failures() == 0 ? 0 : 1;
 }

@@ -42,5 +42,9 @@ QString languageTag();
 void kitShots(Output& out);
 void listsShots(Output& out);
 void maintShots(Output& out);
+// `templates`: the folder of the report templates of the source tree.
+void purchasingShots(Output& out, const QString& templates);
+// `templates`: the folder of the report templates; the prints go into `folder` as PDF files.
+void suppliersShots(Output& out, const QString& templates, const QString& folder);
 
 }  // namespace shots

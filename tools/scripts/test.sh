@@ -6,4 +6,6 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 ECOLE_WERROR=ON "$top/tools/scripts/build.sh"
 cd "${BUILD_DIR:-$top/build}"
 export QT_QPA_PLATFORM=offscreen
+# The tests, and the programs they start, never reach the desktop's display or keyboard.
+unset DISPLAY WAYLAND_DISPLAY
 ctest --output-on-failure -j"$(nproc)" --timeout 600

@@ -1,0 +1,957 @@
+#include "inventory/purchasing/purchasing_window.h"
+
+#include "common/entry.h"
+#include "common/globals.h"
+#include "platform/ui/ui.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace purchasing {
+
+namespace {
+
+namespace pal = ui::palette;
+
+// The window's ground &H00C0E0FF& and the captions' &H0000FFFF& come from the palette.
+const QColor kOrange = pal::lightOrange;
+const QColor kCyan = pal::lightCyan;
+const QColor kDarkRed = pal::darkRed;
+const QColor kGridGround = pal::lightYellow;
+const QColor kGrey = pal::lightGrey;
+const QColor kShadow = pal::darkGrey;
+
+QFont titleFont()
+{
+    return ui::designedFont(pal::arial, pal::points::large, true);
+}
+
+// Every column of a list, in its order.
+const QList<int> kAllColumns{0, 1, 2, 3, 4, 5, 6};
+
+QString ar(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Up and Down move between the boxes of a frame or of the filter.
+class BoxKeys : public QObject {
+public:
+    BoxKeys(QObject* parent, std::function<void()> up, std::function<void()> down)
+        : QObject(parent), up_(std::move(up)), down_(std::move(down))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Up && up_) {
+                up_();
+                return true;
+            }
+            if (key == Qt::Key_Down && down_) {
+                down_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> up_, down_;
+};
+
+// A box that takes the focus shows its whole text selected.
+class SelectOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QLineEdit*>(o))
+                QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return QObject::eventFilter(o, e);
+    }
+};
+
+// The number gets a little of the supplier's room: the font that stands in for the designed one
+// is wider, and a number such as BC-2026-014 must show whole.
+struct ListColumn {
+    const char* fr;
+    const char* arabic;  // empty: French in both languages
+    int width;
+    Qt::Alignment align;
+};
+const ListColumn kListColumns[7] = {
+    {"Date", "التاريخ", 1080, Qt::AlignHCenter},      {"N° ", "الرقم", 1300, Qt::AlignHCenter},
+    {"Fournisseur", "الـمـمـون", 2380, Qt::AlignHCenter}, {"Téléphone", "الـهاتـف", 1180, Qt::AlignLeft},
+    {"Localité", "المدينة", 1180, Qt::AlignLeft},     {"Montant", "الـمبلغ", 1180, Qt::AlignRight},
+    {"Nb", "", 460, Qt::AlignHCenter},
+};
+// Label1 indices of the headings over Grid1 and Grid3.
+const int kOrderHeadings[7] = {0, 7, 5, 1, 3, 2, 23};
+const int kInvoiceHeadings[7] = {9, 12, 11, 13, 10, 14, 24};
+
+// The amounts get a little more room than designed: the font that stands in for the designed
+// one is wider, and a five-digit amount must show whole.
+const int kLineWidths[5] = {360, 2610, 960, 960, 1300};
+const Qt::Alignment kLineAlign[5] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
+
+struct Command {
+    int index;
+    const char* fr;
+    const char* arabic;
+    const char* role;
+};
+// Left to right on each tab.
+const Command kOrderCommands[6] = {{0, "Nouveau", " جـديـد ", "nouveau"},
+                                   {1, "Modifier", " مـراجـعـة ", "modifier"},
+                                   {2, "Supprimer", " حـذف ", "supprimer"},
+                                   {3, "Filtre", " إنـتـقاء ", "filtre"},
+                                   {4, "Imprimer", " طـباعة ", "imprimer"},
+                                   {5, "Quitter", " مـغادرة ", "quitter"}};
+const Command kInvoiceCommands[6] = {{7, "Nouveau", " جـديـد ", "nouveau"},
+                                     {8, "Modifier", " مـراجـعـة ", "modifier"},
+                                     {6, "Supprimer", " حـذف ", "supprimer"},
+                                     {11, "Filtre", " إنـتـقاء ", "filtre"},
+                                     {10, "Imprimer", " طـباعة ", "imprimer"},
+                                     {9, "Quitter", " مـغادرة ", "quitter"}};
+
+// The narrow "N°" column keeps the width its heading has.
+void narrowColumnsAllowed(ui::Grid* g)
+{
+    g->horizontalHeader()->setMinimumSectionSize(ui::px(300));
+}
+
+void highlight(ui::Grid* g, int row)
+{
+    g->setCurrentGridRow(std::max(0, row));
+    g->highlightRow(row);
+}
+
+}  // namespace
+
+F_BC::F_BC(QWidget* parent) : ui::Window(parent, false)
+{
+    arabic_ = globals::Langue_Courante == 1;
+    setObjectName("F_BC");
+    setBlankTitle();
+    setSizeTwips(10335, 7620);
+    ui::setColors(this, Qt::black, kOrange);
+
+    tab_ = new ui::TabPanel("SSTab1", this);
+    ui::placeTwips(tab_, 60, 60, 10215, 7500);
+    QWidget* orders = tab_->addPage(arabic_ ? ar("وصـول  الـطـلـب") : QStringLiteral("Bons de Commande"), "SSTab1_0");
+    QWidget* invoices = tab_->addPage(arabic_ ? ar("فـاتــورات") : QStringLiteral("Factures"), "SSTab1_1");
+    buildTab(Kind::Order, orders);
+    buildTab(Kind::Invoice, invoices);
+    // The free area of either tab clears every toolbar mark.
+    for (QWidget* page : {orders, invoices})
+        ui::installHoverReset(page, [orders, invoices] {
+            ui::clearHoverMarks(orders);
+            ui::clearHoverMarks(invoices);
+        });
+
+    buildOrderFrame();
+    buildInvoiceFrame();
+    buildFilterPanel();
+    buildImportPanel();
+    tab_->setCurrentIndex(0);
+}
+
+// ---------------------------------------------------------------- building
+
+QLabel* F_BC::label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
+{
+    auto* lab = new QLabel(text, parent);
+    lab->setObjectName(name);
+    lab->setFont(pal::labelFont());
+    ui::setColors(lab, kDarkRed);
+    ui::placeTwips(lab, l, t, w, h);
+    return lab;
+}
+
+QLabel* F_BC::heading(QWidget* parent, const QString& name, const QString& text, int l, int t, int w)
+{
+    auto* lab = new QLabel(text, parent);
+    lab->setObjectName(name);
+    lab->setAlignment(Qt::AlignCenter);
+    lab->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lab->setFont(pal::labelFont());
+    ui::setColors(lab, Qt::black, kCyan);
+    ui::placeTwips(lab, l, t, w, 300);
+    return lab;
+}
+
+ui::PictureCommand* F_BC::image(QWidget* parent, const QString& name, const QString& role, int l, int t,
+                                const QString& tip)
+{
+    auto* cmd = new ui::PictureCommand(name, QString(), parent);
+    cmd->setPicture(role, 32);
+    cmd->setToolTip(tip);
+    ui::placeTwips(cmd, l, t, 600, 600);
+    return cmd;
+}
+
+void F_BC::buildTab(Kind kind, QWidget* page)
+{
+    const bool order = kind == Kind::Order;
+    ui::setColors(page, Qt::black, kOrange);
+    page->setAutoFillBackground(true);
+
+    // Title and its dark shadow.
+    QLabel* shadow = new QLabel(page);
+    shadow->setObjectName(order ? "Label3_0" : "Label3_3");
+    ui::setColors(shadow, Qt::black, kShadow);
+    ui::placeTwips(shadow, 240, 240, 2900, 620);
+    if (order) {
+        auto* title = new ui::Panel3D("SSPanel1", page);
+        title->setCaption(arabic_ ? ar("وصـول  الـطـلـب") : QStringLiteral("BONS DE COMMANDE"));
+        title->captionLabel()->setFont(titleFont());
+        ui::setColors(title, kDarkRed, Qt::white);
+        ui::placeTwips(title, 120, 120, 2900, 620);
+    } else {
+        auto* title = new QLabel(arabic_ ? ar("فـاتــورات") : QStringLiteral("FACTURES"), page);
+        title->setObjectName("Label3_2");
+        title->setAlignment(Qt::AlignCenter);
+        title->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        title->setFont(titleFont());
+        ui::setColors(title, kDarkRed, Qt::white);
+        ui::placeTwips(title, 120, 120, 2900, 620);
+    }
+
+    int left = 3200;
+    for (const Command& c : order ? kOrderCommands : kInvoiceCommands) {
+        auto* cmd = new ui::PictureCommand(ui::controlName("Crecettes", c.index), ui::controlName("Label4", c.index),
+                                           page);
+        cmd->setPicture(c.role, 32);
+        cmd->setCaption(arabic_ ? ar(c.arabic) : QString::fromUtf8(c.fr));
+        cmd->captionLabel()->setFont(pal::captionFont());
+        ui::setColors(cmd->captionLabel(), kDarkRed);
+        ui::placeTwips(cmd, left, 60, 1100, 1050);
+        const int index = c.index;
+        cmd->setAction([this, index] { runCommand(index); });
+        crecettes_[c.index] = cmd;
+        left += 1130;
+    }
+
+    int x = 240;
+    for (int i = 0; i < 7; ++i) {
+        const ListColumn& c = kListColumns[i];
+        const QString text = arabic_ && *c.arabic ? ar(c.arabic) : QString::fromUtf8(c.fr);
+        heading(page, ui::controlName("Label1", (order ? kOrderHeadings : kInvoiceHeadings)[i]), text, x, 1250,
+                c.width);
+        x += c.width;
+    }
+    auto* grid = new ui::Grid(order ? "Grid1" : "Grid3", 7, page);
+    for (int i = 0; i < 7; ++i) {
+        grid->setColumnWidthTwips(i, kListColumns[i].width);
+        grid->setColumnAlignment(i, kListColumns[i].align);
+    }
+    grid->setBackground(kGridGround);
+    grid->setFont(pal::smallFont());
+    ui::placeTwips(grid, 240, 1550, 9060, 4900);
+    // A view of the list; the import chooser is another view of the orders.
+    grid->showRows(p_.list(kind).model(), kAllColumns);
+    connect(grid, &ui::Grid::rowClicked, this, [this, kind](int r) { chooseListRow(kind, r); });
+    connect(grid, &ui::Grid::rowDoubleClicked, this, [this, kind](int r) {
+        chooseListRow(kind, r);
+        runCommand(kind == Kind::Order ? 1 : 8);
+    });
+    (order ? grid1_ : grid3_) = grid;
+
+    auto* total = new QLabel(page);
+    total->setObjectName(order ? "Label2_14" : "Label2_15");
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setFrameStyle(QFrame::Box | QFrame::Plain);
+    total->setFont(pal::labelFont());
+    ui::setColors(total, Qt::black, Qt::white);
+    ui::placeTwips(total, 240 + 1080 + 1300 + 2380 + 1180 + 1180 - 600, 6500, 1180 + 600, 330);
+    listTotal_[order ? 0 : 1] = total;
+}
+
+void F_BC::wireDateBox(ui::DateBox* box)
+{
+    box->setMaxLength(10);
+    box->setMask([](const QString& text) {
+        QString t = text;
+        return common::Masque_Date(t);
+    });
+    box->setKeyFilter([](int code, QLineEdit* b) {
+        if (code == 8) {
+            // A short date is typed again from its start.
+            if (b->text().trimmed().size() < 7) {
+                b->clear();
+                return 0;
+            }
+            return 8;
+        }
+        int key = code;
+        return common::Filtre_Touche_Date(b->text(), key);
+    });
+    box->setLeaveCheck(
+        [](const QString& text) { return text.trimmed().isEmpty() ? 0 : int(common::Controle_Date(text)); }, true);
+}
+
+ui::TextBox* F_BC::box(Kind kind, int index) const
+{
+    if (kind == Kind::Order)
+        return index >= 0 && index < 8 ? text1_[size_t(index)] : nullptr;
+    return index >= 0 && index < 11 ? text3_[size_t(index)] : nullptr;
+}
+
+void F_BC::focusBox(Kind kind, int index)
+{
+    if (ui::TextBox* b = box(kind, index))
+        b->setFocus(Qt::OtherFocusReason);
+}
+
+void F_BC::wireBox(Kind kind, int index, ui::TextBox* b)
+{
+    const KindDef& def = defOf(kind);
+    const int last = def.boxCount - 1;
+    b->installEventFilter(new SelectOnFocus(b));
+    b->installEventFilter(new BoxKeys(
+        b, index > 0 ? std::function<void()>([this, kind, index] { focusBox(kind, index - 1); }) : nullptr,
+        index < last ? std::function<void()>([this, kind, index] { focusBox(kind, index + 1); }) : nullptr));
+    if (index == def.firstLineBox + 1 || index == def.firstLineBox + 2)
+        b->setKeyFilter([](int code, QLineEdit* box) {
+            int key = code;
+            return common::Filtre_Decimal(box->text(), key, box->cursorPosition());
+        });
+    connect(b, &QLineEdit::textChanged, this, [this, kind, index](const QString& t) { p_.frame(kind).setBox(index, t); });
+    connect(b, &QLineEdit::returnPressed, this, [this, kind, index, last] {
+        if (index < last)
+            focusBox(kind, index + 1);
+        else
+            frameCommand(kind == Kind::Order ? 0 : 8);
+    });
+}
+
+void F_BC::buildOrderFrame()
+{
+    ssFrame1_ = new QFrame(this);
+    ssFrame1_->setObjectName("SSFrame1");
+    static_cast<QFrame*>(ssFrame1_)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ui::setColors(ssFrame1_, Qt::black, kOrange);
+    ssFrame1_->setAutoFillBackground(true);
+    ui::placeTwips(ssFrame1_, 60, 60, 10215, 7500);
+    QWidget* f = ssFrame1_;
+
+    ssPanel2_ = new ui::Panel3D("SSPanel2", f);
+    ui::placeTwips(ssPanel2_, 240, 150, 4200, 520);
+    ssPanel2_->setCaption(QString());
+    ssPanel2_->captionLabel()->setFont(titleFont());
+    ui::setColors(ssPanel2_, kDarkRed, Qt::white);
+    ui::addShadow(ssPanel2_, "Label3_1", kShadow, 90);
+
+    const bool a = arabic_;
+    label(f, "Label2_2", a ? ar("التاريخ") : QStringLiteral("Date"), 240, 920, 1300);
+    label(f, "Label2_0", a ? ar("الرقم") : QStringLiteral("Numéro"), 3050, 920, 1050);
+    label(f, "Label2_6", a ? ar("الـمـمـون") : QStringLiteral("Fournisseur"), 240, 1400, 1300);
+    label(f, "Label2_1", a ? ar("الـهاتـف") : QStringLiteral("Téléphone"), 240, 1880, 1300);
+    label(f, "Label2_3", a ? ar("الـمـقـر") : QStringLiteral("Localité"), 3950, 1880, 900);
+
+    auto* date = new ui::DateBox("Text1_0", f);
+    wireDateBox(date);
+    text1_[0] = date;
+    text1_[1] = new ui::TextBox("Text1_1", f);
+    text1_[2] = new ui::TextBox("Text1_2", f);
+    text1_[3] = new ui::TextBox("Text1_3", f);
+    text1_[4] = new ui::TextBox("Text1_4", f);
+    ui::placeTwips(text1_[0], 1560, 900, 1350, 340);
+    ui::placeTwips(text1_[1], 4150, 900, 2300, 340);
+    ui::placeTwips(text1_[2], 1560, 1380, 4890, 340);
+    ui::placeTwips(text1_[3], 1560, 1860, 2250, 340);
+    ui::placeTwips(text1_[4], 4850, 1860, 1600, 340);
+
+    // Line boxes over the grid's columns.
+    label(f, "Label2_8", a ? ar("الـمـادة") : QStringLiteral("Désignation"), 600, 2500, 2610);
+    label(f, "Label2_9", a ? ar("الكـم") : QStringLiteral("Quantité"), 3210, 2500, 960);
+    label(f, "Label2_10", a ? ar("السعر") : QStringLiteral("P.U."), 4170, 2500, 960);
+    text1_[5] = new ui::TextBox("Text1_5", f);
+    text1_[6] = new ui::TextBox("Text1_6", f);
+    text1_[7] = new ui::TextBox("Text1_7", f);
+    ui::placeTwips(text1_[5], 600, 2800, 2610, 340);
+    ui::placeTwips(text1_[6], 3210, 2800, 960, 340);
+    ui::placeTwips(text1_[7], 4170, 2800, 960, 340);
+    const int limits[8] = {10, 20, 30, 20, 20, 25, 6, 6};
+    for (int i = 0; i < 8; ++i) {
+        text1_[size_t(i)]->setMaxLength(limits[i]);
+        text1_[size_t(i)]->setFont(pal::textFont());
+        wireBox(Kind::Order, i, text1_[size_t(i)]);
+    }
+
+    const char* headings[5][2] = {{"N°", "رقم"}, {"Désignation", "الـمـادة"}, {"Quantité", "الكـم"},
+                                  {"P.U.", "السعر"}, {"Montant", "الـمبلغ"}};
+    const int names[5] = {13, 11, 7, 5, 12};
+    int x = 240;
+    for (int i = 0; i < 5; ++i) {
+        heading(f, ui::controlName("Label2", names[i]), a ? ar(headings[i][1]) : QString::fromUtf8(headings[i][0]), x,
+                3250, kLineWidths[i]);
+        x += kLineWidths[i];
+    }
+    grid2_ = new ui::Grid("Grid2", 5, f);
+    narrowColumnsAllowed(grid2_);
+    for (int i = 0; i < 5; ++i) {
+        grid2_->setColumnWidthTwips(i, kLineWidths[i]);
+        grid2_->setColumnAlignment(i, kLineAlign[i]);
+    }
+    grid2_->setBackground(kGridGround);
+    grid2_->setFont(pal::smallFont());
+    ui::placeTwips(grid2_, 240, 3550, 6490, 2950);
+    connect(grid2_, &ui::Grid::rowClicked, this, [this](int r) { chooseOrderLine(r); });
+    frameTotal_[0] = new QLabel(f);
+    frameTotal_[0]->setObjectName("Label2_4");
+    frameTotal_[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    frameTotal_[0]->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frameTotal_[0]->setFont(pal::labelFont());
+    ui::setColors(frameTotal_[0], Qt::black, Qt::white);
+    ui::placeTwips(frameTotal_[0], 4830, 6560, 1600, 340);
+
+    image1_[0] = image(f, "Image1_0", "ajouter", 5250, 2650, QStringLiteral("Ajouter la ligne"));
+    image1_[1] = image(f, "Image1_1", "retirer", 7100, 3600, QStringLiteral("Supprimer la ligne choisie"));
+    image1_[2] = image(f, "Image1_2", "valider", 7100, 4400, QStringLiteral("Enregistrer"));
+    image1_[4] = image(f, "Image1_4", "quitter", 7100, 5200, QStringLiteral("Fermer"));
+    image1_[1]->hide();
+
+    auto* printBox = new ui::Frame3D("Frame2", QString(), f);
+    ui::placeTwips(printBox, 7000, 700, 2900, 1500);
+    frame2_ = printBox;
+    ssOption1_[0] = new QRadioButton(a ? ar("عـربـية") : QStringLiteral("Arabe"), printBox);
+    ssOption1_[1] = new QRadioButton(a ? ar("فـرنـسية") : QStringLiteral("Français"), printBox);
+    for (int i = 0; i < 2; ++i) {
+        ssOption1_[i]->setObjectName(ui::controlName("SSOption1", i));
+        ssOption1_[i]->setFont(pal::labelFont());
+        ui::placeTwips(ssOption1_[i], 200, 300 + i * 450, 1500, 330);
+    }
+    ssOption1_[1]->setChecked(true);
+    connect(ssOption1_[0], &QRadioButton::toggled, this, [this](bool on) { p_.orderFrame.arabicPrint = on; });
+    image1_[3] = image(printBox, "Image1_3", "imprimer", 1900, 400, QStringLiteral("Imprimer"));
+    ui::installHoverReset(printBox);
+    printBox->hide();
+
+    for (int i : {0, 1, 2, 3, 4})
+        image1_[i]->setAction([this, i] { frameCommand(i); });
+    ui::installHoverReset(f);
+    f->hide();
+}
+
+void F_BC::buildInvoiceFrame()
+{
+    ssFrame2_ = new QFrame(this);
+    ssFrame2_->setObjectName("SSFrame2");
+    static_cast<QFrame*>(ssFrame2_)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ui::setColors(ssFrame2_, Qt::black, kOrange);
+    ssFrame2_->setAutoFillBackground(true);
+    ui::placeTwips(ssFrame2_, 60, 60, 10215, 7500);
+    QWidget* f = ssFrame2_;
+
+    label3_4_ = new QLabel(f);
+    label3_4_->setObjectName("Label3_4");
+    label3_4_->setAlignment(Qt::AlignCenter);
+    label3_4_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    label3_4_->setFont(titleFont());
+    ui::setColors(label3_4_, kDarkRed, Qt::white);
+    ui::placeTwips(label3_4_, 240, 150, 4200, 520);
+    ui::addShadow(label3_4_, "Label3_5", kShadow, 90);
+
+    // The invoice frame keeps its French captions in both languages.
+    label(f, "Label5_0", "Date", 240, 920, 1300);
+    label(f, "Label5_1", "Numéro", 3050, 920, 1050);
+    label(f, "Label5_2", "Fournisseur", 240, 1360, 1300);
+    label(f, "Label5_3", "Téléphone", 240, 1800, 1300);
+    label(f, "Label5_4", "Localité", 3950, 1800, 900);
+    label(f, "Label5_5", "Id. Fiscale", 240, 2240, 1300);
+    label(f, "Label5_6", "Compte Banc.", 4000, 2240, 1350);
+    label(f, "Label5_7", "Agence", 240, 2680, 1300);
+
+    auto* date = new ui::DateBox("Text3_0", f);
+    wireDateBox(date);
+    text3_[0] = date;
+    for (int i = 1; i < 11; ++i)
+        text3_[size_t(i)] = new ui::TextBox(ui::controlName("Text3", i), f);
+    ui::placeTwips(text3_[0], 1560, 900, 1350, 340);
+    ui::placeTwips(text3_[1], 4150, 900, 2300, 340);
+    ui::placeTwips(text3_[2], 1560, 1340, 4890, 340);
+    ui::placeTwips(text3_[3], 1560, 1780, 2250, 340);
+    ui::placeTwips(text3_[4], 4850, 1780, 1600, 340);
+    ui::placeTwips(text3_[5], 1560, 2220, 2350, 340);
+    ui::placeTwips(text3_[6], 5400, 2220, 2350, 340);
+    ui::placeTwips(text3_[7], 1560, 2660, 2350, 340);
+
+    label(f, "Label5_8", "Désignation", 600, 3120, 2610);
+    label(f, "Label5_9", "Quantité", 3210, 3120, 960);
+    label(f, "Label5_10", "P.U.", 4170, 3120, 960);
+    ui::placeTwips(text3_[8], 600, 3420, 2610, 340);
+    ui::placeTwips(text3_[9], 3210, 3420, 960, 340);
+    ui::placeTwips(text3_[10], 4170, 3420, 960, 340);
+    const int limits[11] = {10, 20, 30, 20, 20, 25, 25, 25, 25, 6, 6};
+    for (int i = 0; i < 11; ++i) {
+        text3_[size_t(i)]->setMaxLength(limits[i]);
+        text3_[size_t(i)]->setFont(pal::textFont());
+        wireBox(Kind::Invoice, i, text3_[size_t(i)]);
+    }
+
+    const char* headings[5] = {"N°", "Désignation", "Quantité", "P.U.", "Montant"};
+    int x = 240;
+    for (int i = 0; i < 5; ++i) {
+        heading(f, ui::controlName("Label5", 11 + i), QString::fromUtf8(headings[i]), x, 3860, kLineWidths[i]);
+        x += kLineWidths[i];
+    }
+    grid4_ = new ui::Grid("Grid4", 5, f);
+    narrowColumnsAllowed(grid4_);
+    for (int i = 0; i < 5; ++i) {
+        grid4_->setColumnWidthTwips(i, kLineWidths[i]);
+        grid4_->setColumnAlignment(i, kLineAlign[i]);
+    }
+    grid4_->setBackground(kGridGround);
+    grid4_->setFont(pal::smallFont());
+    ui::placeTwips(grid4_, 240, 4160, 6490, 2350);
+    // A click in the invoice's lines chooses nothing.
+    connect(grid4_, &ui::Grid::rowClicked, this, [this] { grid4_->highlightRow(-1); });
+    frameTotal_[1] = new QLabel(f);
+    frameTotal_[1]->setObjectName("Label2_29");
+    frameTotal_[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    frameTotal_[1]->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frameTotal_[1]->setFont(pal::labelFont());
+    ui::setColors(frameTotal_[1], Qt::black, Qt::white);
+    ui::placeTwips(frameTotal_[1], 4830, 6570, 1600, 340);
+
+    image1_[8] = image(f, "Image1_8", "ajouter", 5250, 3270, QStringLiteral("Ajouter la ligne"));
+    image1_[9] = image(f, "Image1_9", "valider", 7100, 4400, QStringLiteral("Enregistrer"));
+    image1_[5] = image(f, "Image1_5", "quitter", 7100, 5200, QStringLiteral("Fermer"));
+
+    ssCommand1_ = new QPushButton(QStringLiteral("Import BC"), f);
+    ssCommand1_->setObjectName("SSCommand1");
+    ssCommand1_->setFont(pal::labelFont());
+    ssCommand1_->setFocusPolicy(Qt::NoFocus);
+    ui::placeTwips(ssCommand1_, 7000, 2620, 2900, 450);
+    connect(ssCommand1_, &QPushButton::clicked, this, [this] { openImport(); });
+
+    auto* printBox = new ui::Frame3D("Frame1", QString(), f);
+    ui::placeTwips(printBox, 7000, 700, 2900, 1500);
+    frame1_ = printBox;
+    ssOption2_[0] = new QRadioButton(QStringLiteral("Arabe"), printBox);
+    ssOption2_[1] = new QRadioButton(QStringLiteral("Français"), printBox);
+    for (int i = 0; i < 2; ++i) {
+        ssOption2_[i]->setObjectName(ui::controlName("SSOption2", i));
+        ssOption2_[i]->setFont(pal::labelFont());
+        ui::placeTwips(ssOption2_[i], 200, 300 + i * 450, 1500, 330);
+    }
+    ssOption2_[1]->setChecked(true);
+    connect(ssOption2_[0], &QRadioButton::toggled, this, [this](bool on) { p_.invoiceFrame.arabicPrint = on; });
+    image1_[6] = image(printBox, "Image1_6", "imprimer", 1900, 400, QStringLiteral("Imprimer"));
+    ui::installHoverReset(printBox);
+    printBox->hide();
+
+    for (int i : {5, 6, 8, 9})
+        image1_[i]->setAction([this, i] { frameCommand(i); });
+    ui::installHoverReset(f);
+    f->hide();
+}
+
+void F_BC::buildFilterPanel()
+{
+    auto* panel = new ui::Panel3D("SSPanel3", this);
+    ssPanel3_ = panel;
+    ui::placeTwips(panel, 2900, 1700, 4500, 3800);
+    ui::setColors(panel, Qt::black, kGrey);
+    auto* shadow = new QLabel(panel);
+    shadow->setObjectName("Label1_16");
+    ui::setColors(shadow, Qt::black, Qt::black);
+    ui::placeTwips(shadow, 360, 240, 3900, 400);
+    auto* title = new QLabel(QStringLiteral("Filtre"), panel);
+    title->setObjectName("Label1_15");
+    title->setAlignment(Qt::AlignCenter);
+    title->setFrameStyle(QFrame::Box | QFrame::Plain);
+    title->setFont(pal::labelFont());
+    ui::setColors(title, Qt::black, Qt::white);
+    ui::placeTwips(title, 240, 120, 3900, 400);
+
+    label(panel, "Label1_17", QStringLiteral("Domaine"), 300, 700, 1500);
+    ssCheck1_[0] = new QCheckBox(QStringLiteral("Bon de Comm."), panel);
+    ssCheck1_[1] = new QCheckBox(QStringLiteral("Factures"), panel);
+    for (int i = 0; i < 2; ++i) {
+        ssCheck1_[i]->setObjectName(ui::controlName("SSCheck1", i));
+        ssCheck1_[i]->setFont(pal::labelFont());
+        ssCheck1_[i]->setFocusPolicy(Qt::NoFocus);
+        ui::placeTwips(ssCheck1_[i], 450 + i * 1900, 1000, 1800, 330);
+    }
+    const bool a = arabic_;
+    label(panel, "Label1_4", a ? ar("الـمـدة") : QStringLiteral("Période "), 300, 1500, 1500);
+    label(panel, "Label1_6", a ? ar("مـن") : QStringLiteral("Du "), 450, 1900, 600);
+    label(panel, "Label1_8", a ? ar("إلـى") : QStringLiteral("Au"), 450, 2350, 600);
+    for (int i = 0; i < 2; ++i) {
+        auto* d = new ui::DateBox(ui::controlName("Text2", i), panel);
+        wireDateBox(d);
+        d->setFont(pal::textFont());
+        ui::placeTwips(d, 1100, 1880 + i * 450, 1400, 340);
+        d->installEventFilter(new SelectOnFocus(d));
+        text2_[i] = d;
+    }
+    text2_[0]->installEventFilter(new BoxKeys(text2_[0], nullptr, [this] { text2_[1]->setFocus(); }));
+    text2_[1]->installEventFilter(new BoxKeys(text2_[1], [this] { text2_[0]->setFocus(); }, nullptr));
+    connect(text2_[0], &QLineEdit::returnPressed, this, [this] { text2_[1]->setFocus(); });
+    connect(text2_[1], &QLineEdit::returnPressed, this, [this] { filterCommand(0); });
+
+    auto* ok = image(panel, "Image2_0", "filtre", 2900, 2900, QStringLiteral("Filtrer"));
+    auto* cancel = image(panel, "Image2_1", "fermer", 3650, 2900, QStringLiteral("Fermer"));
+    ok->setAction([this] { filterCommand(0); });
+    cancel->setAction([this] { filterCommand(1); });
+    ui::installHoverReset(panel);
+    panel->hide();
+}
+
+void F_BC::buildImportPanel()
+{
+    auto* panel = new ui::Panel3D("SSPanel4", this);
+    ssPanel4_ = panel;
+    ui::placeTwips(panel, 60, 60, 10215, 7500);
+    ui::setColors(panel, Qt::black, kGrey);
+
+    auto* go = new QPushButton(QStringLiteral("Importer un Bon de Commande"), panel);
+    go->setObjectName("SSCommand2");
+    go->setFont(pal::labelFont());
+    go->setFocusPolicy(Qt::NoFocus);
+    ui::placeTwips(go, 240, 300, 4200, 500);
+    connect(go, &QPushButton::clicked, this, [this] { importCommand(0); });
+
+    int x = 240;
+    for (int i = 0; i < 7; ++i) {
+        heading(panel, ui::controlName("Label6", i), QString::fromUtf8(kListColumns[i].fr), x, 1250,
+                kListColumns[i].width);
+        x += kListColumns[i].width;
+    }
+    grid5_ = new ui::Grid("Grid5", 7, panel);
+    for (int i = 0; i < 7; ++i) {
+        grid5_->setColumnWidthTwips(i, kListColumns[i].width);
+        grid5_->setColumnAlignment(i, kListColumns[i].align);
+    }
+    grid5_->setBackground(kGridGround);
+    grid5_->setFont(pal::smallFont());
+    ui::placeTwips(grid5_, 240, 1550, 9060, 4900);
+    grid5_->showRows(p_.orders.model(), kAllColumns);
+    connect(grid5_, &ui::Grid::rowClicked, this, [this](int r) { chooseImportRow(r); });
+    connect(grid5_, &ui::Grid::rowDoubleClicked, this, [this](int r) {
+        chooseImportRow(r);
+        importCommand(0);
+    });
+
+    auto* ok = image(panel, "Image3_0", "valider", 8000, 6600, QStringLiteral("Importer le bon choisi"));
+    auto* close = image(panel, "Image3_1", "fermer", 8800, 6600, QStringLiteral("Fermer"));
+    ok->setAction([this] { importCommand(0); });
+    close->setAction([this] { importCommand(1); });
+    ui::installHoverReset(panel);
+    panel->hide();
+}
+
+// ---------------------------------------------------------------- state to screen
+
+bool F_BC::load()
+{
+    if (!p_.load())
+        return false;
+    showList(Kind::Order);
+    showList(Kind::Invoice);
+    return true;
+}
+
+void F_BC::showList(Kind kind)
+{
+    const DocumentList& l = p_.list(kind);
+    ui::Grid* g = kind == Kind::Order ? grid1_ : grid3_;
+    g->setEnabled(!l.empty());
+    highlight(g, l.empty() ? -1 : l.chosen());
+    if (kind == Kind::Order) {
+        highlight(grid5_, l.empty() ? -1 : p_.importRow());
+    }
+    listTotal_[kind == Kind::Order ? 0 : 1]->setText(l.totalText());
+}
+
+void F_BC::showFrame(Kind kind)
+{
+    const DocumentFrame& f = p_.frame(kind);
+    for (int i = 0; i < f.def().boxCount; ++i)
+        if (ui::TextBox* b = box(kind, i); b->text() != f.box(i))
+            b->setText(f.box(i));
+    ui::Grid* g = kind == Kind::Order ? grid2_ : grid4_;
+    std::vector<ui::GridRecord> lines;
+    lines.reserve(size_t(f.lineCount()));
+    for (int r = 0; r < f.lineCount(); ++r)
+        lines.push_back({f.gridRow(r), std::nullopt});
+    g->fillRecords(std::move(lines));
+    if (kind == Kind::Order)
+        highlight(g, f.chosenLine < f.lineCount() ? f.chosenLine : -1);
+    frameTotal_[kind == Kind::Order ? 0 : 1]->setText(f.totalText());
+}
+
+void F_BC::chooseListRow(Kind kind, int row)
+{
+    DocumentList& l = p_.list(kind);
+    ui::Grid* g = kind == Kind::Order ? grid1_ : grid3_;
+    if (l.empty()) {
+        highlight(g, -1);
+        return;
+    }
+    l.choose(row);
+    highlight(g, l.chosen());
+}
+
+void F_BC::chooseOrderLine(int row)
+{
+    DocumentFrame& f = p_.orderFrame;
+    f.chosenLine = row;
+    highlight(grid2_, row);
+    const bool lines = f.lineCount() > 0;
+    image1_[1]->setVisible(lines);
+    image1_[2]->setVisible(lines);
+}
+
+void F_BC::chooseImportRow(int row)
+{
+    p_.chooseImportRow(row);
+    highlight(grid5_, p_.orders.empty() ? -1 : p_.importRow());
+}
+
+// ---------------------------------------------------------------- toolbar
+
+void F_BC::openFrame(Kind kind, bool isNew)
+{
+    const bool order = kind == Kind::Order;
+    if (order) {
+        frame2_->setVisible(!isNew);
+        ssPanel2_->setCaption(isNew ? (arabic_ ? ar("وصــل  جــديــد") : QStringLiteral("NOUVEAU BON DE COMMANDE"))
+                                    : (arabic_ ? ar("تــغـيــيـر") : QStringLiteral("MODIFICATION")));
+    } else {
+        frame1_->setVisible(!isNew);
+        ssCommand1_->setVisible(isNew);
+        label3_4_->setText(isNew ? (arabic_ ? ar("فـاطـورة  جــديــدة") : QStringLiteral("Nouvelle Facture"))
+                                 : (arabic_ ? ar("تــغـيــيـر") : QStringLiteral("MODIFICATION")));
+    }
+    showFrame(kind);
+    QWidget* f = order ? ssFrame1_ : ssFrame2_;
+    f->raise();
+    f->show();
+    tab_->setEnabled(false);
+    // Writing the boxes is no change of the document.
+    p_.frame(kind).modified = false;
+    focusBox(kind, isNew ? 0 : 1);
+}
+
+void F_BC::runCommand(int index)
+{
+    const QDate today = QDate::currentDate();
+    switch (index) {
+    case 0:
+        p_.startNew(Kind::Order, today);
+        openFrame(Kind::Order, true);
+        break;
+    case 1:
+        if (p_.startModify(Kind::Order, today))
+            openFrame(Kind::Order, false);
+        break;
+    case 2:
+        if (p_.deleteChosen(Kind::Order))
+            showList(Kind::Order);
+        break;
+    case 3:
+    case 11:
+        ssCheck1_[0]->setChecked(index == 3);
+        ssCheck1_[1]->setChecked(index == 11);
+        tab_->setEnabled(false);
+        ssPanel3_->raise();
+        ssPanel3_->show();
+        text2_[0]->setFocus();
+        break;
+    case 4:
+        printList(p_, Kind::Order, printTargetHere());
+        break;
+    case 5:
+    case 9:
+        end();
+        break;
+    case 6:
+        if (p_.deleteChosen(Kind::Invoice))
+            showList(Kind::Invoice);
+        break;
+    case 7:
+        p_.startNew(Kind::Invoice, today);
+        openFrame(Kind::Invoice, true);
+        break;
+    case 8:
+        if (p_.startModify(Kind::Invoice, today))
+            openFrame(Kind::Invoice, false);
+        break;
+    case 10:
+        printList(p_, Kind::Invoice, printTargetHere());
+        break;
+    default:
+        break;
+    }
+}
+
+void F_BC::end()
+{
+    p_.quit();
+    unload();
+}
+
+// ---------------------------------------------------------------- frames
+
+void F_BC::closeFrame(Kind kind)
+{
+    (kind == Kind::Order ? ssFrame1_ : ssFrame2_)->hide();
+    tab_->setEnabled(true);
+}
+
+void F_BC::addLine(Kind kind)
+{
+    DocumentFrame& f = p_.frame(kind);
+    if (!f.checkLine() || !f.addLine())
+        return;
+    showFrame(kind);
+    focusBox(kind, f.def().firstLineBox);
+}
+
+void F_BC::removeLine()
+{
+    DocumentFrame& f = p_.orderFrame;
+    if (f.removeChosenLine() != LineRemoval::Removed)
+        return;
+    showFrame(Kind::Order);
+    grid2_->setCurrentGridRow(0);
+    if (f.lineCount() == 0) {
+        image1_[1]->hide();
+        image1_[2]->hide();
+    }
+}
+
+void F_BC::afterSave(Kind kind, SaveOutcome outcome)
+{
+    switch (outcome) {
+    case SaveOutcome::Lost:
+        end();
+        return;
+    case SaveOutcome::Refused:
+        if (p_.refusedFocus() >= 0)
+            focusBox(kind, p_.refusedFocus());
+        return;
+    case SaveOutcome::Failed:
+        return;
+    case SaveOutcome::Saved:
+        showList(kind);
+        return;
+    }
+}
+
+void F_BC::saveFrame(Kind kind)
+{
+    const SaveOutcome outcome = p_.save(kind);
+    afterSave(kind, outcome);
+    if (outcome != SaveOutcome::Saved)
+        return;
+    ui::message(QStringLiteral("Sauvegarde effectuée avec succès"));
+    closeFrame(kind);
+}
+
+PrintTarget F_BC::printTargetHere()
+{
+    // The preview belongs to this modal window, so that it can be used while the window is open.
+    PrintTarget target = printTarget_;
+    target.parent = this;
+    return target;
+}
+
+void F_BC::printFrame(Kind kind)
+{
+    afterSave(kind, printFromFrame(p_, kind, printTargetHere()));
+}
+
+void F_BC::frameCommand(int index)
+{
+    switch (index) {
+    case 0: addLine(Kind::Order); break;
+    case 1: removeLine(); break;
+    case 2: saveFrame(Kind::Order); break;
+    case 3: printFrame(Kind::Order); break;
+    case 4: closeFrame(Kind::Order); break;
+    case 5: closeFrame(Kind::Invoice); break;
+    case 6: printFrame(Kind::Invoice); break;
+    case 8: addLine(Kind::Invoice); break;
+    case 9: saveFrame(Kind::Invoice); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- filter and import
+
+void F_BC::closeFilter()
+{
+    ssPanel3_->hide();
+    tab_->setEnabled(true);
+}
+
+void F_BC::filterCommand(int index)
+{
+    if (index == 1) {
+        closeFilter();
+        return;
+    }
+    if (index != 0)
+        return;
+    const Purchasing::FilterResult r =
+        p_.applyFilter(ssCheck1_[0]->isChecked(), ssCheck1_[1]->isChecked(), text2_[0]->text(), text2_[1]->text());
+    if (r.orders)
+        showList(Kind::Order);
+    if (r.invoices)
+        showList(Kind::Invoice);
+    if (r.ok)
+        closeFilter();
+}
+
+void F_BC::openImport()
+{
+    if (!p_.openImport())
+        return;
+    ssPanel4_->raise();
+    ssPanel4_->show();
+}
+
+void F_BC::closeImport()
+{
+    ssPanel4_->hide();
+}
+
+void F_BC::importCommand(int index)
+{
+    if (index == 1) {
+        closeImport();
+        return;
+    }
+    if (index != 0 || !p_.confirmImport())
+        return;
+    showFrame(Kind::Invoice);
+    closeImport();
+    focusBox(Kind::Invoice, 1);
+}
+
+void showPurchasing(QWidget* parent)
+{
+    F_BC window(parent);
+    if (!window.load())
+        return;
+    window.showModal();
+}
+
+}  // namespace purchasing

@@ -1,0 +1,125 @@
+// The purchasing window `F_BC`: the tab control with the orders and invoices lists and their
+// toolbars, the entry frames of an order and of an invoice, the period filter panel and the
+// order chooser of the invoice import. It only shows the state of `Purchasing` and hands each
+// event to it.
+#pragma once
+
+#include "inventory/purchasing/documents.h"
+#include "inventory/purchasing/prints.h"
+#include "platform/ui/window.h"
+
+#include <QString>
+#include <array>
+#include <map>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace ui {
+class DateBox;
+class Grid;
+class Panel3D;
+class PictureCommand;
+class TabPanel;
+class TextBox;
+}  // namespace ui
+
+namespace purchasing {
+
+class F_BC : public ui::Window {
+    Q_OBJECT
+public:
+    explicit F_BC(QWidget* parent = nullptr);
+
+    // The load: captions, database, both lists. False when the window may not show (the
+    // reason was shown).
+    bool load();
+    Purchasing& state() { return p_; }
+
+    // Crecettes_Click (and Label4_Click): the toolbar commands 0 to 11.
+    void runCommand(int index);
+    // Image1_Click: the frames' commands.
+    void frameCommand(int index);
+    // Image2_Click: 0 confirms the filter, 1 cancels it.
+    void filterCommand(int index);
+    // SSCommand1_Click: opens the order chooser of the import.
+    void openImport();
+    // Image3_Click: 0 confirms the import, 1 closes the chooser.
+    void importCommand(int index);
+    // Row choices, as a click does.
+    void chooseListRow(Kind kind, int row);
+    void chooseOrderLine(int row);
+    void chooseImportRow(int row);
+
+    // Where the prints go (the preview by default; tests and tools give a PDF file).
+    void setPrintTarget(const PrintTarget& target) { printTarget_ = target; }
+
+private:
+    void buildTab(Kind kind, QWidget* page);
+    void buildOrderFrame();
+    void buildInvoiceFrame();
+    void buildFilterPanel();
+    void buildImportPanel();
+    QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h = 300);
+    QLabel* heading(QWidget* parent, const QString& name, const QString& text, int l, int t, int w);
+    ui::PictureCommand* image(QWidget* parent, const QString& name, const QString& role, int l, int t,
+                              const QString& tip);
+    void wireBox(Kind kind, int index, ui::TextBox* box);
+    void wireDateBox(ui::DateBox* box);
+
+    void showList(Kind kind);
+    void showFrame(Kind kind);
+    void openFrame(Kind kind, bool isNew);
+    void closeFrame(Kind kind);
+    void closeFilter();
+    void closeImport();
+    void addLine(Kind kind);
+    void removeLine();
+    void saveFrame(Kind kind);
+    void printFrame(Kind kind);
+    PrintTarget printTargetHere();
+    void afterSave(Kind kind, SaveOutcome outcome);
+    void end();
+    void focusBox(Kind kind, int index);
+    ui::TextBox* box(Kind kind, int index) const;
+
+    Purchasing p_;
+    bool arabic_ = false;
+    PrintTarget printTarget_;
+
+    ui::TabPanel* tab_ = nullptr;
+    ui::Grid* grid1_ = nullptr;
+    ui::Grid* grid3_ = nullptr;
+    ui::Grid* grid2_ = nullptr;
+    ui::Grid* grid4_ = nullptr;
+    ui::Grid* grid5_ = nullptr;
+    QLabel* listTotal_[2] = {};
+    std::map<int, ui::PictureCommand*> crecettes_;
+    std::map<int, ui::PictureCommand*> image1_;
+
+    QWidget* ssFrame1_ = nullptr;
+    QWidget* ssFrame2_ = nullptr;
+    ui::Panel3D* ssPanel2_ = nullptr;
+    QLabel* label3_4_ = nullptr;
+    QWidget* frame2_ = nullptr;  // the order frame's print box
+    QWidget* frame1_ = nullptr;  // the invoice frame's print box
+    QRadioButton* ssOption1_[2] = {};
+    QRadioButton* ssOption2_[2] = {};
+    QPushButton* ssCommand1_ = nullptr;
+    std::array<ui::TextBox*, 8> text1_{};
+    std::array<ui::TextBox*, 11> text3_{};
+    QLabel* frameTotal_[2] = {};
+
+    QWidget* ssPanel3_ = nullptr;
+    QCheckBox* ssCheck1_[2] = {};
+    ui::DateBox* text2_[2] = {};
+
+    QWidget* ssPanel4_ = nullptr;
+};
+
+// mnu_BC, mnu_BC2 and icons 6 and 10: shows `F_BC` modally until it ends itself.
+void showPurchasing(QWidget* parent);
+
+}  // namespace purchasing

@@ -1,0 +1,133 @@
+#include "inventory/reports/period_window.h"
+
+#include "platform/ui/ui.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace reports {
+
+namespace {
+
+const int kTitleLeft[8] = {120, 960, 2160, 3960, 5040, 6120, 7320, 8400};
+const int kTitleWidth[8] = {855, 1215, 1815, 1095, 1095, 1215, 1095, 1455};
+
+QLabel* frameLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(ui::palette::labelFont());
+    ui::placeTwips(label, l, t, w, h);
+    return label;
+}
+
+}  // namespace
+
+periode::periode(QWidget* parent) : periode(std::make_unique<PeriodRegister>(), parent) {}
+
+periode::periode(std::unique_ptr<PeriodRegister> listing, QWidget* parent)
+    : common::RegisterWindow(*listing, periodMember().look, parent), register_(std::move(listing))
+{
+    setSizeTwips(10455, 7890);
+    ui::placeTwips(frame3_, 0, 0, 10455, 7890);
+    ui::placeTwips(title_, 120, 240, 3975, 615);
+    if (auto* shadow = findChild<QLabel*>(QStringLiteral("SSPanel3")))
+        shadow->setObjectName(QStringLiteral("Label1_8"));
+    const int commandLeft[3] = {7080, 8640, 5520};  // by index: print, leave, other dates
+    for (int i = 0; i < 3; ++i)
+        ui::placeTwips(command(i), commandLeft[i], 120, 1470, 1100);
+    for (size_t i = 0; i < columnTitles_.size() && i < 8; ++i)
+        ui::placeTwips(columnTitles_[i], kTitleLeft[i], 1440, kTitleWidth[i], 375);
+    ui::placeTwips(grid_, 120, 1800, 10215, 5895);
+    connect(grid_, &ui::Grid::rowDoubleClicked, this, [this](int row) {
+        chooseRow(row);
+        unload();
+    });
+
+    // The period, over the list.
+    frame1_ = new QFrame(this);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    frame1_->setFrameStyle(QFrame::Box | QFrame::Raised);
+    ui::setColors(frame1_, Qt::black, ui::palette::lightGrey);
+    frame1_->setAutoFillBackground(true);
+    ui::placeTwips(frame1_, 3720, 2160, 2415, 2415);
+    ui::installHoverReset(frame1_);
+    auto* heading = frameLabel(frame1_, QStringLiteral("Label3"), QStringLiteral("Période"), 120, 120, 2175, 375);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setFrameStyle(QFrame::Box | QFrame::Plain);
+    ui::setColors(heading, Qt::black, ui::palette::lightYellow);
+    frameLabel(frame1_, QStringLiteral("Label4_0"), QStringLiteral("du"), 120, 720, 495, 375);
+    frameLabel(frame1_, QStringLiteral("Label4_1"), QStringLiteral("Au"), 120, 1200, 495, 375);
+    for (int i = 0; i < 2; ++i) {
+        boxes_[i] = new ui::DateBox(ui::controlName(QStringLiteral("Text1"), i), frame1_);
+        boxes_[i]->setFont(ui::palette::textFont());
+        ui::placeTwips(boxes_[i], 600, 720 + i * 480, 1575, 360);
+        // Neither box is checked on leaving while the last date is blank.
+        wireDateBox(boxes_[i], [this] { return !boxes_[1]->text().trimmed().isEmpty(); });
+    }
+    connect(boxes_[0], &QLineEdit::returnPressed, this, [this] { boxes_[1]->setFocus(); });
+    auto* go = new ui::PictureCommand(QStringLiteral("SSCommand2"), QString(), frame1_);
+    go->setPicture(QStringLiteral("valider"), 32);
+    ui::placeTwips(go, 360, 1680, 735, 495);
+    go->setAction([this] { search(); });
+    auto* close = new ui::PictureCommand(QStringLiteral("SSCommand1"), QString(), frame1_);
+    close->setPicture(QStringLiteral("annuler"), 32);
+    ui::placeTwips(close, 1320, 1680, 735, 495);
+    close->setAction([this] { unload(); });
+
+    std::pair<QString, QString> proposed;
+    guarded([&] { proposed = PeriodRegister::proposedPeriod(); });
+    boxes_[0]->setText(proposed.first);
+    boxes_[1]->setText(proposed.second);
+    refreshGrid();
+    showListCommands(false);
+    frame1_->raise();
+}
+
+void periode::showListCommands(bool shown)
+{
+    command(0)->setVisible(shown);
+    command(2)->setVisible(shown);
+}
+
+void periode::runCommand(int index)
+{
+    switch (index) {
+    case 0: printPeriod(); break;
+    case 1: unload(); break;
+    case 2: otherDates(); break;
+    default: break;
+    }
+}
+
+void periode::search()
+{
+    if (register_->search(boxes_[0]->text(), boxes_[1]->text()) != common::FilterOutcome::Listed)
+        return;
+    refreshGrid();
+    frame1_->hide();
+    showListCommands(true);
+}
+
+void periode::otherDates()
+{
+    frame1_->show();
+    frame1_->raise();
+    showListCommands(false);
+}
+
+common::PrintOutcome periode::printPeriod(const QString& pdfPath)
+{
+    const Output output{pdfPath.isEmpty() ? report::Destination::Preview : report::Destination::Pdf, pdfPath, this};
+    common::PrintOutcome outcome = common::PrintOutcome::Refused;
+    guarded([&] { outcome = register_->print(output); });
+    return outcome;
+}
+
+bool periode::print(bool, report::Destination destination, const QString& outputPath)
+{
+    return printPeriod(destination == report::Destination::Pdf ? outputPath : QString()) ==
+           common::PrintOutcome::Printed;
+}
+
+}  // namespace reports

@@ -1,0 +1,181 @@
+#include "inventory/suppliers/situation_window.h"
+
+#include "common/entry.h"
+#include "inventory/lists/list_common.h"
+#include "platform/ui/ui.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace suppliers {
+
+namespace {
+
+constexpr int kWidth = 7050, kHeight = 4500;
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(ui::palette::labelFont());
+    label->setAlignment(align | Qt::AlignAbsolute);
+    ui::setColors(label, ui::palette::darkRed);
+    ui::placeTwips(label, l, t, w, h);
+    return label;
+}
+
+QRadioButton* option(QWidget* parent, const QString& name, const QString& text, int l, int t, int w)
+{
+    auto* o = new QRadioButton(text, parent);
+    o->setObjectName(name);
+    o->setFont(ui::palette::labelFont());
+    ui::placeTwips(o, l, t, w, 330);
+    return o;
+}
+
+ui::Frame3D* frame(QWidget* parent, const QString& name, int l, int t, int w, int h)
+{
+    auto* f = new ui::Frame3D(name, QString(), parent);
+    ui::placeTwips(f, l, t, w, h);
+    return f;
+}
+
+}  // namespace
+
+Sit_Fourn::Sit_Fourn(const SupplierTwin& twin, QWidget* parent) : ui::Window(parent), situation_(twin)
+{
+    setObjectName(twin.situationName);
+    lists::guarded([&] { situation_.load(QDate::currentDate()); });
+    build();
+}
+
+void Sit_Fourn::build()
+{
+    setWindowTitle(QStringLiteral("Situation du Fournisseur . . ."));
+    setSizeTwips(kWidth, kHeight);
+    auto* panel = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
+    ui::placeTwips(panel, 0, 0, kWidth, kHeight);
+    ui::installHoverReset(panel);
+    auto* shape = new ui::Shape(QStringLiteral("Shape1"), panel, ui::Shape::Kind::Rectangle);
+    shape->setBorder(Qt::red, 2);
+    ui::placeTwips(shape, 90, 90, kWidth - 180, kHeight - 180);
+
+    QLabel* head = makeLabel(panel, QStringLiteral("Label2"), situation_.heading, 240, 240, kWidth - 480, 400,
+                             Qt::AlignCenter);
+    head->setFont(ui::palette::largeFont());
+    if (situation_.twin().permanentMark) {
+        QLabel* mark = makeLabel(panel, QStringLiteral("Label44"), QStringLiteral("(Inventaire Permanent)"), 240, 660,
+                                 kWidth - 480, 300, Qt::AlignCenter);
+        ui::setColors(mark, Qt::red);
+    }
+
+    // The invoice: its number and its date.
+    makeLabel(panel, QStringLiteral("Label3_1"), QStringLiteral(" Facture N°"), 300, 1120, 1250, 330);
+    number_ = new ui::TextBox(QStringLiteral("Text2"), panel);
+    number_->setMaxLength(20);
+    ui::placeTwips(number_, 1600, 1100, 2050, 340);
+    makeLabel(panel, QStringLiteral("Label3_0"), QStringLiteral(" en date du"), 3800, 1120, 1250, 330);
+    dates_[2] = new ui::DateBox(QStringLiteral("Text1_2"), panel);
+    ui::placeTwips(dates_[2], 5100, 1100, 1550, 340);
+
+    // What to print.
+    ui::Frame3D* what = frame(panel, QStringLiteral("SSFrame1_0"), 300, 1700, 2150, 1550);
+    makeLabel(what, QStringLiteral("Label1_0"), QStringLiteral("Imprimer . . ."), 120, 120, 1900, 330);
+    statement_ = option(what, QStringLiteral("SSOption1_0"), QStringLiteral("Facture"), 240, 600, 1850);
+    list_ = option(what, QStringLiteral("SSOption1_1"), QStringLiteral("Etat des achats"), 240, 1050, 1850);
+    statement_->setChecked(true);
+
+    // The period.
+    ui::Frame3D* period = frame(panel, QStringLiteral("SSFrame1_1"), 2600, 1700, 2300, 1550);
+    makeLabel(period, QStringLiteral("Label1_1"), QStringLiteral("Période . . ."), 120, 120, 2000, 330);
+    makeLabel(period, QStringLiteral("Label1_2"), QStringLiteral("Du "), 120, 600, 450, 330);
+    dates_[0] = new ui::DateBox(QStringLiteral("Text1_0"), period);
+    ui::placeTwips(dates_[0], 600, 580, 1550, 340);
+    makeLabel(period, QStringLiteral("Label1_3"), QStringLiteral("Au"), 120, 1050, 450, 330);
+    dates_[1] = new ui::DateBox(QStringLiteral("Text1_1"), period);
+    ui::placeTwips(dates_[1], 600, 1030, 1550, 340);
+
+    // The language of the print.
+    ui::Frame3D* language = frame(panel, QStringLiteral("SSFrame1_2"), 5050, 1700, 1700, 1550);
+    makeLabel(language, QStringLiteral("Label1_5"), QStringLiteral("Langue . . ."), 120, 120, 1500, 330);
+    arabic_ = option(language, QStringLiteral("SSOption2_0"), QStringLiteral("Arabe"), 240, 600, 1350);
+    french_ = option(language, QStringLiteral("SSOption2_1"), QStringLiteral("Français"), 240, 1050, 1350);
+    french_->setChecked(true);
+
+    dates_[0]->setText(situation_.firstDate);
+    dates_[1]->setText(situation_.lastDate);
+    dates_[2]->setText(situation_.invoiceDate);
+    number_->setText(situation_.invoiceNumber);
+    for (int i = 0; i < 3; ++i) {
+        dates_[size_t(i)]->setFont(ui::palette::textFont());
+        wireDateBox(dates_[size_t(i)], i);
+    }
+    number_->setFont(ui::palette::textFont());
+
+    auto* printImage = new ui::PictureCommand(QStringLiteral("Image2_0"), QString(), panel);
+    printImage->setPicture(QStringLiteral("imprimer"), ui::px(480));
+    printImage->setAction([this] { print(); });
+    ui::placeTwips(printImage, kWidth - 1800, kHeight - 1050, 600, 600);
+    auto* quitImage = new ui::PictureCommand(QStringLiteral("Image2_1"), QString(), panel);
+    quitImage->setPicture(QStringLiteral("quitter"), ui::px(480));
+    quitImage->setAction([this] { quit(); });
+    ui::placeTwips(quitImage, kWidth - 1000, kHeight - 1050, 600, 600);
+}
+
+void Sit_Fourn::wireDateBox(ui::DateBox* box, int index)
+{
+    box->setMask([](const QString& text) {
+        QString t = text;
+        return common::Masque_Date(t);
+    });
+    box->setKeyFilter([](int code, QLineEdit* b) {
+        if (code == 8) {
+            // A short date is typed again from the start, never stuck on a slash of the mask.
+            if (b->text().trimmed().size() < 7) {
+                b->clear();
+                return 0;
+            }
+            return 8;
+        }
+        int key = code;
+        return common::Filtre_Touche_Date(b->text(), key);
+    });
+    box->setLeaveCheck(
+        [](const QString& text) { return text.trimmed().isEmpty() ? 0 : int(common::Controle_Date(text)); }, true);
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::returnPressed, this, [this, index] {
+        if (index == 0)
+            dates_[1]->setFocus();
+        else
+            print();
+    });
+}
+
+bool Sit_Fourn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<ui::DateBox*>(watched))
+            // The date is selected, so that typing replaces it.
+            QTimer::singleShot(0, box, [box] { box->setSelection(0, 10); });
+    return ui::Window::eventFilter(watched, event);
+}
+
+SupplierSituation::Outcome Sit_Fourn::print(report::Destination destination, const QString& outputPath)
+{
+    situation_.firstDate = dates_[0]->text();
+    situation_.lastDate = dates_[1]->text();
+    situation_.invoiceDate = dates_[2]->text();
+    situation_.invoiceNumber = number_->text();
+    situation_.choice = statement_->isChecked() ? SupplierSituation::Choice::Statement
+                                                : SupplierSituation::Choice::PurchaseList;
+    situation_.arabic = arabic_->isChecked();
+    SupplierSituation::Outcome outcome = SupplierSituation::Outcome::Failed;
+    lists::guarded([&] { outcome = situation_.printCommand(destination, outputPath, this); });
+    return outcome;
+}
+
+}  // namespace suppliers
