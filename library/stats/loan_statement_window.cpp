@@ -1,0 +1,220 @@
+#include "library/stats/loan_statement_window.h"
+
+#include "library/stats/window_parts.h"
+
+#include <QGroupBox>
+
+namespace lib::stats {
+
+namespace {
+
+constexpr int kWidth = 11200, kHeight = 7200;
+constexpr int kGridLeft = 240, kGridTop = 2100;
+
+const std::vector<ColumnLook> kColumns = {{600, true},  {1100, true}, {2240, false}, {2240, false},
+                                          {1320, true}, {1320, true}, {600, true}};
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(ui::palette::labelFont());
+    ui::placeTwips(l, left, top, width, 330);
+    return l;
+}
+
+QLabel* shown(QWidget* parent, const QString& name, int left, int top, int width)
+{
+    QLabel* l = label(parent, name, QString(), left, top, width);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    ui::setColors(l, ui::palette::darkRed, Qt::white);
+    l->setAutoFillBackground(true);
+    return l;
+}
+
+}  // namespace
+
+LoanStatementWindow::LoanStatementWindow(Member member, QWidget* parent) : ui::Window(parent), statement_(member)
+{
+    const bool subscriber = member == Member::Subscriber;
+    setObjectName(subscriber ? QStringLiteral("statis1") : QStringLiteral("statis"));
+    setBlankTitle();
+    setSizeTwips(kWidth, kHeight);
+    ui::setColors(this, Qt::black, ui::palette::lightGrey);
+    setAutoFillBackground(true);
+
+    // The list panel, covering the window.
+    panel_ = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
+    ui::setColors(panel_, Qt::black, ui::palette::lightGrey);
+    ui::placeTwips(panel_, 0, 0, kWidth, kHeight);
+    titleLabel(panel_, QStringLiteral("Label3_4"),
+               subscriber ? QStringLiteral("Livres empruntés par l'abonné :")
+                          : QStringLiteral("Abonnés ayant emprunté le titre :"),
+               240, 200, 5200, 400)
+        ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (subscriber) {
+        listed_[0] = shown(panel_, QStringLiteral("Label3_5"), 240, 700, 6000);
+    } else {
+        label(panel_, QStringLiteral("Label1_3"), QStringLiteral("Titre"), 240, 700, 800);
+        listed_[0] = shown(panel_, QStringLiteral("Label3_5"), 1100, 700, 5200);
+        label(panel_, QStringLiteral("Label1_10"), QStringLiteral("Auteur"), 240, 1100, 800);
+        listed_[1] = shown(panel_, QStringLiteral("Label3_6"), 1100, 1100, 5200);
+    }
+    struct Heading {
+        int index;
+        const char* caption;
+    };
+    const Heading headings[7] = {{8, "Ordre"},
+                                 {5, subscriber ? "Cote" : "N° Carte"},
+                                 {4, subscriber ? "Titre" : "Nom"},
+                                 {2, subscriber ? "Auteur" : "Prénom"},
+                                 {6, "Prêt"},
+                                 {7, "Restitution"},
+                                 {9, "Nbre"}};
+    headingOver(panel_, QStringLiteral("Label1_1"), QStringLiteral("Dates"), kColumns, kGridLeft, kGridTop - 660, 4, 5, 300);
+    for (int c = 0; c < 7; ++c)
+        headingOver(panel_, ui::controlName(QStringLiteral("Label1"), headings[c].index),
+                    QString::fromUtf8(headings[c].caption), kColumns, kGridLeft, kGridTop - 360, c, c, 360);
+    grid_ = makeGrid(panel_, kColumns, kGridLeft, kGridTop, kHeight - kGridTop - 300);
+
+    auto* languages = new QGroupBox(panel_);
+    languages->setObjectName(QStringLiteral("Frame1"));
+    ui::placeTwips(languages, kWidth - 4000, 150, 1500, 800);
+    options_[0] = new QRadioButton(QStringLiteral("Arabe"), languages);
+    options_[1] = new QRadioButton(QStringLiteral("Français"), languages);
+    for (int i = 0; i < 2; ++i) {
+        options_[i]->setObjectName(ui::controlName(QStringLiteral("SSOption1"), i));
+        options_[i]->setFont(ui::palette::labelFont());
+        ui::placeTwips(options_[i], 100, 80 + i * 340, 1300, 320);
+    }
+    options_[0]->setChecked(true);
+
+    auto* panelHint = new ui::HintLabel(QStringLiteral("Label4_0"), panel_);
+    const char* const roles[3] = {"quitter", "imprimer", "filtre"};
+    const char* const hints[3] = {" Quitter ", " Imprimer ", " Autre choix "};
+    const std::function<void()> actions[3] = {[this] { unload(); }, [this] { cmdImprimer(); },
+                                              [this] { cmdAutreChoix(); }};
+    for (int i = 0; i < 3; ++i)
+        command(panel_, ui::controlName(QStringLiteral("Image2"), i), roles[i], panelHint, QString::fromUtf8(hints[i]),
+                kWidth - 2300 + i * 700, 250, actions[i]);
+    ui::installHoverReset(panel_);
+
+    // The choice frame over the middle of the window.
+    frame_ = new ui::Panel3D(QStringLiteral("SSFrame1"), this);
+    ui::setColors(frame_, Qt::black, ui::palette::lightOrange);
+    ui::placeTwips(frame_, 2300, 1800, 6600, 3300);
+    titleLabel(frame_, QStringLiteral("Label3_3"), subscriber ? QStringLiteral("Abonné ciblé :") : QStringLiteral("Livre ciblé :"),
+               240, 150, 4000, 400)
+        ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label(frame_, QStringLiteral("Label1_0"), subscriber ? QStringLiteral("Carte") : QStringLiteral("Cote"), 240, 800, 1000);
+    box_ = new ui::TextBox(QStringLiteral("Text1"), frame_);
+    box_->setFont(ui::palette::textFont());
+    ui::placeTwips(box_, 1300, 770, 1600, 360);
+    connect(box_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        statement_.setTyped(t);
+        showNames();
+    });
+    connect(box_, &QLineEdit::returnPressed, this, [this] { cmdChercher(); });
+    if (subscriber) {
+        // The card is also looked up when the box is left holding text.
+        connect(box_, &QLineEdit::editingFinished, this, [this] {
+            if (!box_->hasFocus() && !box_->text().trimmed().isEmpty() && statement_.firstName().isEmpty() &&
+                statement_.secondName().isEmpty())
+                cmdChercher();
+        });
+    }
+    label(frame_, QStringLiteral("Label2_0"), subscriber ? QStringLiteral("Nom") : QStringLiteral("Titre"), 240, 1350, 1000);
+    found_[0] = shown(frame_, QStringLiteral("Label3_0"), 1300, 1350, 5000);
+    label(frame_, subscriber ? QStringLiteral("Label2_1") : QStringLiteral("Label3_1"),
+          subscriber ? QStringLiteral("Prénom") : QStringLiteral("Auteur"), 240, 1800, 1000);
+    found_[1] = shown(frame_, subscriber ? QStringLiteral("Label3_1") : QStringLiteral("Label3_2"), 1300, 1800, 5000);
+
+    auto* frameHint = new ui::HintLabel(QStringLiteral("Label4_1"), frame_);
+    const bool blanks = subscriber;  // the title's frame names its commands without blanks
+    auto hintText = [blanks](const char* t) {
+        const QString s = QString::fromUtf8(t);
+        return blanks ? u' ' + s + u' ' : s;
+    };
+    command(frame_, QStringLiteral("Image1_0"), "valider", frameHint, hintText("Afficher"), 3000, 2400,
+            [this] { cmdAfficher(); });
+    command(frame_, QStringLiteral("Image1_1"), "fermer", frameHint, hintText("Quitter"), 3800, 2400,
+            [this] { cmdFermerCadre(); });
+    auto* look = command(frame_, QStringLiteral("Image1_2"), "rechercher", nullptr, QString(), 3000, 730,
+                         [this] { cmdChercher(); });
+    ui::placeTwips(look, 3000, 730, 450, 450);
+    command(frame_, QStringLiteral("Image1_3"), "dossier", frameHint, hintText("Recherche"), 3600, 700,
+            [this] { cmdChoisir(); });
+    ui::installHoverReset(frame_);
+    ui::installHoverReset(this);
+}
+
+void LoanStatementWindow::load()
+{
+    statement_.load();
+    showRows();
+    frame_->raise();
+    frame_->show();
+    panel_->setEnabled(true);
+}
+
+void LoanStatementWindow::showNames()
+{
+    found_[0]->setText(statement_.firstName());
+    found_[1]->setText(statement_.secondName());
+}
+
+void LoanStatementWindow::showRows()
+{
+    std::vector<ui::GridRecord> records;
+    records.reserve(statement_.rows().size());
+    for (const StatementRow& r : statement_.rows())
+        records.push_back({QStringList(r.cells.begin(), r.cells.end()), std::nullopt});
+    grid_->fillRecords(std::move(records));
+    listed_[0]->setText(statement_.listedFirst());
+    if (listed_[1])
+        listed_[1]->setText(statement_.listedSecond());
+}
+
+void LoanStatementWindow::cmdChercher()
+{
+    statement_.setTyped(box_->text());
+    statement_.lookUp();
+    showNames();
+}
+
+void LoanStatementWindow::cmdChoisir()
+{
+    if (statement_.choose(this)) {
+        box_->setText(statement_.typed());
+        showNames();
+    }
+}
+
+void LoanStatementWindow::cmdAfficher()
+{
+    const bool listed = statement_.list();
+    showRows();
+    if (listed)
+        cmdFermerCadre();
+}
+
+void LoanStatementWindow::cmdFermerCadre()
+{
+    frame_->hide();
+    panel_->setEnabled(true);
+}
+
+void LoanStatementWindow::cmdAutreChoix()
+{
+    frame_->raise();
+    frame_->show();
+    panel_->setEnabled(false);
+}
+
+void LoanStatementWindow::cmdImprimer()
+{
+    statement_.print(options_[0]->isChecked(), report::Destination::Preview, QString(), this);
+}
+
+}  // namespace lib::stats

@@ -1,0 +1,69 @@
+#include "library/stats/report_rows.h"
+
+#include "common/entry.h"
+#include "common/globals.h"
+#include "common/text_format.h"
+
+namespace lib::stats {
+
+QString countCell(qint64 n)
+{
+    return n > 0 ? u' ' + QString::number(n) : QString();
+}
+
+QString plainCount(qint64 n)
+{
+    return n > 0 ? QString::number(n) : QString();
+}
+
+QString ratioText(qint64 part, qint64 whole)
+{
+    if (whole <= 0)
+        return QString();
+    return textfmt::format(double(part) / double(whole) * 100.0, QStringLiteral("##.00"));
+}
+
+double cellValue(const QString& cell)
+{
+    return textfmt::val(cell);
+}
+
+void writeTempon3(db::Database& base, const std::vector<ScratchRow>& rows)
+{
+    db::Transaction t(globals::Espace_Travail);
+    base.execute(QStringLiteral("Delete * from tempon3"));
+    for (const ScratchRow& r : rows) {
+        QString fields = QStringLiteral("M1");
+        QString marks = QStringLiteral("?");
+        QVariantList params{r.label.left(kLabelWidth)};
+        for (size_t i = 0; i < r.numbers.size() && i < 8; ++i) {
+            fields += QStringLiteral(", M%1").arg(i + 2);
+            marks += QStringLiteral(", ?");
+            params << r.numbers[i];
+        }
+        base.execute(QStringLiteral("insert into tempon3 (%1) values (%2)").arg(fields, marks), params);
+    }
+    t.commit();
+}
+
+qint64 countOf(const QString& sql, const QVariantList& params)
+{
+    db::Recordset rs = globals::Base_Principale.openRecordset(sql, db::RecordsetType::Snapshot, params);
+    const qint64 n = rs.eof() ? 0 : rs.field(0).toLongLong();
+    rs.close();
+    return n;
+}
+
+std::optional<QVariant> typedDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 10 || common::Controle_Date(t) != 0)
+        return std::nullopt;
+    try {
+        return db::dateParam(t);
+    } catch (const db::Error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace lib::stats

@@ -1,0 +1,66 @@
+#include "library/stats/window_parts.h"
+
+namespace lib::stats {
+
+ui::Grid* makeGrid(QWidget* parent, const std::vector<ColumnLook>& columns, int left, int top, int height)
+{
+    auto* grid = new ui::Grid(QStringLiteral("Grid1"), int(columns.size()), parent);
+    int width = 0;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        grid->setColumnWidthTwips(int(c), columns[c].widthTwips);
+        if (columns[c].centred)
+            grid->setColumnAlignment(int(c), Qt::AlignCenter);
+        width += columns[c].widthTwips;
+    }
+    grid->setBackground(ui::palette::lightYellow);
+    grid->setFont(ui::palette::textFont());
+    // Room for the vertical scroll bar beside the columns.
+    ui::placeTwips(grid, left, top, width + 360, height);
+    return grid;
+}
+
+QLabel* headingOver(QWidget* parent, const QString& name, const QString& caption, const std::vector<ColumnLook>& columns,
+                    int gridLeft, int top, int first, int last, int height)
+{
+    int left = gridLeft + 30, width = 0;
+    for (int c = 0; c < first; ++c)
+        left += columns[size_t(c)].widthTwips;
+    for (int c = first; c <= last; ++c)
+        width += columns[size_t(c)].widthTwips;
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(ui::palette::labelFont());
+    label->setFrameShape(QFrame::Box);
+    ui::setColors(label, Qt::black, ui::palette::lightCyan);
+    label->setAutoFillBackground(true);
+    ui::placeTwips(label, left, top, width, height);
+    return label;
+}
+
+ui::PictureCommand* command(QWidget* parent, const QString& name, const char* role, ui::HintLabel* hint,
+                            const QString& hintText, int left, int top, std::function<void()> action)
+{
+    auto* c = new ui::PictureCommand(name, QString(), parent);
+    c->setPicture(QString::fromLatin1(role), 32);
+    if (hint)
+        c->setHint(hint, hintText);
+    c->setAction(std::move(action));
+    ui::placeTwips(c, left, top, 600, 600);
+    return c;
+}
+
+QLabel* titleLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(ui::palette::largeFont());
+    ui::setColors(label, ui::palette::darkRed);
+    ui::placeTwips(label, left, top, width, height);
+    return label;
+}
+
+}  // namespace lib::stats

@@ -1,0 +1,32 @@
+// The pieces the statistics windows build alike: a grid with its designed column widths and
+// alignments, the heading labels standing over its columns, and picture commands with a hint.
+#pragma once
+
+#include "platform/ui/ui.h"
+
+#include <QLabel>
+#include <functional>
+#include <vector>
+
+namespace lib::stats {
+
+struct ColumnLook {
+    int widthTwips;
+    bool centred;
+};
+
+// A grid of the columns at (left, top), `rows` high, on a light yellow ground.
+ui::Grid* makeGrid(QWidget* parent, const std::vector<ColumnLook>& columns, int left, int top, int height);
+
+// One heading label over the columns from `first` to `last` of a grid placed at `gridLeft`.
+QLabel* headingOver(QWidget* parent, const QString& name, const QString& caption, const std::vector<ColumnLook>& columns,
+                    int gridLeft, int top, int first, int last, int height = 330);
+
+// A picture command (role of the picture set) with its hint and action.
+ui::PictureCommand* command(QWidget* parent, const QString& name, const char* role, ui::HintLabel* hint,
+                            const QString& hintText, int left, int top, std::function<void()> action);
+
+// A bold label in dark red on the panel, centred.
+QLabel* titleLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height);
+
+}  // namespace lib::stats
