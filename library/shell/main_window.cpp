@@ -292,7 +292,7 @@ void Form1::bascule_1()
         const Qt::LayoutDirection direction = arabe ? Qt::RightToLeft : Qt::LeftToRight;
         menuBar()->setLayoutDirection(direction);
         for (QMenu* menu : std::as_const(menus_))
-            menu->setLayoutDirection(direction);
+            ui::setMenuDirection(menu, direction);
         ui::useQtLanguage(arabe);
         for (const Icon& ic : kIcons)
             icons_[ic.index]->setHint(hint_, arabe ? QString::fromUtf8(ic.tipA)

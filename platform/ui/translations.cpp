@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QTranslator>
 
 #include <memory>
@@ -39,6 +43,38 @@ bool useQtLanguage(bool arabic)
     QCoreApplication::installTranslator(translator.get());
     installed() = std::move(translator);
     return true;
+}
+
+namespace {
+// The desktop style draws a menu's captions with the painter's direction, which is the
+// application's: this one gives the painter the menu's own.
+class MenuStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element != CE_MenuItem || !painter || !option) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const Qt::LayoutDirection before = painter->layoutDirection();
+        painter->setLayoutDirection(option->direction);
+        QProxyStyle::drawControl(element, option, painter, widget);
+        painter->setLayoutDirection(before);
+    }
+};
+}  // namespace
+
+void setMenuDirection(QMenu* menu, Qt::LayoutDirection direction)
+{
+    static MenuStyle* style = nullptr;
+    if (!style && QCoreApplication::instance()) {
+        style = new MenuStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    if (style && menu->style() != style)
+        menu->setStyle(style);
+    menu->setLayoutDirection(direction);
 }
 
 Qt::LayoutDirection qtDialogDirection() { return arabicInForce() ? Qt::RightToLeft : Qt::LeftToRight; }

@@ -17,3 +17,14 @@ bool useQtLanguage(bool arabic);
 Qt::LayoutDirection qtDialogDirection();
 
 }  // namespace ui
+
+class QMenu;
+
+namespace ui {
+
+// Lays a menu out in a direction: items, check marks and submenu arrows mirrored, and the
+// captions aligned to the side they start from (the desktop style draws them left-aligned in
+// a left-to-right application otherwise).
+void setMenuDirection(QMenu* menu, Qt::LayoutDirection direction);
+
+}  // namespace ui
