@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace report {
@@ -128,7 +130,10 @@ void PreviewWindow::saveAsPdf() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.selectFile(QFileInfo(document_.title).completeBaseName() + QStringLiteral(".pdf"));
     dialog.setLayoutDirection(ui::qtDialogDirection());
-    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 460)));  // room for the date column
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 460)));
+    // The detail list's last column (the date of change) takes the room left, not a fixed cut.
+    if (auto* details = dialog.findChild<QTreeView*>())
+        details->header()->setStretchLastSection(true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     QString path = dialog.selectedFiles().constFirst();
     if (path.isEmpty()) return;
