@@ -410,10 +410,17 @@ bool importArchive(const QString& archiveFolder)
     // The imported ParaPerm decides the fiscal year from now on.
     if (!common::Ouvre_Base_Invent()) return false;
     readFiscalYear();
-    common::Ouvre_Base_Exercice();
+    // The files are in place whatever happens now; a yearly file that does not open is said
+    // with the result, and the permanent inventory's entries refuse until it is repaired.
+    const bool yearlyOpen = common::Ouvre_Base_Exercice();
     if (afterImportHook()) afterImportHook()();
     wait.release();
-    if (plan.leftOut.isEmpty())
+    if (!yearlyOpen)
+        ui::message(QStringLiteral("Importation terminée\nFichiers importés :\n") + plan.names.join(QLatin1Char('\n')) +
+                        QStringLiteral("\n\nLa base de l'exercice ") + QString::number(globals::Annee_Exercice) +
+                        QStringLiteral(" n'a pas pu être ouverte : réparer la base ou choisir un autre exercice."),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
+    else if (plan.leftOut.isEmpty())
         ui::message(QStringLiteral("Importation terminée avec succés\n") + plan.names.join(QLatin1Char('\n')),
                     ui::Buttons::Ok, ui::Icon::Information, kTarvel);
     else

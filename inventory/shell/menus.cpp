@@ -12,6 +12,7 @@ bool featureReady(Feature feature)
     case Feature::ReferenceLists: return true;
     case Feature::GeneralRegister: return true;
     case Feature::GeneralReports: return true;
+    case Feature::StockMovements: return true;
     case Feature::PermanentInventory: return false;
     case Feature::Suppliers: return true;
     case Feature::Purchasing: return true;
@@ -78,8 +79,8 @@ const std::vector<MenuEntry>& menuEntries()
         {"mnu_annuleclotore", "mnu_exerc", "Annuler dernière clôture", "إلغـاء غلق السنة", F::PermanentInventory, false, Yearly},
         {"mnuvoir", "mnu_exerc", "Voir un autre exercice", "مـعاينة سـنة اخـرى", F::PermanentInventory},
         {"mnu_trai3", "mnu_permanent", "-", "-", F::Shell},
-        {"mnu_entree_produit", "mnu_permanent", "&Entrée des produits", "دخول الـمواد", F::PermanentInventory, false, Yearly},
-        {"mnu_sorties_produits", "mnu_permanent", "&Sortie des produits", "خروج المواد", F::PermanentInventory, false, Yearly},
+        {"mnu_entree_produit", "mnu_permanent", "&Entrée des produits", "دخول الـمواد", F::StockMovements, false, Yearly},
+        {"mnu_sorties_produits", "mnu_permanent", "&Sortie des produits", "خروج المواد", F::StockMovements, false, Yearly},
         {"mnu_BC2", "mnu_permanent", "Bons de C. / Factures", "وصـول  الـطـلـب / فـاتــورات", F::Purchasing},
         {"mnu_per", "mnu_permanent", "-", "-", F::Shell},
         {"mnu_edition_per", "mnu_permanent", "E&ditions", "طباعة", F::Shell, false, false, Sub},

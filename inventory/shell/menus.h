@@ -14,7 +14,8 @@ enum class Feature {
     ReferenceLists,      // code lists of both inventories
     GeneralRegister,     // item register, written-off items
     GeneralReports,      // inventories by assignment/article/section, period, prints
-    PermanentInventory,  // entries, exits, stock, journal, fiscal years
+    StockMovements,      // entries and exits of consumables
+    PermanentInventory,  // stock, journal, fiscal years
     Suppliers,
     Purchasing,
     ArchivesAndInfo,     // archive, import, repair, information screens

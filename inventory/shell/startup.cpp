@@ -18,6 +18,7 @@
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -72,8 +73,9 @@ QString yearlyPath(int year)
     return os::join(os::programFolder(), QStringLiteral("\\Perm") + QString::number(year) + QStringLiteral(".MDB"));
 }
 
-// Step 13: the fiscal year from ParaPerm, asking for the first one on a first start.
-bool Lit_Exercice(const StartupHooks& hooks)
+// Step 13: the fiscal year from ParaPerm, asking for the first one on a first start (then
+// `firstYear` is set).
+bool Lit_Exercice(const StartupHooks& hooks, bool& firstYear)
 {
     using namespace globals;
     Texte_Sql = QStringLiteral("select * from ParaPerm");
@@ -82,6 +84,7 @@ bool Lit_Exercice(const StartupHooks& hooks)
         ui::message(QStringLiteral("Initialiser Exercice pour Inventaire Permanent"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Attention"));
         if (!hooks.initialYear || !hooks.initialYear())
             return false;
+        firstYear = true;
         if (!Rs_ParaPerm.isOpen())
             Rs_ParaPerm = Base_Principale.openRecordset(Texte_Sql);
         Rs_ParaPerm.requery();
@@ -99,6 +102,53 @@ bool Lit_Exercice(const StartupHooks& hooks)
                                 QString::number(kDerniereAnnee) + QStringLiteral(" :") +
                                 textfmt::str(int(Exercice_Initial)), ui::Buttons::Ok, ui::Icon::Exclamation, kTitle);
     return true;
+}
+
+// The yearly file made from the main database as it stands: every table as it is, but no
+// movement. The main database's Permanent rows are purchases of durable items keyed on
+// designat; in a yearly file they would count as stock of whichever product has that key.
+bool makeYearlyFromMain(const QString& target)
+{
+    using namespace globals;
+    common::Ferme_Base_Invent();
+    bool made = os::copyFile(Chemin_Base, target);
+    if (made) {
+        try {
+            db::Database yearly = Espace_Travail.openDatabase(target);
+            yearly.execute(QStringLiteral("Delete * from Permanent"));
+            yearly.close();
+        } catch (const db::Error& e) {
+            reportError(db::errorText(e.number(), e.description()));
+            QFile::remove(target);
+            made = false;
+        }
+    }
+    return made;
+}
+
+enum class MissingYearly { Made, Restored, WithoutIt };
+
+// A missing yearly file at a later start is never made anew without a word: it held the
+// year's movements. The user takes its backup back, or makes it anew from the main database,
+// or goes on without the permanent inventory.
+MissingYearly offerMissingYearly(const QString& target, const QString& archives)
+{
+    const QString name = QFileInfo(target).fileName();
+    const QStringList tables = common::requiredTablesYearly();
+    if (!common::lastGoodBackup(archives, name, tables).isEmpty())
+        return common::offerBackupForMissing(target, archives, name, tables,
+                                             QStringLiteral("la créer d'après la base principale, sans mouvement"), kTitle)
+                   ? MissingYearly::Restored
+                   : MissingYearly::Made;
+    const QString text = QStringLiteral("La base ") + name + QStringLiteral(" de l'exercice ") +
+                         QString::number(globals::Annee_Exercice) +
+                         QStringLiteral(" est absente du dossier du programme et ARCHIVES n'en a aucune sauvegarde.\n"
+                                        "Les mouvements de l'exercice ne peuvent être retrouvés.\n\n"
+                                        "Oui : la créer d'après la base principale, sans mouvement\n"
+                                        "Non : continuer sans l'inventaire permanent");
+    return ui::message(text, ui::Buttons::YesNoDefaultNo, ui::Icon::Exclamation, kTitle) == ui::Answer::Yes
+               ? MissingYearly::Made
+               : MissingYearly::WithoutIt;
 }
 
 // The databases of the program folder, with what a copy of each must hold to be put back in
@@ -185,30 +235,39 @@ StartupResult runStartup(const StartupHooks& hooks)
     if (!common::Ouvre_Base_Invent())
         return StartupResult::Ended;
     // 13.
+    bool firstYear = false;
     try {
-        if (!Lit_Exercice(hooks))
+        if (!Lit_Exercice(hooks, firstYear))
             return ended();
     } catch (const db::Error& e) {
         reportError(db::errorText(e.number(), e.description()));
         return ended();
     }
-    // 14. a missing yearly database is the main database as it stands
+    // 14. a missing yearly database: made from the main database without a word only on the
+    // start that asked for the first year; otherwise the user decides.
     Chemin_Base_Exercice = yearlyPath(Annee_Exercice);
-    if (!common::Fichier_Existe(Chemin_Base_Exercice) &&
-        !common::offerBackupForMissing(os::resolve(Chemin_Base_Exercice), archives,
-                                       QFileInfo(Chemin_Base_Exercice).fileName(), common::requiredTablesYearly(),
-                                       QStringLiteral("la créer d'après la base principale"), kTitle)) {
-        common::Ferme_Base_Invent();
-        const bool copied = os::copyFile(Chemin_Base, os::resolve(Chemin_Base_Exercice));
-        if (!common::Ouvre_Base_Invent())
-            return StartupResult::Ended;
-        if (!copied)
-            reportError(QStringLiteral("La base de l'exercice ne peut être créée : ") +
-                        QFileInfo(Chemin_Base_Exercice).fileName());
+    bool openYearly = true;
+    if (!common::Fichier_Existe(Chemin_Base_Exercice)) {
+        const QString target = os::resolve(Chemin_Base_Exercice);
+        const MissingYearly road = firstYear ? MissingYearly::Made : offerMissingYearly(target, archives);
+        if (road == MissingYearly::Made) {
+            const bool made = makeYearlyFromMain(target);
+            if (!common::Ouvre_Base_Invent())
+                return StartupResult::Ended;
+            if (!made) {
+                reportError(QStringLiteral("La base de l'exercice ne peut être créée : ") +
+                            QFileInfo(Chemin_Base_Exercice).fileName());
+                openYearly = false;
+            }
+        } else if (road == MissingYearly::WithoutIt) {
+            openYearly = false;
+        }
     }
     Chemin_Base_Exercice = os::resolve(Chemin_Base_Exercice);
-    // 16. (a yearly database that cannot be opened is reported; its menus then refuse)
-    common::Ouvre_Base_Exercice();
+    // 16. A yearly database that cannot be opened (or that the user went on without) stays
+    // closed: the permanent inventory's entries then refuse.
+    if (openYearly)
+        common::Ouvre_Base_Exercice();  // a failure is reported there and leaves it closed
     Dernier_Exercice = 1;
     // 17.
     if (!os::folderExists(archives) && !os::makeFolder(archives))

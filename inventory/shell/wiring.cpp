@@ -6,6 +6,7 @@
 #include "inventory/reports/reports.h"
 #include "inventory/shell/actions.h"
 #include "inventory/shell/repair.h"
+#include "inventory/stock/stock.h"
 #include "inventory/suppliers/suppliers.h"
 
 #include <QApplication>
@@ -46,6 +47,9 @@ void installProgramWindows()
                    [] { suppliers::showRegister(suppliers::Book::General, QApplication::activeWindow()); });
     registerWindow(QStringLiteral("Fournisseurs_Perm"),
                    [] { suppliers::showRegister(suppliers::Book::Permanent, QApplication::activeWindow()); });
+
+    registerWindow(QStringLiteral("perma"), [] { stock::showEntries(QApplication::activeWindow()); });
+    registerWindow(QStringLiteral("sort_perma"), [] { stock::showExits(QApplication::activeWindow()); });
 
     installMaintenanceWindows();
 }

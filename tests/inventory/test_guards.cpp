@@ -141,7 +141,7 @@ TEST_F(Guards, EntriesOfLaterFeaturesAreInert)
         const char* window;
         int shown;
     } cases[] = {{"mnu_mobilier", "lignes", 1},           {"mnu_etats", "Etats", 1},
-                 {"PFournisseurs", "Fournisseurs_Perm", 0}, {"mnu_sorties_produits", "sort_perma", 0},
+                 {"PFournisseurs", "Fournisseurs_Perm", 1}, {"mnu_fiche_stock", "fich_stock", 0},
                  {"mnu_origine", "Origine", 1}};
     for (const auto& c : cases) {
         int shown = 0;
@@ -151,6 +151,32 @@ TEST_F(Guards, EntriesOfLaterFeaturesAreInert)
         EXPECT_EQ(shown, c.shown) << c.entry;
         shell::registerWindow(c.window, {});
     }
+}
+
+// The entries and exits of consumables have landed: their menu entries and icons 8 and 9 open
+// them once the yearly file holds a product; the rest of the permanent inventory stays inert.
+TEST_F(Guards, EntriesAndExitsOfConsumablesOpen)
+{
+    int entries = 0, exits = 0;
+    shell::registerWindow("perma", [&] { ++entries; });
+    shell::registerWindow("sort_perma", [&] { ++exits; });
+    shell::MenuActions actions;
+    actions.run("mnu_sorties_produits");
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(messages->last().text, "Initialisation des produits omise");
+    globals::Base_Exercice.execute("insert into desi_per (desi) values ('Craie')");
+    actions.run("mnu_entree_produit");
+    actions.runIcon(8);
+    actions.run("mnu_sorties_produits");
+    actions.runIcon(9);
+    EXPECT_EQ(entries, 2);
+    EXPECT_EQ(exits, 2);
+    EXPECT_TRUE(shell::iconAvailable(8));
+    EXPECT_TRUE(shell::iconAvailable(9));
+    for (const char* later : {"mnu_fiche_stock", "mnu_recap_periodique", "mnu_cloture", "mnu_annuleclotore", "mnuvoir"})
+        EXPECT_FALSE(shell::entryAvailable(later)) << later;
+    shell::registerWindow("perma", {});
+    shell::registerWindow("sort_perma", {});
 }
 
 // ---- the level-2 prompt

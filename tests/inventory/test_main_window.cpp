@@ -176,8 +176,8 @@ TEST_F(MainWindow, StubIconsAndEntriesAreDisabled)
 {
     shell::Form1 w;
     // 0 language, 1 register, 2 library, 3 quit, 6 and 10 orders and invoices, 7 inventory by
-    // assignment; not yet the suppliers (4, 5), purchases (8) and exits (9).
-    const bool icons[11] = {true, true, true, true, false, false, true, true, false, false, true};
+    // assignment, 4 and 5 the suppliers, 8 and 9 entries and exits of consumables.
+    const bool icons[11] = {true, true, true, true, true, true, true, true, true, true, true};
     for (int i = 0; i <= 10; ++i)
         EXPECT_EQ(w.icon(i)->isEnabled(), icons[i]) << i;
     const struct {
@@ -185,8 +185,8 @@ TEST_F(MainWindow, StubIconsAndEntriesAreDisabled)
         bool enabled;
     } entries[] = {{"mnu_mobilier", true},       {"mnu_sortie_mobil", true},  {"mnu_designation", true},
                    {"Arch_1", true},             {"mnu_BC", true},            {"mnu_invent_salle", true},
-                   {"mnu_fournisseurs", false},  {"mnu_entree_produit", false}, {"mnu_fiche_stock", false},
-                   {"PFournisseurs", false}};
+                   {"mnu_fournisseurs", true},  {"mnu_entree_produit", true}, {"mnu_fiche_stock", false},
+                   {"PFournisseurs", true},      {"mnu_sorties_produits", true}, {"mnuvoir", false}};
     for (const auto& e : entries)
         EXPECT_EQ(w.action(e.entry)->isEnabled(), e.enabled) << e.entry;
 }

@@ -3,6 +3,7 @@
 
 #include "common/backup_copy.h"
 #include "common/replace_files.h"
+#include "inventory/shell/guards.h"
 #include "inventory/shell/school_year.h"
 
 #include <QDate>
@@ -57,6 +58,28 @@ struct StartupCase {
 
 class StartupPaths : public ShellTest, public ::testing::WithParamInterface<StartupCase> {};
 
+// A purchase of a durable item in the main database's Permanent.
+void insertPurchase(const QString& file)
+{
+    db::Workspace ws = db::Workspace::local();
+    db::Database d = ws.openDatabase(file);
+    d.execute("insert into Permanent ([date], designation, Qte, Prix, E_S, Suppr) values (?, 1, 3, 100, True, False)",
+              {db::dateParam("02/09/2022")});
+    d.close();
+    ws.close();
+}
+int rowsOf(const QString& file, const QString& table)
+{
+    db::Workspace ws = db::Workspace::local();
+    db::Database d = ws.openDatabase(file, true);
+    db::Recordset rs = d.openRecordset("select count(*) as n from " + table);
+    const int n = rs.field(0).toInt();
+    rs.close();
+    d.close();
+    ws.close();
+    return n;
+}
+
 // An earlier run that left a main database of its own and the first fiscal year.
 void earlierRun(ShellTest& t, int year)
 {
@@ -84,6 +107,8 @@ const StartupCase kCases[] = {
          EXPECT_EQ(globals::Langue_Courante, -1);
          EXPECT_EQ(t.prompts, 0);
          EXPECT_EQ(t.ends, 0);
+         // The first year's file is made without a question.
+         EXPECT_FALSE(t.hasMessage("absente"));
      }},
     {"MissingWorkgroup", [] { Delivery d; d.workgroup = false; return d; }(), nullptr, {}, StartupResult::Ended,
      "Un fichier system est absent",
@@ -116,12 +141,16 @@ const StartupCase kCases[] = {
     {"StoredSchoolYearKept", Delivery(),
      [](ShellTest& t) { writeBytes(t.path("Annee_Scolaire.INI"), QByteArray("\xE8\x07\x00\x00", 4)); }, {},
      StartupResult::Ready, "", [](ShellTest&) { EXPECT_EQ(globals::Annee_Scolaire, 2024); }},
-    {"MissingYearlyDatabase", Delivery(),
+    // At a later start a missing yearly file is never made anew without a word: with no backup
+    // the user chooses to make it from the main database (without its movements)...
+    {"MissingYearlyDatabaseMadeAnewOnRequest", Delivery(),
      [](ShellTest& t) {
          earlierRun(t, 2023);
          markDatabase(t.path("invent.mdb"), "principale");
+         insertPurchase(t.path("invent.mdb"));
+         t.messages->script(ui::Answer::Yes);
      },
-     {}, StartupResult::Ready, "",
+     {}, StartupResult::Ready, "La base Perm2023.MDB de l'exercice 2023 est absente du dossier du programme",
      [](ShellTest& t) {
          EXPECT_EQ(t.initialYearAsked, 0);
          EXPECT_EQ(globals::Annee_Exercice, 2023);
@@ -129,6 +158,37 @@ const StartupCase kCases[] = {
          EXPECT_TRUE(globals::Base_Exercice.isOpen());
          globals::Base_Exercice.close();
          EXPECT_EQ(markOf(t.path(yearly(2023))), "principale");  // a copy of the main database
+         EXPECT_EQ(rowsOf(t.path(yearly(2023)), "Permanent"), 0);  // without the durable purchases
+         EXPECT_EQ(rowsOf(t.path("invent.mdb"), "Permanent"), 1);
+     }},
+    // ... or goes on without the permanent inventory, whose entries then refuse.
+    {"MissingYearlyDatabaseLeftAside", Delivery(), [](ShellTest& t) { earlierRun(t, 2023); }, {}, StartupResult::Ready,
+     "Non : continuer sans l'inventaire permanent",
+     [](ShellTest& t) {
+         EXPECT_EQ(t.messages->last().buttons, ui::Buttons::YesNoDefaultNo);
+         EXPECT_FALSE(t.exists(yearly(2023)));
+         EXPECT_FALSE(globals::Base_Exercice.isOpen());
+         EXPECT_EQ(globals::Annee_Exercice, 2023);
+         const shell::GuardResult r = shell::guardFor("mnu_entree_produit");
+         ASSERT_TRUE(r.has_value());
+         EXPECT_TRUE(r->text.contains("Perm2023.MDB"));
+         EXPECT_EQ(t.ends, 0);
+     }},
+    // With a backup in ARCHIVES the user is offered it.
+    {"MissingYearlyDatabaseBackupTakenBack", Delivery(),
+     [](ShellTest& t) {
+         earlierRun(t, 2023);
+         QDir(t.programDir()).mkpath("ARCHIVES");
+         QFile::copy(t.path("invent.mdb"), t.path("ARCHIVES/" + yearly(2023)));
+         markDatabase(t.path("ARCHIVES/" + yearly(2023)), "sauvegarde");
+         t.messages->script(ui::Answer::Yes);
+     },
+     {}, StartupResult::Ready, "Oui : reprendre la dernière sauvegarde",
+     [](ShellTest& t) {
+         ASSERT_TRUE(t.exists(yearly(2023)));
+         EXPECT_TRUE(globals::Base_Exercice.isOpen());
+         globals::Base_Exercice.close();
+         EXPECT_EQ(markOf(t.path(yearly(2023))), "sauvegarde");
      }},
     {"InterruptedRepairCopyLeft", Delivery(),
      [](ShellTest& t) {
@@ -351,6 +411,10 @@ TEST_F(ShellTest, UnreadableYearlyDatabaseLeavesTheProgramRunning)
     ASSERT_EQ(start(), StartupResult::Ready);
     EXPECT_FALSE(globals::Base_Exercice.isOpen());
     EXPECT_EQ(ends, 0);
+    // Damaged, it is neither made anew nor replaced; the permanent inventory's entries refuse.
+    EXPECT_EQ(QFileInfo(path(yearly(2023))).size(), 32);
+    for (const char* entry : {"mnu_entree_produit", "mnu_sorties_produits"})
+        EXPECT_TRUE(shell::guardFor(entry).has_value()) << entry;
 }
 
 }  // namespace

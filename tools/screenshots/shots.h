@@ -46,5 +46,7 @@ void maintShots(Output& out);
 void purchasingShots(Output& out, const QString& templates);
 // `templates`: the folder of the report templates; the prints go into `folder` as PDF files.
 void suppliersShots(Output& out, const QString& templates, const QString& folder);
+// The same for the entries and exits of consumables, in a program folder of their own.
+void stockShots(Output& out, const QString& templates, const QString& folder);
 
 }  // namespace shots

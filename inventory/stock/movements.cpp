@@ -1,0 +1,436 @@
+#include "inventory/stock/movements.h"
+
+#include "common/entry.h"
+#include "common/globals.h"
+#include "common/invent_db.h"
+#include "common/text_format.h"
+#include "platform/db/db.h"
+#include "platform/ui/message.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <cfloat>
+#include <cmath>
+
+namespace stock {
+
+namespace {
+
+const QString kAttention = QStringLiteral("ATTENTION");
+constexpr qint64 kSmallIntMax = 32767;
+
+void refuse(const QString& text) { ui::message(text, ui::Buttons::Ok, ui::Icon::Critical, kAttention); }
+
+void reportError(const db::Error& e)
+{
+    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
+}
+
+db::Database& yearly() { return globals::Base_Exercice; }
+
+QString trimmedText(const db::Recordset& rs, const char* field) { return rs.text(field).trimmed(); }
+
+// The supplier line of the lists: the name, a blank and the locality.
+QString supplierLine(const db::Recordset& rs) { return rs.text("etab") + QLatin1Char(' ') + rs.text("prenom"); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- numbers typed
+
+std::optional<qint64> quantityOf(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0 || value > double(FLT_MAX))
+        return std::nullopt;
+    // A quantity three decimals cannot carry in 64 bits is no quantity either.
+    return textfmt::scaled(value, 3, textfmt::Rounding::HalfAwayFromZero);
+}
+
+std::optional<qint32> wholeNumberOf(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch())
+        return std::nullopt;
+    return qint32(t.toInt());
+}
+
+QDate typedDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 10 || common::Controle_Date(t) != 0)
+        return QDate();
+    return textfmt::dateFromText(t);
+}
+
+QString quantityText(qint64 thousandths) { return textfmt::str(double(thousandths) / 1000.0); }
+
+QString Product::stockText() const { return stock ? quantityText(*stock) : QStringLiteral(" "); }
+
+// ---------------------------------------------------------------- loading
+
+Movements::Movements(Kind kind) : kind_(kind) {}
+
+bool Movements::yearlyOpen() { return globals::Base_Exercice.isOpen(); }
+
+bool Movements::load()
+{
+    if (!yearlyOpen())
+        return false;
+    try {
+        loadFamilies();
+        chooseFamily(-1);
+        loadChoices();
+        loadRows();
+        return true;
+    } catch (const db::Error& e) {
+        reportError(e);
+        return false;
+    }
+}
+
+void Movements::loadFamilies()
+{
+    families_.clear();
+    families_.push_back({-1, QStringLiteral(" Ensemble")});
+    db::Recordset rs = yearly().openRecordset(QStringLiteral("select * from famille"), db::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        families_.push_back({rs.field("num").toLongLong(), QLatin1Char(' ') + trimmedText(rs, "fam")});
+}
+
+void Movements::chooseFamily(qint64 family)
+{
+    family_ = family;
+    products_.clear();
+    // Every product's stock in one pass: the sum of its rows.
+    QHash<qint64, double> sums;
+    {
+        db::Recordset rs = yearly().openRecordset(
+            QStringLiteral("select designation, sum(qte) AS C1 from permanent group by designation"),
+            db::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            if (!rs.field("C1").isNull())
+                sums.insert(rs.field("designation").toLongLong(), rs.field("C1").toDouble());
+    }
+    db::Recordset rs =
+        family < 0
+            ? yearly().openRecordset(QStringLiteral("select * from desi_per order by desi"), db::RecordsetType::Snapshot)
+            : yearly().openRecordset(QStringLiteral("select * from desi_per where famille = ? order by desi"),
+                                     db::RecordsetType::Snapshot, {family});
+    for (; !rs.eof(); rs.moveNext()) {
+        Product p;
+        p.key = rs.field("num").toLongLong();
+        p.name = rs.text("desi");
+        if (sums.contains(p.key))
+            p.stock = textfmt::thousandths(sums.value(p.key));
+        // An exit takes only what is in stock.
+        if (kind_ == Kind::Exit && !(p.stock && *p.stock > 0))
+            continue;
+        products_.push_back(p);
+    }
+    if (card.product && !product(*card.product))
+        card.product.reset();
+}
+
+void Movements::loadChoices()
+{
+    origins_.clear();
+    suppliers_.clear();
+    services_.clear();
+    if (kind_ == Kind::Entry) {
+        db::Recordset o = yearly().openRecordset(QStringLiteral("select * from origine"), db::RecordsetType::Snapshot);
+        for (; !o.eof(); o.moveNext())
+            origins_.push_back({o.field("num").toLongLong(), trimmedText(o, "Origine")});
+        db::Recordset f = yearly().openRecordset(QStringLiteral("select * from fournisseurs"), db::RecordsetType::Snapshot);
+        for (; !f.eof(); f.moveNext())
+            suppliers_.push_back({f.field("num").toLongLong(), supplierLine(f)});
+    } else {
+        const bool arabic = globals::Langue_Courante == 1;
+        db::Recordset a = yearly().openRecordset(QStringLiteral("select * from affect"), db::RecordsetType::Snapshot);
+        for (; !a.eof(); a.moveNext())
+            services_.push_back({a.field("num").toLongLong(), trimmedText(a, arabic ? "a_affectation" : "affectation")});
+    }
+    const auto keep = [](std::optional<qint64>& key, const std::vector<Choice>& list) {
+        if (!key)
+            return;
+        for (const Choice& c : list)
+            if (c.key == *key)
+                return;
+        key.reset();
+    };
+    keep(card.origin, origins_);
+    keep(card.supplier, suppliers_);
+    keep(card.service, services_);
+}
+
+void Movements::loadRows()
+{
+    const bool arabic = globals::Langue_Courante == 1;
+    rows_.clear();
+    // Names by key; a reference that finds nothing (an opening row's supplier -1, a deleted
+    // service) shows blank.
+    QHash<qint64, QString> products, others;
+    {
+        db::Recordset rs = yearly().openRecordset(QStringLiteral("select * from desi_per"), db::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            products.insert(rs.field("num").toLongLong(), rs.text(arabic ? "a_desi" : "desi"));
+    }
+    if (kind_ == Kind::Entry) {
+        db::Recordset rs = yearly().openRecordset(QStringLiteral("select * from fournisseurs"), db::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            others.insert(rs.field("num").toLongLong(), QLatin1Char(' ') + supplierLine(rs));
+    } else {
+        db::Recordset rs = yearly().openRecordset(QStringLiteral("select * from affect"), db::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            others.insert(rs.field("num").toLongLong(),
+                          QLatin1Char(' ') + rs.text(arabic ? "a_affectation" : "affectation"));
+    }
+    const QString sql = kind_ == Kind::Entry
+                            ? QStringLiteral("select * from permanent where E_S = True and suppr = False order by date,num")
+                            : QStringLiteral("select * from permanent where E_S = False and suppr = False order by date,num");
+    db::Recordset rs = yearly().openRecordset(sql, db::RecordsetType::Snapshot);
+    const auto lookup = [](const QHash<qint64, QString>& names, const QVariant& key) {
+        return key.isNull() ? QString() : names.value(key.toLongLong());
+    };
+    for (int position = 1; !rs.eof(); rs.moveNext(), ++position) {
+        Row row;
+        row.num = rs.field("Num").toLongLong();
+        const QVariant qte = rs.field("Qte");
+        const qint64 q = qte.isNull() ? 0 : textfmt::thousandths(qte.toDouble());
+        const QString date = rs.text("date");
+        const QVariant product = rs.field("designation");
+        if (kind_ == Kind::Entry) {
+            const QVariant prix = rs.field("Prix");
+            row.cells = {textfmt::str(position),
+                         date,
+                         lookup(products, product),
+                         lookup(others, rs.field("fournisseur")),
+                         q == 0 ? QString() : quantityText(q) + QLatin1Char(' '),
+                         prix.isNull() || prix.toDouble() == 0 ? QString()
+                                                               : textfmt::format(prix.toDouble(), QStringLiteral("######.00")) +
+                                                                     QLatin1Char(' '),
+                         rs.text("N_BC"),
+                         rs.text("N_facture")};
+        } else {
+            row.cells = {textfmt::str(position),
+                         date,
+                         (arabic ? QStringLiteral(" ") : QString()) + lookup(products, product),
+                         q == 0 ? QString() : quantityText(-q),
+                         lookup(others, rs.field("Service")),
+                         rs.text("N_bon_Sortie")};
+        }
+        rows_.push_back(std::move(row));
+    }
+    counter_ = int(rows_.size());
+}
+
+bool Movements::reloadLists()
+{
+    if (!yearlyOpen())
+        return false;
+    try {
+        loadFamilies();
+        bool known = false;
+        for (const Choice& f : families_)
+            known = known || f.key == family_;
+        chooseFamily(known ? family_ : -1);
+        loadChoices();
+        return true;
+    } catch (const db::Error& e) {
+        reportError(e);
+        return false;
+    }
+}
+
+const Product* Movements::product(qint64 key) const
+{
+    for (const Product& p : products_)
+        if (p.key == key)
+            return &p;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- the entry panel
+
+void Movements::startNew(const QDate& today)
+{
+    const QString invoice = card.invoice, order = card.purchaseOrder;
+    card = Card();
+    if (kind_ == Kind::Entry) {
+        card.invoice = invoice;
+        card.purchaseOrder = order;
+    }
+    if (!products_.empty())
+        card.product = products_.front().key;
+    if (!origins_.empty())
+        card.origin = origins_.front().key;
+    if (!suppliers_.empty())
+        card.supplier = suppliers_.front().key;
+    if (!services_.empty())
+        card.service = services_.front().key;
+    card.order = textfmt::str(counter_ + 1);
+    card.date = textfmt::dateText(today);
+}
+
+SaveOutcome Movements::check(Checked& out) const
+{
+    const bool entry = kind_ == Kind::Entry;
+    const auto blank = [](const QString& t) { return t.trimmed().isEmpty(); };
+    if (blank(card.order) || blank(card.date) || blank(card.quantity) || !card.product ||
+        (entry && (blank(card.price) || !card.origin || !card.supplier)) ||
+        (!entry && (blank(card.voucher) || !card.service))) {
+        refuse(QStringLiteral("Saisie incomplète"));
+        return SaveOutcome::Incomplete;
+    }
+    out.date = typedDate(card.date);
+    const std::optional<qint64> quantity = quantityOf(card.quantity);
+    bool correct = out.date.isValid() && quantity.has_value();
+    if (quantity)
+        out.quantity = *quantity;
+    if (entry) {
+        bool ok = false;
+        out.price = card.price.trimmed().toDouble(&ok);
+        correct = correct && ok && std::isfinite(out.price) && out.price >= 0;
+        // Left blank, the invoice and order numbers are 0.
+        const auto number = [&](const QString& text, qint32& into) {
+            if (blank(text))
+                into = 0;
+            else if (const auto n = wholeNumberOf(text))
+                into = *n;
+            else
+                correct = false;
+        };
+        number(card.invoice, out.invoice);
+        number(card.purchaseOrder, out.order);
+    } else {
+        const auto n = wholeNumberOf(card.voucher);
+        correct = correct && n.has_value();
+        out.voucher = n.value_or(0);
+    }
+    if (!correct) {
+        refuse(QStringLiteral("Saisie incorrecte"));
+        return SaveOutcome::Incorrect;
+    }
+    // The references are 16-bit columns: a key beyond them is never cut down to another's.
+    for (const std::optional<qint64>& key : {card.product, card.origin, card.supplier, card.service}) {
+        if (key && (*key > kSmallIntMax || *key < -kSmallIntMax - 1)) {
+            refuse(QStringLiteral("Référence trop grande pour la base de l'exercice (32 767 au plus) : ") +
+                   QString::number(*key));
+            return SaveOutcome::OutOfRange;
+        }
+    }
+    if (!entry) {
+        const Product* p = product(*card.product);
+        const qint64 inStock = p && p->stock ? *p->stock : 0;
+        if (out.quantity > inStock) {
+            refuse(QStringLiteral("Stock insuffisant ! ! !"));
+            return SaveOutcome::Insufficient;
+        }
+    }
+    return SaveOutcome::Saved;
+}
+
+SaveOutcome Movements::save()
+{
+    Checked in;
+    if (const SaveOutcome r = check(in); r != SaveOutcome::Saved)
+        return r;
+    try {
+        return write(in);
+    } catch (const db::Error& e) {
+        reportError(e);
+        return SaveOutcome::Failed;
+    }
+}
+
+SaveOutcome Movements::write(const Checked& in)
+{
+    const bool entry = kind_ == Kind::Entry;
+    // An exit reopens the yearly file before it writes.
+    if (!entry)
+        common::Reouvre_Base_Exercice();
+    db::Recordset rs = yearly().openRecordset(QStringLiteral("Permanent"), db::RecordsetType::Table);
+    rs.addNew();
+    const qint64 num = rs.field("Num").toLongLong();
+    rs.setField("date", in.date);
+    rs.setField("designation", *card.product);
+    rs.setField("Qte", double(entry ? in.quantity : -in.quantity) / 1000.0);
+    rs.setField("E_S", entry);
+    rs.setField("Suppr", false);
+    if (entry) {
+        rs.setField("Prix", in.price);
+        rs.setField("origine", *card.origin);
+        rs.setField("fournisseur", *card.supplier);
+        rs.setField("N_facture", in.invoice);
+        rs.setField("N_BC", in.order);
+    } else {
+        rs.setField("Service", *card.service);
+        rs.setField("N_bon_Sortie", in.voucher);
+    }
+    rs.update();
+    rs.close();
+
+    // The row as typed, numbered after the rows listed.
+    Row row;
+    row.num = num;
+    const QString order = textfmt::str(counter_ + 1);
+    const Product* p = product(*card.product);
+    const QString name = QLatin1Char(' ') + (p ? p->name.trimmed() : QString());
+    if (entry) {
+        QString supplier;
+        for (const Choice& c : suppliers_)
+            if (c.key == *card.supplier)
+                supplier = QLatin1Char(' ') + c.shown;
+        row.cells = {order,
+                     card.date.trimmed(),
+                     name,
+                     supplier,
+                     card.quantity.trimmed() + QLatin1Char(' '),
+                     card.price.trimmed() + QLatin1Char(' '),
+                     card.purchaseOrder.trimmed(),
+                     card.invoice.trimmed()};
+    } else {
+        QString service;
+        for (const Choice& c : services_)
+            if (c.key == *card.service)
+                service = QLatin1Char(' ') + c.shown;
+        row.cells = {order, card.date.trimmed(), name, card.quantity.trimmed(), service, card.voucher.trimmed()};
+    }
+    rows_.push_back(std::move(row));
+    ++counter_;
+    reloadProducts();
+    if (!entry) {
+        // The services are read again on the reopened file; the boxes start over.
+        loadChoices();
+        card = Card();
+        if (!products_.empty())
+            card.product = products_.front().key;
+        if (!services_.empty())
+            card.service = services_.front().key;
+    }
+    return SaveOutcome::Saved;
+}
+
+bool Movements::removeAt(int position)
+{
+    if (position < 0 || position >= int(rows_.size()))
+        return false;
+    if (ui::message(QStringLiteral("Confirmer supression de ligne N° ") + textfmt::str(position + 1),
+                    ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirmation")) != ui::Answer::Yes)
+        return false;
+    try {
+        yearly().execute(QStringLiteral("delete from Permanent where Num = ?"), {rows_[size_t(position)].num});
+        rows_.erase(rows_.begin() + position);
+        reloadProducts();
+        return true;
+    } catch (const db::Error& e) {
+        reportError(e);
+        return false;
+    }
+}
+
+QString Movements::firstDate() const { return rows_.empty() ? QString() : rows_.front().cells.value(1).trimmed(); }
+QString Movements::lastDate() const { return rows_.empty() ? QString() : rows_.back().cells.value(1).trimmed(); }
+
+}  // namespace stock

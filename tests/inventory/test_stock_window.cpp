@@ -1,0 +1,183 @@
+// The windows of the entries and exits of consumables, offscreen through their handlers.
+#include "test_stock_fixture.h"
+
+#include "inventory/shell/actions.h"
+#include "inventory/stock/movements_window.h"
+#include "inventory/stock/stock_prints.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QListWidget>
+#include <QToolButton>
+
+using stock::Kind;
+using stock::MovementsWindow;
+
+namespace {
+
+class StockWindow : public StockFixture {
+protected:
+    template <class T = ui::TextBox>
+    static T* child(QWidget& w, const char* name)
+    {
+        T* c = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+};
+
+TEST_F(StockWindow, RefusesToOpenOnAClosedYearlyDatabase)
+{
+    common::Ferme_Base_Exercice();
+    MovementsWindow w(Kind::Exit);
+    EXPECT_FALSE(w.load());
+    EXPECT_TRUE(messages->last().text.contains("Perm2025.MDB")) << messages->last().text.toStdString();
+    EXPECT_EQ(messages->last().title, "ATTENTION");
+}
+
+// A year without entries opens on a new entry; typed through the boxes, it is listed.
+TEST_F(StockWindow, FirstEntryTypedThroughTheBoxes)
+{
+    const qint64 product = addProduct("Craie");
+    addOrigin("Budget");
+    addSupplier("Papeterie du Centre");
+    MovementsWindow w(Kind::Entry);
+    ASSERT_TRUE(w.load());
+    EXPECT_FALSE(w.entryPanel()->isHidden());
+    EXPECT_EQ(child(w, "Text1_0")->text(), " 1");
+    EXPECT_EQ(child(w, "Text1_1")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(child<QLabel>(w, "Label5")->text(), "Craie");
+
+    child(w, "Text1_1")->setText("15/03/2025");
+    child(w, "Text1_2")->setText("12.5");
+    child(w, "Text1_3")->setText("40");
+    child(w, "Text1_4")->setText("2025017");
+    w.save();
+    EXPECT_EQ(messages->count(), 0) << messages->last().text.toStdString();
+    EXPECT_TRUE(w.entryPanel()->isHidden());
+    EXPECT_EQ(w.grid()->keyCount(), 1);
+    EXPECT_EQ(w.grid()->text(0, 2), " Craie");
+    EXPECT_EQ(w.grid()->text(0, 7), "2025017");
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(w.command(i)->isHidden()) << i;
+    EXPECT_DOUBLE_EQ(stockOf(product), 40);
+    EXPECT_EQ(child<QListWidget>(w, "List8")->item(0)->text(), " 40");
+}
+
+// Cancelling the first new exit of an empty year leaves "Nouveau" and "Quitter" only.
+TEST_F(StockWindow, EmptyYearOfExits)
+{
+    const qint64 product = addProduct("Craie");
+    addService("Administration");
+    addMovement(product, "02/01/2025", 3, true);
+    MovementsWindow w(Kind::Exit);
+    ASSERT_TRUE(w.load());
+    EXPECT_FALSE(w.entryPanel()->isHidden());
+    w.cancel();
+    EXPECT_FALSE(w.command(1)->isHidden());
+    EXPECT_FALSE(w.command(3)->isHidden());
+    EXPECT_TRUE(w.command(2)->isHidden());
+    EXPECT_TRUE(w.command(4)->isHidden());
+}
+
+// After the supplier register returns, the choices come back by their keys.
+TEST_F(StockWindow, AnnexListRestoresChoicesByKey)
+{
+    addProduct("Craie");
+    addOrigin("Budget");
+    const qint64 origin2 = addOrigin("Don");
+    const qint64 first = addSupplier("Alpha");
+    const qint64 second = addSupplier("Beta");
+    MovementsWindow w(Kind::Entry);
+    ASSERT_TRUE(w.load());
+    auto* origins = child<ui::KeyedCombo>(w, "Combo3");
+    auto* suppliers = child<ui::KeyedCombo>(w, "Combo6");
+    origins->selectKey(origin2);
+    suppliers->selectKey(second);
+    child(w, "Text1_3")->setText("7");
+    int shown = 0;
+    shell::registerWindow("Fournisseurs_Perm", [&] {
+        ++shown;
+        EXPECT_EQ(globals::Liste_Annexe, 1);
+        // The register deletes the first supplier and reopens the yearly file.
+        yearly().execute("delete from fournisseurs where num = ?", {first});
+        common::Reouvre_Base_Exercice();
+        addSupplier("Gamma");
+    });
+    w.openAnnexList(7);
+    shell::registerWindow("Fournisseurs_Perm", {});
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(globals::Liste_Annexe, 0);
+    EXPECT_EQ(suppliers->count(), 2);
+    EXPECT_EQ(suppliers->currentKey(), second);
+    EXPECT_EQ(origins->currentKey(), origin2);
+    EXPECT_EQ(child(w, "Text1_3")->text(), "7");
+    EXPECT_FALSE(w.entryPanel()->isHidden());
+}
+
+// An exit larger than the stock is refused and the panel keeps its input; the exact stock goes.
+TEST_F(StockWindow, ExitOfTheWholeStockThroughTheBoxes)
+{
+    const qint64 product = addProduct("Craie");
+    addService("Administration");
+    addMovement(product, "02/01/2025", 2.5, true);
+    MovementsWindow w(Kind::Exit);
+    ASSERT_TRUE(w.load());
+    child(w, "Text1_2")->setText("2.6");
+    child(w, "Text1_3")->setText("11");
+    w.save();
+    EXPECT_EQ(messages->last().text, "Stock insuffisant ! ! !");
+    EXPECT_FALSE(w.entryPanel()->isHidden());
+    EXPECT_EQ(child(w, "Text1_2")->text(), "2.6");
+    child(w, "Text1_2")->setText("2.5");
+    messages->clear();
+    w.save();
+    EXPECT_EQ(messages->count(), 0);
+    EXPECT_EQ(w.grid()->text(0, 3), "2.5");
+    EXPECT_EQ(child<QListWidget>(w, "List7")->count(), 0);
+    EXPECT_TRUE(child<QToolButton>(w, "SSCommand1_4")->isHidden());
+    EXPECT_DOUBLE_EQ(stockOf(product), 0);
+}
+
+// The print panel proposes the signatories of the file; the first click writes the defaults,
+// and an opening without a change writes nothing.
+TEST_F(StockWindow, PrintPanelAndSignatories)
+{
+    const qint64 product = addProduct("Craie");
+    addService("Administration");
+    addMovement(product, "02/01/2025", 5, true);
+    addMovement(product, "03/01/2025", 1, false, 1, 4);
+    addMovement(product, "09/01/2025", 1, false, 1, 4);
+    MovementsWindow w(Kind::Exit);
+    ASSERT_TRUE(w.load());
+    w.runCommand(4);
+    EXPECT_FALSE(w.printPanel()->isHidden());
+    EXPECT_TRUE(w.command(1)->isHidden());
+    EXPECT_EQ(child(w, "Text2_0")->text(), "03/01/2025");
+    EXPECT_EQ(child(w, "Text2_1")->text(), "09/01/2025");
+    EXPECT_EQ(child(w, "Text3_1")->text(), "Le Directeur");
+    EXPECT_EQ(child(w, "Text3_5")->text(), "Le Magasinier");
+    w.runPrintPicture(1);
+    EXPECT_TRUE(w.printPanel()->isHidden());
+    ASSERT_TRUE(QFile::exists(path("Dir_Data.TXT")));
+    QFile::remove(path("Dir_Data.TXT"));
+    w.runCommand(4);
+    w.runPrintPicture(2);
+    EXPECT_FALSE(QFile::exists(path("Dir_Data.TXT")));
+
+    // A name typed is written after the print that follows, even a refused one.
+    w.runCommand(4);
+    child(w, "Text3_2")->setText("M. Amrani");
+    w.runPrintPicture(3);  // no voucher number
+    EXPECT_EQ(messages->last().text, "N° du bon de sortie omis");
+    EXPECT_EQ(stock::readSignatories(stock::signatoriesPath())[1].trimmed(), "M. Amrani");
+    child(w, "Text3_0")->setText("4");
+    stock::PrintTarget pdf;
+    pdf.destination = report::Destination::Pdf;
+    pdf.outputPath = path("bon.pdf");
+    w.runPrintPicture(3, pdf);
+    EXPECT_TRUE(QFile::exists(path("bon.pdf")));
+    EXPECT_FALSE(w.printPanel()->isHidden());
+}
+
+}  // namespace
