@@ -22,9 +22,9 @@ bool Regle_Separateur_Decimal(const QString& separator)
     return os::setDecimalSeparator(separator);
 }
 
-void Change_Resolution(int width, int height)
+bool Change_Resolution(int width, int height)
 {
-    os::changeResolution(width, height);
+    return os::changeResolution(width, height);
 }
 
 }  // namespace common

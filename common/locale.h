@@ -12,7 +12,8 @@ namespace common {
 void Regle_Format_Date();
 // True when the separator is in force (also when nothing had to change).
 bool Regle_Separateur_Decimal(const QString& separator);
-// Switches the display to width x height pixels; a refusal leaves it as it was, silently.
-void Change_Resolution(int width, int height);
+// Switches the display to width x height pixels. False when the display refuses the size (or
+// cannot be changed here): it is then left as it was.
+bool Change_Resolution(int width, int height);
 
 }  // namespace common

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -65,6 +66,8 @@ int main(int argc, char** argv)
                               }});
     if (demarrage.run() == lib::StartupResult::Ended)
         return 1;
+    // The whole screen even where no window manager maximises it.
+    window.setGeometry(QApplication::primaryScreen()->availableGeometry());
     window.showMaximized();
     const int rc = app.exec();
     os::releaseInstanceLock(QStringLiteral("Sorvane"));

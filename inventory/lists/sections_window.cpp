@@ -116,13 +116,14 @@ void SectionsWindow::build()
     if (sub) {
         chooser_ = new ui::Frame3D(QStringLiteral("SSFrame1"), QStringLiteral("Section"), this);
         ui::placeTwips(chooser_, (W - 5400) / 2, 1200, 5400, 1500);
+        chooser_->setAutoFillBackground(true);  // the grid below must not show through
         combo_ = new QComboBox(chooser_);
         combo_->setObjectName(QStringLiteral("Combo1"));
         combo_->setFont(ui::palette::textFont());
         ui::placeTwips(combo_, 180, 420, 4200, 360);
         connect(combo_, &QComboBox::currentIndexChanged, this, [this](int i) {
             list_.choose(i);
-            sectionLabel_->setText(list_.sectionLabel());
+            ui::setFittedText(sectionLabel_, list_.sectionLabel());
         });
         pictureButton(chooser_, QStringLiteral("CRecette_5"), QStringLiteral("valider"), 4500, 330,
                       [this] { chooserOk(); });
@@ -152,7 +153,7 @@ void SectionsWindow::refresh()
     code_->setText(list_.code);
     french_->setText(list_.french);
     arabic_->setText(list_.arabic);
-    if (sectionLabel_) sectionLabel_->setText(list_.sectionLabel());
+    if (sectionLabel_) ui::setFittedText(sectionLabel_, list_.sectionLabel());
 }
 
 void SectionsWindow::openPanel(const QString& title)

@@ -159,7 +159,7 @@ void MenuActions::dispatch(const QString& name)
     } else if (name == QLatin1String("mnu_sorvane")) {
         mnu_sorvane();
     } else if (name == QLatin1String("R0") || name == QLatin1String("R1") || name == QLatin1String("R2")) {
-        chooseResolution(name.at(1).digitValue());
+        clickResolution(name.at(1).digitValue());
         if (resolutionChanged)
             resolutionChanged();
     } else if (name == QLatin1String("Mnu_HLP")) {

@@ -4,6 +4,7 @@
 #include "common/globals.h"
 #include "common/handover_file.h"
 #include "platform/os/os.h"
+#include "platform/ui/help.h"
 #include "platform/ui/message.h"
 
 namespace shell {
@@ -42,7 +43,13 @@ QString helpFilePath() { return os::join(os::programFolder(), QStringLiteral("\\
 
 void openHelp()
 {
-    os::openDocument(helpFilePath());
+    const bool arabic = globals::Langue_Courante == 1;
+    const ui::HelpShown shown =
+        ui::openHelpPage(helpFilePath(), arabic ? QStringLiteral("مـساعـدة") : QStringLiteral("Aide"));
+    if (shown == ui::HelpShown::Missing)
+        ui::message((arabic ? QStringLiteral("ملف المساعدة غير موجود : ") : QStringLiteral("Fichier d'aide absent : ")) +
+                        os::resolve(helpFilePath()),
+                    ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 
 }  // namespace shell

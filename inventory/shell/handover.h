@@ -16,7 +16,8 @@ QByteArray handOverBytes();
 // in Mode_Dialogue; true when the program was started.
 bool mnu_sorvane();
 
-// The help file of the program folder, opened with the desktop's viewer; failures are silent.
+// The help file of the program folder, opened with the desktop's viewer, or in the program's
+// own help window where the desktop has none; a missing file is told to the user.
 QString helpFilePath();
 void openHelp();
 

@@ -6,6 +6,7 @@
 #include "platform/ui/ui.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QStyle>
 #include <QLinearGradient>
@@ -20,6 +21,7 @@ namespace {
 
 const QString kArabicTitle = QStringLiteral("    طـريـقـة  تـتبـيـث  الـمـسـتـجـدات    ");
 const QString kFrenchTitle = QStringLiteral("   Procédure d'importation de la mise à jour");
+constexpr int kSiteHeight = 4125;  // twips, as designed
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height,
                   Qt::Alignment align, double points = 9.75, bool bold = true)
@@ -32,7 +34,32 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int
     return l;
 }
 
-// A page of Pub_Tav: a drawn picture presenting one program (placeholders of our own).
+// The pages of Pub_Tav present the two programs of this set and what each does.
+struct PubPage {
+    const char* title;
+    const char* french;
+    const char* arabic;
+};
+const PubPage kPubPages[Pub_Tav::kPages] = {
+    {"EL TARVEL", "L'inventaire de l'établissement : ses biens, leurs affectations et leur réforme",
+     "جرد ممتلكات المؤسسة و تخصيصها و إصلاحها"},
+    {"EL TARVEL", "Le registre d'inventaire et ses impressions, en français et en arabe",
+     "سجل الجرد و طباعته بالعربية و الفرنسية"},
+    {"EL TARVEL", "L'inventaire permanent : les entrées et les sorties de chaque exercice",
+     "الجرد الدائم : المداخيل و المخارج لكل سنة مالية"},
+    {"EL TARVEL", "Les fournisseurs, les bons de commande et les factures",
+     "الموردون و سندات الطلب و الفواتير"},
+    {"EL SORVANE", "La bibliothèque de l'établissement : ses livres, ses auteurs et ses thèmes",
+     "مكتبة المؤسسة : الكتب و المؤلفون و الأنواع"},
+    {"EL SORVANE", "Les abonnés par classe, les prêts et les retours", "المنخرطون حسب الأقسام و الإعارة و الإرجاع"},
+    {"EL SORVANE", "Les retards du jour, le rapport mensuel et le rapport d'activité",
+     "التأخر و التقرير الشهري و نسبة المقروئية"},
+    {"EL TARVEL  -  EL SORVANE",
+     "Les deux programmes partagent l'établissement et l'année scolaire ; leurs données restent dans le dossier du programme",
+     "البرنامجان يتقاسمان المؤسسة و السنة الدراسية و تبقى معطياتهما في مجلد البرنامج"},
+};
+
+// A page of Pub_Tav: a drawn picture presenting one program.
 QPixmap pagePicture(int page, const QSize& size)
 {
     static const QColor grounds[Pub_Tav::kPages] = {
@@ -49,11 +76,15 @@ QPixmap pagePicture(int page, const QSize& size)
     p.setPen(Qt::white);
     QFont big = ui::designedFont(ui::palette::sansSerif, 24, true);
     p.setFont(big);
-    p.drawText(pixmap.rect().adjusted(0, 0, 0, -size.height() / 3), Qt::AlignCenter,
-               QStringLiteral("Logiciel ") + QString::number(page));
+    const PubPage& text = kPubPages[page - 1];
+    p.drawText(pixmap.rect().adjusted(0, 0, 0, -size.height() / 2), Qt::AlignCenter, QString::fromUtf8(text.title));
     p.setFont(ui::palette::largeFont());
-    p.drawText(pixmap.rect().adjusted(40, size.height() / 3, -40, 0), Qt::AlignCenter | Qt::TextWordWrap,
-               QStringLiteral("Présentation d'un autre logiciel de gestion scolaire\n(texte et image à venir)"));
+    const int third = size.height() / 3;
+    p.drawText(QRect(40, third + 10, size.width() - 80, third / 2 + 20), Qt::AlignCenter | Qt::TextWordWrap,
+               QString::fromUtf8(text.french));
+    p.setLayoutDirection(Qt::RightToLeft);
+    p.drawText(QRect(40, third + third / 2 + 40, size.width() - 80, third / 2 + 20),
+               Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(text.arabic));
     return pixmap;
 }
 
@@ -62,6 +93,8 @@ QPixmap pagePicture(int page, const QSize& size)
 // ---------------------------------------------------------------- Site, plain text
 
 QString siteAddress() { return QStringLiteral("www.example.org"); }
+
+QString siteFolder() { return QDir::toNativeSeparators(QDir(os::programFolder()).absolutePath()); }
 
 QString siteTitle(bool arabic) { return arabic ? kArabicTitle : kFrenchTitle; }
 
@@ -72,7 +105,7 @@ QString siteFrenchLine(int step)
     case 2: return QStringLiteral(" 2)  Cliquer sur 'Mise à jour' puis sur 'EL_TARVEL'");
     case 3: return QStringLiteral("3)  S'assurer que cette mise à jour est postérieure au ") + globals::Date_Revision;
     case 4: return QStringLiteral(" 4)  Choisir 'Enregistrer' pour télécharger le fichier 'maj_trvl.exe'");
-    case 5: return QStringLiteral(" 5)  Placer le fichier 'maj_trvl.exe' dans le dossier C:\\EL_TRVL");
+    case 5: return QStringLiteral(" 5)  Placer le fichier 'maj_trvl.exe' dans le dossier ") + siteFolder();
     case 6: return QStringLiteral(" 6)  Exécuter ce fichier (double clic) pour le décompresser automatiquement");
     case 7: return QStringLiteral(" 7)  Répondre 'OUI pour tous' à la demande d'écrasement");
     }
@@ -88,7 +121,7 @@ QString siteArabicLine(int step)
         return common::Inverse_Date(globals::Date_Revision) +
                QStringLiteral("    الـتأكـد بـأن تـاريـخ الـتـحـديث أقـرب مـن  ");
     case 4: return QStringLiteral("maj_trvl.exe   لإسـتـيـراد  الـمـلـف   télécharger   الـضـغـط  عـلى   ");
-    case 5: return QStringLiteral("C:\\EL_TARVEL    وضـع  هـذا  الـمـلـف  في  الـمـوقـع    ");
+    case 5: return siteFolder() + QStringLiteral("    وضـع  هـذا  الـمـلـف  في  الـمـوقـع    ");
     case 6: return QStringLiteral("تـشـغـيـلـه  هـناك  لـنـشـره  و  فـتـح  الـمـلـفـات  الـجـدد    ");
     case 7: return QStringLiteral("OUI pour tous   قـبـول  الإسـتـبـدال  باخـتـيار   ");
     }
@@ -122,7 +155,6 @@ QStringList sitePrintLines()
     for (int step = 1; step <= 7; ++step) {
         QString line = siteFrenchLine(step);
         while (line.startsWith(QLatin1Char(' '))) line.remove(0, 1);
-        if (step == 5) line.replace(QStringLiteral("C:\\EL_TRVL"), QStringLiteral("C:\\EL_TARVEL"));
         lines << QStringLiteral("     ") + line;
         if (step < 7) lines << QStringLiteral(" ");
     }
@@ -134,7 +166,7 @@ QStringList sitePrintLines()
 Site::Site(QWidget* parent) : ui::Window(parent, true)
 {
     setObjectName(QStringLiteral("Site"));
-    const int W = 8295, H = 4125;
+    const int W = 8295, H = kSiteHeight;
     setSizeTwips(W, H);
     auto* panel = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
     ui::placeTwips(panel, 0, 0, W, H);
@@ -166,15 +198,20 @@ void Site::compose()
     text_->setText(siteText(arabic));
     // The Arabic lines are stored with their Latin part first, to read from the right edge.
     text_->setAlignment((arabic ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft) | Qt::AlignTop);
-    // The designed font, made smaller when the installed font's letters (Arabic ones are
-    // taller) would not let the seven steps fit the designed box.
-    const QRect box = text_->contentsRect().adjusted(text_->margin(), text_->margin(), -text_->margin(), -text_->margin());
-    for (double points = 9.75; points >= 6.5; points -= 0.75) {
-        const QFont font = ui::designedFont(ui::palette::sansSerif, points, true);
-        text_->setFont(font);
-        const QRect need = QFontMetrics(font).boundingRect(box, Qt::TextWordWrap | int(text_->alignment()), text_->text());
-        if (need.height() <= box.height()) break;
-    }
+    // The designed font in both languages; where the installed font's letters (Arabic ones are
+    // taller) need more room than the designed box, the window grows downwards to hold the
+    // seven steps.
+    const QFont font = ui::designedFont(ui::palette::sansSerif, 9.75, true);
+    text_->setFont(font);
+    const int margin = text_->margin() + text_->frameWidth();
+    const QRect need = QFontMetrics(font).boundingRect(QRect(0, 0, text_->width() - 2 * margin, 100000),
+                                                       Qt::TextWordWrap | int(text_->alignment()), text_->text());
+    const int labelHeight = std::max(ui::px(kSiteHeight - 180), need.height() + 2 * margin + 8);
+    text_->resize(text_->width(), labelHeight);
+    const int height = labelHeight + ui::px(180);
+    if (QWidget* panel = findChild<QWidget*>(QStringLiteral("SSPanel1")))
+        panel->resize(panel->width(), height);
+    setFixedHeight(height);
 }
 
 void Site::switchLanguage()
@@ -338,11 +375,15 @@ Apropos::Apropos(QWidget* parent) : ui::Window(parent, true)
     frame->setBorder(ui::palette::darkRed, 3);
     ui::placeTwips(frame, 90, 90, W - 180, H - 180);
 
-    // Contact lines of our own: placeholders that name nobody.
-    const QString lines[5] = {QStringLiteral("EL TARVEL - Gestion de l'inventaire"),
-                              QStringLiteral("Auteur : (nom de l'auteur)"), QStringLiteral("Adresse : (adresse postale)"),
-                              QStringLiteral("Tél. : (numéro)   Heures : (heures de bureau)"),
-                              QStringLiteral("Courriel : contact@example.org")};
+    // What the program is, its version, and where it keeps its data: the folder it runs from.
+    const bool arabic = globals::Langue_Courante == 1;
+    const QString lines[5] = {
+        QStringLiteral("EL TARVEL"),
+        (arabic ? QStringLiteral("الإصدار 2.0  (مراجعة ") : QStringLiteral("Version 2.0  (révisée le ")) +
+            globals::Date_Revision + QStringLiteral(")"),
+        arabic ? QStringLiteral("جرد ممتلكات المؤسسة التعليمية") : QStringLiteral("Inventaire de l'établissement scolaire"),
+        arabic ? QStringLiteral("تحفظ المعطيات في مجلد") : QStringLiteral("Ses données restent dans"),
+        arabic ? QStringLiteral("البرنامج :") : QStringLiteral("le dossier du programme :")};
     int top = 210;
     for (int i = 0; i < 5; ++i) {
         QLabel* l = makeLabel(this, ui::controlName(QStringLiteral("Label4"), i), lines[i], 240, top, W - 600, 360,
@@ -351,9 +392,12 @@ Apropos::Apropos(QWidget* parent) : ui::Window(parent, true)
         l->installEventFilter(this);
         top += i == 0 ? 450 : 360;
     }
-    QLabel* town = makeLabel(this, ui::controlName(QStringLiteral("Label1"), 2), QStringLiteral("(Ville)"), 240,
-                             top + 90, W - 600, 300, Qt::AlignCenter, 8.25, true);
-    town->installEventFilter(this);
+    // A long folder is cut in its middle and shown whole as the line's hint.
+    const QString folder = siteFolder();
+    QLabel* place = makeLabel(this, ui::controlName(QStringLiteral("Label1"), 2), QString(), 240, top + 90, W - 600,
+                              300, Qt::AlignCenter, 8.25, true);
+    ui::setFittedText(place, folder, Qt::ElideMiddle);
+    place->installEventFilter(this);
     ui::centerOnScreen(this);
 }
 

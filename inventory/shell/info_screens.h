@@ -1,7 +1,7 @@
 // The three information windows of El_tarvel: Site (how to install an update, in French or in
 // Arabic, with its language switch and its print of both versions), Pub_Tav (eight pages
 // presenting other programs) and Apropos (the about box). Their texts, pictures and web
-// address are placeholders of our own.
+// address are of our own.
 #pragma once
 
 #include "platform/ui/window.h"
@@ -17,7 +17,8 @@ class PictureCommand;
 namespace shell {
 
 // ---- Site, as plain text ----
-QString siteAddress();                 // the placeholder web address of both languages
+QString siteAddress();                 // the web address of both languages
+QString siteFolder();                  // where step 5 puts the update: the program folder
 QString siteTitle(bool arabic);        // the window's title in that language
 QString siteFrenchLine(int step);      // steps 1..7, as on screen
 QString siteArabicLine(int step);

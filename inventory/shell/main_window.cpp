@@ -10,6 +10,7 @@
 #include "inventory/shell/startup_dialogs.h"
 #include "platform/ui/message.h"
 #include "platform/ui/palette.h"
+#include "platform/ui/translations.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -281,7 +282,8 @@ void Form1::buildSurface()
                 mark->show();
         };
         const QString window = link.index == 0 ? QStringLiteral("Site") : QStringLiteral("Pub_Tav");
-        l->onClick = [this, window] {
+        l->onClick = [this, window, mark] {
+            mark->hide();  // the pointer is no longer over the link once its window opens
             if (showWindow(window))
                 bascule_1();
         };
@@ -362,6 +364,7 @@ bool Form1::load(const StartupHooks& hooks)
 void Form1::bascule_1()
 {
     using namespace globals;
+    ui::useQtLanguage(Langue_Courante == 1);
     const auto enable = [this](const char* name, bool on) {
         const QString n = QString::fromLatin1(name);
         if (QAction* a = actions_.value(n))

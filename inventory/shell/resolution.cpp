@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "common/locale.h"
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 #include <QFile>
 
@@ -16,12 +17,11 @@ ResolutionChanger& changer()
     static ResolutionChanger c;
     return c;
 }
-void change(int width, int height)
+bool change(int width, int height)
 {
     if (changer())
-        changer()(width, height);
-    else
-        common::Change_Resolution(width, height);
+        return changer()(width, height);
+    return common::Change_Resolution(width, height);
 }
 }  // namespace
 
@@ -40,33 +40,47 @@ void initialiseResolution()
     Etat_R2 = 0;
 }
 
-void chooseResolution(int entry)
+bool chooseResolution(int entry)
 {
     switch (entry) {
     case 0:
         if (Etat_R0 == 1)
-            return;
-        change(globals::Largeur_Ecran_Origine, globals::Hauteur_Ecran_Origine);
+            return true;
+        if (!change(globals::Largeur_Ecran_Origine, globals::Hauteur_Ecran_Origine))
+            return false;
         globals::Resolution_Changee = 0;
         Etat_R0 = 1, Etat_R1 = 0, Etat_R2 = 0;
         break;
     case 1:
         if (Etat_R1 == 1)
-            return;
-        change(1024, 768);
+            return true;
+        if (!change(1024, 768))
+            return false;
         globals::Resolution_Changee = -1;
         Etat_R0 = 0, Etat_R1 = 1, Etat_R2 = 0;
         break;
     case 2:
         if (Etat_R2 == 1)
-            return;
-        change(800, 600);
+            return true;
+        if (!change(800, 600))
+            return false;
         globals::Resolution_Changee = -1;
         Etat_R0 = 0, Etat_R1 = 0, Etat_R2 = 1;
         break;
     default:
         break;
     }
+    return true;
+}
+
+void clickResolution(int entry)
+{
+    if (chooseResolution(entry))
+        return;
+    const bool arabic = globals::Langue_Courante == 1;
+    ui::message(arabic ? QStringLiteral("لا يمكن تغيير حجم الشاشة هنا")
+                       : QStringLiteral("La résolution de l'écran ne peut pas être changée ici"),
+                ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 
 void applySavedResolution()

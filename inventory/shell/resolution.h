@@ -12,16 +12,22 @@ namespace shell {
 extern int16_t Etat_R0, Etat_R1, Etat_R2;
 
 // The display change itself (common::Change_Resolution by default); tests record it instead.
-using ResolutionChanger = std::function<void(int width, int height)>;
+// It answers whether the display took the size.
+using ResolutionChanger = std::function<bool(int width, int height)>;
 void setResolutionChanger(ResolutionChanger changer);
 
 QString resolutionFile();  // program folder + "\R_Ecran.TXT"
 
 // Start-up: notes the current screen as the origin, R0 chosen, nothing changed.
 void initialiseResolution();
-// The click of R0 (0), R1 (1) or R2 (2): does nothing when that entry is already chosen.
-void chooseResolution(int entry);
-// Reads R_Ecran.TXT when present and re-applies R1, then R2, as the last run left them.
+// The click of R0 (0), R1 (1) or R2 (2): does nothing when that entry is already chosen. When
+// the display refuses the size, the choice and its check mark stay where they were and the
+// result is false.
+bool chooseResolution(int entry);
+// The menu's click: chooseResolution, and a refusal told to the user in the working language.
+void clickResolution(int entry);
+// Reads R_Ecran.TXT when present and re-applies R1, then R2, as the last run left them; a size
+// the display refuses is dropped without a word (R0 stays chosen).
 void applySavedResolution();
 // Shut-down: gives the screen back its start-up size when the program changed it.
 void restoreResolution();

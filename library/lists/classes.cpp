@@ -27,7 +27,7 @@ F_Classe::F_Classe(QWidget* parent) : ListWindow(parent)
     });
 
     creeCommandes(840, 1200, 5700);
-    const char* arrows[2] = {"precedent", "suivant"};
+    const char* arrows[2] = {"monter", "descendre"};
     const int tops[2] = {4800, 1000};
     for (int i = 0; i < 2; ++i) {
         image3_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("Image3"), i), {}, this);

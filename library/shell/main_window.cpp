@@ -288,7 +288,12 @@ void Form1::bascule_1()
             else if (QMenu* menu = menus_.value(name))
                 menu->setTitle(text);
         }
-        menuBar()->setLayoutDirection(arabe ? Qt::RightToLeft : Qt::LeftToRight);
+        // Each menu opens as a window of its own and does not follow the bar: it is told too.
+        const Qt::LayoutDirection direction = arabe ? Qt::RightToLeft : Qt::LeftToRight;
+        menuBar()->setLayoutDirection(direction);
+        for (QMenu* menu : std::as_const(menus_))
+            ui::setMenuDirection(menu, direction);
+        ui::useQtLanguage(arabe);
         for (const Icon& ic : kIcons)
             icons_[ic.index]->setHint(hint_, arabe ? QString::fromUtf8(ic.tipA)
                                                    : QString::fromUtf8(ic.tipF));

@@ -2,12 +2,14 @@
 #include "platform/report/report.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/message.h"
+#include "platform/ui/translations.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace report {
@@ -116,15 +119,23 @@ void PreviewWindow::lastPage() { setPage(pageCount() - 1); }
 void PreviewWindow::printWithDialog() {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
+    dialog.setLayoutDirection(ui::qtDialogDirection());
     if (dialog.exec() != QDialog::Accepted) return;
     const Result r = printDocument(document_, printer.printerName());
     if (!r) ui::message(r.message, ui::Buttons::Ok, ui::Icon::Critical);
 }
 
 void PreviewWindow::saveAsPdf() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer en PDF"),
-                                                QFileInfo(document_.title).completeBaseName() + QStringLiteral(".pdf"),
-                                                QStringLiteral("PDF (*.pdf)"));
+    QFileDialog dialog(this, QStringLiteral("Enregistrer en PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(QFileInfo(document_.title).completeBaseName() + QStringLiteral(".pdf"));
+    dialog.setLayoutDirection(ui::qtDialogDirection());
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 460)));
+    // The detail list's last column (the date of change) takes the room left, not a fixed cut.
+    if (auto* details = dialog.findChild<QTreeView*>())
+        details->header()->setStretchLastSection(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    QString path = dialog.selectedFiles().constFirst();
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     const Result r = writePdf(document_, path);

@@ -68,6 +68,9 @@ void paintPage(QPainter& painter, const Document& document, int pageIndex, doubl
             QFont font(document.fontFamily);
             font.setPointSizeF(c.pointSize);
             font.setBold(c.bold);
+            // Unhinted, so that a text takes the same share of its cell on a screen page as in
+            // the PDF and is cut in neither.
+            font.setHintingPreference(QFont::PreferNoHinting);
             f = new FontEntry{font, QFontMetricsF(font, painter.device())};
             fonts.insert(key, f);
         }

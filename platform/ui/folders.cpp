@@ -74,6 +74,13 @@ FolderBrowser::FolderBrowser(const QString& name, QWidget* parent) : QWidget(par
                     emit folderChanged(folder_);
                 }
             });
+    // The tree's folders are read in the background: the chosen folder's row only exists once
+    // each folder above it has been read, and is brought into sight then.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        const QString above = QDir::cleanPath(loaded);
+        if (folder_ == above || folder_.startsWith(above.endsWith(QLatin1Char('/')) ? above : above + QLatin1Char('/')))
+            showFolderInTree();
+    });
     connect(list_, &QListWidget::currentRowChanged, this, [this](int) {
         const QString path = selectedEntry();
         if (!path.isEmpty())
@@ -99,15 +106,22 @@ void FolderBrowser::setFolder(const QString& path)
     if (clean == folder_)
         return;
     folder_ = clean;
-    const QModelIndex index = model_->index(folder_);
-    if (index.isValid()) {
-        QSignalBlocker block(tree_->selectionModel());
-        tree_->setCurrentIndex(index);
-        tree_->expand(index);
-        tree_->scrollTo(index);
-    }
+    showFolderInTree();
     refresh();
     emit folderChanged(folder_);
+}
+
+void FolderBrowser::showFolderInTree()
+{
+    const QModelIndex index = model_->index(folder_);
+    if (!index.isValid())
+        return;
+    QSignalBlocker block(tree_->selectionModel());
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+        tree_->expand(above);
+    tree_->setCurrentIndex(index);
+    tree_->expand(index);
+    tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void FolderBrowser::refresh()

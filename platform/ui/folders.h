@@ -44,6 +44,7 @@ signals:
     void entryActivated(const QString& path);  // double-click or Enter
 
 private:
+    void showFolderInTree();  // the chosen folder selected, unfolded and in sight
     QString folder_;
     QString pattern_;
     EntryKind kind_ = EntryKind::Files;

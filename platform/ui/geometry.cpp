@@ -1,6 +1,7 @@
 #include "platform/ui/geometry.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
@@ -72,6 +73,14 @@ void setColors(QWidget* w, const QColor& fore, const QColor& back)
     }
     w->setPalette(pal);
     w->setAutoFillBackground(back.isValid());
+}
+
+void setFittedText(QLabel* label, const QString& text, Qt::TextElideMode mode)
+{
+    const int room = label->contentsRect().width() - 2 * label->margin() - 2;
+    const QString shown = label->fontMetrics().elidedText(text, mode, room);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
 }
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace ui {
@@ -36,5 +37,9 @@ void centerOnScreen(QWidget* w);
 // Fore and back colours of any control (label, option button, check box, panel);
 // an invalid back colour leaves the ground transparent.
 void setColors(QWidget* w, const QColor& fore, const QColor& back = QColor());
+
+// Shows text in a one-line label of fixed width: whole when it fits, else cut with an ellipsis
+// and shown whole as the label's hint.
+void setFittedText(QLabel* label, const QString& text, Qt::TextElideMode mode = Qt::ElideRight);
 
 }  // namespace ui

@@ -3,6 +3,9 @@
 #include "platform/ui/geometry.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyle>
+#include <QToolTip>
 
 namespace ui {
 
@@ -541,5 +544,23 @@ int Grid::keyCount() const { return rows() ? rows()->keyCount() : 0; }
 int Grid::rowOfKey(qint64 key) const { return rows() ? rows()->rowOfKey(key) : -1; }
 
 QList<qint64> Grid::keys() const { return rows() ? rows()->keys() : QList<qint64>(); }
+
+bool Grid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+        const QRect cell = visualRect(index);
+        // The cell's text margins on both sides, as the style lays them out.
+        const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        if (!text.isEmpty() && fontMetrics().horizontalAdvance(text) > cell.width() - margin)
+            QToolTip::showText(help->globalPos(), text, viewport(), cell);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
 
 }  // namespace ui

@@ -158,6 +158,10 @@ public:
     int rowOfKey(qint64 key) const;  // -1 when not found
     QList<qint64> keys() const;      // in row order
 
+protected:
+    // A cell too narrow for its text shows it cut; the pointer over it shows it whole.
+    bool viewportEvent(QEvent* event) override;
+
 signals:
     // A click (already made current and highlighted) and a double-click on a row.
     void rowClicked(int row);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace ui {
 
@@ -18,14 +19,42 @@ QList<MessageInterceptor*>& interceptors()
     static QList<MessageInterceptor*> list;
     return list;
 }
-bool hasRightToLeft(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
-            return true;
-    return false;
-}
 }  // namespace
+
+bool isArabicText(const QString& text)
+{
+    // By words, so that a file name or a code inside a sentence does not outweigh it.
+    int arabic = 0, latin = 0, first = 0;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        bool rtl = false, ltr = false;
+        for (const QChar c : word) {
+            if (!c.isLetter())
+                continue;
+            if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+                rtl = true;
+            else if (c.direction() == QChar::DirL)
+                ltr = true;
+        }
+        if (rtl)
+            ++arabic;
+        else if (ltr)
+            ++latin;
+        if (first == 0 && (rtl || ltr))
+            first = rtl ? 1 : -1;
+    }
+    return arabic != latin ? arabic > latin : first == 1;
+}
+
+QString buttonCaption(Answer button, bool arabic)
+{
+    switch (button) {
+    case Answer::Ok: return arabic ? QStringLiteral("موافق") : QStringLiteral("OK");
+    case Answer::Cancel: return arabic ? QStringLiteral("إلغاء") : QStringLiteral("Annuler");
+    case Answer::Yes: return arabic ? QStringLiteral("نعم") : QStringLiteral("&Oui");
+    case Answer::No: return arabic ? QStringLiteral("لا") : QStringLiteral("&Non");
+    }
+    return QString();
+}
 
 void setProgramTitle(const QString& title) { titleStore() = title; }
 
@@ -88,8 +117,10 @@ Answer message(const QString& text, Buttons buttons, Icon icon, const QString& t
     case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
     }
-    if (hasRightToLeft(text))
-        box.setLayoutDirection(Qt::RightToLeft);
+    // The box speaks its text's language, whatever the interface's: an Arabic text right to
+    // left with Arabic buttons, a French one left to right with French buttons.
+    const bool arabic = isArabicText(text);
+    box.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
 
     struct Choice { Answer answer; QMessageBox::StandardButton button; };
     QList<Choice> choices;
@@ -106,13 +137,9 @@ Answer message(const QString& text, Buttons buttons, Icon icon, const QString& t
     for (const Choice& c : choices)
         set |= c.button;
     box.setStandardButtons(set);
-    // The buttons speak the users' language, as the desktop the programs were made for did.
-    const QList<QPair<QMessageBox::StandardButton, QString>> labels = {
-        {QMessageBox::Ok, QStringLiteral("OK")}, {QMessageBox::Cancel, QStringLiteral("Annuler")},
-        {QMessageBox::Yes, QStringLiteral("&Oui")}, {QMessageBox::No, QStringLiteral("&Non")}};
-    for (const auto& [button, label] : labels)
-        if (QAbstractButton* b = box.button(button))
-            b->setText(label);
+    for (const Choice& c : choices)
+        if (QAbstractButton* b = box.button(c.button))
+            b->setText(buttonCaption(c.answer, arabic));
     const Answer def = defaultAnswer(buttons);
     const Answer esc = escapeAnswer(buttons);
     for (const Choice& c : choices) {

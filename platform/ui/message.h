@@ -22,6 +22,13 @@ QString programTitle();
 Answer message(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                const QString& title = QString());
 
+// The language a message box takes from its text: Arabic (right to left, Arabic buttons) when
+// more of its words are written in Arabic letters than in Latin ones, French (left to right,
+// French buttons) otherwise; on a tie, the language of the first word with letters.
+bool isArabicText(const QString& text);
+// The caption of a message box's button in Arabic or in French.
+QString buttonCaption(Answer button, bool arabic);
+
 // The answer that message() gives when the box is dismissed without a choice or, while
 // intercepted, when the script has run out: the default button.
 Answer defaultAnswer(Buttons buttons);

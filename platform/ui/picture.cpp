@@ -58,6 +58,8 @@ const QList<Source>& sources()
         {"aide", {"help-browser", "help-contents"}, QStyle::SP_DialogHelpButton, QColor(40, 120, 200), "?"},
         {"precedent", {"go-previous"}, QStyle::SP_ArrowLeft, QColor(90, 90, 90), "<"},
         {"suivant", {"go-next"}, QStyle::SP_ArrowRight, QColor(90, 90, 90), ">"},
+        {"monter", {"go-up"}, QStyle::SP_ArrowUp, QColor(90, 90, 90), "^"},
+        {"descendre", {"go-down"}, QStyle::SP_ArrowDown, QColor(90, 90, 90), "v"},
         {"ajouter", {"list-add"}, -1, QColor(30, 140, 60), "+"},
         {"retirer", {"list-remove"}, -1, QColor(190, 40, 40), "-"},
         {"pret", {"mail-send", "go-jump"}, -1, QColor(30, 140, 60), ">"},
@@ -395,7 +397,9 @@ public:
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == surface_ && event->type() == QEvent::MouseMove) {
+        // Leaving the surface altogether (for another window, a dialog that opens under the
+        // pointer) counts as a move off every mark.
+        if (watched == surface_ && (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {
             clearHoverMarks(surface_);
             if (extra_)
                 extra_();

@@ -4,7 +4,8 @@
 // the command; the pointer over either marks it (the image gets a border, the caption a
 // border on an opaque yellow ground) and shows the command's hint, if any, 150 twips left of
 // the image. Marks stay until the surface that holds the commands calls clearHoverMarks(),
-// which installHoverReset() arranges on every pointer move over that surface. Commands take
+// which installHoverReset() arranges on every pointer move over that surface and when the
+// pointer leaves it. Commands take
 // no focus, so a box's leave-check does not run when one is clicked.
 #pragma once
 
@@ -21,9 +22,9 @@ namespace ui {
 // icons, else drawn here. Roles: "nouveau", "modifier", "supprimer", "imprimer", "apercu",
 // "quitter", "fermer", "valider", "annuler", "rechercher", "filtre", "dossier", "livre",
 // "abonne", "bibliotheque", "langue", "fournisseur", "mobilier", "facture", "inventaire",
-// "achats", "sorties", "archiver", "importer", "aide", "precedent", "suivant", "ajouter",
-// "retirer", "pret", "retour", "cle", "information", "attention". Any other name gives a drawn
-// tile with the name's first letter.
+// "achats", "sorties", "archiver", "importer", "aide", "precedent", "suivant", "monter",
+// "descendre", "ajouter", "retirer", "pret", "retour", "cle", "information", "attention". Any
+// other name gives a drawn tile with the name's first letter.
 QPixmap picture(const QString& name, int size = 32);
 QStringList pictureNames();
 

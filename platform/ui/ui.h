@@ -11,6 +11,7 @@
 //   folders.h   folder chooser in place of drive, folder and file lists
 //   fonts.h     designed font names mapped to installed fonts with Arabic letters
 //   palette.h   the designed colours and fonts of the forms, by name
+//   translations.h  Qt's own dialogs and buttons in the working language
 //
 // Every control carries the name the programs use as its objectName, so tests find it.
 #pragma once
@@ -25,4 +26,5 @@
 #include "platform/ui/palette.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/picture.h"
+#include "platform/ui/translations.h"
 #include "platform/ui/window.h"

@@ -39,7 +39,10 @@ public:
     {
         ProgramFolderTest::SetUp();
         resetGlobals();
-        shell::setResolutionChanger([this](int w, int h) { displayChanges.emplace_back(w, h); });
+        shell::setResolutionChanger([this](int w, int h) {
+            displayChanges.emplace_back(w, h);
+            return !displayRefuses;
+        });
     }
     void TearDown() override
     {
@@ -147,4 +150,5 @@ public:
     int prompts = 0;
     int initialYearAsked = 0;
     std::vector<std::pair<int, int>> displayChanges;
+    bool displayRefuses = false;  // the display refuses every size
 };

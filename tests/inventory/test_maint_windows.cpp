@@ -101,7 +101,9 @@ TEST(MaintSite, PrintedSheetHoldsTheArabicBlockBeforeTheFrenchOne)
     ASSERT_GE(arabic, 0);
     EXPECT_LT(arabic, french);
     EXPECT_EQ(lines[french + 3], "     1)  Etablir la connexion sur le site '" + siteAddress() + "'");
-    EXPECT_TRUE(lines.contains("     5)  Placer le fichier 'maj_trvl.exe' dans le dossier C:\\EL_TARVEL"));
+    // The update goes into the folder the program really runs from, on screen and in print.
+    EXPECT_TRUE(lines.contains("     5)  Placer le fichier 'maj_trvl.exe' dans le dossier " + siteFolder()));
+    EXPECT_TRUE(lines.contains("      5)  " + siteFolder() + "    وضـع  هـذا  الـمـلـف  في  الـمـوقـع    "));
     EXPECT_EQ(lines.last(), "     7)  Répondre 'OUI pour tous' à la demande d'écrasement");
     EXPECT_TRUE(lines.contains("      3)  " + siteArabicLine(3)));
 }

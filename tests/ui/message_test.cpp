@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCursor>
+#include <QMessageBox>
+#include <QTimer>
 
 #include "platform/ui/message.h"
 
@@ -64,3 +67,49 @@ TEST(Hourglass, NestsAndRestoresAndReleasesOnce)
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+// The box as shown: its direction and its buttons' language follow its text, whatever the
+// interface's language.
+struct ShownCase {
+    const char* name;
+    const char* text;
+    Buttons buttons;
+    Qt::LayoutDirection direction;
+    QStringList captions;  // in the box's order of standard buttons
+};
+
+class MessageShown : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(MessageShown, TakesDirectionAndButtonsFromItsText)
+{
+    const ShownCase& c = GetParam();
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        direction = box->layoutDirection();
+        for (QAbstractButton* b : box->buttons())
+            captions << b->text();
+        box->reject();
+    });
+    message(QString::fromUtf8(c.text), c.buttons);
+    EXPECT_EQ(direction, c.direction);
+    captions.sort();
+    QStringList expected = c.captions;
+    expected.sort();
+    EXPECT_EQ(captions, expected);
+}
+
+const ShownCase kShown[] = {
+    {"French", "Saisie incomplète", Buttons::Ok, Qt::LeftToRight, {"OK"}},
+    {"FrenchQuestion", "Confirmer suppression ?", Buttons::YesNo, Qt::LeftToRight, {"&Oui", "&Non"}},
+    {"Arabic", "تأكـيد  انـتهاء  الـحـصـة", Buttons::YesNo, Qt::RightToLeft, {"نعم", "لا"}},
+    {"ArabicWithFileName", "لا يوجد الملف /home/ecole/ARCHIVES/invent.MDB", Buttons::OkCancel, Qt::RightToLeft,
+     {"موافق", "إلغاء"}},
+    {"MostlyFrenchWithArabicWord", "Menu --> Inventaire Permanent  -  الـجـرد الـدائـم", Buttons::Ok,
+     Qt::LeftToRight, {"OK"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Message, MessageShown, ::testing::ValuesIn(kShown),
+                         [](const auto& info) { return std::string(info.param.name); });
