@@ -50,6 +50,8 @@ void installProgramWindows()
 
     registerWindow(QStringLiteral("perma"), [] { stock::showEntries(QApplication::activeWindow()); });
     registerWindow(QStringLiteral("sort_perma"), [] { stock::showExits(QApplication::activeWindow()); });
+    registerWindow(QStringLiteral("fich_stock"), [] { stock::showStock(QApplication::activeWindow()); });
+    registerWindow(QStringLiteral("periode_perm"), [] { stock::showJournal(QApplication::activeWindow()); });
 
     installMaintenanceWindows();
 }
