@@ -15,7 +15,7 @@ bool featureReady(Feature feature)
     case Feature::StockMovements: return true;
     case Feature::StockSituation: return true;
     case Feature::MovementJournal: return true;
-    case Feature::YearClosing: return false;
+    case Feature::YearClosing: return true;
     case Feature::YearChoice: return false;
     case Feature::Suppliers: return true;
     case Feature::Purchasing: return true;

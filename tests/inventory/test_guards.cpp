@@ -173,9 +173,9 @@ TEST_F(Guards, EntriesAndExitsOfConsumablesOpen)
     EXPECT_EQ(exits, 2);
     EXPECT_TRUE(shell::iconAvailable(8));
     EXPECT_TRUE(shell::iconAvailable(9));
-    for (const char* ready : {"mnu_fiche_stock", "mnu_recap_periodique"})
+    for (const char* ready : {"mnu_fiche_stock", "mnu_recap_periodique", "mnu_cloture", "mnu_annuleclotore"})
         EXPECT_TRUE(shell::entryAvailable(ready)) << ready;
-    for (const char* later : {"mnu_cloture", "mnu_annuleclotore", "mnuvoir"})
+    for (const char* later : {"mnuvoir"})
         EXPECT_FALSE(shell::entryAvailable(later)) << later;
     shell::registerWindow("perma", {});
     shell::registerWindow("sort_perma", {});
