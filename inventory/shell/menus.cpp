@@ -16,7 +16,7 @@ bool featureReady(Feature feature)
     case Feature::StockSituation: return true;
     case Feature::MovementJournal: return true;
     case Feature::YearClosing: return true;
-    case Feature::YearChoice: return false;
+    case Feature::YearChoice: return true;
     case Feature::Suppliers: return true;
     case Feature::Purchasing: return true;
     case Feature::ArchivesAndInfo: return true;

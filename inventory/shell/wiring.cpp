@@ -8,6 +8,7 @@
 #include "inventory/shell/repair.h"
 #include "inventory/stock/fiscal_year.h"
 #include "inventory/stock/stock.h"
+#include "inventory/stock/year_chooser.h"
 #include "inventory/suppliers/suppliers.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ void installProgramWindows()
     // The closing and its cancellation are procedures of the main window, run by name.
     registerWindow(QStringLiteral("Effectue_Cloture_Exercice_Perm"), [] { stock::closeFiscalYear(); });
     registerWindow(QStringLiteral("Effectue_Annulation_de_cloture_Permanent"), [] { stock::cancelLastClosing(); });
+    registerWindow(QStringLiteral("Form18A"), [] { stock::showYearChooser(QApplication::activeWindow()); });
 
     installMaintenanceWindows();
 }

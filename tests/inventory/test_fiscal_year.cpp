@@ -1,10 +1,11 @@
 // The closing of the fiscal year and its cancellation: the stocks carried, the round trip, the
 // next year's file kept when one exists, and a failure at each step leaving the data and the
-// program on the year they started from.
+// program on the year they started from; the choice of another year.
 #include "test_stock_fixture.h"
 
 #include "common/text_format.h"
 #include "inventory/stock/fiscal_year.h"
+#include "inventory/stock/year_chooser.h"
 
 #include <QDir>
 
@@ -176,5 +177,66 @@ INSTANTIATE_TEST_SUITE_P(Steps, FiscalYearFailure,
                                            FailureCase{"CancelParaPerm", Step::ParaPerm, false},
                                            FailureCase{"CancelReopen", Step::Reopen, false}),
                          [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// ---- the choice of another year
+
+namespace {
+
+class YearChoice : public FiscalYear {};
+
+TEST_F(YearChoice, OlderYearInPlaceAndBack)
+{
+    ASSERT_TRUE(stock::closeFiscalYear());
+    stock::YearChooser w;
+    ASSERT_EQ(w.years()->count(), 2);
+    EXPECT_EQ(w.years()->item(0)->text(), "2025");
+    EXPECT_EQ(w.years()->currentRow(), 1);
+    w.years()->setCurrentRow(0);
+    ASSERT_TRUE(w.choose());
+    EXPECT_EQ(messages->last().text, "Exercice  2025 en place");
+    EXPECT_EQ(messages->last().title, "EL TARVEL");
+    EXPECT_EQ(globals::Mode_Dialogue, 1);
+    EXPECT_EQ(globals::Dernier_Exercice, 0);
+    expectYear(2025, 1, 5);
+
+    stock::YearChooser again;
+    ASSERT_TRUE(again.choose());  // the last year, selected at the opening
+    EXPECT_EQ(globals::Dernier_Exercice, 1);
+    expectYear(2026, 1, 2);
+}
+
+TEST_F(YearChoice, MissingOrUnreadableFileKeepsTheYearInPlace)
+{
+    ASSERT_TRUE(stock::closeFiscalYear());
+    ASSERT_TRUE(QFile::rename(path("Perm2025.MDB"), path("Perm2025.keep")));
+    stock::YearChooser w;
+    w.years()->setCurrentRow(0);
+    EXPECT_FALSE(w.choose());
+    EXPECT_EQ(messages->last().text, "Base de données inexistante");
+    EXPECT_EQ(messages->last().title, "ATTENTION");
+    expectYear(2026, 1, 2);
+
+    QFile junk(path("Perm2025.MDB"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database at all");
+    junk.close();
+    globals::Mode_Dialogue = 1;
+    EXPECT_TRUE(w.choose());
+    EXPECT_EQ(globals::Mode_Dialogue, 0);
+    EXPECT_EQ(messages->last().text, "Exercice  2026 en place");
+    EXPECT_EQ(globals::Dernier_Exercice, 1);
+    expectYear(2026, 1, 2);
+}
+
+TEST_F(YearChoice, CancelChangesNothing)
+{
+    stock::YearChooser w;
+    globals::Mode_Dialogue = 1;
+    w.cancel();
+    EXPECT_EQ(globals::Mode_Dialogue, 0);
+    expectYear(2025, 0, 5);
+}
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(MainWindow, StubIconsAndEntriesAreDisabled)
     } entries[] = {{"mnu_mobilier", true},       {"mnu_sortie_mobil", true},  {"mnu_designation", true},
                    {"Arch_1", true},             {"mnu_BC", true},            {"mnu_invent_salle", true},
                    {"mnu_fournisseurs", true},  {"mnu_entree_produit", true}, {"mnu_fiche_stock", true},
-                   {"PFournisseurs", true},      {"mnu_sorties_produits", true}, {"mnuvoir", false}};
+                   {"PFournisseurs", true},      {"mnu_sorties_produits", true}, {"mnuvoir", true}};
     for (const auto& e : entries)
         EXPECT_EQ(w.action(e.entry)->isEnabled(), e.enabled) << e.entry;
 }
