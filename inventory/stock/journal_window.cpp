@@ -68,15 +68,15 @@ void JournalWindow::build()
         const char* ar;
         int left;
     } commands[] = {{0, "imprimer", "Imprimer", " طباعة ", 360},
-                    {2, "rechercher", "Autres dates", " تغيير التاريخ ", 1560},
-                    {1, "quitter", "Quiter", " مـغادرة ", 2760}};
+                    {2, "rechercher", "Autres dates", " تغيير التاريخ ", 1860},
+                    {1, "quitter", "Quiter", " مـغادرة ", 3360}};
     for (const auto& c : commands) {
         auto* cmd = new ui::PictureCommand(ui::controlName(QStringLiteral("Crecettes"), c.index),
                                            ui::controlName(QStringLiteral("Label6"), c.index), this);
         cmd->setPicture(QString::fromLatin1(c.role), 32);
         cmd->setCaption(tr2(arabic_, c.fr, c.ar));
         cmd->captionLabel()->setFont(ui::palette::captionFont());
-        ui::placeTwips(cmd, c.left, 1000, 1100, 900);
+        ui::placeTwips(cmd, c.left, 1000, 1400, 900);
         const int index = c.index;
         cmd->setAction([this, index] { runCommand(index); });
         commands_[size_t(c.index)] = cmd;

@@ -34,6 +34,7 @@ public:
     QRadioButton* cardOption() const { return card_; }
     QRadioButton* situationOption() const { return situation_; }
     QRadioButton* arabicOption() const { return arabic_; }
+    QRadioButton* latinOption() const { return latin_; }
     QCheckBox* hideZero() const { return hideZero_; }
 
     // Commands: 0 quit, 1 print panel, 2 date-and-family panel.
