@@ -13,7 +13,10 @@ bool featureReady(Feature feature)
     case Feature::GeneralRegister: return true;
     case Feature::GeneralReports: return true;
     case Feature::StockMovements: return true;
-    case Feature::PermanentInventory: return false;
+    case Feature::StockSituation: return true;
+    case Feature::MovementJournal: return true;
+    case Feature::YearClosing: return true;
+    case Feature::YearChoice: return true;
     case Feature::Suppliers: return true;
     case Feature::Purchasing: return true;
     case Feature::ArchivesAndInfo: return true;
@@ -75,17 +78,17 @@ const std::vector<MenuEntry>& menuEntries()
         {"PSorties", "mnu_parametrage_per", "Sorties", "الـخـروج", F::ReferenceLists, false, Yearly},
         {"PFournisseurs", "mnu_permanent", "Fournisseurs", "الـمـمـونـون", F::Suppliers, false, Yearly},
         {"mnu_exerc", "mnu_permanent", "Exercice", "الـسـنة المـالـيـة", F::Shell, false, false, Sub},
-        {"mnu_cloture", "mnu_exerc", "Clôturer l'exercice ", " غلق السـنة ", F::PermanentInventory, false, Yearly},
-        {"mnu_annuleclotore", "mnu_exerc", "Annuler dernière clôture", "إلغـاء غلق السنة", F::PermanentInventory, false, Yearly},
-        {"mnuvoir", "mnu_exerc", "Voir un autre exercice", "مـعاينة سـنة اخـرى", F::PermanentInventory},
+        {"mnu_cloture", "mnu_exerc", "Clôturer l'exercice ", " غلق السـنة ", F::YearClosing, false, Yearly},
+        {"mnu_annuleclotore", "mnu_exerc", "Annuler dernière clôture", "إلغـاء غلق السنة", F::YearClosing, false, Yearly},
+        {"mnuvoir", "mnu_exerc", "Voir un autre exercice", "مـعاينة سـنة اخـرى", F::YearChoice},
         {"mnu_trai3", "mnu_permanent", "-", "-", F::Shell},
         {"mnu_entree_produit", "mnu_permanent", "&Entrée des produits", "دخول الـمواد", F::StockMovements, false, Yearly},
         {"mnu_sorties_produits", "mnu_permanent", "&Sortie des produits", "خروج المواد", F::StockMovements, false, Yearly},
         {"mnu_BC2", "mnu_permanent", "Bons de C. / Factures", "وصـول  الـطـلـب / فـاتــورات", F::Purchasing},
         {"mnu_per", "mnu_permanent", "-", "-", F::Shell},
         {"mnu_edition_per", "mnu_permanent", "E&ditions", "طباعة", F::Shell, false, false, Sub},
-        {"mnu_fiche_stock", "mnu_edition_per", "&Fiche de Stock", "بطاقة الجرد الدائم", F::PermanentInventory, false, Yearly},
-        {"mnu_recap_periodique", "mnu_edition_per", "&Récap Périodique", "حوصلة ", F::PermanentInventory, false, Yearly},
+        {"mnu_fiche_stock", "mnu_edition_per", "&Fiche de Stock", "بطاقة الجرد الدائم", F::StockSituation, false, Yearly},
+        {"mnu_recap_periodique", "mnu_edition_per", "&Récap Périodique", "حوصلة ", F::MovementJournal, false, Yearly},
 
         {"mnu_sorvane", "", "El Sorvane", "EL SORVANE", F::Shell},
         {"mnu_res", "", "Résolution d'écran", "حـجـم الـشاشـة", F::Shell, false, false, Sub},

@@ -15,7 +15,10 @@ enum class Feature {
     GeneralRegister,     // item register, written-off items
     GeneralReports,      // inventories by assignment/article/section, period, prints
     StockMovements,      // entries and exits of consumables
-    PermanentInventory,  // stock, journal, fiscal years
+    StockSituation,      // stock at a date and stock card
+    MovementJournal,     // movements of a period
+    YearClosing,         // closing of the fiscal year and its cancellation
+    YearChoice,          // another fiscal year in place
     Suppliers,
     Purchasing,
     ArchivesAndInfo,     // archive, import, repair, information screens

@@ -6,7 +6,9 @@
 #include "inventory/reports/reports.h"
 #include "inventory/shell/actions.h"
 #include "inventory/shell/repair.h"
+#include "inventory/stock/fiscal_year.h"
 #include "inventory/stock/stock.h"
+#include "inventory/stock/year_chooser.h"
 #include "inventory/suppliers/suppliers.h"
 
 #include <QApplication>
@@ -50,6 +52,12 @@ void installProgramWindows()
 
     registerWindow(QStringLiteral("perma"), [] { stock::showEntries(QApplication::activeWindow()); });
     registerWindow(QStringLiteral("sort_perma"), [] { stock::showExits(QApplication::activeWindow()); });
+    registerWindow(QStringLiteral("fich_stock"), [] { stock::showStock(QApplication::activeWindow()); });
+    registerWindow(QStringLiteral("periode_perm"), [] { stock::showJournal(QApplication::activeWindow()); });
+    // The closing and its cancellation are procedures of the main window, run by name.
+    registerWindow(QStringLiteral("Effectue_Cloture_Exercice_Perm"), [] { stock::closeFiscalYear(); });
+    registerWindow(QStringLiteral("Effectue_Annulation_de_cloture_Permanent"), [] { stock::cancelLastClosing(); });
+    registerWindow(QStringLiteral("Form18A"), [] { stock::showYearChooser(QApplication::activeWindow()); });
 
     installMaintenanceWindows();
 }

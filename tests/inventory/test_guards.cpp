@@ -153,8 +153,8 @@ TEST_F(Guards, EntriesOfLaterFeaturesAreInert)
     }
 }
 
-// The entries and exits of consumables have landed: their menu entries and icons 8 and 9 open
-// them once the yearly file holds a product; the rest of the permanent inventory stays inert.
+// The entries and exits of consumables: their menu entries and icons 8 and 9 open them once
+// the yearly file holds a product; the stock, journal and fiscal-year entries are available.
 TEST_F(Guards, EntriesAndExitsOfConsumablesOpen)
 {
     int entries = 0, exits = 0;
@@ -173,8 +173,8 @@ TEST_F(Guards, EntriesAndExitsOfConsumablesOpen)
     EXPECT_EQ(exits, 2);
     EXPECT_TRUE(shell::iconAvailable(8));
     EXPECT_TRUE(shell::iconAvailable(9));
-    for (const char* later : {"mnu_fiche_stock", "mnu_recap_periodique", "mnu_cloture", "mnu_annuleclotore", "mnuvoir"})
-        EXPECT_FALSE(shell::entryAvailable(later)) << later;
+    for (const char* ready : {"mnu_fiche_stock", "mnu_recap_periodique", "mnu_cloture", "mnu_annuleclotore", "mnuvoir"})
+        EXPECT_TRUE(shell::entryAvailable(ready)) << ready;
     shell::registerWindow("perma", {});
     shell::registerWindow("sort_perma", {});
 }

@@ -82,7 +82,7 @@ TEST_F(MainWindow, CaptionsStatesAndLanguageSwitch)
     EXPECT_FALSE(w.action("mnu_cloture")->isEnabled());
     EXPECT_FALSE(w.action("mnu_annuleclotore")->isEnabled());
     EXPECT_TRUE(w.action("mnu_verr")->isEnabled());
-    EXPECT_EQ(w.action("mnuvoir")->isEnabled(), shell::featureReady(shell::Feature::PermanentInventory));
+    EXPECT_EQ(w.action("mnuvoir")->isEnabled(), shell::featureReady(shell::Feature::YearChoice));
 
     const QString frenchTitle = w.menu("mnu_0")->title();
     w.switchLanguage();
@@ -185,8 +185,8 @@ TEST_F(MainWindow, StubIconsAndEntriesAreDisabled)
         bool enabled;
     } entries[] = {{"mnu_mobilier", true},       {"mnu_sortie_mobil", true},  {"mnu_designation", true},
                    {"Arch_1", true},             {"mnu_BC", true},            {"mnu_invent_salle", true},
-                   {"mnu_fournisseurs", true},  {"mnu_entree_produit", true}, {"mnu_fiche_stock", false},
-                   {"PFournisseurs", true},      {"mnu_sorties_produits", true}, {"mnuvoir", false}};
+                   {"mnu_fournisseurs", true},  {"mnu_entree_produit", true}, {"mnu_fiche_stock", true},
+                   {"PFournisseurs", true},      {"mnu_sorties_produits", true}, {"mnuvoir", true}};
     for (const auto& e : entries)
         EXPECT_EQ(w.action(e.entry)->isEnabled(), e.enabled) << e.entry;
 }

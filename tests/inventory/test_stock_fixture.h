@@ -1,7 +1,7 @@
 // The program folder of the stock-movement tests: invent00.mdb made by the schema code,
 // invent.mdb copied from it and opened through the common opening, the fiscal-year file
 // Perm2025.MDB copied from it and opened through the common opening, the identity of the
-// establishment, and the two movement templates of the source tree. Families, products,
+// establishment, and the stock templates of the source tree. Families, products,
 // origins, suppliers, services and movements are rows the tests write.
 #pragma once
 
@@ -27,7 +27,8 @@ protected:
         ASSERT_TRUE(QFile::copy(path("invent00.mdb"), path("invent.mdb")));
         QFile::setPermissions(path("invent.mdb"), QFile::ReadOwner | QFile::WriteOwner);
         const QDir templates(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../templates"));
-        for (const char* name : {"S3_PermF.RPT", "S4_PermF.RPT"})
+        for (const char* name : {"S3_PermF.RPT", "S4_PermF.RPT", "eta_stoa.RPT", "eta_stoc.rpt", "perm_coA.RPT",
+                                  "perm_con.rpt", "r2_per_F.RPT"})
             ASSERT_TRUE(QFile::copy(templates.filePath(name), path(name)));
         Espace_Travail = db::Workspace::local();
         ASSERT_TRUE(common::Ouvre_Base_Invent());

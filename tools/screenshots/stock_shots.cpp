@@ -5,12 +5,17 @@
 #include "shots.h"
 
 #include "common/globals.h"
+#include "inventory/stock/journal_window.h"
 #include "inventory/stock/movements_window.h"
 #include "inventory/stock/stock_prints.h"
+#include "inventory/stock/stock_window.h"
+#include "inventory/stock/year_chooser.h"
 #include "platform/db/db.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <cstdio>
 
@@ -83,7 +88,8 @@ void stockShots(Output& out, const QString& templates, const QString& folder)
     ProgramFolder program;
     if (!program.ready())
         return;
-    for (const char* name : {"S3_PermF.RPT", "S4_PermF.RPT"})
+    for (const char* name : {"S3_PermF.RPT", "S4_PermF.RPT", "eta_stoa.RPT", "eta_stoc.rpt", "perm_coA.RPT",
+                             "perm_con.rpt", "r2_per_F.RPT"})
         QFile::copy(QDir(templates).filePath(QString::fromLatin1(name)), program.path(QString::fromLatin1(name)));
     identity();
     ui::MessageInterceptor quiet;
@@ -153,6 +159,45 @@ void stockShots(Output& out, const QString& templates, const QString& folder)
                                    QString::fromUtf8("المخزني"), ""}, t);
     });
     globals::Langue_Courante = -1;
+    {
+        // The stock at a date: the list, its two panels, the card and the situation in both
+        // languages of the print panel.
+        stock::StockWindow situation(QDate(2025, 1, 31));
+        situation.load();
+        out.save(situation, QStringLiteral("fich_stock_list_fr"));
+        situation.runCommand(2);
+        out.save(situation, QStringLiteral("fich_stock_date_fr"));
+        situation.cancelDatePanel();
+        situation.selectRow(1);
+        situation.runCommand(1);
+        out.save(situation, QStringLiteral("fich_stock_print_fr"));
+        const auto print = [&situation, &folder](const QString& name) {
+            pdf(folder, name, [&situation](const stock::PrintTarget& t) { situation.print(t); });
+        };
+        print(QStringLiteral("perm_con_fr"));
+        situation.arabicOption()->setChecked(true);
+        print(QStringLiteral("perm_coA_ar"));
+        situation.situationOption()->setChecked(true);
+        print(QStringLiteral("eta_stoa_ar"));
+        situation.latinOption()->setChecked(true);
+        print(QStringLiteral("eta_stoc_fr"));
+    }
+    {
+        stock::JournalWindow journal;
+        journal.load();
+        out.save(journal, QStringLiteral("periode_perm_dates_fr"));
+        journal.list();
+        out.save(journal, QStringLiteral("periode_perm_list_fr"));
+        pdf(folder, QStringLiteral("r2_per_F"), [&journal](const stock::PrintTarget& t) { journal.runCommand(0, t); });
+    }
+    {
+        globals::Decalage_Exercice = 1;
+        globals::Exercice_Initial = 2024;
+        stock::YearChooser chooser;
+        out.save(chooser, QStringLiteral("Form18A_fr"));
+        globals::Decalage_Exercice = 0;
+        globals::Exercice_Initial = 2025;
+    }
 }
 
 }  // namespace shots

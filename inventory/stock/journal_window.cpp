@@ -1,0 +1,245 @@
+#include "inventory/stock/journal_window.h"
+
+#include "common/entry.h"
+#include "common/globals.h"
+#include "common/register_window.h"
+#include "common/text_format.h"
+#include "inventory/stock/movements.h"
+#include "inventory/stock/stock.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace stock {
+
+namespace {
+
+constexpr int kWidth = 10200, kHeight = 7800;
+
+QString tr2(bool arabic, const char* fr, const char* ar) { return arabic ? QString::fromUtf8(ar) : QString::fromUtf8(fr); }
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h = 320)
+{
+    auto* lb = new QLabel(text, parent);
+    lb->setObjectName(name);
+    lb->setFont(ui::palette::labelFont());
+    ui::setColors(lb, ui::palette::darkRed);
+    ui::placeTwips(lb, l, t, w, h);
+    return lb;
+}
+
+void refuse(const QString& text, const QString& title)
+{
+    ui::message(text, ui::Buttons::Ok, ui::Icon::Critical, title);
+}
+
+void reportError(const db::Error& e)
+{
+    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
+}
+
+}  // namespace
+
+JournalWindow::JournalWindow(QWidget* parent) : ui::Window(parent), arabic_(globals::Langue_Courante == 1)
+{
+    setObjectName(QStringLiteral("periode_perm"));
+    setBlankTitle(2);
+    setSizeTwips(kWidth, kHeight);
+    ui::setColors(this, Qt::black, ui::palette::lightGrey);
+    setAutoFillBackground(true);
+    build();
+}
+
+void JournalWindow::build()
+{
+    auto* heading = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
+    heading->setCaption(tr2(arabic_, "Récap périodique d'inventaire Permanent", "سجل الجرد"));
+    heading->captionLabel()->setFont(ui::palette::largeFont());
+    ui::setColors(heading->captionLabel(), ui::palette::darkRed);
+    ui::placeTwips(heading, 120, 120, kWidth - 240, 500);
+    label(this, QStringLiteral("Label44"), QStringLiteral("(Inventaire Permanent)"), 3600, 660, 3000)
+        ->setAlignment(Qt::AlignCenter);
+
+    const struct {
+        int index;
+        const char* role;
+        const char* fr;
+        const char* ar;
+        int left;
+    } commands[] = {{0, "imprimer", "Imprimer", " طباعة ", 360},
+                    {2, "rechercher", "Autres dates", " تغيير التاريخ ", 1860},
+                    {1, "quitter", "Quiter", " مـغادرة ", 3360}};
+    for (const auto& c : commands) {
+        auto* cmd = new ui::PictureCommand(ui::controlName(QStringLiteral("Crecettes"), c.index),
+                                           ui::controlName(QStringLiteral("Label6"), c.index), this);
+        cmd->setPicture(QString::fromLatin1(c.role), 32);
+        cmd->setCaption(tr2(arabic_, c.fr, c.ar));
+        cmd->captionLabel()->setFont(ui::palette::captionFont());
+        ui::placeTwips(cmd, c.left, 1000, 1400, 900);
+        const int index = c.index;
+        cmd->setAction([this, index] { runCommand(index); });
+        commands_[size_t(c.index)] = cmd;
+    }
+
+    struct Col {
+        const char* fr;
+        const char* ar;
+        int width;
+        Qt::Alignment align;
+    };
+    static const Col cols[] = {{"N° ", "رقم", 740, Qt::AlignHCenter},          {"Date", "تاريخ", 1190, Qt::AlignHCenter},
+                               {"Désignation", "الـمادة", 1780, Qt::AlignLeft}, {"Fournisseur", "ملاحظة", 2150, Qt::AlignLeft},
+                               {"Q.", "Q.", 750, Qt::AlignHCenter},             {"Prix", "السعر", 770, Qt::AlignHCenter},
+                               {"Service", "التخصيص", 1180, Qt::AlignLeft},     {"Q.", "Q.", 750, Qt::AlignHCenter}};
+    grid_ = new ui::Grid(QStringLiteral("Grid1"), 8, this);
+    grid_->setFont(ui::palette::textFont());
+    grid_->setBackground(ui::palette::lightYellow);
+    QStringList captions;
+    int width = 0;
+    for (int i = 0; i < 8; ++i) {
+        grid_->setColumnWidthTwips(i, cols[i].width);
+        grid_->setColumnAlignment(i, cols[i].align | Qt::AlignVCenter);
+        captions << tr2(arabic_, cols[i].fr, cols[i].ar);
+        width += cols[i].width;
+    }
+    // The two groups over the columns: the entries (3 to 5) and the exits (6 and 7).
+    label(this, QStringLiteral("Label1_2"), tr2(arabic_, "Entrees", "الـمصدر"), 360 + 740 + 1190 + 1780 + 60, 1950, 3600)
+        ->setAlignment(Qt::AlignCenter);
+    label(this, QStringLiteral("Label1_5"), tr2(arabic_, "Sortie", "خروجه"), 360 + 740 + 1190 + 1780 + 2150 + 750 + 770 + 60,
+          1950, 1900)
+        ->setAlignment(Qt::AlignCenter);
+    grid_->setHeading(captions);
+    ui::placeTwips(grid_, 360, 2250, width + 420, kHeight - 2450);
+    const auto wholeRow = [this](int row) { grid_->highlightRow(row); };
+    connect(grid_, &ui::Grid::rowClicked, this, wholeRow);
+    connect(grid_, &ui::Grid::rowDoubleClicked, this, [this, wholeRow](int row) {
+        wholeRow(row);
+        runCommand(2);
+    });
+
+    frame_ = new QFrame(this);
+    frame_->setObjectName(QStringLiteral("Frame1"));
+    frame_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame_->setAutoFillBackground(true);
+    ui::setColors(frame_, Qt::black, ui::palette::lightGrey);
+    ui::placeTwips(frame_, 3000, 2700, 4200, 2200);
+    label(frame_, QStringLiteral("Label3"), QStringLiteral("Période"), 200, 150, 2000);
+    label(frame_, QStringLiteral("Label4_0"), QStringLiteral("du"), 200, 650, 500);
+    label(frame_, QStringLiteral("Label4_1"), QStringLiteral("Au"), 200, 1100, 500);
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new ui::DateBox(ui::controlName(QStringLiteral("Text1"), i), frame_);
+        b->setFont(ui::palette::textFont());
+        b->setMaxLength(10);
+        ui::placeTwips(b, 800, 620 + 450 * i, 1400, 340);
+        dates_[size_t(i)] = b;
+    }
+    // The start is checked on leaving only once an end is typed.
+    common::RegisterWindow::wireDateBox(dates_[0], [this] { return !dates_[1]->text().trimmed().isEmpty(); });
+    common::RegisterWindow::wireDateBox(dates_[1], [this] { return !dates_[1]->text().trimmed().isEmpty(); });
+    connect(dates_[0], &QLineEdit::returnPressed, this, [this] { dates_[1]->setFocus(); });
+    auto* ok = new QPushButton(QStringLiteral("OK"), frame_);
+    ok->setObjectName(QStringLiteral("SSCommand2"));
+    ui::placeTwips(ok, 2600, 600, 1300, 420);
+    connect(ok, &QPushButton::clicked, this, [this] { list(); });
+    auto* quit = new QPushButton(tr2(arabic_, "Quiter", " مـغادرة "), frame_);
+    quit->setObjectName(QStringLiteral("SSCommand1"));
+    ui::placeTwips(quit, 2600, 1150, 1300, 420);
+    connect(quit, &QPushButton::clicked, this, [this] { unload(); });
+    ui::installHoverReset(this);
+}
+
+bool JournalWindow::load()
+{
+    if (!globals::Base_Exercice.isOpen()) {
+        refuse(QStringLiteral("Base de données non ouverte"), QStringLiteral("ATTENTION"));
+        return false;
+    }
+    try {
+        db::Recordset rs = globals::Base_Exercice.openRecordset(
+            QStringLiteral("select min([date]) as d1, max([date]) as d2 from Permanent"), db::RecordsetType::Snapshot);
+        if (!rs.eof() && !rs.field("d1").isNull()) {
+            dates_[0]->setText(rs.text("d1").trimmed());
+            dates_[1]->setText(rs.text("d2").trimmed());
+        }
+    } catch (const db::Error& e) {
+        reportError(e);
+        return false;
+    }
+    commands_[0]->hide();
+    commands_[2]->hide();
+    frame_->show();
+    return true;
+}
+
+bool JournalWindow::list()
+{
+    const QString t1 = dates_[0]->text().trimmed(), t2 = dates_[1]->text().trimmed();
+    const QDate d1 = typedDate(t1), d2 = typedDate(t2);
+    // Both dates pass the date check, and are compared as dates.
+    if (!d1.isValid() || !d2.isValid()) {
+        refuse(QStringLiteral("Saisie des dates incorrecte"), QStringLiteral("Attention"));
+        return false;
+    }
+    if (d2 < d1) {
+        refuse(QStringLiteral("Non concordance de dates ? ? ?"), QStringLiteral("ATTENTION"));
+        return false;
+    }
+    std::vector<JournalLine> found;
+    try {
+        found = journalOf(d1, d2);
+    } catch (const db::Error& e) {
+        reportError(e);
+        return false;
+    }
+    if (found.empty()) {
+        refuse(QStringLiteral("Aucun mouvement durant cette période"), QStringLiteral("ATTENTION"));
+        return false;
+    }
+    lines_ = std::move(found);
+    first_ = t1;
+    last_ = t2;
+    std::vector<ui::GridRecord> records;
+    records.reserve(lines_.size());
+    for (const JournalLine& l : lines_) {
+        QStringList cells = l.cells;
+        cells[0] = QLatin1Char(' ') + cells[0].trimmed();
+        records.push_back({cells, l.num});
+    }
+    grid_->fillRecords(std::move(records));
+    frame_->hide();
+    for (int i : {0, 2})
+        commands_[size_t(i)]->show();
+    return true;
+}
+
+void JournalWindow::runCommand(int index, const PrintTarget& target)
+{
+    switch (index) {
+    case 0:
+        try {
+            printJournal(first_, last_, lines_, target);
+        } catch (const db::Error& e) {
+            reportError(e);
+        }
+        break;
+    case 1: unload(); break;
+    case 2:
+        frame_->show();
+        frame_->raise();
+        commands_[0]->hide();
+        commands_[2]->hide();
+        dates_[0]->setFocus();
+        break;
+    default: break;
+    }
+}
+
+void showJournal(QWidget* parent)
+{
+    JournalWindow w(parent);
+    if (w.load())
+        w.showModal();
+}
+
+}  // namespace stock

@@ -1,0 +1,302 @@
+#include "inventory/stock/stock_window.h"
+
+#include "common/entry.h"
+#include "common/globals.h"
+#include "common/register_window.h"
+#include "common/text_format.h"
+#include "inventory/stock/movements.h"
+#include "inventory/stock/stock.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace stock {
+
+namespace {
+
+constexpr int kWidth = 6400, kHeight = 7600;
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h = 320)
+{
+    auto* lb = new QLabel(text, parent);
+    lb->setObjectName(name);
+    lb->setFont(ui::palette::labelFont());
+    ui::setColors(lb, ui::palette::darkRed);
+    ui::placeTwips(lb, l, t, w, h);
+    return lb;
+}
+
+ui::PictureCommand* picture(QWidget* parent, const QString& name, const char* role, int l, int t,
+                            std::function<void()> action)
+{
+    auto* p = new ui::PictureCommand(name, QString(), parent);
+    p->setPicture(QString::fromLatin1(role), 32);
+    ui::placeTwips(p, l, t, 600, 600);
+    p->setAction(std::move(action));
+    return p;
+}
+
+QWidget* panel(QWidget* parent, const QString& name, int l, int t, int w, int h)
+{
+    auto* p = new ui::Panel3D(name, parent);
+    p->setAutoFillBackground(true);
+    ui::setColors(p, Qt::black, ui::palette::lightGrey);
+    ui::placeTwips(p, l, t, w, h);
+    p->hide();
+    return p;
+}
+
+void reportError(const db::Error& e)
+{
+    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
+}
+
+}  // namespace
+
+StockWindow::StockWindow(const QDate& today, QWidget* parent) : ui::Window(parent), applied_(today)
+{
+    setObjectName(QStringLiteral("fich_stock"));
+    setBlankTitle();
+    setSizeTwips(kWidth, kHeight);
+    ui::setColors(this, Qt::black, ui::palette::lightGrey);
+    setAutoFillBackground(true);
+    build();
+    buildDatePanel();
+    buildPrintPanel();
+}
+
+void StockWindow::build()
+{
+    label(this, QStringLiteral("Label44"), QStringLiteral("(Inventaire Permanent)"), 1700, 80, 3000)
+        ->setAlignment(Qt::AlignCenter);
+    auto* main = new ui::Panel3D(QStringLiteral("SSPanel1_0"), this);
+    main_ = main;
+    ui::placeTwips(main, 120, 420, kWidth - 240, kHeight - 540);
+    auto* title = label(main, QStringLiteral("Label2_0"), QStringLiteral("Situation du stock"), 240, 120, 3000, 400);
+    title->setFont(ui::palette::largeFont());
+    dateShown_ = label(main, QStringLiteral("Label2_1"), QString(), 240, 560, 3000);
+
+    const struct {
+        int index;
+        const char* role;
+        int left;
+    } commands[] = {{2, "rechercher", 3700}, {1, "imprimer", 4500}, {0, "quitter", 5300}};
+    for (const auto& c : commands) {
+        const int index = c.index;
+        commands_[size_t(index)] = picture(main, ui::controlName(QStringLiteral("Crecettes"), index), c.role, c.left,
+                                           150, [this, index] { runCommand(index); });
+    }
+    label(main, QStringLiteral("Label1_7"), QStringLiteral("Famille --->"), 240, 1000, 1400);
+    familyShown_ = label(main, QStringLiteral("Label1_8"), QStringLiteral(" Ensemble"), 1700, 1000, 4000);
+
+    grid_ = new ui::Grid(QStringLiteral("Grid1"), 3, main);
+    grid_->setFont(ui::palette::textFont());
+    grid_->setBackground(ui::palette::lightYellow);
+    const int widths[] = {710, 2750, 1100};
+    const Qt::Alignment aligns[] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter};
+    for (int i = 0; i < 3; ++i) {
+        grid_->setColumnWidthTwips(i, widths[i]);
+        grid_->setColumnAlignment(i, aligns[i] | Qt::AlignVCenter);
+    }
+    grid_->setHeading({QStringLiteral("N°"), QStringLiteral("Désignation"), QStringLiteral("Stock")});
+    ui::placeTwips(grid_, 240, 1400, 710 + 2750 + 1100 + 420, kHeight - 2100);
+    connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { selectRow(row); });
+    ui::installHoverReset(main);
+}
+
+void StockWindow::buildDatePanel()
+{
+    datePanel_ = panel(this, QStringLiteral("SSPanel1_2"), 900, 1800, 4600, 2700);
+    label(datePanel_, QStringLiteral("Label1_6"), QStringLiteral("Afficher le stock  . . ."), 240, 150, 3000);
+    label(datePanel_, QStringLiteral("Label1_5"), QStringLiteral("Au"), 240, 750, 900);
+    date_ = new ui::DateBox(QStringLiteral("Text1"), datePanel_);
+    date_->setFont(ui::palette::textFont());
+    date_->setMaxLength(10);
+    ui::placeTwips(date_, 1300, 720, 1400, 340);
+    common::RegisterWindow::wireDateBox(date_);
+    connect(date_, &QLineEdit::returnPressed, this, [this] { applyDateAndFamily(); });
+    label(datePanel_, QStringLiteral("Label1_4"), QStringLiteral("Famille"), 240, 1300, 900);
+    families_ = new ui::KeyedCombo(QStringLiteral("Combo9"), datePanel_);
+    families_->setFont(ui::palette::textFont());
+    // A family may be typed; a text that names none lists every product.
+    families_->setEditable(true);
+    families_->setInsertPolicy(QComboBox::NoInsert);
+    ui::placeTwips(families_, 1300, 1270, 3000, 360);
+    picture(datePanel_, QStringLiteral("Image2_0"), "valider", 2300, 1900, [this] { applyDateAndFamily(); });
+    picture(datePanel_, QStringLiteral("Image2_1"), "annuler", 3200, 1900, [this] { cancelDatePanel(); });
+    ui::installHoverReset(datePanel_);
+}
+
+void StockWindow::buildPrintPanel()
+{
+    printPanel_ = panel(this, QStringLiteral("SSPanel1_1"), 900, 1800, 4600, 3600);
+    label(printPanel_, QStringLiteral("Label1_0"), QStringLiteral("Imprimer . . ."), 240, 150, 3000);
+    card_ = new QRadioButton(QStringLiteral("La fiche de stock"), printPanel_);
+    card_->setObjectName(QStringLiteral("SSOption1_1"));
+    situation_ = new QRadioButton(QStringLiteral("L'état actuel"), printPanel_);
+    situation_->setObjectName(QStringLiteral("SSOption1_0"));
+    ui::placeTwips(card_, 400, 600, 3000, 320);
+    ui::placeTwips(situation_, 400, 950, 3000, 320);
+    card_->setChecked(true);
+    hideZero_ = new QCheckBox(QStringLiteral("Cacher les stocks nuls"), printPanel_);
+    hideZero_->setObjectName(QStringLiteral("SSCheck1"));
+    ui::placeTwips(hideZero_, 700, 1300, 3200, 320);
+    hideZero_->hide();
+    connect(situation_, &QRadioButton::toggled, this, [this](bool on) { hideZero_->setVisible(on); });
+
+    auto* frame = new QGroupBox(QStringLiteral("Langue ..."), printPanel_);
+    frame->setObjectName(QStringLiteral("SSFrame1"));
+    ui::placeTwips(frame, 400, 1700, 3600, 800);
+    arabic_ = new QRadioButton(QStringLiteral("Arabe"), frame);
+    arabic_->setObjectName(QStringLiteral("SSOption2_0"));
+    latin_ = new QRadioButton(QStringLiteral("Latin"), frame);
+    latin_->setObjectName(QStringLiteral("SSOption2_1"));
+    ui::placeTwips(arabic_, 300, 350, 1300, 320);
+    ui::placeTwips(latin_, 1900, 350, 1300, 320);
+    latin_->setChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{card_, situation_, hideZero_, frame})
+        w->setFont(ui::palette::labelFont());
+    picture(printPanel_, QStringLiteral("Image1_0"), "valider", 2300, 2750, [this] { print(); });
+    picture(printPanel_, QStringLiteral("Image1_1"), "annuler", 3200, 2750, [this] { cancelPrintPanel(); });
+    ui::installHoverReset(printPanel_);
+}
+
+bool StockWindow::load()
+{
+    if (!globals::Base_Exercice.isOpen()) {
+        ui::message(QStringLiteral("Base de données non ouverte"), ui::Buttons::Ok, ui::Icon::Critical,
+                    QStringLiteral("ATTENTION"));
+        return false;
+    }
+    try {
+        families_->clear();
+        families_->addEntry(QStringLiteral(" Ensemble"), -1);
+        db::Recordset rs =
+            globals::Base_Exercice.openRecordset(QStringLiteral("select * from famille"), db::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            families_->addEntry(QLatin1Char(' ') + rs.text("fam").trimmed(), rs.field("num").toLongLong());
+        families_->setCurrentIndex(0);
+        appliedFamily_ = 0;
+        date_->setText(textfmt::dateText(applied_));
+        dateShown_->setText(QStringLiteral("Au : ") + textfmt::dateText(applied_));
+        refill();
+        return true;
+    } catch (const db::Error& e) {
+        reportError(e);
+        return false;
+    }
+}
+
+void StockWindow::refill()
+{
+    // A typed text that names no family (index -1) lists every product, as " Ensemble" does.
+    const qint64 family = appliedFamily_ > 0 ? families_->keyAt(appliedFamily_) : -1;
+    lines_ = stockAt(applied_, family);
+    std::vector<ui::GridRecord> records;
+    records.reserve(lines_.size());
+    for (size_t k = 0; k < lines_.size(); ++k)
+        records.push_back({{textfmt::str(qint64(k + 1)), QLatin1Char(' ') + lines_[k].name, lines_[k].stockText()},
+                           lines_[k].key});
+    grid_->fillRecords(std::move(records));
+    commands_[1]->setVisible(!lines_.empty());
+    if (!lines_.empty())
+        selectRow(0);
+}
+
+void StockWindow::runCommand(int index)
+{
+    switch (index) {
+    case 0: unload(); break;
+    case 1:
+        main_->setEnabled(false);
+        printPanel_->show();
+        printPanel_->raise();
+        break;
+    case 2:
+        main_->setEnabled(false);
+        datePanel_->show();
+        datePanel_->raise();
+        date_->setFocus();
+        break;
+    default: break;
+    }
+}
+
+void StockWindow::applyDateAndFamily()
+{
+    const QString t = date_->text().trimmed();
+    const QDate d = typedDate(t);
+    if (!d.isValid()) {
+        ui::message(QStringLiteral("Date incorrecte"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Attention"));
+        return;
+    }
+    // A typed text is the entry it names, else no entry.
+    int index = families_->currentIndex();
+    if (families_->isEditable()) {
+        const int named = families_->findText(families_->currentText(), Qt::MatchFixedString);
+        index = named >= 0 ? named : -1;
+    }
+    if (d != applied_ || index != appliedFamily_) {
+        appliedFamily_ = index;
+        familyShown_->setText(index >= 0 ? families_->itemText(index) : QStringLiteral(" Ensemble"));
+        applied_ = d;
+        dateShown_->setText(QStringLiteral("Au : ") + t);
+        try {
+            refill();
+        } catch (const db::Error& e) {
+            reportError(e);
+        }
+    }
+    main_->setEnabled(true);
+    datePanel_->hide();
+}
+
+void StockWindow::cancelDatePanel()
+{
+    main_->setEnabled(true);
+    datePanel_->hide();
+}
+
+void StockWindow::selectRow(int row)
+{
+    if (row < 0 || row >= int(lines_.size()))
+        return;
+    selected_ = row;
+    grid_->setCurrentGridRow(row);
+    grid_->highlightRow(row);
+}
+
+void StockWindow::print(const PrintTarget& target)
+{
+    if (lines_.empty())
+        return;
+    const bool arabic = arabic_->isChecked();
+    try {
+        if (situation_->isChecked()) {
+            printSituation(lines_, hideZero_->isChecked(), arabic, target);
+        } else {
+            const StockLine& line = lines_[size_t(selected_)];
+            printCard(line.key, QLatin1Char(' ') + line.name, applied_, arabic, target);
+        }
+    } catch (const db::Error& e) {
+        reportError(e);
+    }
+}
+
+void StockWindow::cancelPrintPanel()
+{
+    main_->setEnabled(true);
+    printPanel_->hide();
+}
+
+void showStock(QWidget* parent)
+{
+    StockWindow w(QDate::currentDate(), parent);
+    if (w.load())
+        w.showModal();
+}
+
+}  // namespace stock

@@ -1,0 +1,242 @@
+// The closing of the fiscal year and its cancellation: the stocks carried, the round trip, the
+// next year's file kept when one exists, and a failure at each step leaving the data and the
+// program on the year they started from; the choice of another year.
+#include "test_stock_fixture.h"
+
+#include "common/text_format.h"
+#include "inventory/stock/fiscal_year.h"
+#include "inventory/stock/year_chooser.h"
+
+#include <QDir>
+
+namespace {
+
+using Step = stock::testing::Step;
+
+class FiscalYear : public StockFixture {
+protected:
+    void SetUp() override
+    {
+        using namespace globals;
+        StockFixture::SetUp();
+        Base_Principale.execute("delete from ParaPerm");
+        Base_Principale.execute("insert into ParaPerm (P_INI, P_Decalage) values (2025, 0)");
+        Exercice_Initial = 2025;
+        Decalage_Exercice = 0;
+        Annee_Exercice = 2025;
+        Dernier_Exercice = 1;
+        craie = addProduct("Craie");
+        cahier = addProduct("Cahier");
+        savon = addProduct("Savon");
+        addProduct("Gomme");  // no row
+        addMovement(craie, "10/01/2025", 20, true, 1);
+        addMovement(craie, "10/02/2025", 7.66, false, 1);
+        addMovement(cahier, "10/01/2025", 4, true, 1);
+        addMovement(cahier, "11/01/2025", 4, false, 1);
+        addMovement(savon, "12/01/2025", 3.5, false, 1);
+    }
+    void TearDown() override
+    {
+        stock::testing::failAt(Step::None);
+        StockFixture::TearDown();
+    }
+    static int paraPerm()
+    {
+        db::Recordset rs = globals::Base_Principale.openRecordset("select P_Decalage from ParaPerm");
+        return rs.field(0).toInt();
+    }
+    QStringList archives() const { return QDir(path("ARCHIVES")).entryList(QDir::Files); }
+    // The year in place, its file, ParaPerm and the rows of its Permanent, as one text.
+    void expectYear(int year, int decalage, int rows)
+    {
+        EXPECT_EQ(globals::Annee_Exercice, year);
+        EXPECT_EQ(globals::Decalage_Exercice, decalage);
+        EXPECT_EQ(paraPerm(), decalage);
+        EXPECT_EQ(QFileInfo(globals::Chemin_Base_Exercice).fileName(), QString("Perm%1.MDB").arg(year));
+        ASSERT_TRUE(globals::Base_Exercice.isOpen());
+        EXPECT_EQ(QFileInfo(globals::Base_Exercice.path()).fileName(), QString("Perm%1.MDB").arg(year));
+        EXPECT_EQ(count("Permanent"), rows);
+    }
+
+    qint64 craie = 0, cahier = 0, savon = 0;
+};
+
+TEST_F(FiscalYear, CarriedStocksAtThreeDecimals)
+{
+    const qint64 a = addProduct("A"), b = addProduct("B"), c = addProduct("C"), d = addProduct("D"), e = addProduct("E");
+    addMovement(a, "01/03/2025", 12.34, true, 1);
+    addMovement(b, "01/03/2025", 3.5, false, 1);
+    addMovement(c, "01/03/2025", 0.04, true, 1);
+    addMovement(d, "01/03/2025", 0.0004, true, 1);
+    addMovement(e, "01/03/2025", 2, true, 1);
+    addMovement(e, "02/03/2025", 2, false, 1);
+    ASSERT_TRUE(stock::closeFiscalYear());
+    const struct {
+        qint64 product;
+        const char* qte;  // empty: no opening row
+        bool es;
+    } cases[] = {{a, "12.34", true}, {b, "-3.5", false}, {c, "0.04", true}, {d, "", false}, {e, "", false},
+                 {craie, "12.34", true}, {cahier, "", false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.product);
+        db::Recordset rs = yearly().openRecordset("select * from Permanent where designation = ?",
+                                                  db::RecordsetType::Snapshot, {k.product});
+        if (!*k.qte) {
+            EXPECT_TRUE(rs.eof());
+            continue;
+        }
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(textfmt::thousandths(rs.field("Qte").toDouble()), textfmt::thousandths(QString(k.qte).toDouble()));
+        EXPECT_EQ(rs.field("E_S").toBool(), k.es);
+        EXPECT_EQ(rs.field("fournisseur").toInt(), -1);
+        EXPECT_EQ(rs.text("date"), "01/01/2026");
+        rs.moveNext();
+        EXPECT_TRUE(rs.eof());
+    }
+}
+
+TEST_F(FiscalYear, CloseCancelAndCloseAgain)
+{
+    ASSERT_TRUE(stock::closeFiscalYear());
+    EXPECT_EQ(globals::Mode_Dialogue, 1);
+    EXPECT_EQ(messages->last().text, "Clôture terminée");
+    expectYear(2026, 1, 2);  // craie 12.34, savon -3.5
+    EXPECT_EQ(count("desi_per"), 4);
+    EXPECT_FALSE(QFileInfo::exists(path("Perm2026.MDB.new")));
+    {
+        db::Database old = globals::Espace_Travail.openDatabase(path("Perm2025.MDB"));
+        db::Recordset rs = old.openRecordset("select count(*) from Permanent");
+        EXPECT_EQ(rs.field(0).toInt(), 5);
+    }
+    addMovement(craie, "03/01/2026", 1, true, 1);
+
+    ASSERT_TRUE(stock::cancelLastClosing());
+    EXPECT_EQ(messages->last().text, "annulation terminée");
+    expectYear(2025, 0, 5);
+    EXPECT_FALSE(QFileInfo::exists(path("Perm2026.MDB")));
+    ASSERT_EQ(archives().size(), 1);  // kept, not deleted
+    EXPECT_TRUE(archives().front().startsWith("Perm2026")) << archives().front().toStdString();
+
+    ASSERT_TRUE(stock::closeFiscalYear());
+    expectYear(2026, 1, 2);
+}
+
+// A file of the next year left on disk is kept in ARCHIVES under a name of its own.
+TEST_F(FiscalYear, ExistingNextYearFileIsKept)
+{
+    ASSERT_TRUE(os::copyFile(path("Perm2025.MDB"), path("Perm2026.MDB")));
+    ASSERT_TRUE(QDir().mkpath(path("ARCHIVES")));
+    ASSERT_TRUE(os::copyFile(path("Perm2025.MDB"), path("ARCHIVES/Perm2026.MDB")));
+    ASSERT_TRUE(stock::closeFiscalYear());
+    expectYear(2026, 1, 2);
+    const QStringList kept = archives();
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_TRUE(kept.contains("Perm2026.MDB"));
+}
+
+struct FailureCase {
+    const char* name;
+    Step step;
+    bool closing;
+};
+
+class FiscalYearFailure : public FiscalYear, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FiscalYearFailure, LeavesTheYearItStartedFrom)
+{
+    const FailureCase& c = GetParam();
+    if (!c.closing) {
+        ASSERT_TRUE(stock::closeFiscalYear());
+        addMovement(craie, "03/01/2026", 1, true, 1);
+    }
+    const int year = c.closing ? 2025 : 2026, decalage = c.closing ? 0 : 1, rows = c.closing ? 5 : 3;
+    stock::testing::failAt(c.step);
+    EXPECT_FALSE(c.closing ? stock::closeFiscalYear() : stock::cancelLastClosing());
+    EXPECT_EQ(messages->last().icon, ui::Icon::Critical);
+    EXPECT_EQ(messages->last().title, "EL TARVEL");
+    EXPECT_TRUE(messages->last().text.startsWith(c.closing ? "Clôture de l'année avortée\n" : "Annulation avortée\n"))
+        << messages->last().text.toStdString();
+    if (c.closing) {
+        EXPECT_EQ(globals::Mode_Dialogue, 0);
+        EXPECT_FALSE(QFileInfo::exists(path("Perm2026.MDB")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("Perm2026.MDB.new")));
+    expectYear(year, decalage, rows);
+    EXPECT_TRUE(archives().isEmpty());
+    // And the operation goes through afterwards.
+    EXPECT_TRUE(c.closing ? stock::closeFiscalYear() : stock::cancelLastClosing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FiscalYearFailure,
+                         ::testing::Values(FailureCase{"ClosingCopy", Step::Copy, true},
+                                           FailureCase{"ClosingRowWrite", Step::RowWrite, true},
+                                           FailureCase{"ClosingSwap", Step::Swap, true},
+                                           FailureCase{"ClosingParaPerm", Step::ParaPerm, true},
+                                           FailureCase{"ClosingReopen", Step::Reopen, true},
+                                           FailureCase{"CancelMove", Step::Move, false},
+                                           FailureCase{"CancelParaPerm", Step::ParaPerm, false},
+                                           FailureCase{"CancelReopen", Step::Reopen, false}),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// ---- the choice of another year
+
+namespace {
+
+class YearChoice : public FiscalYear {};
+
+TEST_F(YearChoice, OlderYearInPlaceAndBack)
+{
+    ASSERT_TRUE(stock::closeFiscalYear());
+    stock::YearChooser w;
+    ASSERT_EQ(w.years()->count(), 2);
+    EXPECT_EQ(w.years()->item(0)->text(), "2025");
+    EXPECT_EQ(w.years()->currentRow(), 1);
+    w.years()->setCurrentRow(0);
+    ASSERT_TRUE(w.choose());
+    EXPECT_EQ(messages->last().text, "Exercice  2025 en place");
+    EXPECT_EQ(messages->last().title, "EL TARVEL");
+    EXPECT_EQ(globals::Mode_Dialogue, 1);
+    EXPECT_EQ(globals::Dernier_Exercice, 0);
+    expectYear(2025, 1, 5);
+
+    stock::YearChooser again;
+    ASSERT_TRUE(again.choose());  // the last year, selected at the opening
+    EXPECT_EQ(globals::Dernier_Exercice, 1);
+    expectYear(2026, 1, 2);
+}
+
+TEST_F(YearChoice, MissingOrUnreadableFileKeepsTheYearInPlace)
+{
+    ASSERT_TRUE(stock::closeFiscalYear());
+    ASSERT_TRUE(QFile::rename(path("Perm2025.MDB"), path("Perm2025.keep")));
+    stock::YearChooser w;
+    w.years()->setCurrentRow(0);
+    EXPECT_FALSE(w.choose());
+    EXPECT_EQ(messages->last().text, "Base de données inexistante");
+    EXPECT_EQ(messages->last().title, "ATTENTION");
+    expectYear(2026, 1, 2);
+
+    QFile junk(path("Perm2025.MDB"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database at all");
+    junk.close();
+    globals::Mode_Dialogue = 1;
+    EXPECT_TRUE(w.choose());
+    EXPECT_EQ(globals::Mode_Dialogue, 0);
+    EXPECT_EQ(messages->last().text, "Exercice  2026 en place");
+    EXPECT_EQ(globals::Dernier_Exercice, 1);
+    expectYear(2026, 1, 2);
+}
+
+TEST_F(YearChoice, CancelChangesNothing)
+{
+    stock::YearChooser w;
+    globals::Mode_Dialogue = 1;
+    w.cancel();
+    EXPECT_EQ(globals::Mode_Dialogue, 0);
+    expectYear(2025, 0, 5);
+}
+
+}  // namespace
