@@ -157,7 +157,9 @@ MissingYearly offerMissingYearly(const QString& target, const QString& archives)
 std::vector<common::OwnDatabase> ownDatabases()
 {
     std::vector<common::OwnDatabase> databases{{QStringLiteral("invent.mdb"), common::requiredTablesMain()}};
-    static const QRegularExpression yearly(QStringLiteral("^(Perm\\d{4}\\.MDB)(?:\\.rep|\\.old)?$"),
+    // A year's file counts by any of its copies: a closing interrupted before its swap leaves only
+    // the next year's ".new", which the recovery must see to remove.
+    static const QRegularExpression yearly(QStringLiteral("^(Perm\\d{4}\\.MDB)(?:\\.rep|\\.old|\\.new)?$"),
                                            QRegularExpression::CaseInsensitiveOption);
     QStringList seen;
     for (const QString& name : os::listFiles(os::programFolder(), QStringLiteral("Perm*"))) {

@@ -417,4 +417,17 @@ TEST_F(ShellTest, UnreadableYearlyDatabaseLeavesTheProgramRunning)
         EXPECT_TRUE(shell::guardFor(entry).has_value()) << entry;
 }
 
+// A closing interrupted before its swap leaves the next year's file half built; the next start
+// removes it and stays on the year in place.
+TEST_F(ShellTest, HalfBuiltNextYearOfAnInterruptedClosingIsRemoved)
+{
+    deliver();
+    earlierRun(*this, 2023);
+    writeBytes(path(yearly(2024) + ".new"), "half written");
+    ASSERT_EQ(start(), StartupResult::Ready);
+    EXPECT_FALSE(exists(yearly(2024) + ".new"));
+    EXPECT_FALSE(exists(yearly(2024)));
+    EXPECT_EQ(globals::Annee_Exercice, 2023);
+}
+
 }  // namespace
