@@ -1,0 +1,155 @@
+// The closing of a fiscal year of 5 000 products with 50 movements each (250 000 rows), beside
+// what SQLite alone does for the same result in the same run: copy the year's file, sum each
+// product's movements, empty the movements and write the opening rows in one transaction
+// ("ratio" = closing time / raw time). Each closing is cancelled, untimed, before the next.
+#include "common/globals.h"
+#include "common/hooks.h"
+#include "common/invent_db.h"
+#include "common/schema.h"
+#include "inventory/stock/fiscal_year.h"
+#include "platform/db/db.h"
+#include "platform/os/os.h"
+#include "platform/ui/message.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kProducts = 5000;
+constexpr int kMovements = 50;
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString path(const QString& name) { return QDir(folder().path()).filePath("prog/" + name); }
+
+// invent.mdb and Perm2025.MDB as the program opens them, the year's movements written.
+void prepare()
+{
+    using namespace globals;
+    QDir(folder().path()).mkpath("prog/ARCHIVES");
+    QDir(folder().path()).mkpath("sys");
+    qputenv("ECOLE_PROGRAM_DIR", QDir(folder().path()).filePath("prog").toUtf8());
+    qputenv("ECOLE_SYSTEM_DIR", QDir(folder().path()).filePath("sys").toUtf8());
+    schema::buildTemplate(path("invent00.mdb"));
+    QFile::copy(path("invent00.mdb"), path("invent.mdb"));
+    QFile::setPermissions(path("invent.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+    Espace_Travail = db::Workspace::local();
+    common::setRepairHook([] {});
+    common::setEndProgramHook([](int) {});
+    common::Ouvre_Base_Invent();
+    Base_Principale.execute("delete from ParaPerm");
+    Base_Principale.execute("insert into ParaPerm (P_INI, P_Decalage) values (2025, 0)");
+    Exercice_Initial = 2025;
+    Decalage_Exercice = 0;
+    Annee_Exercice = 2025;
+    Dernier_Exercice = 1;
+    Chemin_Base_Exercice = path("Perm2025.MDB");
+    os::copyFile(Chemin_Base, Chemin_Base_Exercice);
+    common::Ouvre_Base_Exercice();
+    db::Database& y = Base_Exercice;
+    Espace_Travail.beginTrans();
+    for (int p = 1; p <= kProducts; ++p)
+        y.execute("insert into desi_per (desi, a_desi, famille) values (?, ?, 1)",
+                  {QString("Produit %1").arg(p), QString("Produit %1").arg(p)});
+    const QVariant day = db::dateParam("15/03/2025");
+    for (int p = 1; p <= kProducts; ++p)
+        for (int m = 0; m < kMovements; ++m) {
+            if (m % 2 == 0)
+                y.execute("insert into Permanent ([date], designation, Qte, Prix, E_S, Suppr, origine, fournisseur,"
+                          " N_BC, N_facture) values (?, ?, ?, 10, True, False, 1, 1, 0, 0)",
+                          {day, p, 3.25});
+            else
+                y.execute("insert into Permanent ([date], designation, Qte, E_S, Suppr, Service, N_bon_Sortie)"
+                          " values (?, ?, ?, False, False, 1, 0)",
+                          {day, p, -1.5});
+        }
+    Espace_Travail.commitTrans();
+}
+
+// The same closing through SQLite alone: the file copied, its movements summed by product,
+// emptied, and one opening row written per product, in one transaction.
+double rawSeconds()
+{
+    const QString to = path("raw_next.MDB");
+    QFile::remove(to);
+    QElapsedTimer t;
+    t.start();
+    QFile::copy(globals::Chemin_Base_Exercice, to);
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(to.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    std::vector<std::pair<sqlite3_int64, double>> sums;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "select designation, sum(Qte) from Permanent group by designation", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        sums.emplace_back(sqlite3_column_int64(st, 0), sqlite3_column_double(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_exec(raw, "begin", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "delete from Permanent", nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(raw,
+                       "insert into Permanent (date, designation, Qte, Prix, E_S, Suppr, fournisseur)"
+                       " values ('2026-01-01', ?, ?, 0, 1, 0, -1)",
+                       -1, &st, nullptr);
+    for (const auto& [product, qte] : sums) {
+        sqlite3_bind_int64(st, 1, product);
+        sqlite3_bind_double(st, 2, qte);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(raw, "commit", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    const double s = t.nsecsElapsed() / 1e9;
+    QFile::remove(to);
+    return s;
+}
+
+void CloseAYear(benchmark::State& state)
+{
+    prepare();
+    ui::MessageInterceptor quiet;
+    double total = 0, raw = 0;
+    for (auto _ : state) {
+        raw += rawSeconds();
+        QElapsedTimer t;
+        t.start();
+        const bool closed = stock::closeFiscalYear();
+        total += t.nsecsElapsed() / 1e9;
+        if (!closed || globals::Annee_Exercice != 2026) {
+            state.SkipWithError("the closing did not complete");
+            break;
+        }
+        state.PauseTiming();
+        stock::cancelLastClosing();
+        state.ResumeTiming();
+    }
+    const double n = std::max<double>(1, double(state.iterations()));
+    state.counters["raw_ms"] = raw / n * 1000;
+    state.counters["ratio"] = total / raw;
+}
+
+}  // namespace
+
+BENCHMARK(CloseAYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    common::Ferme_Base_Exercice();
+    common::Ferme_Base_Invent();
+    return 0;
+}
