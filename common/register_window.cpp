@@ -13,49 +13,11 @@
 
 namespace common {
 
-namespace {
-
-
-// Up and Down move between the two boxes of a filter.
-class BoxKeys : public QObject {
-public:
-    BoxKeys(QObject* parent, std::function<void()> up, std::function<void()> down)
-        : QObject(parent), up_(std::move(up)), down_(std::move(down)) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (key == Qt::Key_Up && up_) { up_(); return true; }
-            if (key == Qt::Key_Down && down_) { down_(); return true; }
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> up_, down_;
-};
-
-class SelectOnFocus : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            if (auto* box = qobject_cast<QLineEdit*>(o))
-                QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        return QObject::eventFilter(o, e);
-    }
-};
-
-}  // namespace
 
 void RegisterWindow::selectOnFocus(QWidget* box)
 {
-    box->installEventFilter(new SelectOnFocus(box));
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        ui::selectAllOnFocus(line);
 }
 
 RegisterWindow::RegisterWindow(ListingBase& listing, const RegisterLook& look, QWidget* parent)
@@ -197,14 +159,14 @@ void RegisterWindow::buildFilterTab()
 
     connect(numbers_[0], &QLineEdit::returnPressed, this, [this] { numbers_[1]->setFocus(); });
     connect(numbers_[1], &QLineEdit::returnPressed, this, [this] { runNumberFilter(); });
-    numbers_[0]->installEventFilter(new BoxKeys(numbers_[0], {}, [this] { numbers_[1]->setFocus(); }));
-    numbers_[1]->installEventFilter(new BoxKeys(numbers_[1], [this] { numbers_[0]->setFocus(); }, {}));
+    ui::onUpDown(numbers_[0], nullptr, [this] { numbers_[1]->setFocus(); });
+    ui::onUpDown(numbers_[1], [this] { numbers_[0]->setFocus(); }, nullptr);
     for (int i = 0; i < 2; ++i)
         wireDateBox(dates_[i], [this] { return !dates_[1]->text().trimmed().isEmpty(); });
     connect(dates_[0], &QLineEdit::returnPressed, this, [this] { dates_[1]->setFocus(); });
     connect(dates_[1], &QLineEdit::returnPressed, this, [this] { runDateFilter(); });
-    dates_[0]->installEventFilter(new BoxKeys(dates_[0], {}, [this] { dates_[1]->setFocus(); }));
-    dates_[1]->installEventFilter(new BoxKeys(dates_[1], [this] { dates_[0]->setFocus(); }, {}));
+    ui::onUpDown(dates_[0], nullptr, [this] { dates_[1]->setFocus(); });
+    ui::onUpDown(dates_[1], [this] { dates_[0]->setFocus(); }, nullptr);
 }
 
 void RegisterWindow::buildPrintPanel()

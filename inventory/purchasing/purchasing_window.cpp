@@ -40,49 +40,6 @@ QString ar(const char* s)
     return QString::fromUtf8(s);
 }
 
-// Up and Down move between the boxes of a frame or of the filter.
-class BoxKeys : public QObject {
-public:
-    BoxKeys(QObject* parent, std::function<void()> up, std::function<void()> down)
-        : QObject(parent), up_(std::move(up)), down_(std::move(down))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (key == Qt::Key_Up && up_) {
-                up_();
-                return true;
-            }
-            if (key == Qt::Key_Down && down_) {
-                down_();
-                return true;
-            }
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> up_, down_;
-};
-
-// A box that takes the focus shows its whole text selected.
-class SelectOnFocus : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            if (auto* box = qobject_cast<QLineEdit*>(o))
-                QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        return QObject::eventFilter(o, e);
-    }
-};
 
 // The number gets a little of the supplier's room: the font that stands in for the designed one
 // is wider, and a number such as BC-2026-014 must show whole.
@@ -320,10 +277,10 @@ void F_BC::wireBox(Kind kind, int index, ui::TextBox* b)
 {
     const KindDef& def = defOf(kind);
     const int last = def.boxCount - 1;
-    b->installEventFilter(new SelectOnFocus(b));
-    b->installEventFilter(new BoxKeys(
+    ui::selectAllOnFocus(b);
+    ui::onUpDown(
         b, index > 0 ? std::function<void()>([this, kind, index] { focusBox(kind, index - 1); }) : nullptr,
-        index < last ? std::function<void()>([this, kind, index] { focusBox(kind, index + 1); }) : nullptr));
+        index < last ? std::function<void()>([this, kind, index] { focusBox(kind, index + 1); }) : nullptr);
     if (index == def.firstLineBox + 1 || index == def.firstLineBox + 2)
         b->setKeyFilter([](int code, QLineEdit* box) {
             int key = code;
@@ -597,11 +554,11 @@ void F_BC::buildFilterPanel()
         wireDateBox(d);
         d->setFont(pal::textFont());
         ui::placeTwips(d, 1100, 1880 + i * 450, 1400, 340);
-        d->installEventFilter(new SelectOnFocus(d));
+        ui::selectAllOnFocus(d);
         text2_[i] = d;
     }
-    text2_[0]->installEventFilter(new BoxKeys(text2_[0], nullptr, [this] { text2_[1]->setFocus(); }));
-    text2_[1]->installEventFilter(new BoxKeys(text2_[1], [this] { text2_[0]->setFocus(); }, nullptr));
+    ui::onUpDown(text2_[0], nullptr, [this] { text2_[1]->setFocus(); });
+    ui::onUpDown(text2_[1], [this] { text2_[0]->setFocus(); }, nullptr);
     connect(text2_[0], &QLineEdit::returnPressed, this, [this] { text2_[1]->setFocus(); });
     connect(text2_[1], &QLineEdit::returnPressed, this, [this] { filterCommand(0); });
 

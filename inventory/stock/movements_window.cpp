@@ -290,6 +290,14 @@ void MovementsWindow::buildPanel()
             ui::TextBox* next = text1_[size_t(i + 1)];
             connect(text1_[size_t(i)], &QLineEdit::returnPressed, this, [next] { next->setFocus(); });
         }
+        // Down to the next box from every box but the last; Up to the previous one from the price
+        // on (the date does not go back to the order number).
+        for (int i = 0; i < 6; ++i) {
+            ui::TextBox* prev = i >= 2 ? text1_[size_t(i - 1)] : nullptr;
+            ui::TextBox* next = i < 5 ? text1_[size_t(i + 1)] : nullptr;
+            ui::onUpDown(text1_[size_t(i)], prev ? std::function<void()>([prev] { prev->setFocus(); }) : nullptr,
+                         next ? std::function<void()>([next] { next->setFocus(); }) : nullptr);
+        }
     } else {
         text1_[2] = box(panel_, QStringLiteral("Text1_2"), bx, row(QStringLiteral("Label2_8"), tr2(arabic_, "Quantité", "الكم")), 1800);
         decimalFilter(text1_[2]);
@@ -368,6 +376,12 @@ void MovementsWindow::buildPrintPanel()
         for (int i = 0; i < 6; ++i) {
             ui::TextBox* next = text3_[size_t(i + 1)];
             connect(text3_[size_t(i)], &QLineEdit::returnPressed, this, [next] { next->setFocus(); });
+        }
+        for (int i = 0; i < 7; ++i) {
+            ui::TextBox* prev = i > 0 ? text3_[size_t(i - 1)] : nullptr;
+            ui::TextBox* next = i < 6 ? text3_[size_t(i + 1)] : nullptr;
+            ui::onUpDown(text3_[size_t(i)], prev ? std::function<void()>([prev] { prev->setFocus(); }) : nullptr,
+                         next ? std::function<void()>([next] { next->setFocus(); }) : nullptr);
         }
         picture(voucherPage, QStringLiteral("Image2_3"), "imprimer", 5400, 250, [this] { runPrintPicture(3); });
         picture(voucherPage, QStringLiteral("Image2_2"), "fermer", 6100, 250, [this] { runPrintPicture(2); });

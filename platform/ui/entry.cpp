@@ -230,4 +230,58 @@ void DateBox::focusOutEvent(QFocusEvent* e)
     leave();
 }
 
+namespace {
+
+class UpDownKeys : public QObject {
+public:
+    UpDownKeys(QObject* parent, std::function<void()> up, std::function<void()> down)
+        : QObject(parent), up_(std::move(up)), down_(std::move(down))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Up && up_) {
+                up_();
+                return true;
+            }
+            if (key == Qt::Key_Down && down_) {
+                down_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> up_, down_;
+};
+
+class SelectAllOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // After the focus change, or the click that gave the focus would place the caret.
+        if (e->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QLineEdit*>(o))
+                QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return QObject::eventFilter(o, e);
+    }
+};
+
+}  // namespace
+
+void onUpDown(QWidget* box, std::function<void()> up, std::function<void()> down)
+{
+    box->installEventFilter(new UpDownKeys(box, std::move(up), std::move(down)));
+}
+
+void selectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }
+
 }  // namespace ui

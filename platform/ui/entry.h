@@ -75,4 +75,9 @@ private:
     bool masking_ = false;
 };
 
+// Up and Down in a box move the focus as the window says; a key with no move is left to the box.
+void onUpDown(QWidget* box, std::function<void()> up, std::function<void()> down);
+// A box that takes the focus shows its whole text selected.
+void selectAllOnFocus(QLineEdit* box);
+
 }  // namespace ui

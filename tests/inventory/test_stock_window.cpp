@@ -5,7 +5,9 @@
 #include "inventory/stock/movements_window.h"
 #include "inventory/stock/stock_prints.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDate>
 #include <QListWidget>
 #include <QToolButton>
@@ -33,6 +35,36 @@ TEST_F(StockWindow, RefusesToOpenOnAClosedYearlyDatabase)
     EXPECT_FALSE(w.load());
     EXPECT_TRUE(messages->last().text.contains("Perm2025.MDB")) << messages->last().text.toStdString();
     EXPECT_EQ(messages->last().title, "ATTENTION");
+}
+
+// Up and Down walk the entry boxes, except from the date back to the order number; the last box
+// keeps Down, the order number keeps Up.
+TEST_F(StockWindow, ArrowsMoveBetweenTheEntryBoxes)
+{
+    addProduct("Craie");
+    MovementsWindow w(Kind::Entry);
+    ASSERT_TRUE(w.load());
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    const struct {
+        int from;
+        Qt::Key key;
+        int to;
+    } cases[] = {{0, Qt::Key_Down, 1}, {1, Qt::Key_Down, 2}, {1, Qt::Key_Up, 1}, {2, Qt::Key_Up, 1},
+                 {3, Qt::Key_Down, 4}, {4, Qt::Key_Down, 5}, {5, Qt::Key_Down, 5}, {5, Qt::Key_Up, 4},
+                 {0, Qt::Key_Up, 0}};
+    for (const auto& c : cases) {
+        ui::TextBox* from = child(w, qPrintable(QString("Text1_%1").arg(c.from)));
+        from->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(from->hasFocus()) << c.from;
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(from, &press);
+        QApplication::processEvents();
+        EXPECT_TRUE(child(w, qPrintable(QString("Text1_%1").arg(c.to)))->hasFocus())
+            << c.from << (c.key == Qt::Key_Up ? " up" : " down");
+    }
 }
 
 // A year without entries opens on a new entry; typed through the boxes, it is listed.
