@@ -14,27 +14,8 @@ livres_N::livres_N(QWidget* parent) : ui::Window(parent)
     setObjectName(QStringLiteral("livres_N"));
     setWindowTitle(QStringLiteral("Gestion des Livres"));
     setSizeTwips(9600, 4920);
-    ui::setColors(this, Qt::black, ui::palette::lightOrange);
-    setAutoFillBackground(true);
-
-    auto* heading = new QLabel(QStringLiteral("Nouveau titre"), this);
-    heading->setObjectName(QStringLiteral("Label1_8"));
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setFrameStyle(QFrame::Box | QFrame::Plain);
-    heading->setFont(ui::palette::largeFont());
-    ui::setColors(heading, ui::palette::darkRed, Qt::white);
-    ui::placeTwips(heading, 2400, 120, 3600, 450);
-    ui::addShadow(heading, QStringLiteral("Label1_9"), ui::palette::darkGrey, 120);
-
-    auto* save = new ui::PictureCommand(QStringLiteral("Image2_0"), QString(), this);
-    save->setPicture(QStringLiteral("valider"), 32);
-    ui::placeTwips(save, 8160, 60, 600, 600);
-    save->setAction([this] { cmdEnregistrer(); });
-    auto* quit = new ui::PictureCommand(QStringLiteral("Image2_1"), QString(), this);
-    quit->setPicture(QStringLiteral("quitter"), 32);
-    ui::placeTwips(quit, 8820, 60, 600, 600);
-    quit->setAction([this] { cmdQuitter(); });
-    ui::installHoverReset(this);
+    buildTitleWindowTop(this, 9600, QStringLiteral("Nouveau titre"), QStringLiteral("Label1_8"),
+                        QStringLiteral("Label1_9"), [this] { cmdEnregistrer(); }, [this] { cmdQuitter(); });
 
     form_ = new TitleForm(this, 120, 960, true);
     // From the price the cycle goes back to the call number, not to the inventory number.

@@ -9,12 +9,39 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 
 namespace lib {
+
+void buildTitleWindowTop(QWidget* window, int widthTwips, const QString& heading, const QString& headingName,
+                         const QString& shadowName, std::function<void()> save, std::function<void()> quit)
+{
+    ui::setColors(window, Qt::black, ui::palette::lightOrange);
+    window->setAutoFillBackground(true);
+
+    auto* label = new QLabel(heading, window);
+    label->setObjectName(headingName);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setFont(ui::palette::largeFont());
+    ui::setColors(label, ui::palette::darkRed, Qt::white);
+    ui::placeTwips(label, 2400, 120, 3600, 450);
+    ui::addShadow(label, shadowName, ui::palette::darkGrey, 120);
+
+    auto* saveCommand = new ui::PictureCommand(QStringLiteral("Image2_0"), QString(), window);
+    saveCommand->setPicture(QStringLiteral("valider"), 32);
+    ui::placeTwips(saveCommand, widthTwips - 1440, 60, 600, 600);
+    saveCommand->setAction(std::move(save));
+    auto* quitCommand = new ui::PictureCommand(QStringLiteral("Image2_1"), QString(), window);
+    quitCommand->setPicture(QStringLiteral("quitter"), 32);
+    ui::placeTwips(quitCommand, widthTwips - 780, 60, 600, 600);
+    quitCommand->setAction(std::move(quit));
+    ui::installHoverReset(window);
+}
 
 namespace {
 

@@ -30,6 +30,11 @@ void openListEditor(std::int16_t genre, QWidget* parent);
 // For tests: replaces the list editor (nothing replaced while `show` is empty).
 void replaceListEditor(std::function<void(std::int16_t)> show);
 
+// The top both title windows share: the light orange ground of a window `widthTwips` wide, the
+// boxed heading with its shadow, and the save and quit pictures at its top right.
+void buildTitleWindowTop(QWidget* window, int widthTwips, const QString& heading, const QString& headingName,
+                         const QString& shadowName, std::function<void()> save, std::function<void()> quit);
+
 class TitleForm : public QObject {
     Q_OBJECT
 public:

@@ -38,27 +38,8 @@ livres::livres(QWidget* parent) : ui::Window(parent)
     setObjectName(QStringLiteral("livres"));
     setWindowTitle(QStringLiteral("Gestion des Livres"));
     setSizeTwips(9840, 5940);
-    ui::setColors(this, Qt::black, ui::palette::lightOrange);
-    setAutoFillBackground(true);
-
-    auto* heading = new QLabel(QStringLiteral("Modifications"), this);
-    heading->setObjectName(QStringLiteral("Label1_9"));
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setFrameStyle(QFrame::Box | QFrame::Plain);
-    heading->setFont(ui::palette::largeFont());
-    ui::setColors(heading, ui::palette::darkRed, Qt::white);
-    ui::placeTwips(heading, 2400, 120, 3600, 450);
-    ui::addShadow(heading, QStringLiteral("Label1_26"), ui::palette::darkGrey, 120);
-
-    auto* save = new ui::PictureCommand(QStringLiteral("Image2_0"), QString(), this);
-    save->setPicture(QStringLiteral("valider"), 32);
-    ui::placeTwips(save, 8400, 60, 600, 600);
-    save->setAction([this] { cmdEnregistrer(); });
-    auto* quit = new ui::PictureCommand(QStringLiteral("Image2_1"), QString(), this);
-    quit->setPicture(QStringLiteral("quitter"), 32);
-    ui::placeTwips(quit, 9060, 60, 600, 600);
-    quit->setAction([this] { cmdQuitter(); });
-    ui::installHoverReset(this);
+    buildTitleWindowTop(this, 9840, QStringLiteral("Modifications"), QStringLiteral("Label1_9"),
+                        QStringLiteral("Label1_26"), [this] { cmdEnregistrer(); }, [this] { cmdQuitter(); });
 
     tabs_ = new ui::TabPanel(QStringLiteral("SSTab1"), this);
     ui::placeTwips(tabs_, 120, 780, 9600, 5040);

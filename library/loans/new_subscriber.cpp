@@ -74,23 +74,9 @@ SubscriberSave NewSubscriber::save()
         Rs_Abonne.update();
         transaction.commit();
     } catch (const db::Error& e) {
-        try {
-            Rs_Abonne.cancelUpdate();
-        } catch (...) {
-        }
-        Rs_Abonne.close();
-        globals::Base_Temp.close();
-        // The program never goes on without its database.
-        if (!Ouvre_Base_Biblio())
-            return SubscriberSave::Failed;
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
-        reopenAfterFailure();
-        globals::Texte_Temp_2 = QStringLiteral("-1");
-        return SubscriberSave::Failed;
+        return failedSubscriberSave(e, [this] { reopenAfterFailure(); });
     }
-    Rs_Abonne.close();
-    globals::Base_Temp.close();
-    Ouvre_Base_Biblio();
+    endSubscriberSave();
     rendFiche(num, retourAbonne(entry));
     ui::message(QStringLiteral("Enregistrement effectué avec succès"), ui::Buttons::Ok, ui::Icon::Information,
                 QStringLiteral("DIVAREDAD"));

@@ -138,9 +138,7 @@ SubscriberSave SubscriberFile::save()
         ClassChoices classes;
         classes.read(globals::Base_Temp, QString::fromLatin1(kClassesNew));
         if (!Rs_Abonne.findFirst(QStringLiteral("num = ?"), {num_})) {
-            Rs_Abonne.close();
-            globals::Base_Temp.close();
-            Ouvre_Base_Biblio();
+            endSubscriberSave();
             ui::message(QStringLiteral("Enregistrement avorté"), ui::Buttons::Ok, ui::Icon::Critical,
                         QStringLiteral("EL SORVANE"));
             globals::Texte_Temp_2 = QStringLiteral("-1");
@@ -152,23 +150,9 @@ SubscriberSave SubscriberFile::save()
         Rs_Abonne.update();
         transaction.commit();
     } catch (const db::Error& e) {
-        try {
-            Rs_Abonne.cancelUpdate();
-        } catch (...) {
-        }
-        Rs_Abonne.close();
-        globals::Base_Temp.close();
-        // The program never goes on without its database.
-        if (!Ouvre_Base_Biblio())
-            return SubscriberSave::Failed;
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
-        reopenAfterFailure();
-        globals::Texte_Temp_2 = QStringLiteral("-1");
-        return SubscriberSave::Failed;
+        return failedSubscriberSave(e, [this] { reopenAfterFailure(); });
     }
-    Rs_Abonne.close();
-    globals::Base_Temp.close();
-    Ouvre_Base_Biblio();
+    endSubscriberSave();
     rendFiche(num_, retourAbonne(entry));
     ui::message(QStringLiteral("Sauvegarde efféctuée avec succès"), ui::Buttons::Ok, ui::Icon::Information,
                 QStringLiteral("EL SORVANE"));

@@ -1,8 +1,10 @@
 #include "library/loans/subscribers.h"
 
 #include "common/entry.h"
+#include "common/globals.h"
 #include "library/shell/key_filters.h"
 #include "library/shell/lib_globals.h"
+#include "library/shell/library_db.h"
 #include "platform/ui/message.h"
 
 namespace lib {
@@ -75,6 +77,28 @@ QStringList retourAbonne(const SubscriberEntry& e)
             e.naissance.trimmed(),
             e.etudiant ? QStringLiteral("Etudiant") : QStringLiteral("Enseignant"),
             e.etudiant ? e.classeNom.trimmed() : e.adresse.trimmed()};
+}
+
+bool endSubscriberSave()
+{
+    Rs_Abonne.close();
+    globals::Base_Temp.close();
+    return Ouvre_Base_Biblio();
+}
+
+SubscriberSave failedSubscriberSave(const db::Error& e, const std::function<void()>& reopen)
+{
+    try {
+        Rs_Abonne.cancelUpdate();
+    } catch (...) {
+    }
+    // The program never goes on without its database.
+    if (!endSubscriberSave())
+        return SubscriberSave::Failed;
+    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+    reopen();
+    globals::Texte_Temp_2 = QStringLiteral("-1");
+    return SubscriberSave::Failed;
 }
 
 void writeSubscriber(db::Recordset& rs, const SubscriberEntry& e, const ClassChoices& classes)
