@@ -79,6 +79,14 @@ struct ListingColumn {
     Qt::Alignment align = Qt::AlignLeft;
 };
 
+// A column from literal texts (UTF-8), numbered by the register's own cell enumeration.
+template <class Cell>
+ListingColumn listingColumn(Cell cell, const char* label, const char* french, const char* arabic, int width,
+                            Qt::Alignment align)
+{
+    return {int(cell), QString::fromUtf8(label), QString::fromUtf8(french), QString::fromUtf8(arabic), width, align};
+}
+
 // A choice of order for the filters (the first is the order at load).
 struct SortChoice {
     QString caption{};  // the option's caption

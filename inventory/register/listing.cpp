@@ -111,12 +111,6 @@ common::FilterTabLook filterTab()
             .orderFrame = QStringLiteral("Classement sur")};
 }
 
-common::ListingColumn column(Column c, const char* label, const char* french, const char* arabic, int width,
-                             Qt::Alignment align)
-{
-    return {int(c), QString::fromUtf8(label), QString::fromUtf8(french), QString::fromUtf8(arabic), width, align};
-}
-
 }  // namespace
 
 const RegisterMember& itemMember()
@@ -124,13 +118,13 @@ const RegisterMember& itemMember()
     static const RegisterMember m{
         .listing = listingOf(false,
                              {
-                                 column(Column::Number, "Label1_7", "N° ", "رقم", 960, kCentre),
-                                 column(Column::Entry, "Label1_0", "D. Entrée", "تاريخ", 1180, kCentre),
-                                 column(Column::Designation, "Label1_1", "Désignation", "الـمادة", 2750, kLeft),
-                                 column(Column::Origin, "Label1_2", "Origine", "الـمصدر", 2350, kLeft),
-                                 column(Column::Price, "Label1_3", "Prix", "السعر", 1050, kRight),
-                                 column(Column::Assignment, "Label1_4", "Affectation", "التخصيص", 1960, kLeft),
-                                 column(Column::Exit, "Label1_5", "D. Sortie", "تاريخ الخروج", 1180, kCentre),
+                                 common::listingColumn(Column::Number, "Label1_7", "N° ", "رقم", 960, kCentre),
+                                 common::listingColumn(Column::Entry, "Label1_0", "D. Entrée", "تاريخ", 1180, kCentre),
+                                 common::listingColumn(Column::Designation, "Label1_1", "Désignation", "الـمادة", 2750, kLeft),
+                                 common::listingColumn(Column::Origin, "Label1_2", "Origine", "الـمصدر", 2350, kLeft),
+                                 common::listingColumn(Column::Price, "Label1_3", "Prix", "السعر", 1050, kRight),
+                                 common::listingColumn(Column::Assignment, "Label1_4", "Affectation", "التخصيص", 1960, kLeft),
+                                 common::listingColumn(Column::Exit, "Label1_5", "D. Sortie", "تاريخ الخروج", 1180, kCentre),
                              }),
         .look =
             {
@@ -160,13 +154,13 @@ const RegisterMember& writtenOffMember()
     static const RegisterMember m{
         .listing = listingOf(true,
                              {
-                                 column(Column::Number, "Label1_7", "N° ", "رقم", 960, kCentre),
-                                 column(Column::Entry, "Label1_0", "D. Entrée", "تاريخ", 1200, kCentre),
-                                 column(Column::Designation, "Label1_1", "Désignation", "الـمادة", 2750, kLeft),
-                                 column(Column::Price, "Label1_3", "Prix", "السعر", 1070, kRight),
-                                 column(Column::Assignment, "Label1_4", "Affectation", "التخصيص", 1990, kLeft),
-                                 column(Column::Exit, "Label1_5", "Date Sortie", "خروجه", 1180, kCentre),
-                                 column(Column::Cause, "Label1_6", "Cause", "ملاحظة", 1620, kLeft),
+                                 common::listingColumn(Column::Number, "Label1_7", "N° ", "رقم", 960, kCentre),
+                                 common::listingColumn(Column::Entry, "Label1_0", "D. Entrée", "تاريخ", 1200, kCentre),
+                                 common::listingColumn(Column::Designation, "Label1_1", "Désignation", "الـمادة", 2750, kLeft),
+                                 common::listingColumn(Column::Price, "Label1_3", "Prix", "السعر", 1070, kRight),
+                                 common::listingColumn(Column::Assignment, "Label1_4", "Affectation", "التخصيص", 1990, kLeft),
+                                 common::listingColumn(Column::Exit, "Label1_5", "Date Sortie", "خروجه", 1180, kCentre),
+                                 common::listingColumn(Column::Cause, "Label1_6", "Cause", "ملاحظة", 1620, kLeft),
                              }),
         .look =
             {

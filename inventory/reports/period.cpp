@@ -10,16 +10,9 @@ namespace reports {
 
 namespace {
 
-
 qint64 refOf(const QVariant& v)
 {
     return v.isNull() ? -1 : v.toLongLong();
-}
-
-common::ListingColumn column(PeriodCell c, const char* label, const char* french, const char* arabic, int width,
-                             Qt::Alignment align)
-{
-    return {int(c), QString::fromUtf8(label), QString::fromUtf8(french), QString::fromUtf8(arabic), width, align};
 }
 
 const common::Notice kDates{QStringLiteral("Saisie des dates incorrecte"), QStringLiteral("Attention")};
@@ -38,14 +31,14 @@ const PeriodMember& periodMember()
                 .cells = int(PeriodCell::Count),
                 .columns =
                     {
-                        column(PeriodCell::Number, "Label1_7", "N° ", "رقم", 850, Qt::AlignHCenter),
-                        column(PeriodCell::Entry, "Label1_0", "D. Entrée", "تاريخ", 1190, Qt::AlignHCenter),
-                        column(PeriodCell::Designation, "Label1_1", "Désignation", "الـمادة", 1780, Qt::AlignLeft),
-                        column(PeriodCell::Origin, "Label1_2", "Origine", "الـمصدر", 1100, Qt::AlignLeft),
-                        column(PeriodCell::Price, "Label1_3", "Prix", "السعر", 1050, Qt::AlignRight),
-                        column(PeriodCell::Assignment, "Label1_4", "Affectation", "التخصيص", 1200, Qt::AlignLeft),
-                        column(PeriodCell::Exit, "Label1_5", "Sortie", "خروجه", 1050, Qt::AlignLeft),
-                        column(PeriodCell::Remark, "Label1_6", "Obs", "ملاحظة", 1500, Qt::AlignLeft),
+                        common::listingColumn(PeriodCell::Number, "Label1_7", "N° ", "رقم", 850, Qt::AlignHCenter),
+                        common::listingColumn(PeriodCell::Entry, "Label1_0", "D. Entrée", "تاريخ", 1190, Qt::AlignHCenter),
+                        common::listingColumn(PeriodCell::Designation, "Label1_1", "Désignation", "الـمادة", 1780, Qt::AlignLeft),
+                        common::listingColumn(PeriodCell::Origin, "Label1_2", "Origine", "الـمصدر", 1100, Qt::AlignLeft),
+                        common::listingColumn(PeriodCell::Price, "Label1_3", "Prix", "السعر", 1050, Qt::AlignRight),
+                        common::listingColumn(PeriodCell::Assignment, "Label1_4", "Affectation", "التخصيص", 1200, Qt::AlignLeft),
+                        common::listingColumn(PeriodCell::Exit, "Label1_5", "Sortie", "خروجه", 1050, Qt::AlignLeft),
+                        common::listingColumn(PeriodCell::Remark, "Label1_6", "Obs", "ملاحظة", 1500, Qt::AlignLeft),
                     },
                 .dates = {.field = QStringLiteral("date_entree"),
                           .swapReversed = false,

@@ -6,6 +6,7 @@
 #include "common/text_format.h"
 #include "inventory/stock/movements.h"
 #include "inventory/stock/stock.h"
+#include "inventory/stock/window_parts.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -16,18 +17,6 @@ namespace stock {
 namespace {
 
 constexpr int kWidth = 10200, kHeight = 7800;
-
-QString tr2(bool arabic, const char* fr, const char* ar) { return arabic ? QString::fromUtf8(ar) : QString::fromUtf8(fr); }
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h = 320)
-{
-    auto* lb = new QLabel(text, parent);
-    lb->setObjectName(name);
-    lb->setFont(ui::palette::labelFont());
-    ui::setColors(lb, ui::palette::darkRed);
-    ui::placeTwips(lb, l, t, w, h);
-    return lb;
-}
 
 void refuse(const QString& text, const QString& title)
 {
@@ -61,26 +50,12 @@ void JournalWindow::build()
     label(this, QStringLiteral("Label44"), QStringLiteral("(Inventaire Permanent)"), 3600, 660, 3000)
         ->setAlignment(Qt::AlignCenter);
 
-    const struct {
-        int index;
-        const char* role;
-        const char* fr;
-        const char* ar;
-        int left;
-    } commands[] = {{0, "imprimer", "Imprimer", " طباعة ", 360},
-                    {2, "rechercher", "Autres dates", " تغيير التاريخ ", 1860},
-                    {1, "quitter", "Quiter", " مـغادرة ", 3360}};
-    for (const auto& c : commands) {
-        auto* cmd = new ui::PictureCommand(ui::controlName(QStringLiteral("Crecettes"), c.index),
-                                           ui::controlName(QStringLiteral("Label6"), c.index), this);
-        cmd->setPicture(QString::fromLatin1(c.role), 32);
-        cmd->setCaption(tr2(arabic_, c.fr, c.ar));
-        cmd->captionLabel()->setFont(ui::palette::captionFont());
-        ui::placeTwips(cmd, c.left, 1000, 1400, 900);
-        const int index = c.index;
-        cmd->setAction([this, index] { runCommand(index); });
-        commands_[size_t(c.index)] = cmd;
-    }
+    commandRow(this, arabic_,
+               {{0, "imprimer", "Imprimer", " طباعة ", 360},
+                {2, "rechercher", "Autres dates", " تغيير التاريخ ", 1860},
+                {1, "quitter", "Quiter", " مـغادرة ", 3360}},
+               1400,
+               [this](int index) { runCommand(index); }, commands_.data());
 
     struct Col {
         const char* fr;

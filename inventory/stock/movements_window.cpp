@@ -8,6 +8,7 @@
 #include "inventory/shell/actions.h"
 #include "inventory/shell/guards.h"
 #include "inventory/stock/stock.h"
+#include "inventory/stock/window_parts.h"
 
 #include <QDate>
 #include <QLabel>
@@ -19,18 +20,6 @@ namespace stock {
 namespace {
 
 constexpr int kWidth = 11400, kHeight = 8000;
-
-QString tr2(bool arabic, const char* fr, const char* ar) { return arabic ? QString::fromUtf8(ar) : QString::fromUtf8(fr); }
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h = 320)
-{
-    auto* lb = new QLabel(text, parent);
-    lb->setObjectName(name);
-    lb->setFont(ui::palette::labelFont());
-    ui::setColors(lb, ui::palette::darkRed);
-    ui::placeTwips(lb, l, t, w, h);
-    return lb;
-}
 
 ui::TextBox* box(QWidget* parent, const QString& name, int l, int t, int w)
 {
@@ -118,27 +107,13 @@ void MovementsWindow::build()
         ->setAlignment(Qt::AlignCenter);
 
     // Nouveau, Supprimer, Imprimer, Quitter from left to right.
-    const struct {
-        int index;
-        const char* role;
-        const char* fr;
-        const char* ar;
-        int left;
-    } commands[] = {{1, "nouveau", "Nouveau", " جـديـد ", 360},
-                    {2, "supprimer", "Supprimer", " حـذف ", 1560},
-                    {4, "imprimer", "Imprimer", " طباعة ", 2760},
-                    {3, "quitter", "Quitter", " مـغادرة ", 3960}};
-    for (const auto& c : commands) {
-        auto* cmd = new ui::PictureCommand(ui::controlName(QStringLiteral("Crecettes"), c.index),
-                                           ui::controlName(QStringLiteral("Label6"), c.index), this);
-        cmd->setPicture(QString::fromLatin1(c.role), 32);
-        cmd->setCaption(tr2(arabic_, c.fr, c.ar));
-        cmd->captionLabel()->setFont(ui::palette::captionFont());
-        ui::placeTwips(cmd, c.left, 1000, 1100, 900);
-        const int index = c.index;
-        cmd->setAction([this, index] { runCommand(index); });
-        commands_[size_t(c.index)] = cmd;
-    }
+    commandRow(this, arabic_,
+               {{1, "nouveau", "Nouveau", " جـديـد ", 360},
+                {2, "supprimer", "Supprimer", " حـذف ", 1560},
+                {4, "imprimer", "Imprimer", " طباعة ", 2760},
+                {3, "quitter", "Quitter", " مـغادرة ", 3960}},
+               1100,
+               [this](int index) { runCommand(index); }, commands_.data());
 
     grid_ = new ui::Grid(QStringLiteral("Grid1"), entry_ ? 8 : 6, this);
     grid_->setFont(ui::palette::textFont());

@@ -6,6 +6,7 @@
 #include "common/text_format.h"
 #include "inventory/stock/movements.h"
 #include "inventory/stock/stock.h"
+#include "inventory/stock/window_parts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,16 +19,6 @@ namespace stock {
 namespace {
 
 constexpr int kWidth = 6400, kHeight = 7600;
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h = 320)
-{
-    auto* lb = new QLabel(text, parent);
-    lb->setObjectName(name);
-    lb->setFont(ui::palette::labelFont());
-    ui::setColors(lb, ui::palette::darkRed);
-    ui::placeTwips(lb, l, t, w, h);
-    return lb;
-}
 
 ui::PictureCommand* picture(QWidget* parent, const QString& name, const char* role, int l, int t,
                             std::function<void()> action)

@@ -12,12 +12,6 @@ namespace {
 
 const QString kMark = QStringLiteral("OUI");
 
-common::ListingColumn column(CardCell c, const char* label, const char* french, const char* arabic, int width,
-                             Qt::Alignment align)
-{
-    return {int(c), QString::fromLatin1(label), QString::fromUtf8(french), QString::fromUtf8(arabic), width, align};
-}
-
 qint64 reference(const QVariant& v)
 {
     return v.isNull() ? kNone : v.toLongLong();
@@ -37,12 +31,12 @@ const common::ListingMember& bookCardsMember()
         .select = QStringLiteral("select * from livre where suppr = False"),
         .orders = {{QStringLiteral("Titres"), QStringLiteral(" order by titre")}},
         .cells = int(CardCell::Count),
-        .columns = {column(CardCell::Ordre, "Label1_0", "Ordre", "Ordre", 670, Qt::AlignHCenter),
-                    column(CardCell::Cote, "Label1_1", "Cote", "الرقـم", 960, Qt::AlignHCenter),
-                    column(CardCell::Titre, "Label1_2", "Titre", "الـعـنــوان", 3100, Qt::AlignLeft),
-                    column(CardCell::Auteur, "Label1_3", "Auteur", "الـمـؤلـف", 2300, Qt::AlignLeft),
-                    column(CardCell::Theme, "Label1_4", "Thème", "الـنــوع", 1750, Qt::AlignLeft),
-                    column(CardCell::Impr, "Label1_5", "Impr", "طبع", 650, Qt::AlignHCenter)},
+        .columns = {common::listingColumn(CardCell::Ordre, "Label1_0", "Ordre", "Ordre", 670, Qt::AlignHCenter),
+                    common::listingColumn(CardCell::Cote, "Label1_1", "Cote", "الرقـم", 960, Qt::AlignHCenter),
+                    common::listingColumn(CardCell::Titre, "Label1_2", "Titre", "الـعـنــوان", 3100, Qt::AlignLeft),
+                    common::listingColumn(CardCell::Auteur, "Label1_3", "Auteur", "الـمـؤلـف", 2300, Qt::AlignLeft),
+                    common::listingColumn(CardCell::Theme, "Label1_4", "Thème", "الـنــوع", 1750, Qt::AlignLeft),
+                    common::listingColumn(CardCell::Impr, "Label1_5", "Impr", "طبع", 650, Qt::AlignHCenter)},
         .none = aucunCriteres(),
     };
     return m;

@@ -18,12 +18,6 @@ void reportError(const db::Error& e)
     ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
 }
 
-common::ListingColumn column(BookCell c, const char* label, const char* french, const char* arabic, int width,
-                             Qt::Alignment align)
-{
-    return {int(c), QString::fromLatin1(label), QString::fromUtf8(french), QString::fromUtf8(arabic), width, align};
-}
-
 common::RegisterCommand command(int index, const char* french, const char* arabic, const char* picture)
 {
     return {index, QString::fromUtf8(french), QString::fromUtf8(arabic), QString::fromLatin1(picture)};
@@ -36,12 +30,12 @@ const common::ListingMember& bookRegisterMember()
         .select = QStringLiteral("select * from livre where suppr = False"),
         .orders = {{QStringLiteral("Titre"), QStringLiteral(" order by titre")}},
         .cells = int(BookCell::Count),
-        .columns = {column(BookCell::Ordre, "Label1_6", "Ordre", "Ordre", 670, Qt::AlignHCenter),
-                    column(BookCell::Cote, "Label1_0", "Cote", "الرقـم", 960, Qt::AlignHCenter),
-                    column(BookCell::Titre, "Label1_1", "Titre", "الـعـنــوان", 3100, Qt::AlignLeft),
-                    column(BookCell::Auteur, "Label1_2", "Auteur", "الـمـؤلـف", 2300, Qt::AlignLeft),
-                    column(BookCell::Theme, "Label1_4", "Thème", "الـنــوع", 1750, Qt::AlignLeft),
-                    column(BookCell::Exemplaires, "Label1_5", "Ex.", "نسخ", 650, Qt::AlignHCenter)},
+        .columns = {common::listingColumn(BookCell::Ordre, "Label1_6", "Ordre", "Ordre", 670, Qt::AlignHCenter),
+                    common::listingColumn(BookCell::Cote, "Label1_0", "Cote", "الرقـم", 960, Qt::AlignHCenter),
+                    common::listingColumn(BookCell::Titre, "Label1_1", "Titre", "الـعـنــوان", 3100, Qt::AlignLeft),
+                    common::listingColumn(BookCell::Auteur, "Label1_2", "Auteur", "الـمـؤلـف", 2300, Qt::AlignLeft),
+                    common::listingColumn(BookCell::Theme, "Label1_4", "Thème", "الـنــوع", 1750, Qt::AlignLeft),
+                    common::listingColumn(BookCell::Exemplaires, "Label1_5", "Ex.", "نسخ", 650, Qt::AlignHCenter)},
         .none = aucunCritere(),
     };
     return m;

@@ -208,25 +208,7 @@ common::PrintOutcome ActivityReport::print(report::Destination destination, cons
     std::vector<std::pair<QString, QVariant>> textes{{QStringLiteral("ch4"), title_}, {QStringLiteral("ch5"), period_}};
     for (int c = 2; c <= 9; ++c)
         textes.emplace_back(QStringLiteral("ch%1").arg(c + 10), totals_[size_t(c)].trimmed());
-    std::vector<ScratchRow> scratch;
-    scratch.reserve(rows_.size());
-    for (const ActivityRow& r : rows_) {
-        ScratchRow s{r.cells[1], {}};
-        for (int c = 2; c <= 9; ++c)
-            s.numbers.push_back(cellValue(r.cells[size_t(c)]));
-        scratch.push_back(std::move(s));
-    }
-    common::PrintJob job{
-        .templateName = name,
-        .missing = {QStringLiteral("Fichier ") + name + QStringLiteral(" absent"), QString(), ui::Icon::None},
-        .language = globals::Langue_Courante == 1 ? std::int16_t(1) : std::int16_t(-1),
-        .textes = std::move(textes),
-        .destination = destination,
-        .outputPath = outputPath,
-        .parent = parent,
-        .writeRows = [&scratch](db::Database& base) { writeTempon3(base, scratch); },
-    };
-    return common::printReport(job);
+    return printCounts(name, std::move(textes), countRows(rows_, 9), destination, outputPath, parent);
 }
 
 }  // namespace lib::stats

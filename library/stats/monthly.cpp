@@ -163,25 +163,7 @@ common::PrintOutcome MonthlyReport::print(report::Destination destination, const
     for (int i = 0; i < 4; ++i)
         textes.emplace_back(QStringLiteral("ch%1").arg(21 + i), freeLines[size_t(i)]);
     textes.emplace_back(QStringLiteral("ch25"), schoolYear());
-    std::vector<ScratchRow> scratch;
-    scratch.reserve(rows_.size());
-    for (const MonthlyRow& r : rows_) {
-        ScratchRow s{r.cells[1], {}};
-        for (int c = 2; c <= 6; ++c)
-            s.numbers.push_back(cellValue(r.cells[size_t(c)]));
-        scratch.push_back(std::move(s));
-    }
-    common::PrintJob job{
-        .templateName = name,
-        .missing = {QStringLiteral("Fichier ") + name + QStringLiteral(" absent"), QString(), ui::Icon::None},
-        .language = globals::Langue_Courante == 1 ? std::int16_t(1) : std::int16_t(-1),
-        .textes = std::move(textes),
-        .destination = destination,
-        .outputPath = outputPath,
-        .parent = parent,
-        .writeRows = [&scratch](db::Database& base) { writeTempon3(base, scratch); },
-    };
-    return common::printReport(job);
+    return printCounts(name, std::move(textes), countRows(rows_, 6), destination, outputPath, parent);
 }
 
 }  // namespace lib::stats

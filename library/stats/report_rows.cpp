@@ -66,4 +66,21 @@ std::optional<QVariant> typedDate(const QString& text)
     }
 }
 
+common::PrintOutcome printCounts(const QString& templateName, std::vector<std::pair<QString, QVariant>> textes,
+                                 const std::vector<ScratchRow>& rows, report::Destination destination,
+                                 const QString& outputPath, QWidget* parent)
+{
+    common::PrintJob job{
+        .templateName = templateName,
+        .missing = {QStringLiteral("Fichier ") + templateName + QStringLiteral(" absent"), QString(), ui::Icon::None},
+        .language = globals::Langue_Courante == 1 ? std::int16_t(1) : std::int16_t(-1),
+        .textes = std::move(textes),
+        .destination = destination,
+        .outputPath = outputPath,
+        .parent = parent,
+        .writeRows = [&rows](db::Database& base) { writeTempon3(base, rows); },
+    };
+    return common::printReport(job);
+}
+
 }  // namespace lib::stats

@@ -9,6 +9,7 @@
 //  - Tempon3 is emptied and written in one transaction, rows in the order given.
 #pragma once
 
+#include "common/print.h"
 #include "platform/db/db.h"
 
 #include <QDate>
@@ -37,6 +38,25 @@ struct ScratchRow {
 };
 // "Delete * from tempon3", then the rows in order. Throws db::Error.
 void writeTempon3(db::Database& base, const std::vector<ScratchRow>& rows);
+// The scratch rows of a count table: each row's label (cell 1) and its counts (cells 2 to last).
+template <class Row>
+std::vector<ScratchRow> countRows(const std::vector<Row>& rows, int last)
+{
+    std::vector<ScratchRow> scratch;
+    scratch.reserve(rows.size());
+    for (const Row& r : rows) {
+        ScratchRow s{r.cells[1], {}};
+        for (int c = 2; c <= last; ++c)
+            s.numbers.push_back(cellValue(r.cells[size_t(c)]));
+        scratch.push_back(std::move(s));
+    }
+    return scratch;
+}
+// Prints a count report in the program's language: its `textes` fields written, its rows in
+// Tempon3 in order; a missing template is named ("Fichier <name> absent").
+common::PrintOutcome printCounts(const QString& templateName, std::vector<std::pair<QString, QVariant>> textes,
+                                 const std::vector<ScratchRow>& rows, report::Destination destination,
+                                 const QString& outputPath, QWidget* parent);
 
 // The number of rows a statement counts ("select count(*) ..."), with bound values.
 qint64 countOf(const QString& sql, const QVariantList& params = {});
