@@ -211,6 +211,17 @@ template <class Row>
 class Listing : public ListingBase {
 public:
     using ListingBase::ListingBase;
+    ~Listing() override
+    {
+        // The largest row buffer is kept for the next listing of these rows: a register opened
+        // again writes its rows into memory already mapped (a fresh buffer of a large listing
+        // costs a page fault every few rows).
+        std::vector<Row>& kept = rows_.capacity() >= aside_.capacity() ? rows_ : aside_;
+        if (kept.capacity() > spare().capacity()) {
+            kept.clear();
+            spare().swap(kept);
+        }
+    }
 
     const std::vector<Row>& rows() const { return rows_; }
     const Row& row(int i) const { return rows_[size_t(i)]; }
@@ -261,14 +272,23 @@ private:
     QString cellText(int i, int c) const override { return cell(rows_[size_t(i)], c); }
     int readAside(db::Recordset& rs) override
     {
+        if (aside_.capacity() < spare().capacity())
+            aside_.swap(spare());
         aside_.clear();
         read(rs, aside_);
         return int(aside_.size());
     }
+    // The rows listed before keep their buffer for the next reading.
     void takeAside() override
     {
-        rows_ = std::move(aside_);
-        aside_ = {};
+        rows_.swap(aside_);
+        aside_.clear();
+    }
+    // Rows of the window thread only, as every listing.
+    static std::vector<Row>& spare()
+    {
+        static std::vector<Row> kept;
+        return kept;
     }
     std::vector<Row> aside_;
 };

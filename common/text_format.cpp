@@ -187,7 +187,19 @@ QString format(double value, const QString& picture)
 
 QString dateText(const QDate& date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    // Written digit by digit: a register formats the dates of every row it lists, and the
+    // locale's formatter costs more than the rest of reading the row.
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid())
+        return {};
+    if (year < 1 || year > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    const char16_t text[10] = {char16_t(u'0' + day / 10),        char16_t(u'0' + day % 10),         u'/',
+                               char16_t(u'0' + month / 10),      char16_t(u'0' + month % 10),       u'/',
+                               char16_t(u'0' + year / 1000),     char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10),  char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString dateCell(const QVariant& value)

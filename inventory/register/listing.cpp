@@ -26,30 +26,14 @@ const QString kSelect = QStringLiteral(
     " date_sortie, sortie, obs, num_serie, fournisseur, lignes.designation as Num_Des,"
     " designat.designation as denom from lignes");
 
-// dd/MM/yyyy written digit by digit: every listed row has its dates formatted, and the
-// locale's formatter costs more than the rest of reading the row.
-QString dayText(const QDate& d)
+// A stored date as a day; null when Null or not a date.
+QDate dayOf(const QVariant& v)
 {
-    int year = 0, month = 0, day = 0;
-    d.getDate(&year, &month, &day);
-    if (!d.isValid() || year < 1 || year > 9999)
-        return textfmt::dateText(d);
-    const char16_t text[10] = {char16_t(u'0' + day / 10),     char16_t(u'0' + day % 10),         u'/',
-                               char16_t(u'0' + month / 10),   char16_t(u'0' + month % 10),       u'/',
-                               char16_t(u'0' + year / 1000),  char16_t(u'0' + year / 100 % 10),
-                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
-    return QString(reinterpret_cast<const QChar*>(text), 10);
-}
-
-QString dateCell(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
     if (v.typeId() == QMetaType::QDate)
-        return dayText(v.toDate());
+        return v.toDate();
     if (v.typeId() == QMetaType::QDateTime)
-        return dayText(v.toDateTime().date());
-    return v.toString();
+        return v.toDateTime().date();
+    return v.isNull() ? QDate() : textfmt::dateFromText(v.toString());
 }
 
 int refOf(const QVariant& v, int none)
@@ -226,10 +210,10 @@ void Listing::read(db::Recordset& rs, std::vector<Row>& out) const
               fObs = at("obs"), fSerie = at("num_serie"), fFourn = at("fournisseur"),
               fDes = at("Num_Des");
     for (; !rs.eof(); rs.moveNext()) {
-        Row r;
+        Row& r = out.emplace_back();
         r.num = rs.field(fNum).toLongLong();
         r.n_inscri = rs.field(fInscri).toInt();
-        r.dateEntree = dateCell(rs.field(fEntree));
+        r.entry = dayOf(rs.field(fEntree));
         r.designation = refOf(rs.field(fDes), -1);
         r.origine = refOf(rs.field(fOrig), -1);
         r.affectation = refOf(rs.field(fAff), -1);
@@ -238,10 +222,9 @@ void Listing::read(db::Recordset& rs, std::vector<Row>& out) const
         r.sortie = refOf(rs.field(fSortie), 0);
         r.prix = rs.field(fPrix).toDouble();
         r.suppr = rs.field(fSuppr).toBool();
-        r.dateSortie = dateCell(rs.field(fSortieDate));
+        r.exit = dayOf(rs.field(fSortieDate));
         r.obs = rs.field(fObs).toString();
         r.numSerie = rs.field(fSerie).toString();
-        out.push_back(std::move(r));
     }
 }
 
@@ -256,13 +239,13 @@ QString Listing::cell(const Row& r, Column c) const
 {
     switch (c) {
     case Column::Number: return QString::number(r.n_inscri);
-    case Column::Entry: return r.dateEntree;
+    case Column::Entry: return textfmt::dateText(r.entry);
     case Column::Designation: return u' ' + designat_.french(r.designation);
     case Column::Origin: return u' ' + origine_.french(r.origine);
     case Column::Price: return r.prix == 0 ? QString() : textfmt::format(r.prix, "######.00");
     case Column::Assignment:
         return u' ' + (r.assignmentShown.isEmpty() ? affect_.french(r.affectation) : r.assignmentShown);
-    case Column::Exit: return r.exitCell();
+    case Column::Exit: return r.shownExit() ? textfmt::dateText(r.exit) : QString();
     case Column::Cause: {
         const QString name = sortie_.french(r.sortie);
         return name.isEmpty() ? QString() : u' ' + name;

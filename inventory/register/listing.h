@@ -7,6 +7,7 @@
 #include "common/register_window.h"
 #include "platform/report/report.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -26,19 +27,19 @@ using common::wholeNumber;
 struct Row {
     qint64 num = 0;
     int n_inscri = 0;
-    QString dateEntree;  // dd/MM/yyyy
+    QDate entry;  // null when the field is Null
     int designation = -1, origine = -1, affectation = -1, etat = -1, fournisseur = -1;
     int sortie = 0;
     double prix = 0;
     bool suppr = false;
-    QString dateSortie;  // dd/MM/yyyy; empty when Null
+    QDate exit;  // null when the field is Null
     QString obs, numSerie;
     bool marked = false;  // chosen for a reassignment or a write-off
     // After a reassignment, the destination's name as the destination list showed it (the
     // Arabic name in the Arabic interface), until the register is listed again.
     QString assignmentShown;
-    // The exit date as the grids show it: only for a written-off item that has one.
-    QString exitCell() const { return suppr ? dateSortie : QString(); }
+    // The grids show an exit date only for a written-off item that has one.
+    bool shownExit() const { return suppr && exit.isValid(); }
 };
 
 // One entry of a reference list: its key, the French name (grids) and the name shown in the

@@ -59,8 +59,12 @@ sqlite3* openPrivate(const QString& path, bool readOnly)
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 1000);
     registerFunctions(db);
-    // The file must be complete after every commit: rollback journal, never WAL.
-    const char* setup = readOnly ? "PRAGMA foreign_keys=OFF" : "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF";
+    // The file must be complete after every commit: rollback journal, never WAL. A listing's
+    // order is sorted in memory (a register of 100 000 rows would otherwise sort through
+    // temporary files).
+    const char* setup = readOnly ? "PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-16384"
+                                 : "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY;"
+                                   " PRAGMA cache_size=-16384";
     int src = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
     if (src == SQLITE_OK) src = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (src != SQLITE_OK) {
@@ -240,13 +244,29 @@ RowStore RowStore::copy() const
     return out;
 }
 
-void Conn::keepRows(RowStore&& rows)
+namespace {
+// Never destroyed: a recordset held by a static object may close after them.
+std::mutex& spareRowsLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+std::vector<RowStore>& spareRows()
+{
+    static auto* kept = new std::vector<RowStore>;
+    return *kept;
+}
+}  // namespace
+
+void keepRows(RowStore&& rows)
 {
     // Small buffers come back cheaply from malloc's free lists; a few large ones are kept.
     constexpr size_t kWorthKeeping = 64 * 1024, kMaxKept = 4, kMaxBytes = size_t(64) << 20;
     size_t total = rows.capacityBytes();
     if (total < kWorthKeeping) return;
     rows.clear();
+    const std::lock_guard<std::mutex> hold(spareRowsLock());
+    std::vector<RowStore>& spareRows = detail::spareRows();
     for (const RowStore& r : spareRows) total += r.capacityBytes();
     spareRows.push_back(std::move(rows));
     while (spareRows.size() > kMaxKept || total > kMaxBytes) {
@@ -257,8 +277,10 @@ void Conn::keepRows(RowStore&& rows)
     }
 }
 
-RowStore Conn::takeRows()
+RowStore takeRows()
 {
+    const std::lock_guard<std::mutex> hold(spareRowsLock());
+    std::vector<RowStore>& spareRows = detail::spareRows();
     if (spareRows.empty()) return {};
     auto largest = std::max_element(spareRows.begin(), spareRows.end(),
                                     [](const RowStore& a, const RowStore& b) { return a.capacityBytes() < b.capacityBytes(); });

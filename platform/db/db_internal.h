@@ -179,6 +179,13 @@ private:
 
 // The rows a recordset read: one 8-byte cell and one kind byte per field, row after row, the
 // bytes of text in one arena (turned into a QString only when a field is read).
+struct RowStore;
+// Row buffers of closed recordsets, kept for the program's whole run (a database closed and
+// opened again keeps them), so that the next ones write into memory already mapped: a fresh
+// buffer of a large listing costs a page fault every few rows.
+void keepRows(RowStore&& rows);
+RowStore takeRows();  // the largest kept buffer, or an empty one
+
 struct RowStore {
     union Cell {
         qint64 i;  // Int, Bool, the Julian day of a Date, the index of a Var
@@ -257,9 +264,6 @@ struct Conn {
     QHash<QString, int> counterColumns;
     QHash<QString, std::shared_ptr<const ColumnSet>> columnSets;
     int tablesSchema = -1;
-    // Row buffers of closed recordsets, kept so that the next ones write into memory already
-    // mapped: a fresh buffer of a large listing costs a page fault every few rows.
-    std::vector<RowStore> spareRows;
 
     ~Conn();
     // A statement ready to bind: from the cache when it is free. Reset (or finalized) when the
@@ -284,8 +288,6 @@ struct Conn {
     std::shared_ptr<TableInfo> readTableInfo(const QString& name);  // tableInfo() without the cache
     // translate() through the cache (statements whose text does not depend on their values).
     Translated translated(const QString& engineSql, const QVariantList& params);
-    void keepRows(RowStore&& rows);
-    RowStore takeRows();  // the largest kept buffer, or an empty one
     void attach(const QString& name, const QString& canonicalPath);
     void detachExternal();
 };

@@ -254,7 +254,7 @@ void Recordset::Impl::load()
         ncols = int(columns->cols.size());
         updatable = hasRowid && table && columns->allMapped && ncols > 0 && !dbi->readOnly && type != RecordsetType::Snapshot;
     }
-    if (st.capacityBytes() == 0) st = c.takeRows();
+    if (st.capacityBytes() == 0) st = detail::takeRows();
     st.clear();
     written.clear();
     sqlite3_stmt* q = s.st;
@@ -298,7 +298,7 @@ void Recordset::Impl::load()
     // large one for a larger listing.
     if (st.capacityBytes() > (size_t(256) << 10) && st.usedBytes() * 4 < st.capacityBytes()) {
         detail::RowStore fitted = st.copy();
-        c.keepRows(std::move(st));
+        detail::keepRows(std::move(st));
         st = std::move(fitted);
     }
     live = rows();
@@ -356,7 +356,7 @@ Recordset::Impl::~Impl() { releaseRows(); }
 
 void Recordset::Impl::releaseRows()
 {
-    if (dbi && dbi->conn) dbi->conn->keepRows(std::move(st));
+    detail::keepRows(std::move(st));
     st = detail::RowStore();
 }
 

@@ -29,40 +29,35 @@ QString KeyedRows::text(int row, int column) const
 
 void KeyIndex::clear()
 {
-    first_.clear();
-    uses_.clear();
+    keys_.clear();
     count_ = 0;
 }
 
 void KeyIndex::add(qint64 key, int row)
 {
     ++count_;
-    ++uses_[key];
-    auto it = first_.find(key);
-    if (it == first_.end())
-        first_.insert(key, row);
-    else if (row < *it)
-        *it = row;
+    Rows& r = keys_[key];
+    ++r.uses;
+    r.first = std::min(r.first, row);
 }
 
 // A repeated key looks further down for its next row; keys repeat rarely, so lookups stay
 // free of scans.
 void KeyIndex::drop(qint64 key, int row, int rows, const KeyAt& keyAt)
 {
-    auto uses = uses_.find(key);
-    if (uses == uses_.end())
+    const auto it = keys_.find(key);
+    if (it == keys_.end())
         return;
     --count_;
-    if (--*uses == 0) {
-        uses_.erase(uses);
-        first_.remove(key);
+    if (--it->uses == 0) {
+        keys_.erase(it);
         return;
     }
-    if (first_.value(key) != row)
+    if (it->first != row)
         return;
     for (int r = row + 1; r < rows; ++r)
         if (keyAt(r) == key) {
-            first_[key] = r;
+            it->first = r;
             return;
         }
 }
@@ -71,9 +66,9 @@ void KeyIndex::rowErased(int row, int rows, const KeyAt& keyAt)
 {
     for (int r = row; r < rows; ++r)
         if (const auto k = keyAt(r)) {
-            auto it = first_.find(*k);
-            if (it != first_.end() && *it == r + 1)
-                *it = r;
+            const auto it = keys_.find(*k);
+            if (it != keys_.end() && it->first == r + 1)
+                it->first = r;
         }
 }
 

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -34,18 +35,25 @@ class KeyIndex {
 public:
     using KeyAt = std::function<std::optional<qint64>(int row)>;
     void clear();
-    void reserve(int rows) { first_.reserve(rows); }
+    void reserve(int rows) { keys_.reserve(rows); }
     void add(qint64 key, int row);
     // `key` leaves `row` (the row still in place; `keyAt` reads the rows, `rows` of them).
     void drop(qint64 key, int row, int rows, const KeyAt& keyAt);
     // After `row` was erased: the rows below it moved up by one (`rows` now left).
     void rowErased(int row, int rows, const KeyAt& keyAt);
-    int row(qint64 key) const { return first_.value(key, -1); }
+    int row(qint64 key) const
+    {
+        const auto it = keys_.constFind(key);
+        return it == keys_.constEnd() ? -1 : it->first;
+    }
     int count() const { return count_; }
 
 private:
-    QHash<qint64, int> first_;  // first row of each key
-    QHash<qint64, int> uses_;   // rows carrying each key
+    struct Rows {
+        int first = std::numeric_limits<int>::max();  // first row carrying the key
+        int uses = 0;                                 // rows carrying it
+    };
+    QHash<qint64, Rows> keys_;
     int count_ = 0;
 };
 

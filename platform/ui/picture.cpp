@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
@@ -146,10 +147,10 @@ QStringList pictureNames()
     return names;
 }
 
-QPixmap picture(const QString& name, int size)
+namespace {
+
+QPixmap findPicture(const QString& role, int size)
 {
-    chooseIconTheme();
-    const QString role = name.trimmed().toLower();
     for (const Source& s : sources()) {
         if (role != QLatin1String(s.role))
             continue;
@@ -169,6 +170,22 @@ QPixmap picture(const QString& name, int size)
         return drawnTile(s.glyph, s.tile, size);
     }
     return drawnTile(role.isEmpty() ? QStringLiteral("?") : role.left(1).toUpper(), QColor(90, 90, 90), size);
+}
+
+}  // namespace
+
+QPixmap picture(const QString& name, int size)
+{
+    chooseIconTheme();
+    const QString role = name.trimmed().toLower();
+    // Each picture is found and drawn once: a window opened again shows the same ones.
+    static QHash<QPair<QString, int>, QPixmap> found;
+    const QPair<QString, int> key{role, size};
+    if (const auto it = found.constFind(key); it != found.constEnd())
+        return *it;
+    const QPixmap pm = findPicture(role, size);
+    found.insert(key, pm);
+    return pm;
 }
 
 // ---------------------------------------------------------------- HintLabel

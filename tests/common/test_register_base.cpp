@@ -239,6 +239,30 @@ TEST_F(RegisterBase, GridsAreViewsOfOneListing)
     EXPECT_EQ(main.keys(), (QList<qint64>{901}));
 }
 
+TEST_F(RegisterBase, EveryReadingListsItsOwnRowsWhateverCameBefore)
+{
+    // The row buffers of earlier readings and of a closed register serve the next ones.
+    const common::ListingMember m = member(false);
+    {
+        Items first(m);
+        first.fill();
+        QString from = "20", to = "30";
+        ASSERT_EQ(first.filterNumbers(from, to), common::FilterOutcome::Listed);
+        EXPECT_EQ(numbers(first), (QList<int>{20, 30}));
+        first.fill(first.loadStatement());
+        EXPECT_EQ(numbers(first), (QList<int>{10, 20, 30, 50, 60}));
+        from = "50", to = "60";
+        ASSERT_EQ(first.filterNumbers(from, to), common::FilterOutcome::Listed);
+        EXPECT_EQ(numbers(first), (QList<int>{50, 60}));
+    }
+    Items next(m);
+    EXPECT_TRUE(next.empty());
+    QString from = "10", to = "10";
+    ASSERT_EQ(next.filterNumbers(from, to), common::FilterOutcome::Listed);
+    EXPECT_EQ(numbers(next), (QList<int>{10}));
+    EXPECT_EQ(next.rowOfKey(next.row(0).num), 0);
+}
+
 TEST_F(RegisterBase, AFilterThatListsNothingOrFailsChangesNothing)
 {
     const common::ListingMember m = member(false);

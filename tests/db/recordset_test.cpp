@@ -215,6 +215,18 @@ TEST_F(Recordsets, EveryListingReadsItsOwnRows)
     EXPECT_EQ(again.text("nom"), "Autre");
     again.moveLast();
     EXPECT_EQ(again.field("n").toInt(), 3000);
+
+    // The kept rows outlive the database: another file opened next lists its own rows.
+    few.close();
+    rest.close();
+    again.close();
+    d.close();
+    db::Database other = makeDb("autre.mdb", {"CREATE TABLE t (nom TEXT(30), n INTEGER, d DATE, num COUNTER CONSTRAINT MaCle PRIMARY KEY)"});
+    for (int i = 1; i <= 5; ++i)
+        other.execute("insert into t (nom, n, d) values (?, ?, ?)", {QString::fromUtf8("Élève %1").arg(i), i, QDate(2024, 1, 1).addDays(i)});
+    db::Recordset small = other.openRecordset("select * from t order by num");
+    EXPECT_TRUE(check(small, 1, 5));
+    EXPECT_EQ(small.recordCount(), 5);
 }
 
 TEST_F(Recordsets, ATableChangedByAnotherProgramIsReadWithItsNewColumns)
