@@ -124,7 +124,7 @@ void ItemRegister::startNew(const QDate& today)
 
 bool ItemRegister::chosenWrittenOff() const
 {
-    return !empty() && row(chosen()).shownExit();
+    return !empty() && !row(chosen()).exitCell().trimmed().isEmpty();
 }
 
 bool ItemRegister::startModify()
@@ -135,7 +135,7 @@ bool ItemRegister::startModify()
     clearCard();
     card.number = QString::number(r.n_inscri);
     card.numberTag = card.number;
-    card.date = textfmt::dateText(r.entry);
+    card.date = r.entry.text();
     card.price = r.prix > 0 ? QString::number(r.prix, 'g', 15) : QString();
     card.serial = r.numSerie;
     card.remark = r.obs;
@@ -228,7 +228,7 @@ SaveOutcome ItemRegister::save()
     if (!reopen())
         return SaveOutcome::Failed;
     Row item;
-    item.entry = textfmt::dateFromText(card.date);
+    item.entry = Day::of(card.date);
     item.designation = int(*card.designation);
     item.origine = int(*card.origine);
     item.affectation = int(*card.affectation);
@@ -318,7 +318,7 @@ bool ItemRegister::mark(int row)
 {
     if (row < 0 || row >= count() || marked(row))
         return false;
-    if (rows_[size_t(row)].shownExit()) {
+    if (!rows_[size_t(row)].exitCell().trimmed().isEmpty()) {
         refuse(QStringLiteral(" Article réformé ! ! ! "));
         return false;
     }
@@ -414,7 +414,7 @@ int ItemRegister::writeOff(const QString& date, std::optional<qint64> cause)
         return -1;
     for (size_t i : done) {
         rows_[i].suppr = true;
-        rows_[i].exit = textfmt::dateFromText(day);
+        rows_[i].exit = Day::of(day);
         rows_[i].sortie = int(*cause);
         unmark(int(i));
     }
@@ -442,7 +442,7 @@ bool ItemRegister::cancelWriteOff()
     if (!ok || written == 0)
         return false;
     r.suppr = false;
-    r.exit = QDate();
+    r.exit = Day();
     r.sortie = 0;
     changed(chosen());
     return true;

@@ -26,16 +26,6 @@ const QString kSelect = QStringLiteral(
     " date_sortie, sortie, obs, num_serie, fournisseur, lignes.designation as Num_Des,"
     " designat.designation as denom from lignes");
 
-// A stored date as a day; null when Null or not a date.
-QDate dayOf(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return v.isNull() ? QDate() : textfmt::dateFromText(v.toString());
-}
-
 int refOf(const QVariant& v, int none)
 {
     return v.isNull() ? none : v.toInt();
@@ -166,6 +156,26 @@ const RegisterMember& writtenOffMember()
     return m;
 }
 
+Day Day::of(const QVariant& stored)
+{
+    if (stored.typeId() == QMetaType::QDate)
+        return {stored.toDate(), {}};
+    if (stored.typeId() == QMetaType::QDateTime)
+        return {stored.toDateTime().date(), {}};
+    return stored.isNull() ? Day() : of(stored.toString());
+}
+
+Day Day::of(const QString& text)
+{
+    const QDate date = textfmt::dateFromText(text);
+    return date.isValid() ? Day{date, {}} : Day{{}, text};
+}
+
+QString Day::text() const
+{
+    return date.isValid() ? textfmt::dateText(date) : typed;
+}
+
 void refuse(const QString& text, const QString& title)
 {
     ui::message(text, ui::Buttons::Ok, ui::Icon::Critical, title);
@@ -213,7 +223,7 @@ void Listing::read(db::Recordset& rs, std::vector<Row>& out) const
         Row& r = out.emplace_back();
         r.num = rs.field(fNum).toLongLong();
         r.n_inscri = rs.field(fInscri).toInt();
-        r.entry = dayOf(rs.field(fEntree));
+        r.entry = Day::of(rs.field(fEntree));
         r.designation = refOf(rs.field(fDes), -1);
         r.origine = refOf(rs.field(fOrig), -1);
         r.affectation = refOf(rs.field(fAff), -1);
@@ -222,7 +232,7 @@ void Listing::read(db::Recordset& rs, std::vector<Row>& out) const
         r.sortie = refOf(rs.field(fSortie), 0);
         r.prix = rs.field(fPrix).toDouble();
         r.suppr = rs.field(fSuppr).toBool();
-        r.exit = dayOf(rs.field(fSortieDate));
+        r.exit = Day::of(rs.field(fSortieDate));
         r.obs = rs.field(fObs).toString();
         r.numSerie = rs.field(fSerie).toString();
     }
@@ -239,13 +249,13 @@ QString Listing::cell(const Row& r, Column c) const
 {
     switch (c) {
     case Column::Number: return QString::number(r.n_inscri);
-    case Column::Entry: return textfmt::dateText(r.entry);
+    case Column::Entry: return r.entry.text();
     case Column::Designation: return u' ' + designat_.french(r.designation);
     case Column::Origin: return u' ' + origine_.french(r.origine);
     case Column::Price: return r.prix == 0 ? QString() : textfmt::format(r.prix, "######.00");
     case Column::Assignment:
         return u' ' + (r.assignmentShown.isEmpty() ? affect_.french(r.affectation) : r.assignmentShown);
-    case Column::Exit: return r.shownExit() ? textfmt::dateText(r.exit) : QString();
+    case Column::Exit: return r.exitCell();
     case Column::Cause: {
         const QString name = sortie_.french(r.sortie);
         return name.isEmpty() ? QString() : u' ' + name;

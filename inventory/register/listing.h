@@ -23,23 +23,33 @@ using common::FilterOutcome;
 using common::Statement;
 using common::wholeNumber;
 
+// A stored date: its day, or the text of a day the calendar lacks (29/02/2100 passes the
+// date check and is kept as typed).
+struct Day {
+    QDate date;
+    QString typed;  // only for a day the calendar lacks
+    static Day of(const QVariant& stored);
+    static Day of(const QString& text);  // dd/mm/yyyy
+    QString text() const;                // dd/MM/yyyy; empty when Null
+};
+
 // One listed row of table `lignes` (keys are 32-bit; references as stored).
 struct Row {
     qint64 num = 0;
     int n_inscri = 0;
-    QDate entry;  // null when the field is Null
+    Day entry;
     int designation = -1, origine = -1, affectation = -1, etat = -1, fournisseur = -1;
     int sortie = 0;
     double prix = 0;
     bool suppr = false;
-    QDate exit;  // null when the field is Null
+    Day exit;
     QString obs, numSerie;
     bool marked = false;  // chosen for a reassignment or a write-off
     // After a reassignment, the destination's name as the destination list showed it (the
     // Arabic name in the Arabic interface), until the register is listed again.
     QString assignmentShown;
-    // The grids show an exit date only for a written-off item that has one.
-    bool shownExit() const { return suppr && exit.isValid(); }
+    // The exit date as the grids show it: only for a written-off item that has one.
+    QString exitCell() const { return suppr ? exit.text() : QString(); }
 };
 
 // One entry of a reference list: its key, the French name (grids) and the name shown in the

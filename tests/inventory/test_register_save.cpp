@@ -242,3 +242,26 @@ TEST_F(RegisterSave, ModifyLoadsTheCardAndKeepsWriteOffFields)
     EXPECT_EQ(r.cells(r.rowOfKey(1))[2], " Table");
     EXPECT_EQ(r.cells(r.rowOfKey(1))[6], "");
 }
+
+TEST_F(RegisterSave, ADayTheCalendarLacksIsListedAndCarriedAsTyped)
+{
+    ItemRegister r;
+    ASSERT_TRUE(r.load());
+    r.startNew(QDate(2024, 3, 15));
+    r.card.number = "50";
+    r.card.date = "29/02/2100";  // passes the date check: every fourth year is a leap year here
+    ASSERT_EQ(r.save(), SaveOutcome::Saved);
+    ASSERT_EQ(r.savedKeys().size(), 1u);
+    const qint64 key = r.savedKeys().front();
+    EXPECT_EQ(r.cells(r.rowOfKey(key))[1], "29/02/2100");
+
+    ItemRegister again;
+    ASSERT_TRUE(again.load());
+    again.choose(again.rowOfKey(key));
+    EXPECT_EQ(again.cells(again.chosen())[1], "29/02/2100");
+    ASSERT_TRUE(again.startModify());
+    EXPECT_EQ(again.card.date, "29/02/2100");
+    again.card.price = "10";
+    EXPECT_EQ(again.save(), SaveOutcome::Saved);
+    EXPECT_EQ(again.cells(again.rowOfKey(key))[1], "29/02/2100");
+}
