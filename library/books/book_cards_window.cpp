@@ -197,11 +197,7 @@ void edit_fich::cmdFiltre()
 
 void edit_fich::applyFilter()
 {
-    std::optional<qint64> author, theme;
-    if (authors_->currentIndex() >= 0)
-        author = authors_->currentKey();
-    if (themes_->currentIndex() >= 0)
-        theme = themes_->currentKey();
+    const std::optional<qint64> author = authors_->chosenKey(), theme = themes_->chosenKey();
     if (cards_.filter(titre_->text(), author, theme) != common::FilterOutcome::Listed)
         return;
     chooseRow(0);

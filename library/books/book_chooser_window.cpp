@@ -195,11 +195,7 @@ void rech_livre::cmdAutreCritere()
 
 void rech_livre::validateSearch()
 {
-    std::optional<qint64> author, theme;
-    if (authors_->currentIndex() >= 0)
-        author = authors_->currentKey();
-    if (themes_->currentIndex() >= 0)
-        theme = themes_->currentKey();
+    const std::optional<qint64> author = authors_->chosenKey(), theme = themes_->chosenKey();
     // A title typed and then hidden still takes part, as the lists do.
     if (chooser_.search(titre_->text(), author, theme))
         showRows();

@@ -158,11 +158,7 @@ void J_livres::applyCote()
 
 void J_livres::applyCriteria()
 {
-    std::optional<qint64> author, theme;
-    if (authors_->currentIndex() >= 0)
-        author = authors_->currentKey();
-    if (themes_->currentIndex() >= 0)
-        theme = themes_->currentKey();
+    const std::optional<qint64> author = authors_->chosenKey(), theme = themes_->chosenKey();
     // The title box counts only while it is checked; the lists count once chosen.
     afterCriteria(books_->filterCriteria(checks_[0]->isChecked() ? titre_->text() : QString(), author, theme));
 }

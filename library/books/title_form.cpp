@@ -94,6 +94,17 @@ void openListEditor(std::int16_t genre, QWidget* parent)
     editor.showModal();
 }
 
+bool readListAgain(const std::function<void()>& read)
+{
+    try {
+        read();
+        return true;
+    } catch (const db::Error& e) {
+        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        return false;
+    }
+}
+
 void replaceListEditor(std::function<void(std::int16_t)> show)
 {
     listEditorOverride() = std::move(show);

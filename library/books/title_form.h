@@ -35,6 +35,9 @@ void replaceListEditor(std::function<void(std::int16_t)> show);
 void buildTitleWindowTop(QWidget* window, int widthTwips, const QString& heading, const QString& headingName,
                          const QString& shadowName, std::function<void()> save, std::function<void()> quit);
 
+// Runs a reading of a list again; an engine error is reported and false returned.
+bool readListAgain(const std::function<void()>& read);
+
 class TitleForm : public QObject {
     Q_OBJECT
 public:
@@ -76,5 +79,17 @@ private:
     std::map<int, int> down_, up_;
     bool newTitle_ = false;
 };
+
+// A list button of either title window (`Title` is NewTitle or TitleFile): the entry as typed
+// is kept, F_2 edits list `kind` over `window`, and the list is read again and shown with the
+// entry's choice. An engine error leaves the list shown as it was.
+template <class Title>
+void editTitleList(Title& title, TitleForm& form, int kind, QWidget* window)
+{
+    title.entry = form.read();
+    openListEditor(std::int16_t(kind), window);
+    if (readListAgain([&] { title.reloadList(kind); }))
+        form.showList(kind, title.lists().list(kind), title.entry.choix[size_t(kind)]);
+}
 
 }  // namespace lib

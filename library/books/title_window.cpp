@@ -149,15 +149,7 @@ void livres::cmdQuitter()
 
 void livres::cmdListe(int kind)
 {
-    title_.entry = form_->read();
-    openListEditor(std::int16_t(kind), this);
-    try {
-        title_.reloadList(kind);
-    } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
-        return;
-    }
-    form_->showList(kind, title_.lists().list(kind), title_.entry.choix[size_t(kind)]);
+    editTitleList(title_, *form_, kind, this);
 }
 
 void livres::cmdSupprimer()

@@ -66,15 +66,7 @@ F_Rapp::F_Rapp(QWidget* parent) : ui::Window(parent)
     breakdown_ = titlePanel(this, QStringLiteral("SSPanel1_1"), report_.title(), 120, 700, 5200, 400, false);
     period_ = titlePanel(this, QStringLiteral("SSPanel1_3"), report_.period(), 5500, 700, 4300, 400, false);
 
-    auto* hint = new ui::HintLabel(QStringLiteral("Label3"), this);
-    const char* const roles[3] = {"filtre", "imprimer", "quitter"};
-    const char* const hintsFr[3] = {" Autre choix ", " Imprimer ", " Quitter "};
-    const char* const hintsAr[3] = {" تـغـيـير", " طـباعـة ", " مـغادرة "};
-    const std::function<void()> actions[3] = {[this] { cmdAutreChoix(); }, [this] { cmdImprimer(); },
-                                              [this] { unload(); }};
-    for (int i = 0; i < 3; ++i)
-        command(this, ui::controlName(QStringLiteral("Image2"), i), roles[i], hint,
-                QString::fromUtf8(arabic ? hintsAr[i] : hintsFr[i]), kWidth - 2300 + i * 700, 100, actions[i]);
+    countCommands(this, kWidth, arabic, [this] { cmdAutreChoix(); }, [this] { cmdImprimer(); }, [this] { unload(); });
 
     // Headings: column, label index, French, Arabic.
     struct Heading {

@@ -88,15 +88,7 @@ F_Rapp2::F_Rapp2(QWidget* parent) : ui::Window(parent)
     period_ = titlePanel(this, QStringLiteral("SSPanel1_1"), QString(), 240, 700, 5800, 400, false);
     schoolYear_ = caption(this, QStringLiteral("Label2_9"), MonthlyReport::schoolYear(), 4900, 200, 1400, false);
 
-    auto* hint = new ui::HintLabel(QStringLiteral("Label3"), this);
-    const char* const roles[3] = {"filtre", "imprimer", "quitter"};
-    const char* const hintsFr[3] = {" Autre choix ", " Imprimer ", " Quitter "};
-    const char* const hintsAr[3] = {" تـغـيـير", " طـباعـة ", " مـغادرة "};
-    const std::function<void()> actions[3] = {[this] { cmdAutreChoix(); }, [this] { cmdImprimer(); },
-                                              [this] { unload(); }};
-    for (int i = 0; i < 3; ++i)
-        command(this, ui::controlName(QStringLiteral("Image2"), i), roles[i], hint,
-                QString::fromUtf8(arabic ? hintsAr[i] : hintsFr[i]), kWidth - 2300 + i * 700, 100, actions[i]);
+    countCommands(this, kWidth, arabic, [this] { cmdAutreChoix(); }, [this] { cmdImprimer(); }, [this] { unload(); });
 
     struct Heading {
         int index;

@@ -63,4 +63,18 @@ QLabel* titleLabel(QWidget* parent, const QString& name, const QString& text, in
     return label;
 }
 
+void countCommands(QWidget* window, int width, bool arabic, std::function<void()> otherChoice,
+                   std::function<void()> print, std::function<void()> quit)
+{
+    auto* hint = new ui::HintLabel(QStringLiteral("Label3"), window);
+    const char* const roles[3] = {"filtre", "imprimer", "quitter"};
+    const char* const hintsFr[3] = {" Autre choix ", " Imprimer ", " Quitter "};
+    const char* const hintsAr[3] = {" تـغـيـير", " طـباعـة ", " مـغادرة "};
+    std::function<void()> actions[3] = {std::move(otherChoice), std::move(print), std::move(quit)};
+    for (int i = 0; i < 3; ++i)
+        command(window, ui::controlName(QStringLiteral("Image2"), i), roles[i], hint,
+                QString::fromUtf8(arabic ? hintsAr[i] : hintsFr[i]), width - 2300 + i * 700, 100,
+                std::move(actions[i]));
+}
+
 }  // namespace lib::stats

@@ -26,6 +26,11 @@ QLabel* headingOver(QWidget* parent, const QString& name, const QString& caption
 ui::PictureCommand* command(QWidget* parent, const QString& name, const char* role, ui::HintLabel* hint,
                             const QString& hintText, int left, int top, std::function<void()> action);
 
+// The commands at the top right of a count window, `width` twips wide: "Autre choix",
+// "Imprimer" and "Quitter" (pictures Image2(0..2)), with their hint in the window's language.
+void countCommands(QWidget* window, int width, bool arabic, std::function<void()> otherChoice,
+                   std::function<void()> print, std::function<void()> quit);
+
 // A bold label in dark red on the panel, centred.
 QLabel* titleLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height);
 

@@ -31,6 +31,13 @@ int KeyedCombo::indexOfKey(qint64 key) const
 
 qint64 KeyedCombo::currentKey(qint64 none) const { return keyAt(currentIndex(), none); }
 
+std::optional<qint64> KeyedCombo::chosenKey() const
+{
+    if (currentIndex() < 0)
+        return std::nullopt;
+    return currentKey();
+}
+
 bool KeyedCombo::selectKey(qint64 key)
 {
     const int i = indexOfKey(key);

@@ -17,6 +17,8 @@ public:
     int indexOfKey(qint64 key) const;  // first entry with that key, -1 when none
     // The chosen entry's key, or `none` when nothing is chosen.
     qint64 currentKey(qint64 none = -1) const;
+    // The chosen entry's key; none when nothing is chosen.
+    std::optional<qint64> chosenKey() const;
     // Chooses the entry with that key; with no such entry nothing is chosen and false returned.
     bool selectKey(qint64 key);
     // The text of the entry with that key; blank when there is none.
