@@ -7,8 +7,8 @@
 // ("grouped_ratio").
 #include "common/globals.h"
 #include "common/hooks.h"
-#include "library/shell/lib_globals.h"
-#include "library/shell/library_db.h"
+#include "library/base/lib_globals.h"
+#include "library/base/library_db.h"
 #include "library/stats/activity.h"
 #include "library/stats/monthly.h"
 #include "platform/db/db.h"

@@ -4,7 +4,7 @@
 #include "common/globals.h"
 #include "common/text_format.h"
 #include "inventory/lists/lists.h"
-#include "inventory/shell/actions.h"
+#include "inventory/suppliers/suppliers.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/palette.h"
 
@@ -338,9 +338,8 @@ void LignesWindow::openAnnexList(int index)
     widgetsToCard();
     const Card kept = register_->card;
     if (index == 7) {
-        // The supplier register is found by its name, as the main window finds it.
         globals::Liste_Annexe = 1;
-        shell::showWindow(QStringLiteral("Fournisseurs"));
+        suppliers::showRegister(suppliers::Book::General, this);
         globals::Liste_Annexe = 0;
     } else {
         lists::showAnnexList(it->second, this);

@@ -3,6 +3,7 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "inventory/shell/menus.h"
+#include "inventory/stock/fiscal_year.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 
@@ -93,15 +94,9 @@ GuardResult guardOf(const QString& name)
 
 GuardResult yearlyDatabaseGuard()
 {
-    if (globals::Base_Exercice.isOpen())
-        return std::nullopt;
-    const QString file = globals::Chemin_Base_Exercice.isEmpty()
-                             ? QStringLiteral("Perm") + QString::number(globals::Annee_Exercice) + QStringLiteral(".MDB")
-                             : QFileInfo(globals::Chemin_Base_Exercice).fileName();
-    return Refusal{QStringLiteral("La base de l'exercice ") + QString::number(globals::Annee_Exercice) +
-                       QStringLiteral(" (") + file +
-                       QStringLiteral(") n'a pas pu être ouverte.\nRéparer la base ou choisir un autre exercice."),
-                   Icon::Critical, QStringLiteral("ATTENTION")};
+    if (const std::optional<QString> text = stock::closedYearRefusal())
+        return Refusal{*text, Icon::Critical, QStringLiteral("ATTENTION")};
+    return std::nullopt;
 }
 
 GuardResult guardFor(const QString& menuName)

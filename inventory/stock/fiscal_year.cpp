@@ -130,6 +130,17 @@ QString keptYearName(int year)
            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".MDB");
 }
 
+std::optional<QString> closedYearRefusal()
+{
+    if (globals::Base_Exercice.isOpen())
+        return std::nullopt;
+    const QString file = globals::Chemin_Base_Exercice.isEmpty()
+                             ? QStringLiteral("Perm") + QString::number(globals::Annee_Exercice) + QStringLiteral(".MDB")
+                             : QFileInfo(globals::Chemin_Base_Exercice).fileName();
+    return QStringLiteral("La base de l'exercice ") + QString::number(globals::Annee_Exercice) + QStringLiteral(" (") +
+           file + QStringLiteral(") n'a pas pu être ouverte.\nRéparer la base ou choisir un autre exercice.");
+}
+
 bool closeFiscalYear()
 {
     using namespace globals;

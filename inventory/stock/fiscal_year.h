@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace stock {
@@ -30,6 +31,10 @@ struct Carried {
 std::vector<Carried> carriedStocks();
 // The name under which a yearly file is kept in ARCHIVES: "Perm<year>" and the date and time.
 QString keptYearName(int year);
+
+// While the yearly database is not open, the refusal of the windows that work on it, naming its
+// file; nothing when it is open.
+std::optional<QString> closedYearRefusal();
 
 bool closeFiscalYear();   // Effectue_Cloture_Exercice_Perm
 bool cancelLastClosing(); // Effectue_Annulation_de_cloture_Permanent

@@ -5,10 +5,10 @@
 #include "common/register_window.h"
 #include "common/text_format.h"
 #include "inventory/lists/lists.h"
-#include "inventory/shell/actions.h"
-#include "inventory/shell/guards.h"
+#include "inventory/stock/fiscal_year.h"
 #include "inventory/stock/stock.h"
 #include "inventory/stock/window_parts.h"
+#include "inventory/suppliers/suppliers.h"
 
 #include <QDate>
 #include <QLabel>
@@ -370,8 +370,8 @@ void MovementsWindow::buildPrintPanel()
 bool MovementsWindow::load()
 {
     // As the menu entries do: a yearly database that could not be opened is named.
-    if (const shell::GuardResult refusal = shell::yearlyDatabaseGuard()) {
-        shell::showRefusal(*refusal);
+    if (const std::optional<QString> refusal = closedYearRefusal()) {
+        ui::message(*refusal, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
         return false;
     }
     if (!movements_.load())
@@ -600,7 +600,7 @@ void MovementsWindow::openAnnexList(int index)
     else if (index == 4)
         lists::showAnnexList(entry_ ? lists::ListKind::Origine_Perm : lists::ListKind::Affect_Perm, this);
     else if (index == 7)
-        shell::showWindow(QStringLiteral("Fournisseurs_Perm"));  // found by name, as the main window finds it
+        suppliers::showRegister(suppliers::Book::Permanent, this);
     globals::Liste_Annexe = 0;
     // The list may have reopened the yearly file: everything is read again, the choices come
     // back by their keys (a product list returned leaves no product chosen).

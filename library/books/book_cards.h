@@ -12,7 +12,7 @@
 #pragma once
 
 #include "library/books/name_lists.h"
-#include "library/shell/fiche_register.h"
+#include "library/base/fiche_register.h"
 #include "platform/report/report.h"
 
 #include <optional>

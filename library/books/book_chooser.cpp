@@ -2,7 +2,7 @@
 
 #include "common/globals.h"
 #include "library/books/title_search.h"
-#include "library/shell/fiche_register.h"
+#include "library/base/fiche_register.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 

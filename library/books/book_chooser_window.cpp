@@ -1,7 +1,7 @@
 #include "library/books/book_chooser_window.h"
 
 #include "common/globals.h"
-#include "library/shell/fiche_window.h"
+#include "library/base/fiche_window.h"
 #include "platform/ui/ui.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "common/print.h"
 #include "common/text_format.h"
 #include "library/books/title_search.h"
-#include "library/shell/lib_globals.h"
+#include "library/base/lib_globals.h"
 #include "platform/ui/message.h"
 
 namespace lib {

@@ -13,8 +13,8 @@
 #pragma once
 
 #include "library/books/name_lists.h"
-#include "library/shell/fiche_register.h"
-#include "library/shell/fiche_window.h"
+#include "library/base/fiche_register.h"
+#include "library/base/fiche_window.h"
 #include "platform/report/report.h"
 
 #include <optional>

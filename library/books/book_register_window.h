@@ -4,7 +4,7 @@
 #pragma once
 
 #include "library/books/book_register.h"
-#include "library/shell/fiche_window.h"
+#include "library/base/fiche_window.h"
 
 #include <functional>
 #include <memory>

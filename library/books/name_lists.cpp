@@ -1,7 +1,7 @@
 #include "library/books/name_lists.h"
 
 #include "common/globals.h"
-#include "library/shell/lib_globals.h"
+#include "library/base/lib_globals.h"
 #include "platform/db/db.h"
 
 namespace lib {

@@ -2,7 +2,7 @@
 
 #include "common/globals.h"
 #include "library/books/title_form.h"
-#include "library/shell/fiche_window.h"
+#include "library/base/fiche_window.h"
 #include "platform/ui/ui.h"
 
 #include <QLabel>

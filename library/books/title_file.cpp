@@ -2,8 +2,8 @@
 
 #include "common/globals.h"
 #include "common/text_format.h"
-#include "library/shell/fiche_register.h"
-#include "library/shell/library_db.h"
+#include "library/base/fiche_register.h"
+#include "library/base/library_db.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 

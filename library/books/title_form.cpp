@@ -3,7 +3,7 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "library/lists/list_editor.h"
-#include "library/shell/key_filters.h"
+#include "library/base/key_filters.h"
 #include "platform/ui/ui.h"
 
 #include <QEvent>

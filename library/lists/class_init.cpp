@@ -3,8 +3,7 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/text_format.h"
-#include "library/shell/library_db.h"
-#include "library/shell/startup.h"
+#include "library/base/library_db.h"
 #include "platform/ui/message.h"
 #include "platform/ui/palette.h"
 

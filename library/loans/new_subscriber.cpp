@@ -1,9 +1,9 @@
 #include "library/loans/new_subscriber.h"
 
 #include "common/globals.h"
-#include "library/shell/fiche_register.h"
-#include "library/shell/lib_globals.h"
-#include "library/shell/library_db.h"
+#include "library/base/fiche_register.h"
+#include "library/base/lib_globals.h"
+#include "library/base/library_db.h"
 #include "platform/ui/message.h"
 
 namespace lib {

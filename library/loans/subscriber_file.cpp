@@ -2,9 +2,9 @@
 
 #include "common/globals.h"
 #include "common/text_format.h"
-#include "library/shell/fiche_register.h"
-#include "library/shell/lib_globals.h"
-#include "library/shell/library_db.h"
+#include "library/base/fiche_register.h"
+#include "library/base/lib_globals.h"
+#include "library/base/library_db.h"
 #include "platform/ui/message.h"
 
 #include <cmath>

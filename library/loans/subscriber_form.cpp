@@ -2,7 +2,7 @@
 
 #include "common/entry.h"
 #include "common/globals.h"
-#include "library/shell/key_filters.h"
+#include "library/base/key_filters.h"
 #include "platform/ui/ui.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "library/loans/subscriber_register.h"
 
 #include "common/globals.h"
-#include "library/shell/lib_globals.h"
+#include "library/base/lib_globals.h"
 #include "platform/ui/message.h"
 
 namespace lib {

@@ -14,9 +14,9 @@
 #pragma once
 
 #include "library/loans/subscribers.h"
-#include "library/shell/fiche_register.h"
-#include "library/shell/fiche_window.h"
-#include "library/shell/lib_globals.h"
+#include "library/base/fiche_register.h"
+#include "library/base/fiche_window.h"
+#include "library/base/lib_globals.h"
 
 #include <optional>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "library/loans/subscriber_register.h"
-#include "library/shell/fiche_window.h"
+#include "library/base/fiche_window.h"
 
 #include <functional>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "common/entry.h"
 #include "common/globals.h"
-#include "library/shell/key_filters.h"
-#include "library/shell/lib_globals.h"
-#include "library/shell/library_db.h"
+#include "library/base/key_filters.h"
+#include "library/base/lib_globals.h"
+#include "library/base/library_db.h"
 #include "platform/ui/message.h"
 
 namespace lib {

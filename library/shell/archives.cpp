@@ -5,7 +5,7 @@
 #include "common/globals.h"
 #include "common/replace_files.h"
 #include "common/text_format.h"
-#include "library/shell/library_db.h"
+#include "library/base/library_db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 #include "platform/ui/palette.h"

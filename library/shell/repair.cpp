@@ -5,7 +5,7 @@
 #include "common/backup_copy.h"
 #include "common/repair_copy.h"
 #include "common/replace_files.h"
-#include "library/shell/library_db.h"
+#include "library/base/library_db.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"

@@ -8,7 +8,8 @@
 #include "common/locale.h"
 #include "common/replace_files.h"
 #include "library/shell/handover.h"
-#include "library/shell/library_db.h"
+#include "library/shell/repair.h"
+#include "library/base/library_db.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
@@ -40,7 +41,10 @@ QString captionPrincipale()
            QStringLiteral(")");
 }
 
-Demarrage::Demarrage(Hooks hooks) : hooks_(std::move(hooks)) {}
+Demarrage::Demarrage(Hooks hooks) : hooks_(std::move(hooks))
+{
+    setRepairDatabase(Repare_Base);
+}
 
 bool Demarrage::Controle_Fichiers_Requis()
 {
@@ -189,23 +193,6 @@ bool Fin_De_Travail(bool ask)
     if (globals::Resolution_Changee != 0)
         common::Change_Resolution(globals::Largeur_Ecran_Origine, globals::Hauteur_Ecran_Origine);
     return true;
-}
-
-bool classesReferencees()
-{
-    try {
-        for (const QString& sql :
-             {QStringLiteral("select count(*) as n from abonne where num_classe <> -1"),
-              QStringLiteral("select count(*) as n from pret where Num_Classe <> -1")}) {
-            db::Recordset rs = globals::Base_Principale.openRecordset(sql);
-            const int n = rs.eof() ? 0 : rs.field(0).toInt();
-            rs.close();
-            if (n > 0)
-                return true;
-        }
-    } catch (const db::Error&) {
-    }
-    return false;
 }
 
 }  // namespace lib

@@ -54,7 +54,4 @@ private:
 // Returns false when the user refused; the program then runs on.
 bool Fin_De_Travail(bool ask = true);
 
-// True when subscribers or loans refer to a class (num_classe other than -1).
-bool classesReferencees();
-
 }  // namespace lib

@@ -48,7 +48,7 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
-    static QDir templates() { return QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../templates"); }
+    static QDir templates() { return QString::fromUtf8(ECOLE_TEMPLATE_DIR); }
 
     // A separate handle on the purchasing database, as another reader would see it.
     int count(purchasing::Purchasing& p, const QString& fromWhere, const QVariantList& params = {})

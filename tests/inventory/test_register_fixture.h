@@ -23,7 +23,7 @@ protected:
         schema::buildTemplate(path("invent00.mdb"));
         ASSERT_TRUE(QFile::copy(path("invent00.mdb"), path("invent.mdb")));
         QFile::setPermissions(path("invent.mdb"), QFile::ReadOwner | QFile::WriteOwner);
-        const QDir templates(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../templates"));
+        const QDir templates(QString::fromUtf8(ECOLE_TEMPLATE_DIR));
         for (const char* name : {"regist_F.RPT", "regist_A.rpt"})
             QFile::copy(templates.filePath(name), path(name));
         Espace_Travail = db::Workspace::local();

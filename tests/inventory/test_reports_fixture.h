@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         RegisterFixture::SetUp();
-        const QDir templates(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../templates"));
+        const QDir templates(QString::fromUtf8(ECOLE_TEMPLATE_DIR));
         for (const QString& name : reportTemplates())
             ASSERT_TRUE(QFile::copy(templates.filePath(name), path(name))) << name.toStdString();
         globals::Annee_Scolaire = 2023;

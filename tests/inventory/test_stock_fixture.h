@@ -26,7 +26,7 @@ protected:
         schema::buildTemplate(path("invent00.mdb"));
         ASSERT_TRUE(QFile::copy(path("invent00.mdb"), path("invent.mdb")));
         QFile::setPermissions(path("invent.mdb"), QFile::ReadOwner | QFile::WriteOwner);
-        const QDir templates(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../templates"));
+        const QDir templates(QString::fromUtf8(ECOLE_TEMPLATE_DIR));
         for (const char* name : {"S3_PermF.RPT", "S4_PermF.RPT", "eta_stoa.RPT", "eta_stoc.rpt", "perm_coA.RPT",
                                   "perm_con.rpt", "r2_per_F.RPT"})
             ASSERT_TRUE(QFile::copy(templates.filePath(name), path(name)));

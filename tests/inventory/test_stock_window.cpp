@@ -1,7 +1,6 @@
 // The windows of the entries and exits of consumables, offscreen through their handlers.
 #include "test_stock_fixture.h"
 
-#include "inventory/shell/actions.h"
 #include "inventory/stock/movements_window.h"
 #include "inventory/stock/stock_prints.h"
 
@@ -9,6 +8,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QDate>
+#include <QDialog>
+#include <QTimer>
 #include <QListWidget>
 #include <QToolButton>
 
@@ -128,16 +129,19 @@ TEST_F(StockWindow, AnnexListRestoresChoicesByKey)
     suppliers->selectKey(second);
     child(w, "Text1_3")->setText("7");
     int shown = 0;
-    shell::registerWindow("Fournisseurs_Perm", [&] {
+    QTimer::singleShot(0, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(modal, nullptr);
         ++shown;
+        EXPECT_EQ(modal->objectName(), "Fournisseurs_Perm");
         EXPECT_EQ(globals::Liste_Annexe, 1);
         // The register deletes the first supplier and reopens the yearly file.
         yearly().execute("delete from fournisseurs where num = ?", {first});
         common::Reouvre_Base_Exercice();
         addSupplier("Gamma");
+        modal->done(0);
     });
     w.openAnnexList(7);
-    shell::registerWindow("Fournisseurs_Perm", {});
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(globals::Liste_Annexe, 0);
     EXPECT_EQ(suppliers->count(), 2);

@@ -54,7 +54,7 @@ protected:
 
     void copyTemplates()
     {
-        const QDir templates(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../templates"));
+        const QDir templates(QString::fromUtf8(ECOLE_TEMPLATE_DIR));
         for (const char* name : {"St_Fourn.RPT", "S2_Fourn.RPT"})
             ASSERT_TRUE(QFile::copy(templates.filePath(name), path(name)));
     }

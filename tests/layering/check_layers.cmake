@@ -1,5 +1,6 @@
 # The layers include downwards only: platform/ knows nothing of common/ or the programs, common/
-# knows no program, and neither program includes the other.
+# knows no program, and neither program includes the other. Inside a program the shell stands
+# above the windows: no file of another folder of the program includes it.
 #
 #   cmake -DTOP=<source tree> -P check_layers.cmake      fails, naming each forbidden include
 #   cmake -DSELF_TEST=<scratch folder> -P check_layers.cmake
@@ -59,6 +60,12 @@ function(check_tree top out)
       endif()
       layer_of("${target}" to)
       forbidden("${from}" "${to}" crosses)
+      if(f MATCHES "^(inventory|library)/([^/]+)/")
+        set(program "${CMAKE_MATCH_1}")
+        if(NOT CMAKE_MATCH_2 STREQUAL "shell" AND target MATCHES "^${program}/shell/")
+          set(crosses TRUE)
+        endif()
+      endif()
       if(crosses)
         list(APPEND faults "${f}: ${inc}")
       endif()
@@ -76,12 +83,17 @@ if(DEFINED SELF_TEST)
       "common/d.cpp|library/shell/handover.h"
       "common/e.h|<inventory/shell/handover.h>"
       "inventory/shell/f.cpp|library/shell/archives.h"
-      "library/shell/g.cpp|../../inventory/shell/maintenance.h")
+      "library/shell/g.cpp|../../inventory/shell/maintenance.h"
+      "inventory/stock/h.cpp|inventory/shell/actions.h"
+      "library/books/i.h|../shell/startup.h")
   set(good
       "common/ok.cpp|platform/db/db.h"
       "inventory/shell/ok.cpp|common/globals.h"
       "inventory/shell/ok2.cpp|ok.h"
       "library/shell/ok.cpp|platform/ui/ui.h"
+      "library/shell/ok2.cpp|library/base/library_db.h"
+      "library/books/ok.cpp|library/base/fiche_window.h"
+      "inventory/main.cpp|inventory/shell/startup.h"
       "platform/ui/ok.cpp|<QString>")
   foreach(entry IN LISTS bad good)
     string(REPLACE "|" ";" parts "${entry}")

@@ -6,7 +6,7 @@
 #include "test_shell_fixture.h"
 
 #include "common/globals.h"
-#include "library/shell/lib_globals.h"
+#include "library/base/lib_globals.h"
 #include "platform/ui/ui.h"
 
 #include <QDir>
@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        const QDir templates(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../templates"));
+        const QDir templates(QString::fromUtf8(ECOLE_TEMPLATE_DIR));
         for (const char* name : {"Catalg_A.RPT", "Catalg_F.rpt", "fich_liv.RPT"})
             ASSERT_TRUE(QFile::copy(templates.filePath(QString::fromLatin1(name)), prog(QString::fromLatin1(name))));
         started();

@@ -2,7 +2,7 @@
 // and upgrades (old layouts, half-done upgrades), and the refusal of a damaged file.
 #include "common/globals.h"
 #include "common/hooks.h"
-#include "library/shell/library_db.h"
+#include "library/base/library_db.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"

@@ -7,7 +7,7 @@
 
 #include "common/globals.h"
 #include "library/loans/loan_conditions.h"
-#include "library/shell/lib_globals.h"
+#include "library/base/lib_globals.h"
 
 #include <QDate>
 

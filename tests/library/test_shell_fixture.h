@@ -6,7 +6,7 @@
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "library/shell/handover.h"
-#include "library/shell/library_db.h"
+#include "library/base/library_db.h"
 #include "library/shell/startup.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"

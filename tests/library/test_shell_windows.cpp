@@ -3,7 +3,7 @@
 #include "test_shell_fixture.h"
 
 #include "library/shell/guide.h"
-#include "library/shell/key_filters.h"
+#include "library/base/key_filters.h"
 #include "library/loans/loan_conditions.h"
 #include "library/shell/main_window.h"
 

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         LoansTest::SetUp();
-        const QDir templates(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../templates"));
+        const QDir templates(QString::fromUtf8(ECOLE_TEMPLATE_DIR));
         for (const QString& name : kTemplates)
             ASSERT_TRUE(QFile::copy(templates.filePath(name), prog(name)));
         exec(QStringLiteral("update Classes set Ordre = Num"));

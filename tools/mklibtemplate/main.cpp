@@ -1,6 +1,6 @@
 // Writes the library database template: mklibtemplate PATH. The file is built under a
 // temporary name and renamed when whole, replacing an earlier template.
-#include "library/shell/library_db.h"
+#include "library/base/library_db.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "library/shell/key_filters.h"
+#include "library/base/key_filters.h"
 
 #include "platform/os/os.h"
 

@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace lib {
 
@@ -50,5 +51,14 @@ bool Ouvre_Base_Biblio();
 bool Essaie_Ouvre_Base_Biblio();
 // Closes the start-up recordsets and Base_Principale; errors are ignored.
 void Ferme_Base_Biblio();
+
+// The repair the opening offers for a database that lost tables. The repair window stands
+// above the windows (the shell installs Repare_Base here); it returns true when the database
+// was repaired and reopened. Without one, choosing the repair ends the program.
+using RepairDatabase = std::function<bool(const QString& databasePath)>;
+void setRepairDatabase(RepairDatabase repair);
+
+// True when subscribers or loans refer to a class (num_classe other than -1).
+bool classesReferencees();
 
 }  // namespace lib

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "common/register_window.h"
-#include "library/shell/fiche_register.h"
+#include "library/base/fiche_register.h"
 
 #include <functional>
 #include <vector>

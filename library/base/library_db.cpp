@@ -1,11 +1,10 @@
-#include "library/shell/library_db.h"
+#include "library/base/library_db.h"
 
 #include "common/backup_copy.h"
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "common/replace_files.h"
 #include "common/text_format.h"
-#include "library/shell/repair.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 
@@ -245,6 +244,12 @@ void Cree_Tempon3() { createTableWhenMissing(tempon3Table()); }
 
 namespace {
 
+RepairDatabase& repairDatabase()
+{
+    static RepairDatabase repair;
+    return repair;
+}
+
 enum class Opening { EndsWhenUnusable, Try };
 
 bool openLibrary(Opening mode)
@@ -278,7 +283,11 @@ bool openLibrary(Opening mode)
                     return false;
                 }
                 break;
-            case common::LostTablesChoice::Repair: return Repare_Base(globals::Chemin_Base);
+            case common::LostTablesChoice::Repair:
+                if (repairDatabase())
+                    return repairDatabase()(globals::Chemin_Base);
+                common::endProgram(1);
+                return false;
             case common::LostTablesChoice::Other:
                 common::endProgram(1);
                 return false;
@@ -348,6 +357,28 @@ void Ferme_Base_Biblio()
         globals::Base_Principale.close();
     } catch (...) {
     }
+}
+
+void setRepairDatabase(RepairDatabase repair)
+{
+    repairDatabase() = std::move(repair);
+}
+
+bool classesReferencees()
+{
+    try {
+        for (const QString& sql :
+             {QStringLiteral("select count(*) as n from abonne where num_classe <> -1"),
+              QStringLiteral("select count(*) as n from pret where Num_Classe <> -1")}) {
+            db::Recordset rs = globals::Base_Principale.openRecordset(sql);
+            const int n = rs.eof() ? 0 : rs.field(0).toInt();
+            rs.close();
+            if (n > 0)
+                return true;
+        }
+    } catch (const db::Error&) {
+    }
+    return false;
 }
 
 }  // namespace lib

@@ -1,4 +1,4 @@
-#include "library/shell/lib_globals.h"
+#include "library/base/lib_globals.h"
 
 #include "common/globals.h"
 

@@ -1,4 +1,4 @@
-#include "library/shell/fiche_register.h"
+#include "library/base/fiche_register.h"
 
 #include "common/globals.h"
 #include "common/text_format.h"

@@ -1,4 +1,4 @@
-#include "library/shell/fiche_window.h"
+#include "library/base/fiche_window.h"
 
 #include "platform/ui/ui.h"
 
