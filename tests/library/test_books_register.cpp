@@ -223,7 +223,6 @@ TEST_F(BookRegisterTest, TheCatalogueWritesTheListedTitlesInRowOrder)
         const QString pdf = dir.filePath(arabic ? QStringLiteral("catalogue-ar.pdf") : QStringLiteral("catalogue-fr.pdf"));
         ASSERT_TRUE(r.printCatalogue(arabic, report::Destination::Pdf, pdf));
         EXPECT_TRUE(QFileInfo::exists(pdf));
-        keep(pdf);
         EXPECT_EQ(globals::Langue_Courante, -1);
         EXPECT_EQ(values(QStringLiteral("select numero from Tempon1")),
                   (QVariantList{cent, rire, peste, miserables, cent}));
