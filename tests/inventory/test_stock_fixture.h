@@ -4,7 +4,9 @@
 #pragma once
 
 #include "common/globals.h"
+#include "inventory/stock/stock_prints.h"
 #include "platform/db/db.h"
+#include "platform/report/report.h"
 #include "platform/ui/message.h"
 #include "support/inventory_folder.h"
 #include "support/rows.h"
@@ -49,6 +51,25 @@ protected:
                        {db::dateParam(date), product, qte, 10.0, true, false, 1, other, 0, 0});
         return add("Permanent", "[date], designation, Qte, E_S, Suppr, Service, N_bon_Sortie",
                    {db::dateParam(date), product, -qte, false, false, other, voucher});
+    }
+    // A print sent to out.pdf of the program folder, its request kept in `sent`.
+    stock::PrintTarget pdf(report::Request* sent)
+    {
+        stock::PrintTarget t;
+        t.destination = report::Destination::Pdf;
+        t.outputPath = path("out.pdf");
+        t.sent = sent;
+        return t;
+    }
+    static report::Document printed(const report::Request& r)
+    {
+        return report::build(r.templatePath, r.dataFile, r.selection, r.options);
+    }
+    // A field of the yearly file's row of `textes`.
+    static QString textes(const char* field)
+    {
+        db::Recordset rs = yearly().openRecordset("select * from textes", db::RecordsetType::Snapshot);
+        return rs.eof() ? QString("<no row>") : rs.text(field);
     }
     static double stockOf(qint64 product)
     {

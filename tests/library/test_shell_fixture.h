@@ -125,6 +125,15 @@ protected:
         return rs.eof() ? QVariant() : rs.field(0);
     }
     static QString slot(int i) { return globals::Tampon_Chaines[size_t(i)]; }
+    // One column of a register's rows, as its grid shows them.
+    template <typename Register, typename Cell>
+    static QStringList shownColumn(const Register& r, Cell c)
+    {
+        QStringList out;
+        for (int i = 0; i < r.count(); ++i)
+            out << r.cellText(i, int(c));
+        return out;
+    }
 
     // The names this folder's tests know the common set-up by.
     std::unique_ptr<ui::MessageInterceptor>& guard_ = messages;
