@@ -17,14 +17,19 @@ namespace {
 
 const QString kStamp = QStringLiteral("yyyyMMdd_HHmmss");
 
-QRegularExpression generationPattern(const QString& fileName) {
+// The file's base name, `stamp` (a pattern) with an optional "_<n>", and its extension.
+QRegularExpression dated(const QString& fileName, const QString& stamp) {
     const QFileInfo info(fileName);
     QString suffix = info.suffix();
     if (!suffix.isEmpty()) suffix.prepend(QLatin1Char('.'));
-    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(info.completeBaseName()) +
-                                  QStringLiteral("_(\\d{8}_\\d{6})(?:_(\\d+))?") +
-                                  QRegularExpression::escape(suffix) + QStringLiteral("$"),
+    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(info.completeBaseName()) + stamp +
+                                  QStringLiteral("(?:_(\\d+))?") + QRegularExpression::escape(suffix) +
+                                  QStringLiteral("$"),
                               QRegularExpression::CaseInsensitiveOption);
+}
+
+QRegularExpression generationPattern(const QString& fileName) {
+    return dated(fileName, QStringLiteral("_(\\d{8}_\\d{6})"));
 }
 
 // Orders generations by their time, then by the number a second one of the same time got.
@@ -40,15 +45,7 @@ GenerationKey keyOf(const QRegularExpression& re, const QString& name) {
 
 const QString kKeptStamp = QStringLiteral("yyyyMMddhhmmss");
 
-QRegularExpression keptPattern(const QString& fileName) {
-    const QFileInfo info(fileName);
-    QString suffix = info.suffix();
-    if (!suffix.isEmpty()) suffix.prepend(QLatin1Char('.'));
-    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(info.completeBaseName()) +
-                                  QStringLiteral("(\\d{14})(?:_(\\d+))?") + QRegularExpression::escape(suffix) +
-                                  QStringLiteral("$"),
-                              QRegularExpression::CaseInsensitiveOption);
-}
+QRegularExpression keptPattern(const QString& fileName) { return dated(fileName, QStringLiteral("(\\d{14})")); }
 
 // `name` in `folder`, or, when a file already has it, "<base>_2<.ext>", "<base>_3<.ext>", ...
 QString freePath(const QString& folder, const QString& name) {

@@ -78,6 +78,24 @@ common::YearStep yearStep(int before, int after)
             }};
 }
 
+// The swap of a closing or a cancellation with its step of ParaPerm, then the globals on the new
+// year. False when it stopped as the machine would stop there (testing): the next start sees to
+// it and nothing more runs.
+bool swapYear(const std::vector<common::FileReplacement>& set, int decalage, int newDecalage, int newYear,
+              const QString& path)
+{
+    const common::YearStep step = yearStep(decalage, newDecalage);
+    const common::ReplaceResult r = common::replaceDatabaseFiles(set, &step);
+    if (r.interrupted)
+        return false;
+    if (!r.ok)
+        throw Failure{r.description};
+    globals::Decalage_Exercice = std::int16_t(newDecalage);
+    globals::Annee_Exercice = std::int16_t(newYear);
+    globals::Chemin_Base_Exercice = path;
+    return true;
+}
+
 void finished(const QString& french)
 {
     ui::message(globals::Langue_Courante == 1 ? QString::fromUtf8(" إنـتـهاء  الـمهـمـة ") : french, ui::Buttons::Ok,
@@ -220,16 +238,9 @@ bool closeFiscalYear()
         hadTarget = QFileInfo::exists(target);
         set = {{target, QString(), false, common::requiredTablesYearly(), hadTarget ? keptPlace(target) : QString()}};
         check(testing::Step::Swap, QStringLiteral("Remplacement impossible de ") + target);
-        const common::YearStep step = yearStep(decalage, decalage + 1);
-        const common::ReplaceResult r = common::replaceDatabaseFiles(set, &step);
-        if (r.interrupted)
-            return false;  // as if the machine stopped here: the next start sees to it
-        if (!r.ok)
-            throw Failure{r.description};
+        if (!swapYear(set, decalage, decalage + 1, year + 1, target))
+            return false;
         swapped = true;
-        Decalage_Exercice = std::int16_t(decalage + 1);
-        Annee_Exercice = std::int16_t(year + 1);
-        Chemin_Base_Exercice = target;
         check(testing::Step::Reopen, QStringLiteral("Ouverture impossible de ") + target);
         if (!common::Ouvre_Base_Exercice())
             throw Failure{QStringLiteral("Ouverture impossible de ") + target};
@@ -286,16 +297,9 @@ bool cancelLastClosing()
         check(testing::Step::Move, QStringLiteral("Déplacement impossible de ") + current);
         // The last year's file is kept in ARCHIVES, not deleted.
         set = {{current, QString(), false, {}, keptPlace(current), true}};
-        const common::YearStep step = yearStep(decalage, decalage - 1);
-        const common::ReplaceResult r = common::replaceDatabaseFiles(set, &step);
-        if (r.interrupted)
-            return false;  // as if the machine stopped here: the next start sees to it
-        if (!r.ok)
-            throw Failure{r.description};
+        if (!swapYear(set, decalage, decalage - 1, year - 1, previous))
+            return false;
         swapped = true;
-        Decalage_Exercice = std::int16_t(decalage - 1);
-        Annee_Exercice = std::int16_t(year - 1);
-        Chemin_Base_Exercice = previous;
         check(testing::Step::Reopen, QStringLiteral("Ouverture impossible de ") + previous);
         if (!common::Ouvre_Base_Exercice())
             throw Failure{QStringLiteral("Ouverture impossible de ") + previous};

@@ -20,19 +20,6 @@ using damaged::Damage;
 
 constexpr int kProducts = 50;
 
-int rowsIn(const QString& file, const QString& table)
-{
-    try {
-        db::Workspace ws = db::Workspace::local();
-        db::Database d = ws.openDatabase(file, true);
-        const int n = d.openRecordset(table, db::RecordsetType::Table).recordCount();
-        d.close();
-        ws.close();
-        return n;
-    } catch (const db::Error&) {
-        return -1;
-    }
-}
 
 int paraPerm()
 {
@@ -196,9 +183,9 @@ TEST_P(DamagedYear, IsRefusedNamedAndTheGoodCopiesStay)
     EXPECT_EQ(globals::Dernier_Exercice, 1);
     EXPECT_EQ(paraPerm(), 1);
     EXPECT_EQ(damaged::read(backup), backupBytes);
-    EXPECT_EQ(rowsIn(backup, "desi_per"), kProducts);
+    EXPECT_EQ(damaged::rows(backup, "desi_per"), kProducts);
     if (c.road != Road::Closing) {
-        EXPECT_EQ(rowsIn(year(2026), "Permanent"), kProducts + 1);
+        EXPECT_EQ(damaged::rows(year(2026), "Permanent"), kProducts + 1);
         EXPECT_TRUE(globals::Base_Exercice.isOpen());
     }
     EXPECT_TRUE(leftovers().isEmpty());
@@ -276,7 +263,7 @@ TEST_P(StoppedYearSwap, NextStartCompletesOrUndoesIt)
         EXPECT_EQ(exists("Perm2026.MDB"), !c.complete);
         ASSERT_EQ(kept.size(), c.complete ? 1 : 0);
         if (c.complete) {
-            EXPECT_EQ(rowsIn(kept.front(), "Permanent"), kProducts + 1);
+            EXPECT_EQ(damaged::rows(kept.front(), "Permanent"), kProducts + 1);
         }
     } else {
         EXPECT_EQ(exists("Perm2027.MDB"), c.complete);
