@@ -190,15 +190,15 @@ bool yearFileSound(const QString& path, int year, const QString& refusal)
         backup, repairable, QStringLiteral("ne rien changer"), kTitle);
     if (choice == common::LostTablesChoice::Other)
         return false;
-    // The file in use is closed while it is replaced, then opened again.
-    const bool inUse = Base_Exercice.isOpen() && os::resolve(Chemin_Base_Exercice) == file;
-    if (inUse)
+    // The year in place's own file is closed while it is replaced, then opened again.
+    const bool inPlace = os::resolve(Chemin_Base_Exercice) == file;
+    if (inPlace)
         common::Ferme_Base_Exercice();
     if (choice == common::LostTablesChoice::Backup)
         common::restoreBackup(file, backup, tables, kTitle);
     else
         yearFileRepair()(file);
-    if (inUse)
+    if (inPlace && QFileInfo::exists(file))
         common::Ouvre_Base_Exercice();
     return false;
 }
