@@ -48,5 +48,7 @@ void purchasingShots(Output& out, const QString& templates);
 void suppliersShots(Output& out, const QString& templates, const QString& folder);
 // The same for the entries and exits of consumables, in a program folder of their own.
 void stockShots(Output& out, const QString& templates, const QString& folder);
+// The same for the library's book windows, in a library program folder of their own.
+void booksShots(Output& out, const QString& templates, const QString& folder);
 
 }  // namespace shots
