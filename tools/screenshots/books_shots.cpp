@@ -47,13 +47,7 @@ void addTitle(const QString& cote, const QString& titre, qint64 auteur, qint64 t
 
 void fill()
 {
-    using namespace globals;
-    Nom_Etab_F = QStringLiteral("Lycée des Oliviers").leftJustified(40);
-    Ligne2_Etab_F = QStringLiteral("Blida").leftJustified(20);
-    Wilaya_F = QStringLiteral("BLIDA").leftJustified(20);
-    Nom_Etab_A = QStringLiteral("ثانوية الزيتون").leftJustified(40);
-    Ligne2_Etab_A = QStringLiteral("البليدة").leftJustified(20);
-    Wilaya_A = QStringLiteral("البليدة").leftJustified(20);
+    setEstablishment();
     exec(QStringLiteral("insert into utilisateurs (nom, prenom, cause_sortie, fonction) values (?, ?, 0, 3)"),
          {QStringLiteral("Haddad"), QStringLiteral("Samir")});
     const qint64 hugo = addName(QStringLiteral("Auteurs"), QStringLiteral("Hugo"), QStringLiteral("هوغو"));

@@ -41,6 +41,17 @@ void Output::save(QWidget& window, const QString& name)
 
 QString languageTag() { return globals::Langue_Courante == 1 ? QStringLiteral("ar") : QStringLiteral("fr"); }
 
+void setEstablishment()
+{
+    using namespace globals;
+    Nom_Etab_F = QStringLiteral("Lycée des Oliviers").leftJustified(40);
+    Ligne2_Etab_F = QStringLiteral("Blida").leftJustified(20);
+    Wilaya_F = QStringLiteral("BLIDA").leftJustified(20);
+    Nom_Etab_A = QStringLiteral("ثانوية الزيتون").leftJustified(40);
+    Ligne2_Etab_A = QStringLiteral("البليدة").leftJustified(20);
+    Wilaya_A = QStringLiteral("البليدة").leftJustified(20);
+}
+
 }  // namespace shots
 
 int main(int argc, char** argv)

@@ -38,6 +38,8 @@ private:
 
 // "fr" or "ar" for the language in force.
 QString languageTag();
+// The establishment the prints carry in their letterhead.
+void setEstablishment();
 
 void kitShots(Output& out);
 void listsShots(Output& out);
