@@ -158,17 +158,34 @@ QString backupLabel(const QString& backup) {
 
 LostTablesChoice offerLastBackup(const QString& file, const QStringList& missing, const QString& backup,
                                  const QString& otherChoice, const QString& title) {
-    QString text = QStringLiteral("La base de données semble endomagée\nTables absentes de ") +
-                   QFileInfo(file).fileName() + QStringLiteral(" : ") + missing.join(QStringLiteral(", ")) +
-                   QStringLiteral("\nElles ne sont pas recréées vides.\n\n");
+    return offerBackupOrRepair(QStringLiteral("La base de données semble endomagée\nTables absentes de ") +
+                                   QFileInfo(file).fileName() + QStringLiteral(" : ") +
+                                   missing.join(QStringLiteral(", ")) + QStringLiteral("\nElles ne sont pas recréées vides."),
+                               backup, true, otherChoice, title);
+}
+
+LostTablesChoice offerBackupOrRepair(const QString& problem, const QString& backup, bool repairable,
+                                     const QString& otherChoice, const QString& title) {
+    QString text = problem + QStringLiteral("\n\n");
     if (backup.isEmpty()) {
-        text += QStringLiteral("Aucune sauvegarde utilisable dans ARCHIVES.\nOui : réparer la base\nNon : ") + otherChoice;
+        text += QStringLiteral("Aucune sauvegarde utilisable dans ARCHIVES.");
+        if (!repairable) {
+            ui::message(text, ui::Buttons::Ok, ui::Icon::Exclamation, title);
+            return LostTablesChoice::Other;
+        }
+        text += QStringLiteral("\nOui : réparer la base\nNon : ") + otherChoice;
         return ui::message(text, ui::Buttons::YesNo, ui::Icon::Exclamation, title) == ui::Answer::Yes
                    ? LostTablesChoice::Repair
                    : LostTablesChoice::Other;
     }
-    text += QStringLiteral("Oui : reprendre la dernière sauvegarde (") + backupLabel(backup) +
-            QStringLiteral(")\nNon : réparer la base\nAnnuler : ") + otherChoice;
+    text += QStringLiteral("Oui : reprendre la dernière sauvegarde (") + backupLabel(backup) + QStringLiteral(")\n");
+    if (!repairable) {
+        text += QStringLiteral("Non : ") + otherChoice;
+        return ui::message(text, ui::Buttons::YesNo, ui::Icon::Exclamation, title) == ui::Answer::Yes
+                   ? LostTablesChoice::Backup
+                   : LostTablesChoice::Other;
+    }
+    text += QStringLiteral("Non : réparer la base\nAnnuler : ") + otherChoice;
     switch (ui::message(text, ui::Buttons::YesNoCancel, ui::Icon::Exclamation, title)) {
     case ui::Answer::Yes: return LostTablesChoice::Backup;
     case ui::Answer::No: return LostTablesChoice::Repair;

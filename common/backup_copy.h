@@ -61,6 +61,11 @@ enum class LostTablesChoice { Backup, Repair, Other };
 // caller's way out: quit, or go on without this database). Closing the box gives Other.
 LostTablesChoice offerLastBackup(const QString& file, const QStringList& missing, const QString& backup,
                                  const QString& otherChoice, const QString& title);
+// The same choice for whatever is wrong with a file: `problem` (naming the file and what is
+// wrong) is told, then the last good backup `backup` (when there is one), the repair (when
+// `repairable`) and `otherChoice` are offered. Closing the box gives Other.
+LostTablesChoice offerBackupOrRepair(const QString& problem, const QString& backup, bool repairable,
+                                     const QString& otherChoice, const QString& title);
 
 // Before a database that is missing is made anew (from its template, or the yearly file from
 // the main database): when `archives` holds a good backup of it (`backupName` or one of its

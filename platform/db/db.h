@@ -291,5 +291,9 @@ void compactDatabase(const QString& source, const QString& destination,
 void repairDatabase(const QString& path);
 // True when the file opens and passes the integrity check.
 bool checkDatabase(const QString& path);
+// True when the file opens and passes SQLite's quick check: every page and record of every table
+// and index can be read, without the integrity check's comparison of each index with its table
+// (which costs most of its time).
+bool quickCheckDatabase(const QString& path);
 
 }  // namespace db

@@ -134,7 +134,11 @@ void compactDatabase(const QString& source, const QString& destination, const QS
     }
 }
 
-bool checkDatabase(const QString& path)
+namespace {
+
+// Runs one of SQLite's checks ("integrity_check" or "quick_check") on the file; true when it
+// answers "ok".
+bool passesCheck(const QString& path, const char* pragma)
 {
     const QString p = resolvePath(path);
     if (p.isEmpty() || !QFileInfo::exists(p) || !looksLikeDatabase(p)) return false;
@@ -142,7 +146,7 @@ bool checkDatabase(const QString& path)
         Handle h;
         h.db = openPrivate(p, false);
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h.db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(h.db, pragma, -1, &st, nullptr) != SQLITE_OK) {
             sqlite3_finalize(st);
             return false;
         }
@@ -154,6 +158,12 @@ bool checkDatabase(const QString& path)
         return false;
     }
 }
+
+}  // namespace
+
+bool checkDatabase(const QString& path) { return passesCheck(path, "PRAGMA integrity_check"); }
+
+bool quickCheckDatabase(const QString& path) { return passesCheck(path, "PRAGMA quick_check"); }
 
 namespace {
 
