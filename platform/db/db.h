@@ -292,8 +292,8 @@ void repairDatabase(const QString& path);
 // True when the file opens and passes the integrity check.
 bool checkDatabase(const QString& path);
 // True when the file opens and passes SQLite's quick check: every page and record of every table
-// and index can be read, without the integrity check's comparison of each index with its table
-// (which costs most of its time).
+// and index can be read. Unlike the integrity check it neither compares each index with its table
+// nor evaluates the declared CHECK constraints of every row, which cost most of that time.
 bool quickCheckDatabase(const QString& path);
 
 }  // namespace db
