@@ -275,6 +275,7 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
             why = absent;
         } else {
             why = common::checkDatabaseFile(source, tables);
+            result.damaged = result.damaged || !why.isEmpty();
         }
         if (why.isEmpty()) {
             if (!os::copyFile(source, QDir(temp).filePath(name))) {
@@ -362,7 +363,7 @@ bool archiveData(const QString& place, const QString& dateText)
         for (const QString& name : r.keptFromFormer)
             text += QStringLiteral("\nL'archivage précédent du ") + date + QStringLiteral(" garde sa copie de ") + name +
                     QLatin1Char('.');
-        ui::message(text, ui::Buttons::Ok, r.leftOut.isEmpty() ? ui::Icon::Information : ui::Icon::Exclamation, kTarvel);
+        ui::message(text, ui::Buttons::Ok, r.damaged ? ui::Icon::Exclamation : ui::Icon::Information, kTarvel);
     } else if (r.errorNumber == 0) {
         // Every database failed its check: nothing was archived.
         ui::message(QStringLiteral("Archivage non effectué\n") + leftOut +

@@ -67,6 +67,7 @@ struct ArchiveResult {
     QString description;
     QStringList archived;        // names of the databases copied into the archive
     QStringList leftOut;         // "<name> : <why>" for each database not archived
+    bool damaged = false;        // one of them failed its check (not merely absent or in use)
     QStringList keptFromFormer;  // names whose copy the day's former archive kept
     bool interrupted = false;    // stopped by testing::stopArchiveAt(): nothing more ran
 };
