@@ -2,6 +2,7 @@
 // extension loaded, sorts and matches the designations as the database layer does; without it,
 // every text column's declared collation makes such a query fail.
 #include "db_fixture.h"
+#include "support/wait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,7 +31,7 @@ QJsonObject python(const QString& file, const QString& extension, const QString&
 {
     QProcess p;
     p.start(QStringLiteral(PYTHON3_EXE), {QStringLiteral("-c"), QString::fromLatin1(kPython), file, extension, sql});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(testsupport::kHangCeilingMs) || p.exitCode() != 0) {
         ADD_FAILURE() << "python3: " << p.readAllStandardError().constData();
         return {};
     }

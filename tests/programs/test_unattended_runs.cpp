@@ -4,6 +4,7 @@
 // The time limit only guards against a run that would wait for a person.
 #include "common/replace_files.h"
 #include "support/damaged_files.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
         QProcess layout;
         layout.start(QStringLiteral("bash"), {QStringLiteral(MAKE_PROGRAM_FOLDER), QStringLiteral(BUILD_DIR), dir.path(),
                                               QStringLiteral("--sample")});
-        ASSERT_TRUE(layout.waitForFinished(120000));
+        ASSERT_TRUE(layout.waitForFinished(testsupport::kHangCeilingMs));
         ASSERT_EQ(layout.exitCode(), 0) << layout.readAllStandardError().constData();
     }
 
@@ -73,10 +74,10 @@ protected:
         const QString prefix = dir.filePath(shots + QStringLiteral("/shot"));
         process.start(QString::fromUtf8(p.exe), p.arguments + QStringList{QStringLiteral("--screenshot"), prefix});
         Outcome r;
-        r.finished = process.waitForFinished(180000);
+        r.finished = process.waitForFinished(testsupport::kHangCeilingMs);
         if (!r.finished) {
             process.kill();
-            process.waitForFinished(10000);
+            process.waitForFinished(testsupport::kHangCeilingMs);
         }
         r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         r.errors = QString::fromUtf8(process.readAllStandardError());
@@ -179,7 +180,7 @@ TEST(UnattendedRun, ScreenshotWithoutItsPrefixIsRefused)
         QProcess process;
         process.setProcessEnvironment(env);
         process.start(QString::fromUtf8(exe), {QStringLiteral("--screenshot")});
-        ASSERT_TRUE(process.waitForFinished(60000)) << exe;
+        ASSERT_TRUE(process.waitForFinished(testsupport::kHangCeilingMs)) << exe;
         EXPECT_EQ(process.exitCode(), 2) << exe;
         EXPECT_TRUE(process.readAllStandardError().contains("--screenshot PREFIX")) << exe;
     }
