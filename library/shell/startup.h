@@ -52,7 +52,7 @@ private:
     Hooks hooks_;
 };
 
-// Confirmed shut-down. ask=false skips the question (the tests' and the grab's path).
+// Confirmed shut-down. ask=false skips the question (the tests' path).
 // Returns false when the user refused; the program then runs on.
 bool Fin_De_Travail(bool ask = true);
 

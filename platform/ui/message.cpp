@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -95,19 +96,17 @@ static Answer escapeAnswer(Buttons buttons)
     return Answer::Cancel;
 }
 
-Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title)
-{
-    const QString shownTitle = title.isEmpty() ? programTitle() : title;
-    if (!interceptors().isEmpty()) {
-        MessageInterceptor* in = interceptors().last();
-        Answer a = in->script_.isEmpty() ? defaultAnswer(buttons) : in->script_.takeFirst();
-        in->messages_.append({text, shownTitle, icon, buttons, a});
-        return a;
-    }
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return defaultAnswer(buttons);
+namespace {
 
-    QMessageBox box(QApplication::activeWindow());
+struct Choice {
+    Answer answer;
+    QMessageBox::StandardButton button;
+};
+
+// The box as message() shows it: title, text, icon, buttons in the text's language, the
+// default and escape buttons. Returns its buttons with their answers.
+QList<Choice> prepareBox(QMessageBox& box, const QString& text, Buttons buttons, Icon icon, const QString& shownTitle)
+{
     box.setWindowTitle(shownTitle);
     box.setText(text);
     switch (icon) {
@@ -122,7 +121,6 @@ Answer message(const QString& text, Buttons buttons, Icon icon, const QString& t
     const bool arabic = isArabicText(text);
     box.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
 
-    struct Choice { Answer answer; QMessageBox::StandardButton button; };
     QList<Choice> choices;
     switch (buttons) {
     case Buttons::Ok: choices = {{Answer::Ok, QMessageBox::Ok}}; break;
@@ -148,6 +146,27 @@ Answer message(const QString& text, Buttons buttons, Icon icon, const QString& t
         if (c.answer == esc)
             box.setEscapeButton(c.button);
     }
+    return choices;
+}
+
+}  // namespace
+
+Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title)
+{
+    const QString shownTitle = title.isEmpty() ? programTitle() : title;
+    if (!interceptors().isEmpty()) {
+        MessageInterceptor* in = interceptors().last();
+        Answer a = in->script_.isEmpty() ? defaultAnswer(buttons) : in->script_.takeFirst();
+        in->messages_.append({text, shownTitle, icon, buttons, a});
+        if (in->observer_)
+            in->observer_(in->messages_.last());
+        return a;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return defaultAnswer(buttons);
+
+    QMessageBox box(QApplication::activeWindow());
+    const QList<Choice> choices = prepareBox(box, text, buttons, icon, shownTitle);
     // The pointer may be an hourglass while work is under way; the user must see an arrow.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy)
@@ -159,7 +178,19 @@ Answer message(const QString& text, Buttons buttons, Icon icon, const QString& t
     for (const Choice& c : choices)
         if (c.button == clicked)
             return c.answer;
-    return esc;
+    return escapeAnswer(buttons);
+}
+
+QPixmap messagePicture(const MessageRecord& record)
+{
+    QMessageBox box;
+    // Laid out as shown, never put on the screen.
+    box.setAttribute(Qt::WA_DontShowOnScreen);
+    prepareBox(box, record.text, record.buttons, record.icon, record.title);
+    box.show();
+    const QPixmap picture = box.grab();
+    box.hide();
+    return picture;
 }
 
 MessageInterceptor::MessageInterceptor(std::initializer_list<Answer> script) : script_(script)
@@ -170,6 +201,11 @@ MessageInterceptor::MessageInterceptor(std::initializer_list<Answer> script) : s
 MessageInterceptor::~MessageInterceptor() { interceptors().removeOne(this); }
 
 void MessageInterceptor::script(Answer next) { script_.append(next); }
+
+void MessageInterceptor::setObserver(std::function<void(const MessageRecord&)> observer)
+{
+    observer_ = std::move(observer);
+}
 
 MessageRecord MessageInterceptor::last() const
 {
