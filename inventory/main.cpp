@@ -11,11 +11,11 @@
 #include "inventory/shell/password_windows.h"
 #include "inventory/shell/startup_dialogs.h"
 #include "inventory/shell/wiring.h"
+#include "platform/ui/geometry.h"
 #include "platform/ui/message.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -76,9 +76,7 @@ int main(int argc, char** argv)
     };
     if (!window.load(hooks))
         common::endProgram(0);
-    // The whole screen even where no window manager maximises it.
-    window.setGeometry(QApplication::primaryScreen()->availableGeometry());
-    window.showMaximized();
+    ui::showOnAvailableArea(&window);
 
     if (!screenshot.isEmpty()) {
         QTimer::singleShot(800, &window, [&] {

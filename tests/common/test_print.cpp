@@ -224,3 +224,62 @@ TEST_F(PrintHelper, StoppedAfterTheScratchRowsKeepsWhatWasWrittenAndPrintsNothin
     EXPECT_EQ(rs.field("n").toInt(), 0);
     EXPECT_EQ(Langue_Courante, -1);
 }
+
+// Every print is handed the one third letterhead line of its language, whatever its `textes`
+// row holds: a template that prints it shows the same line for a print that writes the wilaya
+// alone as for one that writes the whole letterhead, and the Algiers region when there is one.
+TEST_F(PrintHelper, EveryPrintIsHandedTheOneDirectorateLine)
+{
+    writeFile("entete.RPT", R"([page]
+font = Noto Sans
+[query]
+letterhead = textes
+select = Tempon1.design as design
+from = Tempon1
+[title]
+line = start | 9 | | {param:direction}
+line = start | 9 | | ch3 = {textes.ch3}
+[columns]
+column = Désignation | design | 10 | start |
+)");
+    struct Case {
+        const char* name;
+        std::int16_t language;
+        common::Letterhead form;
+        int alger;  // region, 0 outside Algiers
+        const char* line;
+        const char* ch3;
+    };
+    const Case cases[] = {
+        {"French, wilaya alone written", -1, common::Letterhead::WilayaOnly, 0, "Direction de l'Education de : ORAN",
+         "ch3 = ORAN"},
+        {"French, whole letterhead written", -1, common::Letterhead::Full, 0, "Direction de l'Education de : ORAN",
+         "ch3 =  Direction de l'Education de : ORAN"},
+        {"Arabic, wilaya alone written", 1, common::Letterhead::WilayaOnly, 0, "مـديـريـة  الـتـربـية  لـولايــة وهران",
+         "ch3 = وهران"},
+        {"French, Algiers centre", -1, common::Letterhead::WilayaOnly, 3, "Direction de l'Education d'Alger   Centre",
+         "ch3 = ORAN"},
+        {"Arabic, Algiers east", 1, common::Letterhead::WilayaOnly, 1, "مـديـريـة  الـتـربـية  لـشـرق ولايــة الـجـزائـر",
+         "ch3 = وهران"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mode_Alger = c.alger ? 1 : 0;
+        Region_Alger = std::int16_t(c.alger);
+        common::PrintJob j = job(c.language, "entete.pdf");
+        j.templateName = "entete.RPT";
+        j.letterhead = c.form;
+        report::Request sent;
+        j.adjust = [&](report::Request& r) { sent = r; };
+        ASSERT_EQ(common::printReport(j), common::PrintOutcome::Printed);
+        const report::Value* line = sent.options.values.find(common::kDirectionValue);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->variant().toString(), common::Lignes_Entete(c.language)->ch3);
+        const report::Document doc = report::build(sent.templatePath, sent.dataFile, sent.selection, sent.options);
+        const QStringList lines = doc.pages.at(0).lines(doc.direction);
+        EXPECT_EQ(lines.value(0).trimmed(), QString::fromUtf8(c.line));
+        EXPECT_EQ(lines.value(1), QString::fromUtf8(c.ch3));
+    }
+    Mode_Alger = 0;
+    EXPECT_EQ(messages->count(), 0);
+}
