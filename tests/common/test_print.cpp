@@ -13,19 +13,15 @@ using namespace globals;
 
 namespace {
 
-// A template of the engine's format listing the scratch rows under the letterhead.
-const char* kTemplate = R"([page]
-font = Noto Sans
-[query]
-letterhead = textes
-select = Tempon1.design as design
-from = Tempon1
-[title]
-line = start | 10 | bold | {textes.ch1}
-line = center | 12 | bold | {textes.ch4}
-[columns]
-column = Désignation | design | 10 | start |
-)";
+// A template of the engine's format listing the scratch rows under the lines of its title.
+QByteArray listTemplate(const char* title)
+{
+    return QByteArray("[page]\nfont = Noto Sans\n[query]\nletterhead = textes\nselect = Tempon1.design as design\n"
+                      "from = Tempon1\n[title]\n") +
+           title + "[columns]\ncolumn = Désignation | design | 10 | start |\n";
+}
+
+const char* kTitle = "line = start | 10 | bold | {textes.ch1}\nline = center | 12 | bold | {textes.ch4}\n";
 
 }  // namespace
 
@@ -46,7 +42,7 @@ protected:
         ASSERT_TRUE(QFile::copy(path("invent00.mdb"), path("invent.mdb")));
         QFile::setPermissions(path("invent.mdb"), QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(common::Ouvre_Base_Invent());
-        writeFile("liste_F.RPT", kTemplate);
+        writeFile("liste_F.RPT", listTemplate(kTitle));
         Langue_Courante = -1;
         Mode_Alger = 0;
         Nom_Etab_F = QString("Lycée Emir Abdelkader").leftJustified(40, ' ');
@@ -230,18 +226,7 @@ TEST_F(PrintHelper, StoppedAfterTheScratchRowsKeepsWhatWasWrittenAndPrintsNothin
 // alone as for one that writes the whole letterhead, and the Algiers region when there is one.
 TEST_F(PrintHelper, EveryPrintIsHandedTheOneDirectorateLine)
 {
-    writeFile("entete.RPT", R"([page]
-font = Noto Sans
-[query]
-letterhead = textes
-select = Tempon1.design as design
-from = Tempon1
-[title]
-line = start | 9 | | {param:direction}
-line = start | 9 | | ch3 = {textes.ch3}
-[columns]
-column = Désignation | design | 10 | start |
-)");
+    writeFile("entete.RPT", listTemplate("line = start | 9 | | {param:direction}\nline = start | 9 | | ch3 = {textes.ch3}\n"));
     struct Case {
         const char* name;
         std::int16_t language;

@@ -69,6 +69,15 @@ void paste(QWidget* w, const QString& text)
     QGuiApplication::clipboard()->setText(text);
     press(w, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
 }
+// Types, then pastes when there is something to paste.
+void enter(TextBox& box, KeyFilter filter, const QString& typed, const QString& pasted)
+{
+    if (filter)
+        box.setKeyFilter(std::move(filter));
+    typeKeys(&box, typed);
+    if (!pasted.isEmpty())
+        paste(&box, pasted);
+}
 
 DateBox* makeDateBox(QWidget* parent)
 {
@@ -100,10 +109,7 @@ TEST(TextBox, FilterDropsOrChangesTypedAndPastedKeys)
     };
     for (const Case& c : cases) {
         TextBox box("Text1_1");
-        box.setKeyFilter(c.filter);
-        typeKeys(&box, c.typed);
-        if (!c.pasted.isEmpty())
-            paste(&box, c.pasted);
+        enter(box, c.filter, c.typed, c.pasted);
         EXPECT_EQ(box.text(), c.expected) << c.name;
     }
 }
@@ -131,12 +137,8 @@ TEST(TextBox, FullBoxRefusesAloud)
         SCOPED_TRACE(c.name);
         TextBox box("Text1_7");
         box.setMaxLength(6);
-        if (c.filter)
-            box.setKeyFilter(c.filter);
         const int before = os::beepCount();
-        typeKeys(&box, c.typed);
-        if (!c.pasted.isEmpty())
-            paste(&box, c.pasted);
+        enter(box, c.filter, c.typed, c.pasted);
         EXPECT_EQ(box.text(), c.expected);
         EXPECT_EQ(os::beepCount() - before, c.beeps);
         // Typed over a selection, the box takes the key.
