@@ -27,15 +27,6 @@ const char* kTitle = "line = start | 10 | bold | {textes.ch1}\nline = center | 1
 
 class PrintHelper : public InventoryFolder {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "common_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
     void SetUp() override
     {
         InventoryFolder::SetUp();
