@@ -181,7 +181,7 @@ TEST_F(PurchasingWindow, NumberBoxesHoldEveryFigureADocumentCanTotal)
             // A key on the full box beeps and changes nothing.
             if (c.beep) {
                 const int before = os::beepCount();
-                key(box(w, name), Qt::Key_5, "5");
+                press(box(w, name), Qt::Key_5, "5");
                 EXPECT_EQ(box(w, name)->text(), c.kept);
                 EXPECT_EQ(os::beepCount(), before + 1);
             }
@@ -195,7 +195,7 @@ TEST_F(PurchasingWindow, NumberBoxesHoldEveryFigureADocumentCanTotal)
         type(w, "Text3_8", parts[0]);
         type(w, "Text3_9", parts[1]);
         type(w, "Text3_10", parts[2]);
-        key(box(w, "Text3_10"), Qt::Key_Return, "\r");
+        press(box(w, "Text3_10"), Qt::Key_Return, "\r");
     }
     EXPECT_EQ(grid(w, "Grid4")->rowTexts(0), (QStringList{" 1", "Ramette", "12 ", "1001.25 ", "12 015.00 "}));
     EXPECT_EQ(text(w, "Label2_29"), "18 252.75 ");
