@@ -10,11 +10,11 @@
 #include "inventory/shell/password_windows.h"
 #include "inventory/shell/startup_dialogs.h"
 #include "inventory/shell/wiring.h"
+#include "platform/ui/geometry.h"
 #include "platform/ui/message.h"
 #include "platform/ui/unattended.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 
@@ -46,8 +46,6 @@ int main(int argc, char** argv)
     };
     if (!window.load(hooks))
         common::endProgram(0);
-    // The whole screen even where no window manager maximises it.
-    window.setGeometry(QApplication::primaryScreen()->availableGeometry());
-    window.showMaximized();
+    ui::showOnAvailableArea(&window);
     return app.exec();
 }

@@ -9,11 +9,11 @@
 #include "library/shell/startup.h"
 #include "library/shell/wiring.h"
 #include "platform/os/os.h"
+#include "platform/ui/geometry.h"
 #include "platform/ui/message.h"
 #include "platform/ui/unattended.h"
 
 #include <QApplication>
-#include <QScreen>
 
 int main(int argc, char** argv)
 {
@@ -37,9 +37,7 @@ int main(int argc, char** argv)
                               }});
     if (demarrage.run() == lib::StartupResult::Ended)
         return 1;
-    // The whole screen even where no window manager maximises it.
-    window.setGeometry(QApplication::primaryScreen()->availableGeometry());
-    window.showMaximized();
+    ui::showOnAvailableArea(&window);
     const int rc = app.exec();
     os::releaseInstanceLock(QStringLiteral("Sorvane"));
     return rc;

@@ -29,6 +29,8 @@ void RegisterToPdf(benchmark::State& state) {
     const QString pdf = folder().filePath(QStringLiteral("regist_%1.pdf").arg(rows));
     report::Request request;
     request.templatePath = QStringLiteral(ECOLE_TEMPLATE_DIR "/regist_F.RPT");
+    // The third letterhead line every print of the programs is handed.
+    request.options.values.set(QStringLiteral("direction"), QStringLiteral(" Direction de l'Education de : Annaba"));
     request.dataFile = data;
     request.destination = report::Destination::Pdf;
     request.outputPath = pdf;

@@ -5,6 +5,8 @@
 // box does and returns it, another code in its place, or 0 to drop it. Pasted text (keyboard,
 // context menu, middle button, input method) goes through the same filter one character at a
 // time, as if typed, up to its first line break; dropping text on a filtered box is refused.
+// A box at its maximum length beeps at a character it cannot take, and at a paste it cuts: an
+// entry is never shortened in silence.
 #pragma once
 
 #include <QLineEdit>
@@ -38,8 +40,11 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
 
 private:
-    // Runs one code through the filter and applies the result; false when dropped.
-    bool feed(int code);
+    // Runs one code through the filter and applies the result; false when dropped (and `cut`
+    // set when the box was too full to take it).
+    bool feed(int code, bool* cut = nullptr);
+    // Whether the box, at its maximum length, cannot take `adding` in place of its selection.
+    bool full(const QString& adding) const;
     KeyFilter filter_;
     int trimmedLength_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include "platform/os/os.h"
 #include "platform/ui/entry.h"
 
 using namespace ui;
@@ -68,6 +69,15 @@ void paste(QWidget* w, const QString& text)
     QGuiApplication::clipboard()->setText(text);
     press(w, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
 }
+// Types, then pastes when there is something to paste.
+void enter(TextBox& box, KeyFilter filter, const QString& typed, const QString& pasted)
+{
+    if (filter)
+        box.setKeyFilter(std::move(filter));
+    typeKeys(&box, typed);
+    if (!pasted.isEmpty())
+        paste(&box, pasted);
+}
 
 DateBox* makeDateBox(QWidget* parent)
 {
@@ -99,11 +109,43 @@ TEST(TextBox, FilterDropsOrChangesTypedAndPastedKeys)
     };
     for (const Case& c : cases) {
         TextBox box("Text1_1");
-        box.setKeyFilter(c.filter);
-        typeKeys(&box, c.typed);
-        if (!c.pasted.isEmpty())
-            paste(&box, c.pasted);
+        enter(box, c.filter, c.typed, c.pasted);
         EXPECT_EQ(box.text(), c.expected) << c.name;
+    }
+}
+
+// A box at its maximum length takes nothing more and says so with a beep, whether the character
+// is typed or pasted, with or without a key filter; a selection it replaces makes room.
+TEST(TextBox, FullBoxRefusesAloud)
+{
+    struct Case {
+        const char* name;
+        KeyFilter filter;
+        QString typed;
+        QString pasted;
+        QString expected;
+        int beeps;
+    } cases[] = {
+        {"typed up to the length", nullptr, "123456", "", "123456", 0},
+        {"typed beyond, no filter", nullptr, "1234567", "", "123456", 1},
+        {"typed beyond, filtered", decimal, "1001.25", "", "1001.2", 1},
+        {"pasted beyond, no filter", nullptr, "", "1001.25", "1001.2", 1},
+        {"pasted beyond, filtered: one beep", decimal, "", "1001.2567", "1001.2", 1},
+        {"a refused key on a full box is no cut", decimal, "123456x", "", "123456", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextBox box("Text1_7");
+        box.setMaxLength(6);
+        const int before = os::beepCount();
+        enter(box, c.filter, c.typed, c.pasted);
+        EXPECT_EQ(box.text(), c.expected);
+        EXPECT_EQ(os::beepCount() - before, c.beeps);
+        // Typed over a selection, the box takes the key.
+        box.selectAll();
+        typeKeys(&box, "9");
+        EXPECT_EQ(box.text(), "9");
+        EXPECT_EQ(os::beepCount() - before, c.beeps);
     }
 }
 
