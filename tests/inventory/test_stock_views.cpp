@@ -204,7 +204,9 @@ TEST_F(StockViews, JournalPrintsQuantitiesAsTheListShowsThem)
     addMovement(craie, "03/02/2025", 5, false, admin);
     addMovement(cahier, "04/02/2025", 2.5, false, admin);
     addMovement(craie, "05/02/2025", 10, false, admin);
-    const auto lines = stock::journalOf(day("01/01/2025"), day("31/12/2025"));
+    stock::Journal journal;
+    ASSERT_EQ(journal.search("01/01/2025", "31/12/2025"), common::FilterOutcome::Listed);
+    const auto& lines = journal.rows();
     ASSERT_EQ(lines.size(), 5u);
     report::Request sent;
     ASSERT_EQ(stock::printJournal("01/01/2025", "31/12/2025", lines, pdf(&sent)), PrintOutcome::Printed);
