@@ -1,9 +1,12 @@
 #include "inventory/stock/journal_window.h"
 
+#include "common/date_box.h"
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/register_window.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "inventory/stock/movements.h"
 #include "inventory/stock/stock.h"
 #include "inventory/stock/window_parts.h"
@@ -21,11 +24,6 @@ constexpr int kWidth = 10200, kHeight = 7800;
 void refuse(const QString& text, const QString& title)
 {
     ui::message(text, ui::Buttons::Ok, ui::Icon::Critical, title);
-}
-
-void reportError(const db::Error& e)
-{
-    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
 }
 
 }  // namespace
@@ -110,8 +108,8 @@ void JournalWindow::build()
         dates_[size_t(i)] = b;
     }
     // The start is checked on leaving only once an end is typed.
-    common::RegisterWindow::wireDateBox(dates_[0], [this] { return !dates_[1]->text().trimmed().isEmpty(); });
-    common::RegisterWindow::wireDateBox(dates_[1], [this] { return !dates_[1]->text().trimmed().isEmpty(); });
+    common::wireDateBox(dates_[0], {.checkWhen = [this] { return !dates_[1]->text().trimmed().isEmpty(); }});
+    common::wireDateBox(dates_[1], {.checkWhen = [this] { return !dates_[1]->text().trimmed().isEmpty(); }});
     connect(dates_[0], &QLineEdit::returnPressed, this, [this] { dates_[1]->setFocus(); });
     auto* ok = new QPushButton(QStringLiteral("OK"), frame_);
     ok->setObjectName(QStringLiteral("SSCommand2"));
@@ -138,7 +136,7 @@ bool JournalWindow::load()
             dates_[1]->setText(rs.text("d2").trimmed());
         }
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         return false;
     }
     commands_[0]->hide();
@@ -149,22 +147,18 @@ bool JournalWindow::load()
 
 bool JournalWindow::list()
 {
-    const QString t1 = dates_[0]->text().trimmed(), t2 = dates_[1]->text().trimmed();
-    const QDate d1 = typedDate(t1), d2 = typedDate(t2);
-    // Both dates pass the date check, and are compared as dates.
-    if (!d1.isValid() || !d2.isValid()) {
-        refuse(QStringLiteral("Saisie des dates incorrecte"), QStringLiteral("Attention"));
+    QString t1 = dates_[0]->text().trimmed(), t2 = dates_[1]->text().trimmed();
+    const auto rules =
+        common::calendarPeriod({QStringLiteral("Saisie des dates incorrecte"), QStringLiteral("Attention")});
+    const auto typed = common::typedPeriod(t1, t2, rules);
+    if (!typed)
         return false;
-    }
-    if (d2 < d1) {
-        refuse(QStringLiteral("Non concordance de dates ? ? ?"), QStringLiteral("ATTENTION"));
-        return false;
-    }
+    const QDate d1 = typed.firstDate(), d2 = typed.lastDate();
     std::vector<JournalLine> found;
     try {
         found = journalOf(d1, d2);
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         return false;
     }
     if (found.empty()) {
@@ -195,7 +189,7 @@ void JournalWindow::runCommand(int index, const PrintTarget& target)
         try {
             printJournal(first_, last_, lines_, target);
         } catch (const db::Error& e) {
-            reportError(e);
+            common::showEngineError(e);
         }
         break;
     case 1: unload(); break;

@@ -5,6 +5,7 @@
 
 #include "common/letterhead.h"
 #include "common/print.h"
+#include "support/gui_app.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,12 +34,7 @@ class PrintHelper : public InventoryFolder {
 protected:
     static void SetUpTestSuite()
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "common_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        testsupport::ensureGuiApplication("common_tests");
     }
     void SetUp() override
     {

@@ -2,6 +2,7 @@
 // lookup, the print bound, and what a filter that lists nothing or fails leaves behind.
 #include "common/register_base.h"
 #include "platform/ui/grid.h"
+#include "support/gui_app.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,12 +83,7 @@ class RegisterBase : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "common_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        testsupport::ensureGuiApplication("common_tests");
     }
     void SetUp() override
     {
