@@ -5,6 +5,7 @@
 #include "inventory/register/register.h"
 #include "inventory/reports/reports.h"
 #include "inventory/shell/actions.h"
+#include "inventory/shell/maintenance.h"
 #include "inventory/shell/repair.h"
 #include "inventory/stock/fiscal_year.h"
 #include "inventory/stock/stock.h"
@@ -58,6 +59,8 @@ void installProgramWindows()
     registerWindow(QStringLiteral("Effectue_Cloture_Exercice_Perm"), [] { stock::closeFiscalYear(); });
     registerWindow(QStringLiteral("Effectue_Annulation_de_cloture_Permanent"), [] { stock::cancelLastClosing(); });
     registerWindow(QStringLiteral("Form18A"), [] { stock::showYearChooser(QApplication::activeWindow()); });
+    // A damaged yearly file met on the user's command is offered the maintenance's repair.
+    stock::setYearFileRepair([](const QString& path) { return maint::repairOneFile(path, common::requiredTablesYearly()); });
 
     installMaintenanceWindows();
 }
