@@ -90,22 +90,8 @@ const common::ListingMember& journalMember()
 
 common::PrintJob jobFor(const QString& templateName, bool arabic, const PrintTarget& target)
 {
-    common::PrintJob job;
-    job.templateName = templateName;
-    job.missing = missingTemplate(templateName);
-    job.language = arabic ? 1 : -1;
-    job.letterhead = common::Letterhead::WilayaOnly;
-    job.database = &globals::Base_Exercice;
-    job.destination = target.destination;
-    job.outputPath = target.outputPath;
-    job.parent = target.parent;
-    report::Request* sent = target.sent;
-    job.adjust = [arabic, sent](report::Request& request) {
-        request.options.language = arabic ? report::Language::Arabic : report::Language::French;
-        if (sent)
-            *sent = request;
-    };
-    return job;
+    return yearlyJob(templateName, missingTemplate(templateName), arabic ? 1 : -1, common::Letterhead::WilayaOnly,
+                     target);
 }
 
 }  // namespace
@@ -318,21 +304,11 @@ common::PrintOutcome printCard(qint64 product, const QString& shownName, const Q
 common::PrintOutcome printJournal(const QString& first, const QString& last, const std::vector<JournalLine>& lines,
                                   const PrintTarget& target)
 {
-    common::PrintJob job;
-    job.templateName = QStringLiteral("r2_per_F.RPT");
-    job.missing = {QStringLiteral("Fichier '\\r2_per_F.RPT' absent"), QStringLiteral("ATTENTION")};
-    job.language = -1;  // French whatever the screen's language
-    job.letterhead = common::Letterhead::WilayaOnly;
-    job.database = &globals::Base_Exercice;
+    // French whatever the screen's language.
+    common::PrintJob job =
+        yearlyJob(QStringLiteral("r2_per_F.RPT"), {QStringLiteral("Fichier '\\r2_per_F.RPT' absent"), QStringLiteral("ATTENTION")},
+                  -1, common::Letterhead::WilayaOnly, target);
     job.textes = {{QStringLiteral("D1"), db::dateParam(first.trimmed())}, {QStringLiteral("D2"), db::dateParam(last.trimmed())}};
-    job.destination = target.destination;
-    job.outputPath = target.outputPath;
-    job.parent = target.parent;
-    report::Request* sent = target.sent;
-    job.adjust = [sent](report::Request& request) {
-        if (sent)
-            *sent = request;
-    };
     job.writeRows = [&lines](db::Database& base) {
         base.execute(QStringLiteral("delete from tempon1"));
         db::Recordset rs = base.openRecordset(QStringLiteral("select * from Tempon1"), db::RecordsetType::Dynaset);
