@@ -154,10 +154,8 @@ QLabel* F_BC::heading(QWidget* parent, const QString& name, const QString& text,
 ui::PictureCommand* F_BC::image(QWidget* parent, const QString& name, const QString& role, int l, int t,
                                 const QString& tip)
 {
-    auto* cmd = new ui::PictureCommand(name, QString(), parent);
-    cmd->setPicture(role, 32);
+    auto* cmd = ui::pictureCommand(parent, name, role, l, t, {});
     cmd->setToolTip(tip);
-    ui::placeTwips(cmd, l, t, 600, 600);
     return cmd;
 }
 
