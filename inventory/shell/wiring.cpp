@@ -31,7 +31,7 @@ void installProgramWindows()
     };
     for (const auto& [name, kind] : codeLists)
         registerWindow(QString::fromLatin1(name),
-                       [kind] { lists::showList(kind, QApplication::activeWindow()); });
+                       [kind = kind] { lists::showList(kind, QApplication::activeWindow()); });
 
     registerWindow(QStringLiteral("lignes"), [] { reg::showRegister(QApplication::activeWindow()); });
     registerWindow(QStringLiteral("New_Sort"), [] { reg::showWrittenOffRegister(QApplication::activeWindow()); });
@@ -43,7 +43,7 @@ void installProgramWindows()
         {"mnu_mat_num", reports::runNumberedMaterial},  {"mnu_recap_article", reports::runRecapByArticle},
     };
     for (const auto& [name, show] : reportWindows)
-        registerWindow(QString::fromLatin1(name), [show] { show(QApplication::activeWindow()); });
+        registerWindow(QString::fromLatin1(name), [show = show] { show(QApplication::activeWindow()); });
 
     // Also the annex lists of the entry windows' supplier buttons.
     registerWindow(QStringLiteral("Fournisseurs"),

@@ -4,19 +4,13 @@
 #include "platform/ui/entry.h"
 #include "platform/ui/message.h"
 #include "support/date_boxes.h"
-#include "support/gui_app.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
 class DateBox : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        testsupport::ensureGuiApplication("common_tests");
-    }
     ui::MessageInterceptor messages;
 };
 

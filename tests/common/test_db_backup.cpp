@@ -5,6 +5,7 @@
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
+#include "support/version_files.h"
 #include "support/damaged_files.h"
 
 #include <QDir>
@@ -12,36 +13,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using testsupport::makeVersion;
+using testsupport::versionOf;
+
 namespace {
 
 const QDateTime kWhen(QDate(2025, 3, 14), QTime(15, 30, 0));
-
-// A small database whose one row tells which version of the file it is.
-void makeVersion(const QString& path, const QString& version)
-{
-    QFile::remove(path);
-    db::Workspace ws = db::Workspace::local();
-    db::Database d = ws.createDatabase(path);
-    d.execute("CREATE TABLE lignes (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, v TEXT(10))");
-    d.execute("INSERT INTO lignes (v) VALUES (?)", {version});
-    d.close();
-    ws.close();
-}
-
-QString versionOf(const QString& path)
-{
-    if (!QFile::exists(path)) return "missing";
-    db::Workspace ws = db::Workspace::local();
-    db::Database d = ws.openDatabase(path, true);
-    QString v;
-    {
-        db::Recordset rs = d.openRecordset("lignes");
-        v = rs.text("v");
-    }
-    d.close();
-    ws.close();
-    return v;
-}
 
 void setTime(const QString& path, const QDateTime& when)
 {

@@ -1,37 +1,17 @@
 #include "common/replace_files.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
+#include "support/version_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using testsupport::makeVersion;
+using testsupport::versionOf;
+
 namespace {
-
-// A small database whose one row tells which version of the file it is.
-void makeVersion(const QString& path, const QString& version) {
-    db::Workspace ws = db::Workspace::local();
-    db::Database d = ws.createDatabase(path);
-    d.execute("CREATE TABLE lignes (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, v TEXT(10))");
-    d.execute("INSERT INTO lignes (v) VALUES (?)", {version});
-    d.close();
-    ws.close();
-}
-
-QString versionOf(const QString& path) {
-    if (!QFile::exists(path)) return "missing";
-    db::Workspace ws = db::Workspace::local();
-    db::Database d = ws.openDatabase(path, true);
-    QString v;
-    {
-        db::Recordset rs = d.openRecordset("lignes");
-        v = rs.text("v");
-    }
-    d.close();
-    ws.close();
-    return v;
-}
 
 class ReplaceFiles : public ::testing::Test {
 protected:

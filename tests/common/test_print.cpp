@@ -5,7 +5,6 @@
 
 #include "common/letterhead.h"
 #include "common/print.h"
-#include "support/gui_app.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,10 +31,6 @@ column = Désignation | design | 10 | start |
 
 class PrintHelper : public InventoryFolder {
 protected:
-    static void SetUpTestSuite()
-    {
-        testsupport::ensureGuiApplication("common_tests");
-    }
     void SetUp() override
     {
         InventoryFolder::SetUp();

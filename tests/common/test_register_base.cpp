@@ -2,7 +2,6 @@
 // lookup, the print bound, and what a filter that lists nothing or fails leaves behind.
 #include "common/register_base.h"
 #include "platform/ui/grid.h"
-#include "support/gui_app.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,10 +80,6 @@ QList<int> numbers(const Items& l)
 
 class RegisterBase : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        testsupport::ensureGuiApplication("common_tests");
-    }
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());

@@ -30,18 +30,6 @@ protected:
         admin = addService("Administration", "الإدارة");
         supplier = addSupplier("Papeterie du Centre");
     }
-    stock::PrintTarget pdf(report::Request* sent)
-    {
-        stock::PrintTarget t;
-        t.destination = report::Destination::Pdf;
-        t.outputPath = path("out.pdf");
-        t.sent = sent;
-        return t;
-    }
-    static report::Document printed(const report::Request& r)
-    {
-        return report::build(r.templatePath, r.dataFile, r.selection, r.options);
-    }
     static QStringList tempon(const char* field)
     {
         QStringList out;
@@ -49,11 +37,6 @@ protected:
         for (; !rs.eof(); rs.moveNext())
             out << rs.text(field);
         return out;
-    }
-    static QString textes(const char* field)
-    {
-        db::Recordset rs = yearly().openRecordset("select * from textes", db::RecordsetType::Snapshot);
-        return rs.eof() ? QString("<no row>") : rs.text(field);
     }
     static const stock::StockLine* lineOf(const std::vector<stock::StockLine>& lines, qint64 key)
     {

@@ -3,6 +3,7 @@
 
 #include "inventory/stock/movements_window.h"
 #include "inventory/stock/stock_prints.h"
+#include "support/widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,9 +24,7 @@ protected:
     template <class T = ui::TextBox>
     static T* child(QWidget& w, const char* name)
     {
-        T* c = w.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
+        return testsupport::child<T>(&w, QString::fromLatin1(name));
     }
 };
 
