@@ -229,20 +229,23 @@ void DateBox::applyMask()
     masking_ = false;
 }
 
+namespace {
+// Set while a refused box takes the focus back: the box it takes it from is not being left.
+bool takingFocusBack = false;
+}  // namespace
+
 int DateBox::leave()
 {
     if (!check_)
         return 0;
     const int result = check_(text());
     if (result == 1) {
-        clear();
+        QPointer<DateBox> self(this);
         emit rejected();
-        if (refocus_) {
-            QPointer<DateBox> self(this);
-            QTimer::singleShot(0, this, [self] {
-                if (self)
-                    self->setFocus(Qt::OtherFocusReason);
-            });
+        if (self && refocus_) {
+            takingFocusBack = true;
+            self->setFocus(Qt::OtherFocusReason);
+            takingFocusBack = false;
         }
     }
     return result;
@@ -252,10 +255,15 @@ void DateBox::focusOutEvent(QFocusEvent* e)
 {
     TextBox::focusOutEvent(e);
     // Switching to another program or opening a menu is not leaving the box.
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason
+    if (takingFocusBack || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason
         || e->reason() == Qt::MenuBarFocusReason)
         return;
-    leave();
+    QPointer<DateBox> self(this);
+    const bool shown = isVisible();
+    QTimer::singleShot(0, this, [self, shown] {
+        if (self && !self->hasFocus() && (self->isVisible() || !shown))
+            self->leave();
+    });
 }
 
 namespace {

@@ -179,6 +179,41 @@ TEST(DateBox, TypedDateIsMaskedAndFilteredByPosition)
     EXPECT_EQ(box->text(), "25/12/2024");
 }
 
+// Two boxes holding refused dates: leaving the first for the second brings the focus back to
+// the first, once, without the second being checked as the focus leaves it; a box whose window
+// closes is not checked.
+TEST(DateBox, ARefusedBoxTakesTheFocusBackWithoutCheckingItsNeighbour)
+{
+    QWidget w;
+    DateBox* boxes[2] = {makeDateBox(&w), makeDateBox(&w)};
+    int rejected[2] = {};
+    for (int i : {0, 1}) {
+        boxes[i]->move(0, 40 * i);
+        boxes[i]->setLeaveCheck(lengthCheck, true);
+        boxes[i]->setText(QStringLiteral("12/05/"));
+        QObject::connect(boxes[i], &DateBox::rejected, [&rejected, i] { ++rejected[i]; });
+    }
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    boxes[0]->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(boxes[0]->hasFocus());
+
+    boxes[1]->setFocus(Qt::TabFocusReason);
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+    EXPECT_TRUE(boxes[0]->hasFocus());
+    EXPECT_EQ(rejected[0], 1);
+    EXPECT_EQ(rejected[1], 0);
+    EXPECT_EQ(boxes[0]->text(), "12/05/");
+
+    w.hide();
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+    EXPECT_EQ(rejected[0], 1);
+}
+
 TEST(DateBox, PastedTextGoesThroughTheKeyHookAndTheMask)
 {
     QWidget w;
@@ -187,7 +222,8 @@ TEST(DateBox, PastedTextGoesThroughTheKeyHookAndTheMask)
     EXPECT_EQ(box->text(), "25/12/2024");
 }
 
-TEST(DateBox, LeavingWithAnInvalidDateEmptiesTheBox)
+// The check runs once the focus change is over, and a refused text stays to be corrected.
+TEST(DateBox, LeavingWithAnInvalidDateKeepsItAndRejectsIt)
 {
     QWidget w;
     DateBox* box = makeDateBox(&w);
@@ -199,13 +235,17 @@ TEST(DateBox, LeavingWithAnInvalidDateEmptiesTheBox)
     // Switching to another window is not leaving the box.
     QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(box, &away);
-    EXPECT_EQ(box->text(), "12/05/");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rejected, 0);
 
     QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(box, &tab);
-    EXPECT_EQ(box->text(), "");
+    EXPECT_EQ(rejected, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->text(), "12/05/");
     EXPECT_EQ(rejected, 1);
 
+    box->clear();
     typeKeys(box, "01012024");
     EXPECT_EQ(box->leave(), 0);
     EXPECT_EQ(box->text(), "01/01/2024");
