@@ -161,7 +161,7 @@ bool split(double amount, bool& negative, int64_t& dinars, int& cents)
     globals::Nb_Lignes_Montant = 0;
     const double whole = std::floor(amount);
     if (!std::isfinite(amount) || whole < -2147483648.0 || whole > 2147483647.0) {
-        ui::message(QStringLiteral("Montant trop élevé pour être écrit en lettres"), ui::Buttons::Ok, ui::Icon::Exclamation);
+        ui::message(kAmountTooLarge, ui::Buttons::Ok, ui::Icon::Exclamation);
         return false;
     }
     const int64_t c = textfmt::centimes(std::fabs(amount));

@@ -11,6 +11,9 @@
 
 namespace common {
 
+// The message of an amount too large to be written in words, or to be carried at all.
+inline const QString kAmountTooLarge = QStringLiteral("Montant trop élevé pour être écrit en lettres");
+
 bool Montant_Lettres_F(double amount);
 bool Montant_Lettres_A(double amount);
 

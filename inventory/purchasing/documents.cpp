@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/text_format.h"
 #include "common/typed_dates.h"
+#include "common/words.h"
 #include "inventory/purchasing/purchasing_db.h"
 #include "platform/ui/message.h"
 
@@ -208,11 +209,29 @@ bool DocumentFrame::addLine()
     }
     const int d = def_.firstLineBox;
     const QString q = box(d + 1).trimmed(), pu = box(d + 2).trimmed();
-    lines_.push_back({textfmt::str(lineCount() + 1), box(d).trimmed(), q + u' ', pu + u' ',
-                      amountText(textfmt::val(pu) * textfmt::val(q))});
+    const double amount = textfmt::val(pu) * textfmt::val(q);
+    if (!carries(amount)) {
+        // The boxes hold figures whose product no cell or total can carry: such a line would
+        // show no amount and count for nothing.
+        refuse(common::kAmountTooLarge, QStringLiteral("EL TARVEL"));
+        return false;
+    }
+    lines_.push_back({textfmt::str(lineCount() + 1), box(d).trimmed(), q + u' ', pu + u' ', amountText(amount)});
     for (int i = d; i <= d + 2; ++i)
         setBox(i, QString());
     computeTotal();
+    return true;
+}
+
+bool DocumentFrame::carries(double amount) const
+{
+    const std::optional<qint64> line = textfmt::scaled(amount, 2, textfmt::Rounding::HalfAwayFromZero);
+    if (!line)
+        return false;
+    qint64 sum = *line;
+    for (const QStringList& l : lines_)
+        if (__builtin_add_overflow(sum, textfmt::centimes(textfmt::val(l.at(4))), &sum))
+            return false;
     return true;
 }
 

@@ -138,7 +138,8 @@ public:
     // supplier and the three line boxes are filled.
     bool checkLine() const;
     // Ajoute_Ligne_*: the line of the line boxes appended; the line boxes emptied. False (with
-    // a message) when the frame holds the most lines a 16-bit count allows.
+    // a message) when the frame holds the most lines a 16-bit count allows, or when the line's
+    // amount, or the frame's total with it, cannot be carried in centimes (the boxes keep it).
     bool addLine();
     // Supprime_Ligne_Bon: asks, then removes the chosen line and numbers the others again.
     LineRemoval removeChosenLine();
@@ -152,6 +153,8 @@ public:
     void computeTotal();
 
 private:
+    // Whether a line of `amount` and the frame's total with it can be carried in centimes.
+    bool carries(double amount) const;
     const KindDef& def_;
     std::vector<QString> boxes_;
     std::vector<QStringList> lines_;

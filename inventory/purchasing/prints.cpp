@@ -84,7 +84,7 @@ common::PrintJob documentJob(Purchasing& purchasing, Kind kind, const PrintTarge
                                       k <= globals::Nb_Lignes_Montant ? globals::Lignes_Montant[size_t(k)] : QString()});
         } else {
             job.beforeWrite = [] {
-                ui::message(QStringLiteral("Montant trop élevé pour être écrit en lettres"), ui::Buttons::Ok,
+                ui::message(common::kAmountTooLarge, ui::Buttons::Ok,
                             ui::Icon::Critical, QStringLiteral("ATTENTION"));
                 return false;
             };

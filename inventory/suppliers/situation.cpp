@@ -16,7 +16,6 @@ namespace suppliers {
 namespace {
 
 const QString kAttention = QStringLiteral("ATTENTION");
-const QString kTooLarge = QStringLiteral("Montant trop élevé pour être écrit en lettres");
 
 void refuse(const QString& text, ui::Icon icon = ui::Icon::Critical, const QString& title = kAttention)
 {
@@ -103,13 +102,13 @@ SupplierSituation::Outcome SupplierSituation::statement(const QDate& d1, const Q
     // prints and writes in words.
     const AmountSum total = periodTotal(d1, d2);
     if (total.tooLarge()) {
-        refuse(kTooLarge);
+        refuse(common::kAmountTooLarge);
         return Outcome::TooLarge;
     }
     QString lines[3];
     if (!total.isNull()) {
         if (std::llabs(total.centimes()) >= kWordsLimitCentimes) {
-            refuse(kTooLarge);
+            refuse(common::kAmountTooLarge);
             return Outcome::TooLarge;
         }
         const double amount = common::Tronque_2_Decimales(total.value());
@@ -136,7 +135,7 @@ SupplierSituation::Outcome SupplierSituation::purchaseList(const QDate& d1, cons
 {
     const AmountSum total = periodTotal(d1, d2);
     if (total.tooLarge()) {
-        refuse(kTooLarge);
+        refuse(common::kAmountTooLarge);
         return Outcome::TooLarge;
     }
     common::PrintJob job;

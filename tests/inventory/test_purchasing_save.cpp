@@ -194,6 +194,59 @@ TEST_F(PurchasingSave, LineChecks)
     }
 }
 
+// The quantity and price boxes hold figures whose product can pass what a cell or the total can
+// carry: such a line is refused aloud and kept in its boxes, never shown without an amount and
+// counted as nothing.
+TEST_F(PurchasingSave, ALineNoTotalCanCarryIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<Line> before;  // lines already in the frame
+        Line line;
+        bool added;
+        const char* total;  // the frame total afterwards
+    };
+    const Case cases[] = {
+        {"the largest figures of both boxes", {}, {"Serveur", "999999999999", "999999999.99"}, false, ""},
+        {"a large line that can be carried", {}, {"Serveur", "123456789012", "1001.25"}, true,
+         "123611109998 265.00 "},
+        {"a line the total cannot carry beside the others",
+         {{"Lot A", "500000000000", "100000"}},
+         {"Lot B", "500000000000", "100000"},
+         false,
+         "50000000000000 000.00 "},
+    };
+    Purchasing p;
+    ASSERT_TRUE(p.load());
+    for (const Kind kind : {Kind::Order, Kind::Invoice})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind == Kind::Order ? "order: " : "invoice: ") + c.name);
+            p.startNew(kind, QDate(2024, 3, 1));
+            DocumentFrame& f = p.frame(kind);
+            header(f, "15/03/2024", "BC-1", "Sarl Alpha");
+            for (const Line& l : c.before)
+                line(f, l.what, l.q, l.pu);
+            const int d = f.def().firstLineBox;
+            f.setBox(d, c.line.what);
+            f.setBox(d + 1, c.line.q);
+            f.setBox(d + 2, c.line.pu);
+            messages->clear();
+            EXPECT_EQ(f.addLine(), c.added);
+            EXPECT_EQ(f.lineCount(), int(c.before.size()) + (c.added ? 1 : 0));
+            EXPECT_EQ(f.totalText(), c.total);
+            if (c.added) {
+                EXPECT_EQ(messages->count(), 0);
+                continue;
+            }
+            ASSERT_EQ(messages->count(), 1);
+            EXPECT_EQ(messages->last().text, "Montant trop élevé pour être écrit en lettres");
+            EXPECT_EQ(messages->last().title, "EL TARVEL");
+            // The refused line stays typed, to be corrected.
+            EXPECT_EQ(f.box(d + 1), c.line.q);
+            EXPECT_EQ(f.box(d + 2), c.line.pu);
+        }
+}
+
 TEST_F(PurchasingSave, InvoicePreparationKeepsItsLineBoxes)
 {
     Purchasing p;
