@@ -138,13 +138,7 @@ TitleForm::TitleForm(QWidget* page, int left, int top, bool newTitle) : QObject(
     makeLabel(kText1[Inventaire], 0, 0, kLabel);
     makeBox(Inventaire, kBox, 0, 950, 5)->setKeyFilter(digitsOnly);
     makeLabel(kText1[Cote], 2900, 0, 1050);
-    makeBox(Cote, 3980, 0, 1250, 10)->setKeyFilter([](int code, QLineEdit*) {
-        int key = code;
-        Filtre_Espace(key);
-        if (key >= 'a' && key <= 'z')
-            key -= 32;
-        return key;
-    });
+    makeBox(Cote, 3980, 0, 1250, 10)->setKeyFilter([](int code, QLineEdit*) { return Filtre_Numero(code); });
     makeLabel(kText1[Titre], 0, kRow, kLabel);
     makeBox(Titre, kBox, kRow, 3380, 40);
     makeLabel(kCombo2[Auteur], 0, 2 * kRow, kLabel);

@@ -1,7 +1,7 @@
 #include "library/loans/subscriber_window.h"
 
-#include "common/entry.h"
 #include "common/globals.h"
+#include "library/base/key_filters.h"
 #include "library/books/book_chooser.h"
 #include "library/loans/subscriber_form.h"
 #include "platform/ui/ui.h"
@@ -179,7 +179,8 @@ void Abonnes::buildLoanSide(QWidget* panel)
     }
     criteria_[0] = new ui::TextBox(QStringLiteral("Text4_0"), search);
     criteria_[0]->setMaxLength(10);
-    criteria_[0]->setKeyFilter([](int code, QLineEdit*) { return common::Filtre_Chiffres(code); });
+    // The call number as printed on the book, letters included.
+    criteria_[0]->setKeyFilter([](int code, QLineEdit*) { return Filtre_Numero(code); });
     criteria_[1] = new ui::TextBox(QStringLiteral("Text4_1"), search);
     criteria_[1]->setMaxLength(40);
     lists_[0] = new ui::KeyedCombo(QStringLiteral("Combo3_0"), search);
@@ -372,6 +373,8 @@ void Abonnes::cmdQuitter()
 
 void Abonnes::cmdNouveauPret()
 {
+    if (!file_.loans().cardForLoan())
+        return;
     tabs_->setCurrentIndex(0);
     panel_->setEnabled(false);
     tabs_->raise();

@@ -124,6 +124,12 @@ void FolderBrowser::showFolderInTree()
     tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
+void FolderBrowser::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    showFolderInTree();
+}
+
 void FolderBrowser::refresh()
 {
     QSignalBlocker block(list_);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include "platform/ui/folders.h"
 
@@ -44,4 +47,34 @@ TEST(Folders, EntriesMatchThePatternWithoutRegardToCase)
     d.rmdir("20240101.qzv");
     browser.refresh();
     EXPECT_EQ(browser.entries(), QStringList({"20240102.QZV"}));
+}
+
+// A browser made and pointed at its folder while hidden (a window builds its panels before it
+// shows) opens with that folder in sight, not with the top of the tree.
+TEST(Folders, TheTargetIsInSightWhenTheBrowserShows)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QDir d(tmp.path());
+    // Enough folders beside the target's parents that the tree cannot show them all at once.
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(d.mkpath(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(d.mkpath("z/demo/program/ARCHIVES"));
+    const QString target = QDir::cleanPath(d.filePath("z/demo/program/ARCHIVES"));
+
+    FolderBrowser browser("Dir1_1");
+    browser.resize(260, 280);
+    browser.setFolder(target);
+    QTreeView* tree = browser.folderTree();
+    auto* model = static_cast<QFileSystemModel*>(tree->model());
+    // Every folder above the target read before the browser shows.
+    for (int i = 0; i < 2000 && !(model->index(target).isValid() && model->filePath(tree->currentIndex()) == target &&
+                                  model->rowCount(model->index(tmp.path())) >= 61);
+         ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(model->filePath(tree->currentIndex()), target);
+    browser.show();
+    QCoreApplication::processEvents();
+    const QRect row = tree->visualRect(model->index(target));
+    EXPECT_TRUE(tree->viewport()->rect().contains(row.center())) << row.y() << " of " << tree->viewport()->height();
 }
