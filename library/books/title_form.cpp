@@ -221,8 +221,9 @@ TitleForm::TitleForm(QWidget* page, int left, int top, bool newTitle) : QObject(
     makeCombo(Auteur, kBox, 2 * kRow, 2930);
     for (int kind : {int(Editeur), int(Collection), int(Theme)}) {
         const int y = 1020 + (2 + kind) * kRow;
-        makeLabel(kCombo2[kind], right, y, 1600);
-        makeCombo(kind, right + 1650, y, 1800);
+        // Their short labels leave the lists room for a publisher's whole name.
+        makeLabel(kCombo2[kind], right, y, 1200);
+        makeCombo(kind, right + 1250, y, 2200);
     }
 
     if (!newTitle) {

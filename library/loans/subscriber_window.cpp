@@ -42,11 +42,12 @@ struct Column {
     int width;
     Qt::Alignment align;
 };
+// "Durée" needs more than its designed 550 twips in today's bold font: the title gives it 100.
 const Column kColumns[5] = {{10, 950, Qt::AlignCenter},
-                            {12, 2630, Qt::AlignLeft | Qt::AlignVCenter},
+                            {12, 2530, Qt::AlignLeft | Qt::AlignVCenter},
                             {13, 1180, Qt::AlignCenter},
                             {14, 1180, Qt::AlignCenter},
-                            {15, 550, Qt::AlignCenter}};
+                            {15, 650, Qt::AlignCenter}};
 
 QLabel* headingLabel(QWidget* parent, int index, const QString& text, int l, int t, int w, int h)
 {
@@ -148,7 +149,8 @@ void Abonnes::buildLoanSide(QWidget* panel)
                                           col.width, dated ? 300 : 600);
         x += col.width;
     }
-    labels_[16] = headingLabel(panel, 16, QStringLiteral("Dates de ..."), 240 + 950 + 2630, headTop, 2360, 300);
+    labels_[16] = headingLabel(panel, 16, QStringLiteral("Dates de ..."), 240 + kColumns[0].width + kColumns[1].width,
+                               headTop, kColumns[2].width + kColumns[3].width, 300);
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 5, panel);
     for (int c = 0; c < 5; ++c) {
         grid_->setColumnWidthTwips(c, kColumns[c].width);
