@@ -35,12 +35,12 @@ const PeriodMember& periodMember()
                         // assignment in today's font: the grid takes the designed small font and
                         // the exit and remark columns, which this window leaves empty, give
                         // their room to the names.
-                        common::listingColumn(PeriodCell::Number, "Label1_7", "N° ", "رقم", 700, Qt::AlignHCenter),
-                        common::listingColumn(PeriodCell::Entry, "Label1_0", "D. Entrée", "تاريخ", 1050, Qt::AlignHCenter),
-                        common::listingColumn(PeriodCell::Designation, "Label1_1", "Désignation", "الـمادة", 2400, Qt::AlignLeft),
-                        common::listingColumn(PeriodCell::Origin, "Label1_2", "Origine", "الـمصدر", 2150, Qt::AlignLeft),
-                        common::listingColumn(PeriodCell::Price, "Label1_3", "Prix", "السعر", 900, Qt::AlignRight),
-                        common::listingColumn(PeriodCell::Assignment, "Label1_4", "Affectation", "التخصيص", 1600, Qt::AlignLeft),
+                        common::listingColumn(PeriodCell::Number, "Label1_7", "N° ", "رقم", 600, Qt::AlignHCenter),
+                        common::listingColumn(PeriodCell::Entry, "Label1_0", "D. Entrée", "تاريخ", 1000, Qt::AlignHCenter),
+                        common::listingColumn(PeriodCell::Designation, "Label1_1", "Désignation", "الـمادة", 2350, Qt::AlignLeft),
+                        common::listingColumn(PeriodCell::Origin, "Label1_2", "Origine", "الـمصدر", 2300, Qt::AlignLeft),
+                        common::listingColumn(PeriodCell::Price, "Label1_3", "Prix", "السعر", 850, Qt::AlignRight),
+                        common::listingColumn(PeriodCell::Assignment, "Label1_4", "Affectation", "التخصيص", 1675, Qt::AlignLeft),
                         common::listingColumn(PeriodCell::Exit, "Label1_5", "Sortie", "خروجه", 650, Qt::AlignLeft),
                         common::listingColumn(PeriodCell::Remark, "Label1_6", "Obs", "ملاحظة", 500, Qt::AlignLeft),
                     },

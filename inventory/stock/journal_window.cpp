@@ -63,10 +63,12 @@ void JournalWindow::build()
         int width;
         Qt::Alignment align;
     };
-    static const Col cols[] = {{"N° ", "رقم", 740, Qt::AlignHCenter},          {"Date", "تاريخ", 1190, Qt::AlignHCenter},
-                               {"Désignation", "الـمادة", 1780, Qt::AlignLeft}, {"Fournisseur", "ملاحظة", 2150, Qt::AlignLeft},
-                               {"Q.", "Q.", 750, Qt::AlignHCenter},             {"Prix", "السعر", 770, Qt::AlignHCenter},
-                               {"Service", "التخصيص", 1180, Qt::AlignLeft},     {"Q.", "Q.", 750, Qt::AlignHCenter}};
+    // A designation and a service's name need more than their designed 1780 and 1180 twips in
+    // today's font: the number, the supplier and the quantities give them theirs.
+    static const Col cols[] = {{"N° ", "رقم", 600, Qt::AlignHCenter},          {"Date", "تاريخ", 1190, Qt::AlignHCenter},
+                               {"Désignation", "الـمادة", 1980, Qt::AlignLeft}, {"Fournisseur", "ملاحظة", 1950, Qt::AlignLeft},
+                               {"Q.", "Q.", 650, Qt::AlignHCenter},             {"Prix", "السعر", 770, Qt::AlignHCenter},
+                               {"Service", "التخصيص", 1520, Qt::AlignLeft},     {"Q.", "Q.", 650, Qt::AlignHCenter}};
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 8, this);
     grid_->setFont(ui::palette::textFont());
     grid_->setBackground(ui::palette::lightYellow);
@@ -79,10 +81,15 @@ void JournalWindow::build()
         width += cols[i].width;
     }
     // The two groups over the columns: the entries (3 to 5) and the exits (6 and 7).
-    label(this, QStringLiteral("Label1_2"), tr2(arabic_, "Entrees", "الـمصدر"), 360 + 740 + 1190 + 1780 + 60, 1950, 3600)
+    const auto leftOf = [](int column) {
+        int x = 360 + 60;
+        for (int i = 0; i < column; ++i)
+            x += cols[i].width;
+        return x;
+    };
+    label(this, QStringLiteral("Label1_2"), tr2(arabic_, "Entrees", "الـمصدر"), leftOf(3), 1950, leftOf(6) - leftOf(3))
         ->setAlignment(Qt::AlignCenter);
-    label(this, QStringLiteral("Label1_5"), tr2(arabic_, "Sortie", "خروجه"), 360 + 740 + 1190 + 1780 + 2150 + 750 + 770 + 60,
-          1950, 1900)
+    label(this, QStringLiteral("Label1_5"), tr2(arabic_, "Sortie", "خروجه"), leftOf(6), 1950, leftOf(8) - leftOf(6))
         ->setAlignment(Qt::AlignCenter);
     grid_->setHeading(captions);
     ui::placeTwips(grid_, 360, 2250, width + 420, kHeight - 2450);

@@ -125,14 +125,17 @@ void MovementsWindow::build()
         Qt::Alignment align;
     };
     // The Arabic headings of the quantity, order and invoice columns are this window's own.
-    static const Col entries[] = {{"N° ", "رقم", 720, Qt::AlignHCenter},
+    // A supplier's name and the Arabic order and invoice headings need more than their designed
+    // widths in today's font: the number, the designation and the window's free right margin
+    // give them theirs.
+    static const Col entries[] = {{"N° ", "رقم", 600, Qt::AlignHCenter},
                                   {"Date", "تاريخ", 1180, Qt::AlignHCenter},
-                                  {"Désignation", "الـمادة", 2630, Qt::AlignLeft},
-                                  {"Fournisseur", "الـمصدر", 1760, Qt::AlignLeft},
+                                  {"Désignation", "الـمادة", 2450, Qt::AlignLeft},
+                                  {"Fournisseur", "الـمصدر", 2300, Qt::AlignLeft},
                                   {"Quantité", "الـكـمـيـة", 850, Qt::AlignRight},
                                   {"Prix", "الـسـعـر", 1050, Qt::AlignRight},
-                                  {"N° Bon", "وصل الطلب", 810, Qt::AlignHCenter},
-                                  {"Fact.", "الـفـاتـورة", 740, Qt::AlignHCenter}};
+                                  {"N° Bon", "وصل الطلب", 1000, Qt::AlignHCenter},
+                                  {"Fact.", "الـفـاتـورة", 900, Qt::AlignHCenter}};
     static const Col exits[] = {{"N° ", "رقم", 850, Qt::AlignHCenter},
                                 {"Date", "تاريخ", 1200, Qt::AlignHCenter},
                                 {"Désignation", "تعريف", 2440, Qt::AlignLeft},
