@@ -53,9 +53,9 @@ std::array<CatalogueMember, 2> makeMembers()
                   // give them theirs.
                   .columns = {{.heading = "N°", .twips = 500, .alignment = centre},
                               {.heading = "Désignation", .twips = 2500, .alignment = left},
-                              {.heading = "التسمـية", .twips = 2300, .alignment = right},
+                              {.heading = "التسمـية", .twips = 2150, .alignment = right},
                               {.heading = "Unité", .twips = 1000, .alignment = centre},
-                              {.heading = "Famille", .twips = 2190, .alignment = left}},
+                              {.heading = "Famille", .twips = 2340, .alignment = left}},
                   .duplicates = {.fields = {{.field = Catalogue::French}, {.field = Catalogue::Arabic}},
                                  .scope = keyed::Duplicates::Scope::WholeTable,
                                  .whenNew = alreadyListed("Cette Désignation est dans la liste")},

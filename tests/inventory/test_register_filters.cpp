@@ -2,6 +2,8 @@
 // letterhead, the exit cause on the print.
 #include "test_register_fixture.h"
 
+#include "support/print_fit.h"
+
 #include "inventory/register/items.h"
 #include "inventory/register/written_off.h"
 
@@ -176,6 +178,28 @@ TEST_F(RegisterFilters, WrittenOffPrintShowsTheCause)
     }
     EXPECT_TRUE(w.print(false, report::Destination::Pdf, dir.filePath("reformes.pdf")));
     EXPECT_EQ(messages->count(), 0);
+}
+
+// Names of the length a school gives them print whole in both registers' templates.
+TEST_F(RegisterFilters, TheRegisterPrintShowsLongNamesWhole)
+{
+    const qint64 micro =
+        add("designat", "designation, a_designation", {"Micro-ordinateur de bureau", QString::fromUtf8("حاسوب مكتبي")});
+    const qint64 budget =
+        add("origine", "Origine, A_Origine", {"Budget de fonctionnement", QString::fromUtf8("ميزانية التسيير")});
+    const qint64 salle = add("Affect", "affectation, a_affectation",
+                             {"Salle informatique 2", QString::fromUtf8("قاعة الإعلام الآلي 2")});
+    const qint64 item = addItem(90, "14/12/2024", micro);
+    base().execute("update lignes set Origine = ?, affectation = ?, num_serie = 'SN-4471-AB' where num = ?",
+                   {budget, salle, item});
+    for (const char* name : {"regist_F.RPT", "regist_A.rpt"}) {
+        SCOPED_TRACE(name);
+        const report::Document doc =
+            report::build(path(name), path("invent.mdb"), report::Selection::keys("lignes.num", {item}));
+        ASSERT_EQ(doc.rowCount, 1);
+        const QStringList cut = printfit::cutTexts(doc);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 TEST_F(RegisterFilters, WrittenOffDeletion)

@@ -3,6 +3,8 @@
 // history of the fixture, with their refusals and their prints.
 #include "test_stats_fixture.h"
 
+#include "support/print_fit.h"
+
 #include "library/stats/activity.h"
 #include "library/stats/loan_statement.h"
 #include "library/stats/monthly.h"
@@ -14,6 +16,7 @@
 
 #include <QTextLayout>
 #include <gtest/gtest.h>
+#include <optional>
 
 using lib::stats::ActivityReport;
 using lib::stats::Breakdown;
@@ -383,6 +386,40 @@ TEST_F(StatsTest, TheArabicStatementHeadingsGiveEachValueAfterItsOwnLabel)
                     EXPECT_FALSE(text.contains(v)) << v.toStdString() << " with " << label;
             }
         }
+    }
+}
+
+TEST_F(StatsTest, TheLoanPrintsShowALongTitleAndItsBorrowerWhole)
+{
+    // A title of some twenty-five letters, overdue with a teacher: every print that names it.
+    addTitle(QStringLiteral("T9"), QStringLiteral("Les Hirondelles de Kaboul"), 1, hugo, roman, 1);
+    lend("P1", "T9", {2024, 3, 1}, 21, false, 0, 1, -1, roman, 1);
+    struct Case {
+        const char* name;
+        const char* templ;
+        std::optional<report::Selection> selection;
+    };
+    const Case cases[] = {
+        {"OverdueArabic", "retard_A.RPT", std::nullopt},
+        {"OverdueFrench", "retard_f.rpt", std::nullopt},
+        {"SubscriberLoansArabic", "Reg_Sor_A.RPT",
+         report::Selection(report::Term{QStringLiteral("pret.carte"), report::Compare::Equal,
+                                        report::Value(QStringLiteral("P1"))})},
+        {"SubscriberLoansFrench", "El_LI_f.rpt",
+         report::Selection(report::Term{QStringLiteral("pret.carte"), report::Compare::Equal,
+                                        report::Value(QStringLiteral("P1"))})},
+    };
+    OverdueList overdue;
+    ASSERT_TRUE(overdue.load());
+    ASSERT_TRUE(overdue.fill({2024, 6, 1}));
+    ASSERT_EQ(overdue.print(false, report::Destination::Pdf, pdf(QStringLiteral("overdue.pdf"))),
+              common::PrintOutcome::Printed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const report::Document doc = built(QString::fromLatin1(c.templ), c.selection.value_or(report::Selection()));
+        ASSERT_TRUE(doc.text().contains(QStringLiteral("Les Hirondelles de Kaboul")));
+        const QStringList cut = printfit::cutTexts(doc);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
     }
 }
 
