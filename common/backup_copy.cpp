@@ -17,14 +17,19 @@ namespace {
 
 const QString kStamp = QStringLiteral("yyyyMMdd_HHmmss");
 
-QRegularExpression generationPattern(const QString& fileName) {
+// The file's base name, `stamp` (a pattern) with an optional "_<n>", and its extension.
+QRegularExpression dated(const QString& fileName, const QString& stamp) {
     const QFileInfo info(fileName);
     QString suffix = info.suffix();
     if (!suffix.isEmpty()) suffix.prepend(QLatin1Char('.'));
-    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(info.completeBaseName()) +
-                                  QStringLiteral("_(\\d{8}_\\d{6})(?:_(\\d+))?") +
-                                  QRegularExpression::escape(suffix) + QStringLiteral("$"),
+    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(info.completeBaseName()) + stamp +
+                                  QStringLiteral("(?:_(\\d+))?") + QRegularExpression::escape(suffix) +
+                                  QStringLiteral("$"),
                               QRegularExpression::CaseInsensitiveOption);
+}
+
+QRegularExpression generationPattern(const QString& fileName) {
+    return dated(fileName, QStringLiteral("_(\\d{8}_\\d{6})"));
 }
 
 // Orders generations by their time, then by the number a second one of the same time got.
@@ -36,6 +41,20 @@ struct GenerationKey {
 GenerationKey keyOf(const QRegularExpression& re, const QString& name) {
     const auto m = re.match(name);
     return {m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()};
+}
+
+const QString kKeptStamp = QStringLiteral("yyyyMMddhhmmss");
+
+QRegularExpression keptPattern(const QString& fileName) { return dated(fileName, QStringLiteral("(\\d{14})")); }
+
+// `name` in `folder`, or, when a file already has it, "<base>_2<.ext>", "<base>_3<.ext>", ...
+QString freePath(const QString& folder, const QString& name) {
+    const QFileInfo info(name);
+    QString target = QDir(folder).filePath(name);
+    for (int n = 2; QFileInfo::exists(os::resolve(target)); ++n)
+        target = QDir(folder).filePath(info.completeBaseName() + QLatin1Char('_') + QString::number(n) +
+                                       (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
+    return target;
 }
 
 }  // namespace
@@ -67,14 +86,8 @@ QString keepGeneration(const QString& file, const QString& folder, const QDateTi
     const QString source = os::resolve(file);
     if (!QFileInfo(source).isFile() || !os::makeFolder(folder)) return {};
     const QString fileName = QFileInfo(source).fileName();
-    const QString first = generationName(fileName, when);
-    QString target = QDir(folder).filePath(first);
     // Never over another file: a second generation of the same second gets a number.
-    for (int n = 2; QFileInfo::exists(os::resolve(target)); ++n) {
-        const QFileInfo info(first);
-        target = QDir(folder).filePath(info.completeBaseName() + QLatin1Char('_') + QString::number(n) +
-                                       (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
-    }
+    const QString target = freePath(folder, generationName(fileName, when));
     if (!os::renameFile(source, target)) return {};
     if (keep > 0) {
         const QString kept = QFileInfo(target).fileName();
@@ -140,13 +153,45 @@ BackupResult backUpDatabase(const QString& source, const QString& folder, const 
     return result;
 }
 
+QString keptPath(const QString& folder, const QString& fileName, const QDateTime& when) {
+    const QFileInfo info(fileName);
+    return freePath(folder, info.completeBaseName() + when.toString(kKeptStamp) +
+                                (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
+}
+
+bool isKeptCopyOf(const QString& candidate, const QString& fileName) {
+    const auto m = keptPattern(fileName).match(candidate);
+    return m.hasMatch() && QDateTime::fromString(m.captured(1), kKeptStamp).isValid();
+}
+
 QString lastGoodBackup(const QString& folder, const QString& name, const QStringList& requiredTables) {
-    QStringList candidates;
+    struct Candidate {
+        QString path;
+        QDateTime when;
+        int number;
+    };
+    std::vector<Candidate> candidates;
     const QString backup = os::resolve(os::join(folder, QStringLiteral("\\") + name));
-    if (QFileInfo(backup).isFile()) candidates << backup;
-    for (const QString& g : generationsOf(folder, name)) candidates << QDir(folder).filePath(g);
-    for (const QString& c : candidates)
-        if (checkDatabaseFile(c, requiredTables).isEmpty()) return c;
+    if (QFileInfo(backup).isFile()) candidates.push_back({backup, QFileInfo(backup).lastModified(), 0});
+    const QRegularExpression generation = generationPattern(name);
+    const QRegularExpression kept = keptPattern(name);
+    for (const QString& file : os::listFiles(folder, QStringLiteral("*"))) {
+        QRegularExpressionMatch m = generation.match(file);
+        QDateTime when;
+        if (m.hasMatch()) {
+            when = QDateTime::fromString(m.captured(1), kStamp);
+        } else if (isKeptCopyOf(file, name)) {
+            m = kept.match(file);
+            when = QDateTime::fromString(m.captured(1), kKeptStamp);
+        }
+        if (when.isValid())
+            candidates.push_back({QDir(folder).filePath(file), when, m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.when != b.when ? a.when > b.when : a.number > b.number;
+    });
+    for (const Candidate& c : candidates)
+        if (checkDatabaseFile(c.path, requiredTables).isEmpty()) return c.path;
     return {};
 }
 
@@ -158,17 +203,34 @@ QString backupLabel(const QString& backup) {
 
 LostTablesChoice offerLastBackup(const QString& file, const QStringList& missing, const QString& backup,
                                  const QString& otherChoice, const QString& title) {
-    QString text = QStringLiteral("La base de données semble endomagée\nTables absentes de ") +
-                   QFileInfo(file).fileName() + QStringLiteral(" : ") + missing.join(QStringLiteral(", ")) +
-                   QStringLiteral("\nElles ne sont pas recréées vides.\n\n");
+    return offerBackupOrRepair(QStringLiteral("La base de données semble endomagée\nTables absentes de ") +
+                                   QFileInfo(file).fileName() + QStringLiteral(" : ") +
+                                   missing.join(QStringLiteral(", ")) + QStringLiteral("\nElles ne sont pas recréées vides."),
+                               backup, true, otherChoice, title);
+}
+
+LostTablesChoice offerBackupOrRepair(const QString& problem, const QString& backup, bool repairable,
+                                     const QString& otherChoice, const QString& title) {
+    QString text = problem + QStringLiteral("\n\n");
     if (backup.isEmpty()) {
-        text += QStringLiteral("Aucune sauvegarde utilisable dans ARCHIVES.\nOui : réparer la base\nNon : ") + otherChoice;
+        text += QStringLiteral("Aucune sauvegarde utilisable dans ARCHIVES.");
+        if (!repairable) {
+            ui::message(text, ui::Buttons::Ok, ui::Icon::Exclamation, title);
+            return LostTablesChoice::Other;
+        }
+        text += QStringLiteral("\nOui : réparer la base\nNon : ") + otherChoice;
         return ui::message(text, ui::Buttons::YesNo, ui::Icon::Exclamation, title) == ui::Answer::Yes
                    ? LostTablesChoice::Repair
                    : LostTablesChoice::Other;
     }
-    text += QStringLiteral("Oui : reprendre la dernière sauvegarde (") + backupLabel(backup) +
-            QStringLiteral(")\nNon : réparer la base\nAnnuler : ") + otherChoice;
+    text += QStringLiteral("Oui : reprendre la dernière sauvegarde (") + backupLabel(backup) + QStringLiteral(")\n");
+    if (!repairable) {
+        text += QStringLiteral("Non : ") + otherChoice;
+        return ui::message(text, ui::Buttons::YesNo, ui::Icon::Exclamation, title) == ui::Answer::Yes
+                   ? LostTablesChoice::Backup
+                   : LostTablesChoice::Other;
+    }
+    text += QStringLiteral("Non : réparer la base\nAnnuler : ") + otherChoice;
     switch (ui::message(text, ui::Buttons::YesNoCancel, ui::Icon::Exclamation, title)) {
     case ui::Answer::Yes: return LostTablesChoice::Backup;
     case ui::Answer::No: return LostTablesChoice::Repair;
@@ -197,10 +259,12 @@ bool restoreBackup(const QString& target, const QString& backup, const QStringLi
         ui::message(db::errorText(r.errorNumber, r.description), ui::Buttons::Ok, ui::Icon::Critical, title);
         return false;
     }
-    ui::message(QStringLiteral("La sauvegarde ") + backupLabel(backup) +
-                    QStringLiteral(" a été remise en place.\nLa base endommagée est conservée sous le nom ") +
-                    QFileInfo(oldFileFor(target)).fileName() + QLatin1Char('.'),
-                ui::Buttons::Ok, ui::Icon::Information, title);
+    // Only a file that is there is named: a missing target left no original behind.
+    QString text = QStringLiteral("La sauvegarde ") + backupLabel(backup) + QStringLiteral(" a été remise en place.");
+    if (QFileInfo::exists(oldFileFor(target)))
+        text += QStringLiteral("\nLa base endommagée est conservée sous le nom ") +
+                QFileInfo(oldFileFor(target)).fileName() + QLatin1Char('.');
+    ui::message(text, ui::Buttons::Ok, ui::Icon::Information, title);
     return true;
 }
 

@@ -9,9 +9,14 @@
 //    and the file's extension ("invent.MDB" of 14 March 2025 15:30:00 gives
 //    "invent_20250314_153000.MDB"; "Perm2024.MDB" gives "Perm2024_20250314_153000.MDB"). It is
 //    made by a rename that never overwrites: a name already taken gets "_2", "_3", ... after the
-//    time. keepGeneration() serves every caller that keeps dated copies: the shut-down copies
-//    (one previous generation each) and the kept yearly files of the year closing.
-//  - lastGoodBackup() names the newest backup of a file that may stand in for it.
+//    time. keepGeneration() serves the shut-down copies (one previous generation each).
+//  - A yearly file that the year closing or its cancellation takes out of the program folder is
+//    kept in ARCHIVES under its base name, the date and time as yyyyMMddhhmmss and its extension
+//    ("Perm2026.MDB" of 14 March 2027 15:30:00 gives "Perm202620270314153000.MDB"); a name
+//    already taken gets "_2", "_3", ... before the extension. A kept copy is never removed as an
+//    older generation is.
+//  - lastGoodBackup() names the newest of the copies kept under every one of these names (the
+//    backup, its generations, its kept copies) that may stand in for the file.
 //  - offerLastBackup() and restoreBackup() are the opening's answer to a database that lost
 //    tables: the user is told which, and chooses the last good backup, the repair, or the
 //    caller's other way out; nothing is made anew before that choice.
@@ -37,6 +42,13 @@ QStringList generationsOf(const QString& folder, const QString& fileName);
 // not be moved (it is then left where it was).
 QString keepGeneration(const QString& file, const QString& folder, const QDateTime& when, int keep);
 
+// The path in `folder`, free at the time of the call, under which `fileName` is kept at `when`
+// by the year closing and its cancellation: "Perm2026.MDB" -> "Perm202620270314153000.MDB", or
+// "Perm202620270314153000_2.MDB" when that one is taken.
+QString keptPath(const QString& folder, const QString& fileName, const QDateTime& when);
+// True when `candidate` is such a kept copy of `fileName` (names compared without regard to case).
+bool isKeptCopyOf(const QString& candidate, const QString& fileName);
+
 struct BackupResult {
     bool copied = false;
     QString reason;      // why the backup was left as it was (a sentence), when not copied
@@ -48,8 +60,9 @@ struct BackupResult {
 BackupResult backUpDatabase(const QString& source, const QString& folder, const QString& name,
                             const QStringList& requiredTables);
 
-// The newest of `folder`\`name` and its generations that passes checkDatabaseFile() with
-// `requiredTables`; empty when none does.
+// The newest of `folder`\`name`, its generations and its kept copies that passes
+// checkDatabaseFile() with `requiredTables`; empty when none does. A generation or a kept copy
+// is as new as the time in its name, the backup itself as its last change.
 QString lastGoodBackup(const QString& folder, const QString& name, const QStringList& requiredTables);
 
 // "ARCHIVES\invent.MDB du 14/03/2025 à 15:30": how a backup is named to the user.
@@ -61,6 +74,11 @@ enum class LostTablesChoice { Backup, Repair, Other };
 // caller's way out: quit, or go on without this database). Closing the box gives Other.
 LostTablesChoice offerLastBackup(const QString& file, const QStringList& missing, const QString& backup,
                                  const QString& otherChoice, const QString& title);
+// The same choice for whatever is wrong with a file: `problem` (naming the file and what is
+// wrong) is told, then the last good backup `backup` (when there is one), the repair (when
+// `repairable`) and `otherChoice` are offered. Closing the box gives Other.
+LostTablesChoice offerBackupOrRepair(const QString& problem, const QString& backup, bool repairable,
+                                     const QString& otherChoice, const QString& title);
 
 // Before a database that is missing is made anew (from its template, or the yearly file from
 // the main database): when `archives` holds a good backup of it (`backupName` or one of its

@@ -1,6 +1,8 @@
-// The plain listing every register stands on (the item register, the written-off items, and
-// the registers of titles, subscribers, stock movements and purchasing documents): the rows
-// of one statement with its bound values, held in a model that any number of grids show.
+// The plain listing every register stands on (the item register, the written-off items, the
+// register over a period, the registers of titles, book cards, subscribers and removed
+// subscribers, the purchasing documents, and the stock's entries, exits, situation and movement
+// journal): the rows of one statement with its bound values, held in a model that any number of
+// grids show.
 //
 // Promises:
 //  - The list statement is a text and its bound values; no typed text is ever spliced into it.

@@ -317,28 +317,26 @@ int RegisterWindow::chosenOrder(const std::vector<QRadioButton*>& options)
     return 0;
 }
 
-void RegisterWindow::runNumberFilter()
+void RegisterWindow::runFilter(Filter filter, QLineEdit* first, QLineEdit* last, const std::vector<QRadioButton*>& order)
 {
-    QString from = numbers_[0]->text(), to = numbers_[1]->text();
-    const FilterOutcome r = listing_.filterNumbers(from, to, chosenOrder(numberOrder_));
-    numbers_[0]->setText(from);
-    numbers_[1]->setText(to);
+    QString from = first->text(), to = last->text();
+    const FilterOutcome r = (listing_.*filter)(from, to, chosenOrder(order));
+    first->setText(from);
+    last->setText(to);
     if (r == FilterOutcome::Listed) {
         afterFilter();
         closeFilter();
     }
 }
 
+void RegisterWindow::runNumberFilter()
+{
+    runFilter(&ListingBase::filterNumbers, numbers_[0], numbers_[1], numberOrder_);
+}
+
 void RegisterWindow::runDateFilter()
 {
-    QString from = dates_[0]->text(), to = dates_[1]->text();
-    const FilterOutcome r = listing_.filterDates(from, to, chosenOrder(dateOrder_));
-    dates_[0]->setText(from);
-    dates_[1]->setText(to);
-    if (r == FilterOutcome::Listed) {
-        afterFilter();
-        closeFilter();
-    }
+    runFilter(&ListingBase::filterDates, dates_[0], dates_[1], dateOrder_);
 }
 
 void RegisterWindow::openPrint()

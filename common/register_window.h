@@ -20,6 +20,7 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
 class QRadioButton;
 
 namespace ui {
@@ -150,6 +151,10 @@ private:
     void buildFilterTab();
     void buildPrintPanel();
     static int chosenOrder(const std::vector<QRadioButton*>& options);
+    // A filter of the tab on its two boxes (which may come back exchanged) and its order; the
+    // tab closes once rows are listed.
+    using Filter = FilterOutcome (ListingBase::*)(QString&, QString&, int);
+    void runFilter(Filter filter, QLineEdit* first, QLineEdit* last, const std::vector<QRadioButton*>& order);
 };
 
 }  // namespace common

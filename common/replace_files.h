@@ -8,10 +8,17 @@
 //    backup of the last replacement.
 //  - the caller closes the databases before and reopens them after; when that reopening fails,
 //    reopenOrPutBack() puts every original back (success is told only after the reopening);
+//  - an original may be kept under a name of its own in place of "<target>.old" (the yearly
+//    files that the year closing and its cancellation keep in ARCHIVES), and a target may only be
+//    taken away and kept, nothing taking its place (the cancellation);
+//  - a set may go with the step of the fiscal-year counter (ParaPerm's P_Decalage in the main
+//    database): the journal records it, the step is written once every file of the set is in
+//    place, and the journal is removed only then;
 //  - at start-up, recoverInterruptedReplacements() puts back the originals of a set whose
-//    journal is still there, and, for a database of the program that is missing, the repaired
-//    copy "<file>.rep" or the kept original "<file>.old" when it holds that database's
-//    required tables; it tells the user what it put back and what it left aside.
+//    journal is still there, unless the set went with a step that the main database already
+//    holds: that set is complete and stays. For a database of the program that is missing, it
+//    puts back the repaired copy "<file>.rep" or the kept original "<file>.old" when it holds
+//    that database's required tables; it tells the user what it put back and what it left aside.
 #pragma once
 
 #include <QString>
@@ -26,23 +33,38 @@ struct FileReplacement {
     QString source;              // copied (or moved) to "<target>.new"; empty: the caller built it
     bool moveSource = false;     // rename the source (a repaired copy) instead of copying it
     QStringList requiredTables;  // tables the new file must hold
+    QString keptAs{};            // where the original is kept; empty: "<target>.old"
+    bool takeAway = false;       // nothing takes the target's place: it is only kept (at keptAs)
 };
 
 struct ReplaceResult {
     bool ok = false;
     int errorNumber = 0;  // engine error number, or 75 (path/file access) / 53 (file not found)
     QString description;
+    bool interrupted = false;  // stopped as the process would die there (testing only): nothing more runs
+};
+
+// The step of ParaPerm's P_Decalage in `mainDatabase` from `before` to `after` that a set goes
+// with (the year closing and its cancellation). `write` writes `after` through the caller's
+// handle and throws db::Error when it cannot.
+struct YearStep {
+    QString mainDatabase;
+    int before = 0;
+    int after = 0;
+    std::function<void()> write;
 };
 
 QString newFileFor(const QString& target);     // target + ".new"
 QString oldFileFor(const QString& target);     // target + ".old"
+QString keptFileFor(const FileReplacement& r);  // r.keptAs, or "<target>.old"
 QString repairCopyFor(const QString& target);  // target + ".rep": a repaired copy awaiting its swap
 QString journalFor(const QString& target);     // "remplace.jnl" beside the target
 
-// Replaces the set as one: either every target holds its new file, or every target is as it was.
-ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set);
+// Replaces the set as one: either every target holds its new file (and `step`, when given, is
+// written), or every target is as it was (and the step is not written).
+ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set, const YearStep* step = nullptr);
 
-// Undoes a replacement that went through: every target of the set whose "<target>.old" exists
+// Undoes a replacement that went through: every target of the set whose kept original exists
 // gets it back (the new file is dropped). Returns the targets put back.
 QStringList putBackOriginals(const std::vector<FileReplacement>& set);
 
@@ -60,7 +82,9 @@ struct OwnDatabase {
 };
 
 // Start-up recovery in `folder`, before anything would make a database anew: the originals of
-// an interrupted set are put back (journal); stale ".new" files of `databases` are removed; a
+// an interrupted set are put back (journal), or, when the set went with a year step that the
+// main database holds, the set is kept as complete (a step the main database cannot tell yet
+// leaves the journal for a later start); stale ".new" files of `databases` are removed; a
 // database of `databases` that is missing gets its repaired copy ("<file>.rep") or, failing
 // that, its kept original ("<file>.old") back, each only when it passes checkDatabaseFile()
 // with that database's tables; a file that does not is left where it is. The user is told in
@@ -104,9 +128,9 @@ QStringList requiredTablesYearly();
 QStringList requiredTablesLibrary();
 
 namespace testing {
-// Simulates the process dying after `operations` file operations of the swap (journal write,
-// each rename, journal removal): replaceDatabaseFiles stops there without putting anything
-// back. A negative value (the default) runs normally.
+// Simulates the process dying after `operations` operations of the swap (journal write, each
+// rename, the year step, journal removal): replaceDatabaseFiles stops there without putting
+// anything back and says so (`interrupted`). A negative value (the default) runs normally.
 void setInterruptAfter(int operations);
 }  // namespace testing
 

@@ -3,6 +3,7 @@
 // probe per row, drawn once), opening a subscriber's file with its history, and lending a title;
 // each beside the same statements run through SQLite directly in the same run ("ratio" = window
 // time / raw time).
+#include "benchmarks/raw_sqlite.h"
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "library/loans/loan_conditions.h"
@@ -21,8 +22,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-
-#include <functional>
 
 namespace {
 
@@ -99,77 +98,23 @@ void prepare()
     globals::Espace_Travail.commitTrans();
 }
 
-int collateNoCase(void*, int n1, const void* s1, int n2, const void* s2)
-{
-    const int r = sqlite3_strnicmp(static_cast<const char*>(s1), static_cast<const char*>(s2), std::min(n1, n2));
-    return r != 0 ? r : n1 - n2;
-}
-
-// A raw connection on the file, with a case-blind collation under the name the columns carry.
-struct Raw {
-    sqlite3* db = nullptr;
-    Raw()
-    {
-        sqlite3_open_v2(path(lib::kLibraryFile).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_create_collation(db, "NOCASE_FR", SQLITE_UTF8, nullptr, collateNoCase);
-    }
-    ~Raw() { sqlite3_close(db); }
-    sqlite3_stmt* prepare(const char* sql)
-    {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-            fprintf(stderr, "raw: %s\n", sqlite3_errmsg(db));
-        return st;
-    }
-    // Runs a prepared statement with text parameters, reading every column of every row.
-    static int run(sqlite3_stmt* st, const QList<QByteArray>& params = {})
-    {
-        sqlite3_reset(st);
-        for (int p = 0; p < params.size(); ++p)
-            sqlite3_bind_text(st, p + 1, params[p].constData(), int(params[p].size()), SQLITE_TRANSIENT);
-        int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        }
-        return rows;
-    }
-    // Mean time of `work` over a few runs.
-    static double seconds(const std::function<void()>& work, int runs = 5)
-    {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < runs; ++i)
-            work();
-        return t.nsecsElapsed() / 1e9 / runs;
-    }
-};
-
-void report(benchmark::State& state, double total, double raw, int rows)
-{
-    state.counters["rows"] = rows;
-    state.counters["raw_ms"] = raw * 1000;
-    state.counters["ratio"] = total / std::max<qint64>(1, state.iterations()) / raw;
-}
-
 void FillSubscriberRegister(benchmark::State& state)
 {
     prepare();
     ui::MessageInterceptor quiet;
     double raw = 0;
     {
-        Raw r;
+        bench::RawFile r(path(lib::kLibraryFile));
         sqlite3_stmt* classes = r.prepare("select * from classes order by Cycle desc, ordre");
         sqlite3_stmt* list = r.prepare("select * from abonne where suppr = 0 order by nom, prenom");
         sqlite3_stmt* probe = r.prepare("select Num from pret where carte = ? and restitution = 0");
-        raw = Raw::seconds([&] {
-            Raw::run(classes);
+        raw = bench::meanSeconds([&] {
+            bench::run(classes);
             sqlite3_reset(list);
             while (sqlite3_step(list) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(list); ++c)
-                    benchmark::DoNotOptimize(sqlite3_column_text(list, c));
-                Raw::run(probe, {QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(list, 1)))});
+                bench::readColumns(list);
+                bench::run(probe, {QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(list, 1)),
+                                              sqlite3_column_bytes(list, 1))});
             }
         });
         for (sqlite3_stmt* st : {classes, list, probe})
@@ -187,7 +132,7 @@ void FillSubscriberRegister(benchmark::State& state)
         total += t.nsecsElapsed() / 1e9;
         rows = w.subscribers().count();
     }
-    report(state, total, raw, rows);
+    bench::report(state, total, raw, rows);
 }
 
 // The subscriber with the most loans of the first hundred cards.
@@ -205,7 +150,7 @@ void OpenSubscriberFile(benchmark::State& state)
     const qint64 num = busySubscriber();
     double raw = 0;
     {
-        Raw r;
+        bench::RawFile r(path(lib::kLibraryFile));
         sqlite3_stmt* sts[] = {
             r.prepare("select * from Auteurs order by Auteurs"),
             r.prepare("select * from Themes order by Themes"),
@@ -214,10 +159,10 @@ void OpenSubscriberFile(benchmark::State& state)
             r.prepare("select date_pret,pret.cote,date_rest,date_rest_eff,carte,titre from pret,livre where"
                       " suppr = 0 and carte = ? and pret.cote = livre.cote order by date_pret, pret.Num"),
         };
-        raw = Raw::seconds([&] {
+        raw = bench::meanSeconds([&] {
             for (int i = 0; i < 4; ++i)
-                Raw::run(sts[i]);
-            Raw::run(sts[4], {card(30).toUtf8()});
+                bench::run(sts[i]);
+            bench::run(sts[4], {card(30).toUtf8()});
         });
         for (sqlite3_stmt* st : sts)
             sqlite3_finalize(st);
@@ -234,7 +179,7 @@ void OpenSubscriberFile(benchmark::State& state)
         total += t.nsecsElapsed() / 1e9;
         rows = int(w.file().loans().history().size());
     }
-    report(state, total, raw, rows);
+    bench::report(state, total, raw, rows);
 }
 
 void LendATitle(benchmark::State& state)
@@ -249,7 +194,7 @@ void LendATitle(benchmark::State& state)
                                      {free});
     double raw = 0;
     {
-        Raw r;
+        bench::RawFile r(path(lib::kLibraryFile), SQLITE_OPEN_READWRITE);
         sqlite3_stmt* sts[] = {
             r.prepare("select * from livre where suppr = 0 and cote = ?"),
             r.prepare("select count(cote) As C1 from pret where cote = ? and restitution = 0"),
@@ -266,13 +211,13 @@ void LendATitle(benchmark::State& state)
         for (int i = 0; i < runs; ++i) {
             QElapsedTimer timer;
             timer.start();
-            Raw::run(sts[0], {t});
-            Raw::run(sts[1], {t});
-            Raw::run(sts[2], {c});
-            Raw::run(sts[3], {c, t});
-            Raw::run(sts[4], {c});
+            bench::run(sts[0], {t});
+            bench::run(sts[1], {t});
+            bench::run(sts[2], {c});
+            bench::run(sts[3], {c, t});
+            bench::run(sts[4], {c});
             raw += timer.nsecsElapsed() / 1e9 / runs;
-            Raw::run(undo);
+            bench::run(undo);
         }
         for (sqlite3_stmt* st : sts)
             sqlite3_finalize(st);
@@ -300,7 +245,7 @@ void LendATitle(benchmark::State& state)
         globals::Base_Principale.execute(QStringLiteral("delete from pret where date_pret = ?"), {QDate(2025, 1, 10)});
         d.Remplit_Historique();
     }
-    report(state, total, raw, rows);
+    bench::report(state, total, raw, rows);
 }
 
 }  // namespace

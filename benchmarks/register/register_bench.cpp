@@ -1,7 +1,9 @@
 // The item register at its largest (32 767 items): opening the window with both grids (drawn
 // once), the entry-date filter and a print of 2 000 rows to PDF; and a listing of 100 000 loan
 // rows through the register base shown in a grid. Each runs beside the same query through
-// SQLite directly in the same run ("ratio" = register time / raw query time).
+// SQLite directly in the same run, each column read in its own type ("ratio" = register time /
+// raw query time; "layer_ratio" = the database layer's reading of the query / raw query time).
+#include "benchmarks/raw_sqlite.h"
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "common/invent_db.h"
@@ -75,52 +77,31 @@ void prepare()
     globals::Espace_Travail.commitTrans();
 }
 
-// Mean time of the statement through SQLite's own interface, reading every column.
+// Mean time of the statement through SQLite's own interface, reading every column of every row.
 double rawSeconds(const QString& sql, const QStringList& params = {}, const QString& file = path("invent.mdb"))
 {
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    QElapsedTimer t;
-    const int runs = 5;
-    t.start();
-    for (int i = 0; i < runs; ++i) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-            fprintf(stderr, "raw: %s\n", sqlite3_errmsg(raw));
-            break;
-        }
-        for (int p = 0; p < params.size(); ++p)
-            sqlite3_bind_text(st, p + 1, params[p].toUtf8().constData(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    bench::RawFile raw(file);
+    QList<QByteArray> values;
+    for (const QString& p : params)
+        values << p.toUtf8();
+    return bench::meanSeconds([&] {
+        sqlite3_stmt* st = raw.prepare(sql.toUtf8());
+        bench::run(st, values);
         sqlite3_finalize(st);
-    }
-    const double s = t.nsecsElapsed() / 1e9 / runs;
-    sqlite3_close(raw);
-    return s;
-}
-
-void report(benchmark::State& state, double total, double raw, int rows)
-{
-    state.counters["rows"] = rows;
-    state.counters["raw_ms"] = raw * 1000;
-    state.counters["ratio"] = total / std::max<qint64>(1, state.iterations()) / raw;
+    });
 }
 
 // The database layer alone on the same statement: open, then read every field of every row.
 double layerSeconds(db::Database& d, const QString& sql)
 {
-    QElapsedTimer t;
-    const int runs = 3;
-    t.start();
-    for (int i = 0; i < runs; ++i) {
-        db::Recordset rs = d.openRecordset(sql, db::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            for (int c = 0; c < rs.fieldCount(); ++c)
-                benchmark::DoNotOptimize(rs.field(c));
-    }
-    return t.nsecsElapsed() / 1e9 / runs;
+    return bench::meanSeconds(
+        [&] {
+            db::Recordset rs = d.openRecordset(sql, db::RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext())
+                for (int c = 0; c < rs.fieldCount(); ++c)
+                    benchmark::DoNotOptimize(rs.field(c));
+        },
+        3);
 }
 
 void OpenWindowAndFillGrids(benchmark::State& state)
@@ -141,7 +122,7 @@ void OpenWindowAndFillGrids(benchmark::State& state)
         total += t.nsecsElapsed() / 1e9;
         rows = w.grid()->rowCount();
     }
-    report(state, total, raw, rows);
+    bench::report(state, total, raw, rows);
     state.counters["layer_ratio"] = layer / raw;
 }
 
@@ -164,7 +145,7 @@ void FilterByDates(benchmark::State& state)
         total += t.nsecsElapsed() / 1e9;
         rows = w.items().count();
     }
-    report(state, total, raw, rows);
+    bench::report(state, total, raw, rows);
 }
 
 void PrintTwoThousandToPdf(benchmark::State& state)
@@ -194,7 +175,7 @@ void PrintTwoThousandToPdf(benchmark::State& state)
         }
         total += t.nsecsElapsed() / 1e9;
     }
-    report(state, total, raw, int(keys.size()));
+    bench::report(state, total, raw, double(keys.size()));
 }
 
 // ---- a listing of 100 000 rows through the register base
@@ -304,7 +285,7 @@ void ListHundredThousandRows(benchmark::State& state)
         total += t.nsecsElapsed() / 1e9;
         rows = listing.count();
     }
-    report(state, total, raw, rows);
+    bench::report(state, total, raw, rows);
     // What the database layer's own reading costs of it, beside the raw query.
     state.counters["layer_ratio"] = layer / raw;
 }

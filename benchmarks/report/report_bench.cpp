@@ -80,7 +80,8 @@ BENCHMARK(RegisterToPdf)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->
 BENCHMARK(CardsToPdf)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3)->DisplayAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -94,7 +94,7 @@ const CatalogueMember& catalogueMember(ListKind kind)
     return kind == ListKind::Desi_Per ? members[1] : members[0];
 }
 
-Catalogue::Catalogue(const CatalogueMember& member) : m_(member), list_(member.list) {}
+Catalogue::Catalogue(const CatalogueMember& member) : ListState(member.list), m_(member) {}
 
 void Catalogue::load()
 {
@@ -174,14 +174,6 @@ void Catalogue::startNew()
     list_.setNewMode(true);
 }
 
-bool Catalogue::startModify()
-{
-    if (list_.isEmpty()) return false;
-    list_.setNewMode(false);
-    select(currentRow());
-    return true;
-}
-
 bool Catalogue::complete() const
 {
     if (french.trimmed().isEmpty() || arabic.trimmed().isEmpty()) return false;
@@ -205,8 +197,7 @@ Catalogue::Save Catalogue::save()
     if (list_.duplicate(values)) return Save::Duplicate;
     // Written in place; a new record comes under the last row.
     const QString number = newMode() ? u' ' + QString::number(count() + 1) : cells(selectedRow()).value(0);
-    if (list_.write(values, cellsOf(number, values)) < 0)
-        throw db::Error(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
+    write(values, cellsOf(number, values));
     gridEnabled_ = true;
     if (m_.refillAfterSave) fill();
     return Save::Written;
@@ -214,18 +205,13 @@ Catalogue::Save Catalogue::save()
 
 Catalogue::Delete Catalogue::remove()
 {
-    const Delete result = list_.remove();
-    if (result != Delete::Deleted) return result;
-    if (list_.isEmpty()) {
+    return removeChosen([this] {
         if (!m_.list.emptyMeansNew) {
             french.clear();
             arabic.clear();
             list_.setNewMode(true);
         }
-        return result;
-    }
-    select(0);
-    return result;
+    });
 }
 
 bool Catalogue::filter(const QString& prefix, int parentChoice)

@@ -36,15 +36,13 @@ struct CatalogueMember {
 
 const CatalogueMember& catalogueMember(ListKind kind);
 
-class Catalogue {
+class Catalogue : public ListState {
 public:
     enum Field { French, Arabic, Parent, Unit };
     enum class Save { Incomplete, Unchanged, Duplicate, Written };
-    using Delete = keyed::List::Removal;
 
     explicit Catalogue(const CatalogueMember& member);
     const CatalogueMember& member() const { return m_; }
-    const keyed::List& rows() const { return list_; }
     bool hasUnit() const { return m_.hasUnit(); }
     int nameLength() const { return nameLength_; }
     int unitLength() const { return unitLength_; }
@@ -55,15 +53,9 @@ public:
     int parentCount() const { return int(parents_.size()); }
     QString parentName(int index) const { return parents_[size_t(index)].name; }
 
-    int count() const { return list_.count(); }
-    QStringList cells(int row) const { return list_.cells(row); }
-    qint64 key(int row) const { return list_.key(row); }
-    int selectedRow() const { return list_.selectedRow(); }
-    int currentRow() const { return list_.currentRow(); }
-    bool newMode() const { return list_.newMode(); }
     bool gridEnabled() const { return gridEnabled_; }
 
-    void select(int row);
+    void select(int row) override;
 
     // The entry boxes and the parent chosen (-1 none), and what a selection put in them.
     QString french, arabic, unit;
@@ -72,7 +64,6 @@ public:
     int parentRef = -1;
 
     void startNew();
-    bool startModify();
     Save save();
     Delete remove();
     // Apply of the filter panel: prefix of the French name, parent (0 "Ensemble", else
@@ -91,7 +82,6 @@ private:
     QStringList cellsOf(const QString& number, const QVariantList& values) const;
 
     const CatalogueMember& m_;
-    keyed::List list_;
     int nameLength_ = 30, unitLength_ = 10;
     std::vector<ParentEntry> parents_;
     QString query_;

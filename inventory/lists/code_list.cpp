@@ -234,7 +234,7 @@ const CodeListMember& codeListMember(ListKind kind)
     return members[0];
 }
 
-CodeList::CodeList(const CodeListMember& member) : m_(member), list_(member.list), boxLength_(member.boxLength) {}
+CodeList::CodeList(const CodeListMember& member) : ListState(member.list), m_(member), boxLength_(member.boxLength) {}
 
 QStringList CodeList::cellsOf(const QString& french, const QString& arabic, Margins margins) const
 {
@@ -274,14 +274,6 @@ void CodeList::startNew()
     list_.setNewMode(true);
 }
 
-bool CodeList::startModify()
-{
-    if (list_.isEmpty()) return false;
-    select(currentRow());
-    list_.setNewMode(false);
-    return true;
-}
-
 CodeList::Save CodeList::save()
 {
     if (french.trimmed().isEmpty() || arabic.trimmed().isEmpty()) {
@@ -291,21 +283,13 @@ CodeList::Save CodeList::save()
     if (french == frenchRef && arabic == arabicRef) return Save::Unchanged;
     const QString f = keyed::fitted(french, boxLength_), a = keyed::fitted(arabic, boxLength_);
     if (list_.duplicate({f, a})) return Save::Duplicate;
-    if (list_.write({f, a}, cellsOf(f, a, m_.saved)) < 0)
-        throw db::Error(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
+    write({f, a}, cellsOf(f, a, m_.saved));
     return Save::Written;
 }
 
 CodeList::Delete CodeList::remove()
 {
-    const Delete result = list_.remove();
-    if (result != Delete::Deleted) return result;
-    if (list_.isEmpty()) {
-        list_.setNewMode(true);  // the boxes keep their texts
-        return result;
-    }
-    select(0);
-    return result;
+    return removeChosen([this] { list_.setNewMode(true); });  // the boxes keep their texts
 }
 
 }  // namespace lists

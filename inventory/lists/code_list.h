@@ -36,39 +36,28 @@ struct CodeListMember {
 
 const CodeListMember& codeListMember(ListKind kind);
 
-class CodeList {
+class CodeList : public ListState {
 public:
     enum class Save { Incomplete, Unchanged, Duplicate, Written };
-    using Delete = keyed::List::Removal;
 
     explicit CodeList(const CodeListMember& member);
 
     const CodeListMember& member() const { return m_; }
-    const keyed::List& rows() const { return list_; }
     int boxLength() const { return boxLength_; }
 
     // Opens the list; an empty table gives new mode with nothing selected.
     void load();
 
-    // Records shown (0 for an empty list: the grid then shows one blank row).
-    int count() const { return list_.count(); }
-    QStringList cells(int row) const { return list_.cells(row); }  // as shown, margins included
-    qint64 key(int row) const { return list_.key(row); }
-
-    int selectedRow() const { return list_.selectedRow(); }
-    int currentRow() const { return list_.currentRow(); }
-    bool newMode() const { return list_.newMode(); }
-
     // A click on a grid row (the blank row of an empty list only blanks the boxes).
-    void select(int row);
+    void select(int row) override;
 
     // The two boxes and the values they received at the last selection.
     QString french, arabic;
     QString frenchRef, arabicRef;
 
-    // Commands: New always opens the entry panel; Modify only when the list has rows.
+    // Commands: New always opens the entry panel; Modify (startModify) only when the list has
+    // rows.
     void startNew();
-    bool startModify();
     // OK of the entry panel (Saisie_Complete, then Enregistre_Fiche); every outcome but
     // Incomplete closes the panel.
     Save save();
@@ -79,7 +68,6 @@ private:
     QStringList cellsOf(const QString& french, const QString& arabic, Margins margins) const;
 
     const CodeListMember& m_;
-    keyed::List list_;
     int boxLength_;
 };
 

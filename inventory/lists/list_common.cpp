@@ -4,6 +4,31 @@
 
 namespace lists {
 
+bool ListState::startModify()
+{
+    if (list_.isEmpty()) return false;
+    select(currentRow());
+    list_.setNewMode(false);
+    return true;
+}
+
+void ListState::write(const QVariantList& values, const QStringList& cells)
+{
+    if (list_.write(values, cells) < 0)
+        throw db::Error(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
+}
+
+ListState::Delete ListState::removeChosen(const std::function<void()>& emptied)
+{
+    const Delete result = list_.remove();
+    if (result != Delete::Deleted) return result;
+    if (list_.isEmpty())
+        emptied();
+    else
+        select(0);
+    return result;
+}
+
 int firstLetter(const QString& boxText, int code)
 {
     if (boxText.trimmed().isEmpty() && code >= 97 && code <= 132) return code - 32;

@@ -54,7 +54,7 @@ const keyed::Member& sectionsMember(bool sub)
     return sub ? subSections : sections;
 }
 
-Sections::Sections(bool sub) : sub_(sub), list_(sectionsMember(sub)), nameLength_(sub ? 90 : 50) {}
+Sections::Sections(bool sub) : ListState(sectionsMember(sub)), sub_(sub), nameLength_(sub ? 90 : 50) {}
 
 QStringList Sections::cellsOf(const keyed::Row& row)
 {
@@ -135,14 +135,6 @@ bool Sections::startNew()
     return true;
 }
 
-bool Sections::startModify()
-{
-    if (list_.isEmpty()) return false;
-    select(currentRow());
-    list_.setNewMode(false);
-    return true;
-}
-
 Sections::Save Sections::save()
 {
     if (code.trimmed().isEmpty() || french.trimmed().isEmpty() || arabic.trimmed().isEmpty()) {
@@ -166,22 +158,16 @@ Sections::Save Sections::save()
     const QString shownCode = sub_ ? QString::number(number) : typedCode;
     QVariantList values{sub_ ? QVariant(number) : QVariant(shownCode), f, a};
     if (sub_) values << sections_[size_t(shown_)].key;
-    if (list_.write(values, {shownCode, f, a}) < 0)
-        throw db::Error(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
+    write(values, {shownCode, f, a});
     gridEnabled_ = true;
     return Save::Written;
 }
 
 Sections::Delete Sections::remove()
 {
-    const Delete result = list_.remove();
-    if (result != Delete::Deleted) return result;
-    if (list_.isEmpty()) {
+    return removeChosen([this] {
         if (sub_) gridEnabled_ = false;
-        return result;
-    }
-    select(0);
-    return result;
+    });
 }
 
 }  // namespace lists

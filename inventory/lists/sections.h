@@ -16,15 +16,13 @@ namespace lists {
 // Sections: fields code, French, Arabic. Sub-sections: the same, then the section's key.
 const keyed::Member& sectionsMember(bool sub);
 
-class Sections {
+class Sections : public ListState {
 public:
     enum Field { Code, French, Arabic, Section };
     enum class Save { Incomplete, Incorrect, Unchanged, Duplicate, Written };
-    using Delete = keyed::List::Removal;
 
     explicit Sections(bool sub);
     bool sub() const { return sub_; }
-    const keyed::List& rows() const { return list_; }
     int codeLength() const { return codeLength_; }
     int nameLength() const { return nameLength_; }
 
@@ -41,24 +39,17 @@ public:
     void showChosen();
 
     // ---- the list
-    int count() const { return list_.count(); }
-    QStringList cells(int row) const { return list_.cells(row); }
-    qint64 key(int row) const { return list_.key(row); }
-    int selectedRow() const { return list_.selectedRow(); }
-    int currentRow() const { return list_.currentRow(); }
-    bool newMode() const { return list_.newMode(); }
     bool gridEnabled() const { return gridEnabled_; }
     // The code box is typed for a section, and for a new sub-section only.
     bool codeEditable() const { return !sub_ || newMode(); }
 
-    void select(int row);
+    void select(int row) override;
 
     QString code, french, arabic;
     QString codeRef, frenchRef, arabicRef;
 
     // New: false when there is nowhere to file a sub-section (no section shown).
     bool startNew();
-    bool startModify();
     Save save();
     Delete remove();
 
@@ -70,7 +61,6 @@ private:
     static QStringList cellsOf(const keyed::Row& row);
 
     bool sub_;
-    keyed::List list_;
     int codeLength_ = 10, nameLength_ = 50;
     std::vector<SectionEntry> sections_;
     int chosen_ = -1, shown_ = -1;

@@ -496,8 +496,8 @@ void LignesWindow::buildMarking()
         ui::placeTwips(option1_[i], 400, 800 + i * 400, 1800, 300);
     }
     option1_[0]->setChecked(true);
-    auto smallCommands = [this](QWidget* panel, const QString& base, std::function<void()> ok,
-                                std::function<void()> cancel) {
+    auto smallCommands = [](QWidget* panel, const QString& base, std::function<void()> ok,
+                            std::function<void()> cancel) {
         for (int i = 0; i < 2; ++i) {
             auto* cmd = new ui::PictureCommand(ui::controlName(base, i), QString(), panel);
             cmd->setPicture(i == 0 ? "valider" : "annuler", 32);

@@ -10,7 +10,7 @@
 
 namespace reports {
 
-class AssignmentInventory {
+class AssignmentInventory : public SheetSource {
 public:
     // Reads the assignments in the table's order, named in the interface language. Nothing is
     // chosen yet.
@@ -21,11 +21,11 @@ public:
     void choose(int index);
     int chosen() const { return chosen_; }
     // The data rows of a sheet (the window shows them under its row of dashes).
-    const std::vector<SheetRow>& rows(Sheet sheet) const { return sheet == Sheet::Recap ? recap_ : detail_; }
+    const std::vector<SheetRow>& rows(Sheet sheet) const override { return sheet == Sheet::Recap ? recap_ : detail_; }
 
     // Prints a sheet in Arabic or French with the date box's text. A sheet without rows
     // prints nothing and says nothing (Refused).
-    common::PrintOutcome print(Sheet sheet, bool arabic, const QString& date, const Output& output = {}) const;
+    common::PrintOutcome print(Sheet sheet, bool arabic, const QString& date, const Output& output = {}) const override;
 
 private:
     void fillRecap(qint64 key);

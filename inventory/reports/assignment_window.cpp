@@ -28,6 +28,7 @@ const SheetLook kLook{
     .tab = {120, 1200, 9285, 5940},
     .grid = {240, 840, 8535, 4935},
     .date = {1560, 600, 1455, 405},
+    .dashes = true,
 };
 
 const int kWidths[kSheetCells] = {600, 1180, 2720, 720, 1200, 1600};
@@ -111,17 +112,6 @@ void inv_salF::chooseAssignment(int index)
         combo_->setCurrentIndex(index);
     guarded([&] { inventory_.choose(index); });
     refresh();
-}
-
-void inv_salF::refresh()
-{
-    showSheet(Sheet::Recap, inventory_.rows(Sheet::Recap), true);
-    showSheet(Sheet::Detail, inventory_.rows(Sheet::Detail), true);
-}
-
-common::PrintOutcome inv_salF::print(Sheet sheet, bool arabic, const QString& date, const Output& output)
-{
-    return inventory_.print(sheet, arabic, date, output);
 }
 
 }  // namespace reports

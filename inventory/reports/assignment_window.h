@@ -24,11 +24,9 @@ public:
     void chooseAssignment(int index);
 
 protected:
-    common::PrintOutcome print(Sheet sheet, bool arabic, const QString& date, const Output& output) override;
+    const SheetSource& sheets() const override { return inventory_; }
 
 private:
-    void refresh();
-
     AssignmentInventory inventory_;
     ui::KeyedCombo* combo_ = nullptr;
 };

@@ -14,7 +14,7 @@
 
 namespace reports {
 
-class SectionInventory {
+class SectionInventory : public SheetSource {
 public:
     // Reads the sections and chooses the first, which chooses its first sub-section.
     void load();
@@ -30,14 +30,14 @@ public:
     // none and leaves the sheets as they are.
     void chooseSubSection(int index);
 
-    const std::vector<SheetRow>& rows(Sheet sheet) const { return sheet == Sheet::Recap ? recap_ : detail_; }
+    const std::vector<SheetRow>& rows(Sheet sheet) const override { return sheet == Sheet::Recap ? recap_ : detail_; }
     // A sub-section is chosen and the sheet has rows.
     bool printable(Sheet sheet) const;
 
     // Prints a sheet in Arabic or French with the date box's text; nothing when not printable.
     // The recap is counted again at print time, in the print's language; the detail is the
     // sheet as shown.
-    common::PrintOutcome print(Sheet sheet, bool arabic, const QString& date, const Output& output = {}) const;
+    common::PrintOutcome print(Sheet sheet, bool arabic, const QString& date, const Output& output = {}) const override;
 
     // The recap of a sub-section: one row per designation and state name, in French or in
     // Arabic (the order number, the name, the count, the state).

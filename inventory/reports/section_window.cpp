@@ -138,15 +138,4 @@ void form3b::fillSubSections()
         subSections_->clearEditText();
 }
 
-void form3b::refresh()
-{
-    showSheet(Sheet::Recap, inventory_.rows(Sheet::Recap), false);
-    showSheet(Sheet::Detail, inventory_.rows(Sheet::Detail), false);
-}
-
-common::PrintOutcome form3b::print(Sheet sheet, bool arabic, const QString& date, const Output& output)
-{
-    return inventory_.print(sheet, arabic, date, output);
-}
-
 }  // namespace reports

@@ -31,11 +31,10 @@ public:
     void chooseSubSection(int index);
 
 protected:
-    common::PrintOutcome print(Sheet sheet, bool arabic, const QString& date, const Output& output) override;
+    const SheetSource& sheets() const override { return inventory_; }
 
 private:
     void fillSubSections();
-    void refresh();
 
     SectionInventory inventory_;
     ui::KeyedCombo* sections_ = nullptr;

@@ -45,6 +45,15 @@ struct SheetPrint {
     Output output{};
 };
 
+// What a sheet window shows and prints (the inventory by assignment, by section): the rows of
+// each sheet and the print of one.
+class SheetSource {
+public:
+    virtual ~SheetSource() = default;
+    virtual const std::vector<SheetRow>& rows(Sheet sheet) const = 0;
+    virtual common::PrintOutcome print(Sheet sheet, bool arabic, const QString& date, const Output& output) const = 0;
+};
+
 QString sheetTemplate(bool arabic);
 common::PrintOutcome printSheet(const SheetPrint& print);
 

@@ -17,7 +17,7 @@ void place(QWidget* w, const QRect& r)
 
 }  // namespace
 
-SheetWindow::SheetWindow(const SheetLook& look, QWidget* parent) : ui::Window(parent, false)
+SheetWindow::SheetWindow(const SheetLook& look, QWidget* parent) : ui::Window(parent, false), dashes_(look.dashes)
 {
     setObjectName(look.window);
     setWindowTitle(look.caption);
@@ -88,15 +88,22 @@ common::PrintOutcome SheetWindow::printCurrent(const QString& pdfPath)
 {
     const Output output{pdfPath.isEmpty() ? report::Destination::Preview : report::Destination::Pdf, pdfPath, this};
     common::PrintOutcome outcome = common::PrintOutcome::Refused;
-    guarded([&] { outcome = print(currentSheet(), arabic_->isChecked(), date_->text(), output); });
+    guarded([&] { outcome = sheets().print(currentSheet(), arabic_->isChecked(), date_->text(), output); });
     return outcome;
 }
 
-void SheetWindow::showSheet(Sheet sheet, const std::vector<SheetRow>& rows, bool dashes)
+void SheetWindow::refresh()
 {
+    showSheet(Sheet::Recap);
+    showSheet(Sheet::Detail);
+}
+
+void SheetWindow::showSheet(Sheet sheet)
+{
+    const std::vector<SheetRow>& rows = sheets().rows(sheet);
     std::vector<ui::GridRecord> records;
     records.reserve(rows.size() + 2);
-    if (dashes) {
+    if (dashes_) {
         const QString shortDash = QStringLiteral("-----"), longDash = QStringLiteral("-----------");
         SheetRow row0;
         for (int c = 0; c < kSheetCells; ++c)

@@ -1,7 +1,7 @@
 // The window of the inventories by assignment and by section: a chooser of its own above two
 // tabs ("Récap", "Détail") of six-column grids, the date to print, the print language (Arabic
-// or Latin in a red frame), print and quit. Each inventory places its own controls and says
-// what it prints; the print takes the tab on view.
+// or Latin in a red frame), print and quit. Each inventory places its own controls and names
+// the inventory it shows and prints; the print takes the tab on view.
 #pragma once
 
 #include "inventory/reports/sheet.h"
@@ -33,6 +33,7 @@ struct SheetLook {
     QRect tab{}, grid{};   // the grid inside its tab page
     QRect date{};          // Text1
     QString tabFont{};     // designed font of the tab captions; empty: the default
+    bool dashes = false;   // row 0 of each grid holds dashes and the data rows follow
 };
 
 class SheetWindow : public ui::Window {
@@ -53,9 +54,10 @@ public:
     void quit() { unload(); }
 
 protected:
-    virtual common::PrintOutcome print(Sheet sheet, bool arabic, const QString& date, const Output& output) = 0;
-    // Shows the rows of a sheet; `dashes`: row 0 holds dashes and the data rows follow.
-    void showSheet(Sheet sheet, const std::vector<SheetRow>& rows, bool dashes);
+    // The inventory the window shows and prints.
+    virtual const SheetSource& sheets() const = 0;
+    // Both grids show the rows of their sheet again.
+    void refresh();
     // The page of a tab, where the inventory adds the grid's column titles.
     QWidget* page(Sheet sheet) const { return pages_[int(sheet)]; }
 
@@ -67,6 +69,10 @@ protected:
     QRadioButton* french_ = nullptr;
     ui::PictureCommand* printCommand_ = nullptr;
     ui::PictureCommand* quitCommand_ = nullptr;
+
+private:
+    void showSheet(Sheet sheet);
+    bool dashes_;
 };
 
 }  // namespace reports

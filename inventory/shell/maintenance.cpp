@@ -505,6 +505,47 @@ RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
     return outcome;
 }
 
+namespace {
+
+// What a repair left of `path`, as a line of its closing message; empty when it changed nothing.
+QString outcomeLine(const QString& path, const RepairOutcome& r)
+{
+    const QString name = QFileInfo(path).fileName();
+    switch (r.status) {
+    case RepairStatus::Repaired: return name + QStringLiteral(" : réparée sans perte.");
+    case RepairStatus::RepairedWithLosses:
+        return name + QStringLiteral(" : réparée, avec des pertes :\n") + r.losses +
+               QStringLiteral("\nLa base d'origine est conservée sous le nom ") +
+               QFileInfo(common::oldFileFor(path)).fileName() + QLatin1Char('.');
+    case RepairStatus::Declined:
+        return name + QStringLiteral(" : laissée telle qu'elle était (la réparation perdait des données).");
+    default: return {};
+    }
+}
+
+}  // namespace
+
+bool repairOneFile(const QString& path, const QStringList& requiredTables)
+{
+    const RepairOutcome r = repairFile(path, requiredTables);
+    switch (r.status) {
+    case RepairStatus::Failed:
+        ui::message(db::errorText(r.errorNumber, r.description), ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
+        return false;
+    case RepairStatus::PutBack: return false;  // already told
+    case RepairStatus::Repaired:
+        ui::message(QStringLiteral("Base de données réparée avec succès\n") + outcomeLine(path, r), ui::Buttons::Ok,
+                    ui::Icon::Exclamation, kTarvel);
+        return true;
+    case RepairStatus::RepairedWithLosses:
+    case RepairStatus::Declined:
+        ui::message(QStringLiteral("Réparation de la base de données terminée :\n") + outcomeLine(path, r),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
+        return r.status == RepairStatus::RepairedWithLosses;
+    }
+    return false;
+}
+
 bool repairDatabases(RepairContext context)
 {
     using namespace globals;
@@ -517,21 +558,10 @@ bool repairDatabases(RepairContext context)
     bool clean = true;
     // What each pass left, for the closing message.
     const auto note = [&](const QString& path, const RepairOutcome& r) {
-        const QString name = QFileInfo(path).fileName();
-        switch (r.status) {
-        case RepairStatus::Repaired: summary << name + QStringLiteral(" : réparée sans perte."); break;
-        case RepairStatus::RepairedWithLosses:
+        if (r.status == RepairStatus::RepairedWithLosses || r.status == RepairStatus::Declined)
             clean = false;
-            summary << name + QStringLiteral(" : réparée, avec des pertes :\n") + r.losses +
-                           QStringLiteral("\nLa base d'origine est conservée sous le nom ") +
-                           QFileInfo(common::oldFileFor(path)).fileName() + QLatin1Char('.');
-            break;
-        case RepairStatus::Declined:
-            clean = false;
-            summary << name + QStringLiteral(" : laissée telle qu'elle était (la réparation perdait des données).");
-            break;
-        default: break;
-        }
+        if (const QString line = outcomeLine(path, r); !line.isEmpty())
+            summary << line;
     };
     const auto finish = [&] {
         const QString end = menu ? QString() : restartNote;

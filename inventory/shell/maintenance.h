@@ -124,6 +124,10 @@ struct RepairOutcome {
 // is put back otherwise). The databases must be closed; nothing reopens here.
 RepairOutcome repairFile(const QString& path, const QStringList& requiredTables);
 
+// The repair of one closed database file that is not in use (a yearly file the user chose or
+// would put back), with its messages. True when the repaired file took its place.
+bool repairOneFile(const QString& path, const QStringList& requiredTables);
+
 enum class RepairContext { Menu, EndsProgram };
 // The "Réparer la base" command: both passes with closing and reopening, and the messages.
 // At start-up (no yearly path) the yearly pass is skipped. From the menu an error leaves the

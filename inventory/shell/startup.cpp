@@ -316,8 +316,16 @@ ShutdownReport runShutdown()
             return;
         report.failedCopies << QStringLiteral("ARCHIVES\\") + name;
         const QString file = from.isEmpty() ? name : QFileInfo(from).fileName();
+        // Only a backup that is there is named as kept.
+        const QString backup = os::resolve(os::join(archives, QStringLiteral("\\") + name));
+        const QString last = QFileInfo(backup).isFile() ? backup : common::lastGoodBackup(archives, name, tables);
         problems << file + QStringLiteral(" n'a pas été copié dans ARCHIVES : ") + r.reason +
-                        QStringLiteral("\nLa sauvegarde ARCHIVES\\") + name + QStringLiteral(" est conservée.");
+                        (last.isEmpty() ? QStringLiteral("\nARCHIVES n'en a aucune sauvegarde.")
+                         : last == backup
+                             ? QStringLiteral("\nLa sauvegarde ARCHIVES\\") + QFileInfo(backup).fileName() +
+                                   QStringLiteral(" est conservée.")
+                             : QStringLiteral("\nSa dernière sauvegarde est ") + common::backupLabel(last) +
+                                   QLatin1Char('.'));
     };
     backUp(Chemin_Base, QStringLiteral("invent.MDB"), common::requiredTablesMain());
     backUp(Chemin_Base_Exercice, QStringLiteral("Perm") + QString::number(Annee_Exercice) + QStringLiteral(".MDB"),

@@ -25,7 +25,8 @@ bool alternativeSettingsMode();
 
 // Steps 2 to 19 of the start-up in their order (the window's own steps excepted). Before a
 // database would be made anew, what an interrupted replacement left is put back (only a copy
-// that holds that database's tables), and a database that is missing while ARCHIVES holds a
+// that holds that database's tables), a year closing or cancellation stopped half-way is
+// completed or undone (common/replace_files.h), and a database that is missing while ARCHIVES holds a
 // good backup of it is offered that backup first; once ARCHIVES exists, an archive of the day
 // interrupted between its two renames is put back.
 StartupResult runStartup(const StartupHooks& hooks);

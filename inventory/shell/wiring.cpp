@@ -5,6 +5,7 @@
 #include "inventory/register/register.h"
 #include "inventory/reports/reports.h"
 #include "inventory/shell/actions.h"
+#include "inventory/shell/maintenance.h"
 #include "inventory/shell/repair.h"
 #include "inventory/stock/fiscal_year.h"
 #include "inventory/stock/stock.h"
@@ -30,7 +31,7 @@ void installProgramWindows()
     };
     for (const auto& [name, kind] : codeLists)
         registerWindow(QString::fromLatin1(name),
-                       [kind] { lists::showList(kind, QApplication::activeWindow()); });
+                       [kind = kind] { lists::showList(kind, QApplication::activeWindow()); });
 
     registerWindow(QStringLiteral("lignes"), [] { reg::showRegister(QApplication::activeWindow()); });
     registerWindow(QStringLiteral("New_Sort"), [] { reg::showWrittenOffRegister(QApplication::activeWindow()); });
@@ -42,7 +43,7 @@ void installProgramWindows()
         {"mnu_mat_num", reports::runNumberedMaterial},  {"mnu_recap_article", reports::runRecapByArticle},
     };
     for (const auto& [name, show] : reportWindows)
-        registerWindow(QString::fromLatin1(name), [show] { show(QApplication::activeWindow()); });
+        registerWindow(QString::fromLatin1(name), [show = show] { show(QApplication::activeWindow()); });
 
     // Also the annex lists of the entry windows' supplier buttons.
     registerWindow(QStringLiteral("Fournisseurs"),
@@ -58,6 +59,8 @@ void installProgramWindows()
     registerWindow(QStringLiteral("Effectue_Cloture_Exercice_Perm"), [] { stock::closeFiscalYear(); });
     registerWindow(QStringLiteral("Effectue_Annulation_de_cloture_Permanent"), [] { stock::cancelLastClosing(); });
     registerWindow(QStringLiteral("Form18A"), [] { stock::showYearChooser(QApplication::activeWindow()); });
+    // A damaged yearly file met on the user's command is offered the maintenance's repair.
+    stock::setYearFileRepair([](const QString& path) { return maint::repairOneFile(path, common::requiredTablesYearly()); });
 
     installMaintenanceWindows();
 }

@@ -1,5 +1,6 @@
 #include "inventory/stock/fiscal_year.h"
 
+#include "common/backup_copy.h"
 #include "common/globals.h"
 #include "common/invent_db.h"
 #include "common/replace_files.h"
@@ -18,7 +19,16 @@ namespace stock {
 
 namespace {
 
+const QString kTitle = QStringLiteral("EL TARVEL");
+
 testing::Step failing = testing::Step::None;
+QDateTime fixedNow;
+
+std::function<bool(const QString&)>& yearFileRepair()
+{
+    static std::function<bool(const QString&)> repair;
+    return repair;
+}
 
 // A failure the caller reports with its own first line.
 struct Failure {
@@ -40,21 +50,50 @@ QString yearPath(int year)
 
 QString archivesFolder() { return os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES"))); }
 
-// Moves a yearly file into ARCHIVES under a name of its own; the move never overwrites.
-QString keepInArchives(const QString& file, int year)
+// The free name in ARCHIVES under which a yearly file leaving the program folder is kept.
+QString keptPlace(const QString& file)
 {
     const QString folder = archivesFolder();
     if (!os::makeFolder(folder))
         throw Failure{QStringLiteral("Dossier ARCHIVES inaccessible")};
-    const QString kept = QDir(folder).filePath(keptYearName(year));
-    if (!os::renameFile(file, kept))
-        throw Failure{QStringLiteral("Déplacement impossible de ") + file};
-    return kept;
+    return common::keptPath(folder, QFileInfo(file).fileName(),
+                            fixedNow.isValid() ? fixedNow : QDateTime::currentDateTime());
 }
 
 void writeParaPerm(int decalage)
 {
     globals::Base_Principale.execute(QStringLiteral("update ParaPerm set P_Decalage = ?"), {decalage});
+}
+
+// The step of ParaPerm that goes with the swap of a closing or a cancellation.
+common::YearStep yearStep(int before, int after)
+{
+    return {globals::Chemin_Base, before, after, [after] {
+                try {
+                    check(testing::Step::ParaPerm, QStringLiteral("Mise à jour impossible de ParaPerm"));
+                } catch (const Failure& f) {
+                    throw db::Error(db::err::ReadOnly, f.description);
+                }
+                writeParaPerm(after);
+            }};
+}
+
+// The swap of a closing or a cancellation with its step of ParaPerm, then the globals on the new
+// year. False when it stopped as the machine would stop there (testing): the next start sees to
+// it and nothing more runs.
+bool swapYear(const std::vector<common::FileReplacement>& set, int decalage, int newDecalage, int newYear,
+              const QString& path)
+{
+    const common::YearStep step = yearStep(decalage, newDecalage);
+    const common::ReplaceResult r = common::replaceDatabaseFiles(set, &step);
+    if (r.interrupted)
+        return false;
+    if (!r.ok)
+        throw Failure{r.description};
+    globals::Decalage_Exercice = std::int16_t(newDecalage);
+    globals::Annee_Exercice = std::int16_t(newYear);
+    globals::Chemin_Base_Exercice = path;
+    return true;
 }
 
 void finished(const QString& french)
@@ -65,7 +104,7 @@ void finished(const QString& french)
 
 void aborted(const QString& first, const QString& description)
 {
-    ui::message(first + QLatin1Char('\n') + description, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
+    ui::message(first + QLatin1Char('\n') + description, ui::Buttons::Ok, ui::Icon::Critical, kTitle);
 }
 
 // The new year's file: the closed year's copy, movements emptied, opening rows written.
@@ -97,7 +136,10 @@ void buildNextYear(const QString& source, const QString& fresh, int newYear, con
 
 namespace testing {
 void failAt(Step step) { failing = step; }
+void setNow(const QDateTime& now) { fixedNow = now; }
 }  // namespace testing
+
+void setYearFileRepair(std::function<bool(const QString& path)> repair) { yearFileRepair() = std::move(repair); }
 
 std::vector<Carried> carriedStocks()
 {
@@ -124,10 +166,41 @@ std::vector<Carried> carriedStocks()
     return out;
 }
 
-QString keptYearName(int year)
+bool yearFileSound(const QString& path, int year, const QString& refusal)
 {
-    return QStringLiteral("Perm") + QString::number(year) +
-           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".MDB");
+    using namespace globals;
+    const QString file = os::resolve(path);
+    const QString name = QFileInfo(file).fileName();
+    const QStringList tables = common::requiredTablesYearly();
+    const bool missing = !QFileInfo::exists(file);
+    QString problem;
+    {
+        ui::Hourglass wait;
+        problem = missing ? QStringLiteral("La base ") + name + QStringLiteral(" de l'exercice ") + QString::number(year) +
+                                QStringLiteral(" est absente du dossier du programme.")
+                          : common::checkDatabaseFile(file, tables);
+    }
+    if (problem.isEmpty())
+        return true;
+    const QString backup = common::lastGoodBackup(archivesFolder(), name, tables);
+    const bool repairable = !missing && yearFileRepair() && !QFileInfo(file).isDir();
+    const common::LostTablesChoice choice = common::offerBackupOrRepair(
+        refusal + QLatin1Char('\n') + problem + QStringLiteral("\nL'exercice ") + QString::number(Annee_Exercice) +
+            QStringLiteral(" reste en place."),
+        backup, repairable, QStringLiteral("ne rien changer"), kTitle);
+    if (choice == common::LostTablesChoice::Other)
+        return false;
+    // The year in place's own file is closed while it is replaced, then opened again.
+    const bool inPlace = os::resolve(Chemin_Base_Exercice) == file;
+    if (inPlace)
+        common::Ferme_Base_Exercice();
+    if (choice == common::LostTablesChoice::Backup)
+        common::restoreBackup(file, backup, tables, kTitle);
+    else
+        yearFileRepair()(file);
+    if (inPlace && QFileInfo::exists(file))
+        common::Ouvre_Base_Exercice();
+    return false;
 }
 
 std::optional<QString> closedYearRefusal()
@@ -149,9 +222,11 @@ bool closeFiscalYear()
     const int decalage = Decalage_Exercice;
     const QString source = Chemin_Base_Exercice;
     const QString target = yearPath(year + 1);
-    const std::vector<common::FileReplacement> set = {{target, QString(), false, common::requiredTablesYearly()}};
-    QString kept;
-    bool swapped = false, paraPerm = false, failed = false;
+    // A damaged year is named as it is, before its copy would be refused under the next year's name.
+    if (!yearFileSound(source, year, QStringLiteral("Clôture de l'année avortée")))
+        return false;
+    std::vector<common::FileReplacement> set;
+    bool hadTarget = false, swapped = false, failed = false;
     QString description;
     std::optional<ui::Hourglass> hourglass;
     try {
@@ -159,19 +234,13 @@ bool closeFiscalYear()
         hourglass.emplace();
         common::Ferme_Base_Exercice();
         buildNextYear(source, common::newFileFor(target), year + 1, carried);
-        if (QFileInfo::exists(target))
-            kept = keepInArchives(target, year + 1);
+        // A file of the next year left on disk is kept in ARCHIVES, never overwritten.
+        hadTarget = QFileInfo::exists(target);
+        set = {{target, QString(), false, common::requiredTablesYearly(), hadTarget ? keptPlace(target) : QString()}};
         check(testing::Step::Swap, QStringLiteral("Remplacement impossible de ") + target);
-        const common::ReplaceResult r = common::replaceDatabaseFiles(set);
-        if (!r.ok)
-            throw Failure{r.description};
+        if (!swapYear(set, decalage, decalage + 1, year + 1, target))
+            return false;
         swapped = true;
-        check(testing::Step::ParaPerm, QStringLiteral("Mise à jour impossible de ParaPerm"));
-        writeParaPerm(decalage + 1);
-        paraPerm = true;
-        Decalage_Exercice = std::int16_t(decalage + 1);
-        Annee_Exercice = std::int16_t(year + 1);
-        Chemin_Base_Exercice = target;
         check(testing::Step::Reopen, QStringLiteral("Ouverture impossible de ") + target);
         if (!common::Ouvre_Base_Exercice())
             throw Failure{QStringLiteral("Ouverture impossible de ") + target};
@@ -184,22 +253,22 @@ bool closeFiscalYear()
     }
     if (failed) {
         hourglass.reset();
-        // Back on the closed year: its globals, ParaPerm, its file open; the partial file goes.
+        // Back on the closed year: its globals, ParaPerm, its file open; the new file goes. The
+        // step back comes first, so that no moment leaves ParaPerm on a year without its file.
         common::Ferme_Base_Exercice();
         Decalage_Exercice = std::int16_t(decalage);
         Annee_Exercice = std::int16_t(year);
         Chemin_Base_Exercice = source;
-        try {
-            if (paraPerm)
+        if (swapped) {
+            try {
                 writeParaPerm(decalage);
-        } catch (const db::Error&) {
+            } catch (const db::Error&) {
+            }
+            if (common::putBackOriginals(set).isEmpty() && !hadTarget)
+                os::removeFile(target);
         }
         if (QFileInfo::exists(common::newFileFor(target)))
             os::removeFile(common::newFileFor(target));
-        if (swapped)
-            os::removeFile(target);
-        if (!kept.isEmpty() && !QFileInfo::exists(target))
-            os::renameFile(kept, target);
         aborted(QStringLiteral("Clôture de l'année avortée"), description);
         common::Ouvre_Base_Exercice();
         return false;
@@ -217,19 +286,20 @@ bool cancelLastClosing()
     const int decalage = Decalage_Exercice;
     const QString current = Chemin_Base_Exercice;
     const QString previous = yearPath(year - 1);
-    QString kept;
-    bool paraPerm = false;
+    // The previous year is put in place only when its file can serve; the last year stays otherwise.
+    if (!yearFileSound(previous, year - 1, QStringLiteral("Annulation avortée")))
+        return false;
+    std::vector<common::FileReplacement> set;
+    bool swapped = false;
     QString description;
     try {
         common::Ferme_Base_Exercice();
         check(testing::Step::Move, QStringLiteral("Déplacement impossible de ") + current);
-        kept = keepInArchives(current, year);
-        check(testing::Step::ParaPerm, QStringLiteral("Mise à jour impossible de ParaPerm"));
-        writeParaPerm(decalage - 1);
-        paraPerm = true;
-        Decalage_Exercice = std::int16_t(decalage - 1);
-        Annee_Exercice = std::int16_t(year - 1);
-        Chemin_Base_Exercice = previous;
+        // The last year's file is kept in ARCHIVES, not deleted.
+        set = {{current, QString(), false, {}, keptPlace(current), true}};
+        if (!swapYear(set, decalage, decalage - 1, year - 1, previous))
+            return false;
+        swapped = true;
         check(testing::Step::Reopen, QStringLiteral("Ouverture impossible de ") + previous);
         if (!common::Ouvre_Base_Exercice())
             throw Failure{QStringLiteral("Ouverture impossible de ") + previous};
@@ -240,18 +310,19 @@ bool cancelLastClosing()
     } catch (const db::Error& e) {
         description = e.description();
     }
-    // Everything back on the year the cancellation started from.
+    // Everything back on the year the cancellation started from: its file first, then ParaPerm,
+    // so that no moment leaves ParaPerm on a year without its file.
     common::Ferme_Base_Exercice();
     Decalage_Exercice = std::int16_t(decalage);
     Annee_Exercice = std::int16_t(year);
     Chemin_Base_Exercice = current;
-    try {
-        if (paraPerm)
+    if (swapped) {
+        common::putBackOriginals(set);
+        try {
             writeParaPerm(decalage);
-    } catch (const db::Error&) {
+        } catch (const db::Error&) {
+        }
     }
-    if (!kept.isEmpty() && !QFileInfo::exists(current))
-        os::renameFile(kept, current);
     aborted(QStringLiteral("Annulation avortée"), description);
     common::Ouvre_Base_Exercice();
     return false;

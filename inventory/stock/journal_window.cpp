@@ -57,41 +57,22 @@ void JournalWindow::build()
                1400,
                [this](int index) { runCommand(index); }, commands_.data());
 
-    struct Col {
-        const char* fr;
-        const char* ar;
-        int width;
-        Qt::Alignment align;
-    };
-    // A designation and a service's name need more than their designed 1780 and 1180 twips in
-    // today's font: the number, the supplier and the quantities give them theirs.
-    static const Col cols[] = {{"N° ", "رقم", 600, Qt::AlignHCenter},          {"Date", "تاريخ", 1190, Qt::AlignHCenter},
-                               {"Désignation", "الـمادة", 1980, Qt::AlignLeft}, {"Fournisseur", "ملاحظة", 1950, Qt::AlignLeft},
-                               {"Q.", "Q.", 650, Qt::AlignHCenter},             {"Prix", "السعر", 770, Qt::AlignHCenter},
-                               {"Service", "التخصيص", 1520, Qt::AlignLeft},     {"Q.", "Q.", 650, Qt::AlignHCenter}};
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 8, this);
     grid_->setFont(ui::palette::textFont());
     grid_->setBackground(ui::palette::lightYellow);
-    QStringList captions;
-    int width = 0;
-    for (int i = 0; i < 8; ++i) {
-        grid_->setColumnWidthTwips(i, cols[i].width);
-        grid_->setColumnAlignment(i, cols[i].align | Qt::AlignVCenter);
-        captions << tr2(arabic_, cols[i].fr, cols[i].ar);
-        width += cols[i].width;
-    }
+    const int width = showListing(grid_, journal_, arabic_);
     // The two groups over the columns: the entries (3 to 5) and the exits (6 and 7).
-    const auto leftOf = [](int column) {
+    const auto& columns = journal_.member().columns;
+    const auto leftOf = [&columns](int column) {
         int x = 360 + 60;
         for (int i = 0; i < column; ++i)
-            x += cols[i].width;
+            x += columns[size_t(i)].width;
         return x;
     };
     label(this, QStringLiteral("Label1_2"), tr2(arabic_, "Entrees", "الـمصدر"), leftOf(3), 1950, leftOf(6) - leftOf(3))
         ->setAlignment(Qt::AlignCenter);
     label(this, QStringLiteral("Label1_5"), tr2(arabic_, "Sortie", "خروجه"), leftOf(6), 1950, leftOf(8) - leftOf(6))
         ->setAlignment(Qt::AlignCenter);
-    grid_->setHeading(captions);
     ui::placeTwips(grid_, 360, 2250, width + 420, kHeight - 2450);
     const auto wholeRow = [this](int row) { grid_->highlightRow(row); };
     connect(grid_, &ui::Grid::rowClicked, this, wholeRow);
@@ -138,11 +119,10 @@ bool JournalWindow::load()
         return false;
     }
     try {
-        db::Recordset rs = globals::Base_Exercice.openRecordset(
-            QStringLiteral("select min([date]) as d1, max([date]) as d2 from Permanent"), db::RecordsetType::Snapshot);
-        if (!rs.eof() && !rs.field("d1").isNull()) {
-            dates_[0]->setText(rs.text("d1").trimmed());
-            dates_[1]->setText(rs.text("d2").trimmed());
+        const std::pair<QString, QString> period = Journal::proposedPeriod();
+        if (!period.first.isEmpty()) {
+            dates_[0]->setText(period.first);
+            dates_[1]->setText(period.second);
         }
     } catch (const db::Error& e) {
         reportError(e);
@@ -156,39 +136,8 @@ bool JournalWindow::load()
 
 bool JournalWindow::list()
 {
-    const QString t1 = dates_[0]->text().trimmed(), t2 = dates_[1]->text().trimmed();
-    const QDate d1 = typedDate(t1), d2 = typedDate(t2);
-    // Both dates pass the date check, and are compared as dates.
-    if (!d1.isValid() || !d2.isValid()) {
-        refuse(QStringLiteral("Saisie des dates incorrecte"), QStringLiteral("Attention"));
+    if (journal_.search(dates_[0]->text(), dates_[1]->text()) != common::FilterOutcome::Listed)
         return false;
-    }
-    if (d2 < d1) {
-        refuse(QStringLiteral("Non concordance de dates ? ? ?"), QStringLiteral("ATTENTION"));
-        return false;
-    }
-    std::vector<JournalLine> found;
-    try {
-        found = journalOf(d1, d2);
-    } catch (const db::Error& e) {
-        reportError(e);
-        return false;
-    }
-    if (found.empty()) {
-        refuse(QStringLiteral("Aucun mouvement durant cette période"), QStringLiteral("ATTENTION"));
-        return false;
-    }
-    lines_ = std::move(found);
-    first_ = t1;
-    last_ = t2;
-    std::vector<ui::GridRecord> records;
-    records.reserve(lines_.size());
-    for (const JournalLine& l : lines_) {
-        QStringList cells = l.cells;
-        cells[0] = QLatin1Char(' ') + cells[0].trimmed();
-        records.push_back({cells, l.num});
-    }
-    grid_->fillRecords(std::move(records));
     frame_->hide();
     for (int i : {0, 2})
         commands_[size_t(i)]->show();
@@ -200,7 +149,7 @@ void JournalWindow::runCommand(int index, const PrintTarget& target)
     switch (index) {
     case 0:
         try {
-            printJournal(first_, last_, lines_, target);
+            printJournal(journal_.first(), journal_.last(), journal_.rows(), target);
         } catch (const db::Error& e) {
             reportError(e);
         }

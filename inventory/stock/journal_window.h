@@ -25,7 +25,7 @@ public:
     ui::DateBox* dateBox(int index) const { return dates_[size_t(index)]; }
     QWidget* dateFrame() const { return frame_; }
     ui::PictureCommand* command(int index) const { return commands_[size_t(index)]; }
-    const std::vector<JournalLine>& lines() const { return lines_; }
+    const std::vector<JournalLine>& lines() const { return journal_.rows(); }
 
     // Lists the period typed; false when refused (said).
     bool list();
@@ -35,12 +35,11 @@ public:
 private:
     void build();
 
+    Journal journal_;
     ui::Grid* grid_ = nullptr;
     std::array<ui::PictureCommand*, 3> commands_{};
     std::array<ui::DateBox*, 2> dates_{};
     QFrame* frame_ = nullptr;
-    std::vector<JournalLine> lines_;
-    QString first_, last_;  // the period listed
     bool arabic_;
 };
 

@@ -33,6 +33,47 @@ QString trimmedText(const db::Recordset& rs, const char* field) { return rs.text
 // The supplier line of the lists: the name, a blank and the locality.
 QString supplierLine(const db::Recordset& rs) { return rs.text("etab") + QLatin1Char(' ') + rs.text("prenom"); }
 
+const QString kEntriesSql = QStringLiteral("select * from permanent where E_S = True and suppr = False");
+const QString kExitsSql = QStringLiteral("select * from permanent where E_S = False and suppr = False");
+
+const common::ListingMember& memberOf(Kind kind)
+{
+    const Qt::Alignment centre = Qt::AlignHCenter, left = Qt::AlignLeft, right = Qt::AlignRight;
+    // The Arabic headings of the entries' quantity, order and invoice columns are this list's own.
+    // A supplier's name and the Arabic order and invoice headings need more than their designed
+    // widths in today's font: the number, the designation and the window's free right margin
+    // give them theirs.
+    static const common::ListingMember entries{
+        .window = QStringLiteral("perma"),
+        .database = &globals::Base_Exercice,
+        .select = kEntriesSql,
+        .orders = {{QString(), QStringLiteral(" order by date,num")}},
+        .cells = 8,
+        .columns = {common::listingColumn(0, "Label1_7", "N° ", "رقم", 600, centre),
+                    common::listingColumn(1, "Label1_0", "Date", "تاريخ", 1180, centre),
+                    common::listingColumn(2, "Label1_1", "Désignation", "الـمادة", 2450, left),
+                    common::listingColumn(3, "Label1_2", "Fournisseur", "الـمصدر", 2300, left),
+                    common::listingColumn(4, "Label1_4", "Quantité", "الـكـمـيـة", 850, right),
+                    common::listingColumn(5, "Label1_3", "Prix", "الـسـعـر", 1050, right),
+                    common::listingColumn(6, "Label1_5", "N° Bon", "وصل الطلب", 1000, centre),
+                    common::listingColumn(7, "Label1_6", "Fact.", "الـفـاتـورة", 900, centre)},
+    };
+    static const common::ListingMember exits{
+        .window = QStringLiteral("sort_perma"),
+        .database = &globals::Base_Exercice,
+        .select = kExitsSql,
+        .orders = {{QString(), QStringLiteral(" order by date,num")}},
+        .cells = 6,
+        .columns = {common::listingColumn(0, "Label1_7", "N° ", "رقم", 850, centre),
+                    common::listingColumn(1, "Label1_0", "Date", "تاريخ", 1200, centre),
+                    common::listingColumn(2, "Label1_1", "Désignation", "تعريف", 2440, left),
+                    common::listingColumn(3, "Label1_4", "Quantité", "الكم", 1200, centre),
+                    common::listingColumn(4, "Label1_3", "Service", "المصلحة", 1800, left),
+                    common::listingColumn(5, "Label1_5", "N° Bon", "الوصل", 900, centre)},
+    };
+    return kind == Kind::Entry ? entries : exits;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- numbers typed
@@ -68,9 +109,75 @@ QString quantityText(qint64 thousandths) { return textfmt::str(double(thousandth
 
 QString Product::stockText() const { return stock ? quantityText(*stock) : QStringLiteral(" "); }
 
+std::vector<Choice> readFamilies()
+{
+    std::vector<Choice> families{{-1, QStringLiteral(" Ensemble")}};
+    db::Recordset rs = yearly().openRecordset(QStringLiteral("select * from famille"), db::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        families.push_back({rs.field("num").toLongLong(), QLatin1Char(' ') + trimmedText(rs, "fam")});
+    return families;
+}
+
 // ---------------------------------------------------------------- loading
 
-Movements::Movements(Kind kind) : kind_(kind) {}
+MovementList::MovementList(Kind kind) : common::Listing<Row>(memberOf(kind)), kind_(kind) {}
+
+void MovementList::read(db::Recordset& rs, std::vector<Row>& out) const
+{
+    const bool arabic = globals::Langue_Courante == 1;
+    // Names by key; a reference that finds nothing (an opening row's supplier -1, a deleted
+    // service) shows blank.
+    QHash<qint64, QString> products, others;
+    {
+        db::Recordset p = yearly().openRecordset(QStringLiteral("select * from desi_per"), db::RecordsetType::Snapshot);
+        for (; !p.eof(); p.moveNext())
+            products.insert(p.field("num").toLongLong(), p.text(arabic ? "a_desi" : "desi"));
+    }
+    if (kind_ == Kind::Entry) {
+        db::Recordset f = yearly().openRecordset(QStringLiteral("select * from fournisseurs"), db::RecordsetType::Snapshot);
+        for (; !f.eof(); f.moveNext())
+            others.insert(f.field("num").toLongLong(), QLatin1Char(' ') + supplierLine(f));
+    } else {
+        db::Recordset a = yearly().openRecordset(QStringLiteral("select * from affect"), db::RecordsetType::Snapshot);
+        for (; !a.eof(); a.moveNext())
+            others.insert(a.field("num").toLongLong(),
+                          QLatin1Char(' ') + a.text(arabic ? "a_affectation" : "affectation"));
+    }
+    const auto lookup = [](const QHash<qint64, QString>& names, const QVariant& key) {
+        return key.isNull() ? QString() : names.value(key.toLongLong());
+    };
+    for (int position = 1; !rs.eof(); rs.moveNext(), ++position) {
+        Row row;
+        row.num = rs.field("Num").toLongLong();
+        const QVariant qte = rs.field("Qte");
+        const qint64 q = qte.isNull() ? 0 : textfmt::thousandths(qte.toDouble());
+        const QString date = rs.text("date");
+        const QVariant product = rs.field("designation");
+        if (kind_ == Kind::Entry) {
+            const QVariant prix = rs.field("Prix");
+            row.cells = {textfmt::str(position),
+                         date,
+                         lookup(products, product),
+                         lookup(others, rs.field("fournisseur")),
+                         q == 0 ? QString() : quantityText(q) + QLatin1Char(' '),
+                         prix.isNull() || prix.toDouble() == 0 ? QString()
+                                                               : textfmt::format(prix.toDouble(), QStringLiteral("######.00")) +
+                                                                     QLatin1Char(' '),
+                         rs.text("N_BC"),
+                         rs.text("N_facture")};
+        } else {
+            row.cells = {textfmt::str(position),
+                         date,
+                         (arabic ? QStringLiteral(" ") : QString()) + lookup(products, product),
+                         q == 0 ? QString() : quantityText(-q),
+                         lookup(others, rs.field("Service")),
+                         rs.text("N_bon_Sortie")};
+        }
+        out.push_back(std::move(row));
+    }
+}
+
+Movements::Movements(Kind kind) : kind_(kind), list_(kind) {}
 
 bool Movements::yearlyOpen() { return globals::Base_Exercice.isOpen(); }
 
@@ -79,24 +186,16 @@ bool Movements::load()
     if (!yearlyOpen())
         return false;
     try {
-        loadFamilies();
+        families_ = readFamilies();
         chooseFamily(-1);
         loadChoices();
-        loadRows();
+        list_.load();
+        counter_ = list_.count();
         return true;
     } catch (const db::Error& e) {
         reportError(e);
         return false;
     }
-}
-
-void Movements::loadFamilies()
-{
-    families_.clear();
-    families_.push_back({-1, QStringLiteral(" Ensemble")});
-    db::Recordset rs = yearly().openRecordset(QStringLiteral("select * from famille"), db::RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        families_.push_back({rs.field("num").toLongLong(), QLatin1Char(' ') + trimmedText(rs, "fam")});
 }
 
 void Movements::chooseFamily(qint64 family)
@@ -164,73 +263,12 @@ void Movements::loadChoices()
     keep(card.service, services_);
 }
 
-void Movements::loadRows()
-{
-    const bool arabic = globals::Langue_Courante == 1;
-    rows_.clear();
-    // Names by key; a reference that finds nothing (an opening row's supplier -1, a deleted
-    // service) shows blank.
-    QHash<qint64, QString> products, others;
-    {
-        db::Recordset rs = yearly().openRecordset(QStringLiteral("select * from desi_per"), db::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            products.insert(rs.field("num").toLongLong(), rs.text(arabic ? "a_desi" : "desi"));
-    }
-    if (kind_ == Kind::Entry) {
-        db::Recordset rs = yearly().openRecordset(QStringLiteral("select * from fournisseurs"), db::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            others.insert(rs.field("num").toLongLong(), QLatin1Char(' ') + supplierLine(rs));
-    } else {
-        db::Recordset rs = yearly().openRecordset(QStringLiteral("select * from affect"), db::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            others.insert(rs.field("num").toLongLong(),
-                          QLatin1Char(' ') + rs.text(arabic ? "a_affectation" : "affectation"));
-    }
-    const QString sql = kind_ == Kind::Entry
-                            ? QStringLiteral("select * from permanent where E_S = True and suppr = False order by date,num")
-                            : QStringLiteral("select * from permanent where E_S = False and suppr = False order by date,num");
-    db::Recordset rs = yearly().openRecordset(sql, db::RecordsetType::Snapshot);
-    const auto lookup = [](const QHash<qint64, QString>& names, const QVariant& key) {
-        return key.isNull() ? QString() : names.value(key.toLongLong());
-    };
-    for (int position = 1; !rs.eof(); rs.moveNext(), ++position) {
-        Row row;
-        row.num = rs.field("Num").toLongLong();
-        const QVariant qte = rs.field("Qte");
-        const qint64 q = qte.isNull() ? 0 : textfmt::thousandths(qte.toDouble());
-        const QString date = rs.text("date");
-        const QVariant product = rs.field("designation");
-        if (kind_ == Kind::Entry) {
-            const QVariant prix = rs.field("Prix");
-            row.cells = {textfmt::str(position),
-                         date,
-                         lookup(products, product),
-                         lookup(others, rs.field("fournisseur")),
-                         q == 0 ? QString() : quantityText(q) + QLatin1Char(' '),
-                         prix.isNull() || prix.toDouble() == 0 ? QString()
-                                                               : textfmt::format(prix.toDouble(), QStringLiteral("######.00")) +
-                                                                     QLatin1Char(' '),
-                         rs.text("N_BC"),
-                         rs.text("N_facture")};
-        } else {
-            row.cells = {textfmt::str(position),
-                         date,
-                         (arabic ? QStringLiteral(" ") : QString()) + lookup(products, product),
-                         q == 0 ? QString() : quantityText(-q),
-                         lookup(others, rs.field("Service")),
-                         rs.text("N_bon_Sortie")};
-        }
-        rows_.push_back(std::move(row));
-    }
-    counter_ = int(rows_.size());
-}
-
 bool Movements::reloadLists()
 {
     if (!yearlyOpen())
         return false;
     try {
-        loadFamilies();
+        families_ = readFamilies();
         bool known = false;
         for (const Choice& f : families_)
             known = known || f.key == family_;
@@ -397,7 +435,7 @@ SaveOutcome Movements::write(const Checked& in)
                 service = QLatin1Char(' ') + c.shown;
         row.cells = {order, card.date.trimmed(), name, card.quantity.trimmed(), service, card.voucher.trimmed()};
     }
-    rows_.push_back(std::move(row));
+    list_.append(std::move(row));
     ++counter_;
     reloadProducts();
     if (!entry) {
@@ -414,14 +452,14 @@ SaveOutcome Movements::write(const Checked& in)
 
 bool Movements::removeAt(int position)
 {
-    if (position < 0 || position >= int(rows_.size()))
+    if (position < 0 || position >= list_.count())
         return false;
     if (ui::message(QStringLiteral("Confirmer supression de ligne N° ") + textfmt::str(position + 1),
                     ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirmation")) != ui::Answer::Yes)
         return false;
     try {
-        yearly().execute(QStringLiteral("delete from Permanent where Num = ?"), {rows_[size_t(position)].num});
-        rows_.erase(rows_.begin() + position);
+        yearly().execute(QStringLiteral("delete from Permanent where Num = ?"), {list_.key(position)});
+        list_.remove(position);
         reloadProducts();
         return true;
     } catch (const db::Error& e) {
@@ -430,7 +468,7 @@ bool Movements::removeAt(int position)
     }
 }
 
-QString Movements::firstDate() const { return rows_.empty() ? QString() : rows_.front().cells.value(1).trimmed(); }
-QString Movements::lastDate() const { return rows_.empty() ? QString() : rows_.back().cells.value(1).trimmed(); }
+QString Movements::firstDate() const { return empty() ? QString() : rows().front().cells.value(1).trimmed(); }
+QString Movements::lastDate() const { return empty() ? QString() : rows().back().cells.value(1).trimmed(); }
 
 }  // namespace stock

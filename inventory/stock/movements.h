@@ -1,7 +1,8 @@
 // The stock movements of the fiscal year in use, without a window: the entries of consumables
 // (`perma`) and their exits (`sort_perma`). One class serves both: it lists the year's rows of
-// its kind, keeps the choice lists of the entry panel (families, products with their stock,
-// origins and suppliers, or services), checks and writes a new movement, and deletes one.
+// its kind on the register base, keeps the choice lists of the entry panel (families, products
+// with their stock, origins and suppliers, or services), checks and writes a new movement, and
+// deletes one.
 //
 // Promises:
 //  - Everything reads and writes Base_Exercice as it stands when called; after a reopening of
@@ -15,6 +16,8 @@
 //  - Quantities are stored rounded to three decimals; the stock is the sum of a product's rows,
 //    compared in thousandths.
 #pragma once
+
+#include "common/register_base.h"
 
 #include <QDate>
 #include <QString>
@@ -40,10 +43,26 @@ struct Product {
     QString stockText() const;  // blank when there is no stock value
 };
 
-// One listed movement: its key and the grid's cells.
+// One listed movement: its key and the grid's cells (a row a save added shows what was typed).
 struct Row {
     qint64 num = 0;
     QStringList cells;
+};
+
+// The year's movements of one kind in date order, as the grid lists them: names are read with
+// the rows, and a reference that finds nothing shows blank.
+class MovementList : public common::Listing<Row> {
+public:
+    explicit MovementList(Kind kind);
+    void load() { fill(loadStatement()); }  // engine errors reach the caller
+
+protected:
+    void read(db::Recordset& rs, std::vector<Row>& out) const override;
+    qint64 keyOf(const Row& r) const override { return r.num; }
+    QString cell(const Row& r, int c) const override { return r.cells.value(c); }
+
+private:
+    Kind kind_;
 };
 
 // What the entry panel holds. References are the chosen entries' keys.
@@ -63,6 +82,9 @@ std::optional<qint32> wholeNumberOf(const QString& text);
 QDate typedDate(const QString& text);
 // A quantity in thousandths as the lists show it: " 2.5", "-3", blank for 0 when asked.
 QString quantityText(qint64 thousandths);
+// The families of the yearly file in the order of the table, each a blank and its trimmed name,
+// after " Ensemble" (key -1). Engine errors reach the caller.
+std::vector<Choice> readFamilies();
 
 class Movements {
 public:
@@ -93,8 +115,9 @@ public:
     const Product* product(qint64 key) const;
 
     // ---- listed movements
-    const std::vector<Row>& rows() const { return rows_; }
-    bool empty() const { return rows_.empty(); }
+    const MovementList& list() const { return list_; }
+    const std::vector<Row>& rows() const { return list_.rows(); }
+    bool empty() const { return list_.empty(); }
     int counter() const { return counter_; }
 
     // ---- the entry panel
@@ -113,9 +136,7 @@ public:
     QString lastDate() const;
 
 private:
-    void loadFamilies();
     void loadChoices();
-    void loadRows();
     struct Checked {
         QDate date;
         qint64 quantity = 0;  // thousandths
@@ -128,7 +149,7 @@ private:
     Kind kind_;
     std::vector<Choice> families_, origins_, suppliers_, services_;
     std::vector<Product> products_;
-    std::vector<Row> rows_;
+    MovementList list_;
     qint64 family_ = -1;
     int counter_ = 0;
 };

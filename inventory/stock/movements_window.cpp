@@ -65,13 +65,6 @@ void digitFilter(ui::TextBox* b)
     });
 }
 
-void fill(ui::KeyedCombo* combo, const std::vector<Choice>& list)
-{
-    combo->clear();
-    for (const Choice& c : list)
-        combo->addEntry(c.shown, c.key);
-}
-
 void select(ui::KeyedCombo* combo, const std::optional<qint64>& key)
 {
     if (!(key && combo->selectKey(*key)))
@@ -118,41 +111,7 @@ void MovementsWindow::build()
     grid_ = new ui::Grid(QStringLiteral("Grid1"), entry_ ? 8 : 6, this);
     grid_->setFont(ui::palette::textFont());
     grid_->setBackground(ui::palette::lightYellow);
-    struct Col {
-        const char* fr;
-        const char* ar;
-        int width;
-        Qt::Alignment align;
-    };
-    // The Arabic headings of the quantity, order and invoice columns are this window's own.
-    // A supplier's name and the Arabic order and invoice headings need more than their designed
-    // widths in today's font: the number, the designation and the window's free right margin
-    // give them theirs.
-    static const Col entries[] = {{"N° ", "رقم", 600, Qt::AlignHCenter},
-                                  {"Date", "تاريخ", 1180, Qt::AlignHCenter},
-                                  {"Désignation", "الـمادة", 2450, Qt::AlignLeft},
-                                  {"Fournisseur", "الـمصدر", 2300, Qt::AlignLeft},
-                                  {"Quantité", "الـكـمـيـة", 850, Qt::AlignRight},
-                                  {"Prix", "الـسـعـر", 1050, Qt::AlignRight},
-                                  {"N° Bon", "وصل الطلب", 1000, Qt::AlignHCenter},
-                                  {"Fact.", "الـفـاتـورة", 900, Qt::AlignHCenter}};
-    static const Col exits[] = {{"N° ", "رقم", 850, Qt::AlignHCenter},
-                                {"Date", "تاريخ", 1200, Qt::AlignHCenter},
-                                {"Désignation", "تعريف", 2440, Qt::AlignLeft},
-                                {"Quantité", "الكم", 1200, Qt::AlignHCenter},
-                                {"Service", "المصلحة", 1800, Qt::AlignLeft},
-                                {"N° Bon", "الوصل", 900, Qt::AlignHCenter}};
-    const Col* cols = entry_ ? entries : exits;
-    const int n = entry_ ? 8 : 6;
-    QStringList captions;
-    int width = 0;
-    for (int i = 0; i < n; ++i) {
-        grid_->setColumnWidthTwips(i, cols[i].width);
-        grid_->setColumnAlignment(i, cols[i].align | Qt::AlignVCenter);
-        captions << tr2(arabic_, cols[i].fr, cols[i].ar);
-        width += cols[i].width;
-    }
-    grid_->setHeading(captions);
+    const int width = showListing(grid_, movements_.list(), arabic_);
     ui::placeTwips(grid_, 360, 2050, width + 420, kHeight - 2300);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { grid_->highlightRow(row); });
     ui::installHoverReset(this);
@@ -382,7 +341,7 @@ bool MovementsWindow::load()
     fillFamilies();
     fillProducts();
     fillChoices();
-    showRows();
+    chooseFirstRow();
     if (movements_.empty()) {
         // A year without movements opens on a new one.
         grid_->setEnabled(false);
@@ -395,7 +354,7 @@ bool MovementsWindow::load()
 
 void MovementsWindow::fillFamilies()
 {
-    fill(families_, movements_.families());
+    fillChooser(families_, movements_.families());
     families_->selectKey(movements_.family());
 }
 
@@ -420,10 +379,10 @@ void MovementsWindow::fillProducts()
 void MovementsWindow::fillChoices()
 {
     if (entry_) {
-        fill(combo3_, movements_.origins());
-        fill(combo6_, movements_.suppliers());
+        fillChooser(combo3_, movements_.origins());
+        fillChooser(combo6_, movements_.suppliers());
     } else {
-        fill(combo3_, movements_.services());
+        fillChooser(combo3_, movements_.services());
     }
 }
 
@@ -487,12 +446,9 @@ void MovementsWindow::widgetsToCard()
         c.product.reset();
 }
 
-void MovementsWindow::showRows()
+void MovementsWindow::chooseFirstRow()
 {
-    std::vector<ui::GridRecord> records;
-    for (const Row& r : movements_.rows())
-        records.push_back({r.cells, r.num});
-    grid_->fillRecords(std::move(records));
+    // The grid is a view of the listing: after a change only the chosen row is set again.
     if (!movements_.empty()) {
         grid_->setCurrentGridRow(0);
         grid_->highlightRow(0);
@@ -536,7 +492,7 @@ void MovementsWindow::runCommand(int index)
         const int row = grid_->highlightedRow() >= 0 ? grid_->highlightedRow() : grid_->currentGridRow();
         if (!movements_.removeAt(row))
             return;
-        showRows();
+        chooseFirstRow();
         grid_->setEnabled(!movements_.empty());
         showCommands();
         fillProducts();
@@ -570,7 +526,7 @@ void MovementsWindow::save()
     widgetsToCard();
     if (movements_.save() != SaveOutcome::Saved)
         return;  // the panel stays open with its input
-    showRows();
+    chooseFirstRow();
     grid_->setEnabled(true);
     if (!entry_)
         cardToWidgets();

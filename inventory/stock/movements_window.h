@@ -46,7 +46,7 @@ private:
     void fillChoices();
     void cardToWidgets();
     void widgetsToCard();
-    void showRows();
+    void chooseFirstRow();
     void showCommands();
     void hideCommands();
     void chooseProduct(int row);

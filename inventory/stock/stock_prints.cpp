@@ -73,23 +73,8 @@ std::vector<std::pair<QString, QVariant>> headings(bool arabic)
 
 common::PrintJob exitJob(const PrintTarget& target)
 {
-    common::PrintJob job;
-    job.templateName = kExits;
-    job.missing = missingTemplate(kExits);
-    job.language = globals::Langue_Courante == 1 ? 1 : -1;
-    job.letterhead = common::Letterhead::Full;
-    job.database = &globals::Base_Exercice;
-    job.destination = target.destination;
-    job.outputPath = target.outputPath;
-    job.parent = target.parent;
-    const bool arabic = job.language == 1;
-    report::Request* sent = target.sent;
-    job.adjust = [arabic, sent](report::Request& request) {
-        request.options.language = arabic ? report::Language::Arabic : report::Language::French;
-        if (sent)
-            *sent = request;
-    };
-    return job;
+    return yearlyJob(kExits, missingTemplate(kExits), globals::Langue_Courante == 1 ? 1 : -1, common::Letterhead::Full,
+                     target);
 }
 
 bool yearlyReady()
@@ -198,27 +183,36 @@ bool writeSignatories(const QString& path, const Signatories& texts)
 
 // ---------------------------------------------------------------- prints
 
+common::PrintJob yearlyJob(const QString& templateName, const common::Notice& missing, std::int16_t language,
+                           common::Letterhead letterhead, const PrintTarget& target)
+{
+    common::PrintJob job;
+    job.templateName = templateName;
+    job.missing = missing;
+    job.language = language;
+    job.letterhead = letterhead;
+    job.database = &globals::Base_Exercice;
+    job.destination = target.destination;
+    job.outputPath = target.outputPath;
+    job.parent = target.parent;
+    report::Request* sent = target.sent;
+    job.adjust = [arabic = language == 1, sent](report::Request& request) {
+        request.options.language = arabic ? report::Language::Arabic : report::Language::French;
+        if (sent)
+            *sent = request;
+    };
+    return job;
+}
+
 common::PrintOutcome printEntries(const QString& first, const QString& last, const PrintTarget& target)
 {
     QDate d1, d2;
     if (!templateFound(kEntries) || !period(first, last, d1, d2) || !yearlyReady())
         return common::PrintOutcome::Refused;
-    common::PrintJob job;
-    job.templateName = kEntries;
-    job.missing = missingTemplate(kEntries);
-    job.language = -1;  // the template is French only
-    job.letterhead = common::Letterhead::Full;
+    // The template is French only.
+    common::PrintJob job = yearlyJob(kEntries, missingTemplate(kEntries), -1, common::Letterhead::Full, target);
     job.textes = {{QStringLiteral("ch5"), first.trimmed()}, {QStringLiteral("ch6"), last.trimmed()}};
-    job.database = &globals::Base_Exercice;
     job.selection = periodSelection(d1, d2, true);
-    job.destination = target.destination;
-    job.outputPath = target.outputPath;
-    job.parent = target.parent;
-    report::Request* sent = target.sent;
-    job.adjust = [sent](report::Request& request) {
-        if (sent)
-            *sent = request;
-    };
     return common::printReport(job);
 }
 

@@ -46,6 +46,11 @@ struct PrintTarget {
     report::Request* sent = nullptr;  // when given, the request as sent (tests, tools)
 };
 
+// A print of the yearly file to `target` in French (-1) or Arabic (1), the language the engine
+// asks of the template; the request as sent goes to target.sent when one is given.
+common::PrintJob yearlyJob(const QString& templateName, const common::Notice& missing, std::int16_t language,
+                           common::Letterhead letterhead, const PrintTarget& target);
+
 // The entries dated in the period, in French whatever the language of the screen.
 common::PrintOutcome printEntries(const QString& first, const QString& last, const PrintTarget& target = {});
 // The exits dated in the period (opening rows written as exits included), in Langue_Courante.

@@ -86,14 +86,8 @@ void StockWindow::build()
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 3, main);
     grid_->setFont(ui::palette::textFont());
     grid_->setBackground(ui::palette::lightYellow);
-    const int widths[] = {710, 2750, 1100};
-    const Qt::Alignment aligns[] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter};
-    for (int i = 0; i < 3; ++i) {
-        grid_->setColumnWidthTwips(i, widths[i]);
-        grid_->setColumnAlignment(i, aligns[i] | Qt::AlignVCenter);
-    }
-    grid_->setHeading({QStringLiteral("N°"), QStringLiteral("Désignation"), QStringLiteral("Stock")});
-    ui::placeTwips(grid_, 240, 1400, 710 + 2750 + 1100 + 420, kHeight - 2100);
+    const int width = showListing(grid_, situation_, false);
+    ui::placeTwips(grid_, 240, 1400, width + 420, kHeight - 2100);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { selectRow(row); });
     ui::installHoverReset(main);
 }
@@ -127,16 +121,16 @@ void StockWindow::buildPrintPanel()
     label(printPanel_, QStringLiteral("Label1_0"), QStringLiteral("Imprimer . . ."), 240, 150, 3000);
     card_ = new QRadioButton(QStringLiteral("La fiche de stock"), printPanel_);
     card_->setObjectName(QStringLiteral("SSOption1_1"));
-    situation_ = new QRadioButton(QStringLiteral("L'état actuel"), printPanel_);
-    situation_->setObjectName(QStringLiteral("SSOption1_0"));
+    situationOption_ = new QRadioButton(QStringLiteral("L'état actuel"), printPanel_);
+    situationOption_->setObjectName(QStringLiteral("SSOption1_0"));
     ui::placeTwips(card_, 400, 600, 3000, 320);
-    ui::placeTwips(situation_, 400, 950, 3000, 320);
+    ui::placeTwips(situationOption_, 400, 950, 3000, 320);
     card_->setChecked(true);
     hideZero_ = new QCheckBox(QStringLiteral("Cacher les stocks nuls"), printPanel_);
     hideZero_->setObjectName(QStringLiteral("SSCheck1"));
     ui::placeTwips(hideZero_, 700, 1300, 3200, 320);
     hideZero_->hide();
-    connect(situation_, &QRadioButton::toggled, this, [this](bool on) { hideZero_->setVisible(on); });
+    connect(situationOption_, &QRadioButton::toggled, this, [this](bool on) { hideZero_->setVisible(on); });
 
     auto* frame = new QGroupBox(QStringLiteral("Langue ..."), printPanel_);
     frame->setObjectName(QStringLiteral("SSFrame1"));
@@ -148,7 +142,7 @@ void StockWindow::buildPrintPanel()
     ui::placeTwips(arabic_, 300, 350, 1300, 320);
     ui::placeTwips(latin_, 1900, 350, 1300, 320);
     latin_->setChecked(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{card_, situation_, hideZero_, frame})
+    for (QWidget* w : std::initializer_list<QWidget*>{card_, situationOption_, hideZero_, frame})
         w->setFont(ui::palette::labelFont());
     picture(printPanel_, QStringLiteral("Image1_0"), "valider", 2300, 2750, [this] { print(); });
     picture(printPanel_, QStringLiteral("Image1_1"), "annuler", 3200, 2750, [this] { cancelPrintPanel(); });
@@ -163,12 +157,7 @@ bool StockWindow::load()
         return false;
     }
     try {
-        families_->clear();
-        families_->addEntry(QStringLiteral(" Ensemble"), -1);
-        db::Recordset rs =
-            globals::Base_Exercice.openRecordset(QStringLiteral("select * from famille"), db::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            families_->addEntry(QLatin1Char(' ') + rs.text("fam").trimmed(), rs.field("num").toLongLong());
+        fillChooser(families_, readFamilies());
         families_->setCurrentIndex(0);
         appliedFamily_ = 0;
         date_->setText(textfmt::dateText(applied_));
@@ -185,15 +174,9 @@ void StockWindow::refill()
 {
     // A typed text that names no family (index -1) lists every product, as " Ensemble" does.
     const qint64 family = appliedFamily_ > 0 ? families_->keyAt(appliedFamily_) : -1;
-    lines_ = stockAt(applied_, family);
-    std::vector<ui::GridRecord> records;
-    records.reserve(lines_.size());
-    for (size_t k = 0; k < lines_.size(); ++k)
-        records.push_back({{textfmt::str(qint64(k + 1)), QLatin1Char(' ') + lines_[k].name, lines_[k].stockText()},
-                           lines_[k].key});
-    grid_->fillRecords(std::move(records));
-    commands_[1]->setVisible(!lines_.empty());
-    if (!lines_.empty())
+    situation_.list(applied_, family);
+    commands_[1]->setVisible(!situation_.empty());
+    if (!situation_.empty())
         selectRow(0);
 }
 
@@ -253,7 +236,7 @@ void StockWindow::cancelDatePanel()
 
 void StockWindow::selectRow(int row)
 {
-    if (row < 0 || row >= int(lines_.size()))
+    if (row < 0 || row >= situation_.count())
         return;
     selected_ = row;
     grid_->setCurrentGridRow(row);
@@ -262,14 +245,14 @@ void StockWindow::selectRow(int row)
 
 void StockWindow::print(const PrintTarget& target)
 {
-    if (lines_.empty())
+    if (situation_.empty())
         return;
     const bool arabic = arabic_->isChecked();
     try {
-        if (situation_->isChecked()) {
-            printSituation(lines_, hideZero_->isChecked(), arabic, target);
+        if (situationOption_->isChecked()) {
+            printSituation(situation_.rows(), hideZero_->isChecked(), arabic, target);
         } else {
-            const StockLine& line = lines_[size_t(selected_)];
+            const StockLine& line = situation_.row(selected_);
             printCard(line.key, QLatin1Char(' ') + line.name, applied_, arabic, target);
         }
     } catch (const db::Error& e) {

@@ -28,11 +28,11 @@ public:
     QWidget* printPanel() const { return printPanel_; }
     QLabel* familyShown() const { return familyShown_; }
     ui::PictureCommand* command(int index) const { return commands_[size_t(index)]; }
-    const std::vector<StockLine>& lines() const { return lines_; }
+    const std::vector<StockLine>& lines() const { return situation_.rows(); }
     QDate appliedDate() const { return applied_; }
     int selectedRow() const { return selected_; }
     QRadioButton* cardOption() const { return card_; }
-    QRadioButton* situationOption() const { return situation_; }
+    QRadioButton* situationOption() const { return situationOption_; }
     QRadioButton* arabicOption() const { return arabic_; }
     QRadioButton* latinOption() const { return latin_; }
     QCheckBox* hideZero() const { return hideZero_; }
@@ -53,6 +53,7 @@ private:
     void buildPrintPanel();
     void refill();
 
+    StockSituation situation_;
     ui::Grid* grid_ = nullptr;
     std::array<ui::PictureCommand*, 3> commands_{};
     QLabel* dateShown_ = nullptr;
@@ -63,11 +64,10 @@ private:
     ui::KeyedCombo* families_ = nullptr;
     QWidget* printPanel_ = nullptr;
     QRadioButton* card_ = nullptr;
-    QRadioButton* situation_ = nullptr;
+    QRadioButton* situationOption_ = nullptr;
     QRadioButton* arabic_ = nullptr;
     QRadioButton* latin_ = nullptr;
     QCheckBox* hideZero_ = nullptr;
-    std::vector<StockLine> lines_;
     QDate applied_;
     int appliedFamily_ = -1;  // the chooser's index last applied
     int selected_ = 0;

@@ -1,5 +1,6 @@
 #include "inventory/stock/window_parts.h"
 
+#include "common/register_base.h"
 #include "platform/ui/ui.h"
 
 namespace stock {
@@ -33,6 +34,33 @@ void commandRow(QWidget* parent, bool arabic, std::initializer_list<CommandSpec>
         cmd->setAction([run, index] { run(index); });
         out[c.index] = cmd;
     }
+}
+
+int showListing(ui::Grid* grid, const common::ListingBase& listing, bool arabic)
+{
+    const std::vector<common::ListingColumn>& columns = listing.member().columns;
+    QList<int> cells;
+    for (const common::ListingColumn& c : columns)
+        cells << c.cell;
+    grid->showRows(listing.model(), cells);
+    QStringList captions;
+    int width = 0;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        const common::ListingColumn& c = columns[size_t(i)];
+        grid->setColumnWidthTwips(i, c.width);
+        grid->setColumnAlignment(i, c.align | Qt::AlignVCenter);
+        captions << (arabic ? c.arabic : c.french);
+        width += c.width;
+    }
+    grid->setHeading(captions);
+    return width;
+}
+
+void fillChooser(ui::KeyedCombo* combo, const std::vector<Choice>& list)
+{
+    combo->clear();
+    for (const Choice& c : list)
+        combo->addEntry(c.shown, c.key);
 }
 
 }  // namespace stock

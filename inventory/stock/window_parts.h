@@ -1,15 +1,23 @@
 // What the permanent inventory's windows build alike: captions in the working language, dark red
-// labels, and the row of picture commands under the heading.
+// labels, the row of picture commands under the heading, the grid of a listing and the choosers
+// filled from the yearly file's lists.
 #pragma once
+
+#include "inventory/stock/movements.h"
 
 #include <QLabel>
 #include <QString>
 #include <functional>
 #include <initializer_list>
 
-namespace ui {
-class PictureCommand;
+namespace common {
+class ListingBase;
 }
+namespace ui {
+class Grid;
+class KeyedCombo;
+class PictureCommand;
+}  // namespace ui
 
 namespace stock {
 
@@ -29,5 +37,12 @@ struct CommandSpec {
 // run(index); out[index] receives each command.
 void commandRow(QWidget* parent, bool arabic, std::initializer_list<CommandSpec> specs, int width,
                 const std::function<void(int)>& run, ui::PictureCommand** out);
+
+// The grid as a view of the listing's rows: the member's columns with their widths, alignments
+// and captions in the working language. Returns the columns' width in twips.
+int showListing(ui::Grid* grid, const common::ListingBase& listing, bool arabic);
+
+// The chooser holds the list's entries, each with its key.
+void fillChooser(ui::KeyedCombo* combo, const std::vector<Choice>& list);
 
 }  // namespace stock

@@ -3,6 +3,7 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/invent_db.h"
+#include "inventory/stock/fiscal_year.h"
 #include "platform/os/os.h"
 
 #include <QLabel>
@@ -77,6 +78,10 @@ bool YearChooser::choose()
                     QStringLiteral("ATTENTION"));
         return false;
     }
+    // A damaged file is refused and named before anything changes; the window stays open.
+    if (!yearFileSound(path, year, QStringLiteral("L'exercice ") + QString::number(year) +
+                                       QStringLiteral(" ne peut être mis en place")))
+        return false;
     const std::int16_t keptYear = Annee_Exercice, keptLast = Dernier_Exercice;
     const QString keptPath = Chemin_Base_Exercice;
     common::Ferme_Base_Exercice();

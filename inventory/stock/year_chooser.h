@@ -1,7 +1,8 @@
 // The choice of another fiscal year (`Form18A`): the years from the initial one to the last,
 // the last selected; the chosen year's file is put in place until the program ends or another
 // year is put in place. Mode_Dialogue tells the caller: 1 a year was put in place, 0 none.
-// A chosen file that does not open leaves the year in place as it was, its file reopened.
+// A chosen file that is damaged is refused and named (stock::yearFileSound) and the window
+// stays open; one that still does not open leaves the year in place as it was, its file reopened.
 #pragma once
 
 #include "platform/ui/ui.h"

@@ -42,56 +42,107 @@ common::Notice missingTemplate(const QString& name)
     return {QStringLiteral("Fichier '") + name + QStringLiteral("' absent"), QStringLiteral("ATTENTION")};
 }
 
+const common::ListingMember& situationMember()
+{
+    static const common::ListingMember m{
+        .window = QStringLiteral("fich_stock"),
+        .database = &globals::Base_Exercice,
+        .select = QStringLiteral("select * from desi_per"),
+        .orders = {{QString(), QStringLiteral(" order by desi")}},
+        .cells = 3,
+        // French only on screen.
+        .columns = {common::listingColumn(0, "Label1_1", "N°", "N°", 710, Qt::AlignHCenter),
+                    common::listingColumn(1, "Label1_2", "Désignation", "Désignation", 2750, Qt::AlignLeft),
+                    common::listingColumn(2, "Label1_3", "Stock", "Stock", 1100, Qt::AlignHCenter)},
+    };
+    return m;
+}
+
+const common::ListingMember& journalMember()
+{
+    const Qt::Alignment centre = Qt::AlignHCenter, left = Qt::AlignLeft;
+    const common::Notice dates{QStringLiteral("Saisie des dates incorrecte"), QStringLiteral("Attention")};
+    static const common::ListingMember m{
+        .window = QStringLiteral("periode_perm"),
+        .database = &globals::Base_Exercice,
+        .select = QStringLiteral("select * from permanent where suppr = False"),
+        .orders = {{QString(), QStringLiteral(" order by [date], Num")}},
+        .cells = 8,
+        // A designation and a service's name need more than their designed 1780 and 1180 twips
+        // in today's font: the number, the supplier and the quantities give them theirs.
+        .columns = {common::listingColumn(0, "Label1_7", "N° ", "رقم", 600, centre),
+                    common::listingColumn(1, "Label1_0", "Date", "تاريخ", 1190, centre),
+                    common::listingColumn(2, "Label1_1", "Désignation", "الـمادة", 1980, left),
+                    common::listingColumn(3, "Label1_6", "Fournisseur", "ملاحظة", 1950, left),
+                    common::listingColumn(4, "Label1_8", "Q.", "Q.", 650, centre),
+                    common::listingColumn(5, "Label1_3", "Prix", "السعر", 770, centre),
+                    common::listingColumn(6, "Label1_4", "Service", "التخصيص", 1520, left),
+                    common::listingColumn(7, "Label1_9", "Q.", "Q.", 650, centre)},
+        .dates = {.field = QStringLiteral("[date]"),
+                  .swapReversed = false,
+                  .incomplete = dates,
+                  .invalid = dates,
+                  .reversed = {QStringLiteral("Non concordance de dates ? ? ?"), QStringLiteral("ATTENTION")}},
+        .none = {QStringLiteral("Aucun mouvement durant cette période"), QStringLiteral("ATTENTION")},
+    };
+    return m;
+}
+
 common::PrintJob jobFor(const QString& templateName, bool arabic, const PrintTarget& target)
 {
-    common::PrintJob job;
-    job.templateName = templateName;
-    job.missing = missingTemplate(templateName);
-    job.language = arabic ? 1 : -1;
-    job.letterhead = common::Letterhead::WilayaOnly;
-    job.database = &globals::Base_Exercice;
-    job.destination = target.destination;
-    job.outputPath = target.outputPath;
-    job.parent = target.parent;
-    report::Request* sent = target.sent;
-    job.adjust = [arabic, sent](report::Request& request) {
-        request.options.language = arabic ? report::Language::Arabic : report::Language::French;
-        if (sent)
-            *sent = request;
-    };
-    return job;
+    return yearlyJob(templateName, missingTemplate(templateName), arabic ? 1 : -1, common::Letterhead::WilayaOnly,
+                     target);
 }
 
 }  // namespace
 
 QString StockLine::stockText() const { return stock && *stock != 0 ? quantityText(*stock) : QString(); }
 
-std::vector<StockLine> stockAt(const QDate& date, qint64 family)
+StockSituation::StockSituation() : common::Listing<StockLine>(situationMember()) {}
+
+void StockSituation::list(const QDate& date, qint64 family)
+{
+    date_ = date;
+    fill(family < 0 ? loadStatement() : ordered({QStringLiteral(" where famille = ?"), {family}}, 0));
+}
+
+void StockSituation::read(db::Recordset& rs, std::vector<StockLine>& out) const
 {
     QHash<qint64, qint64> sums;
     {
-        db::Recordset rs = yearly().openRecordset(
+        db::Recordset s = yearly().openRecordset(
             QStringLiteral("select designation, sum(qte) AS C1 from permanent where [date] <= ? group by designation"),
-            db::RecordsetType::Snapshot, {dateValue(date)});
-        for (; !rs.eof(); rs.moveNext())
-            if (!rs.field("C1").isNull())
-                sums.insert(rs.field("designation").toLongLong(), textfmt::thousandths(rs.field("C1").toDouble()));
+            db::RecordsetType::Snapshot, {dateValue(date_)});
+        for (; !s.eof(); s.moveNext())
+            if (!s.field("C1").isNull())
+                sums.insert(s.field("designation").toLongLong(), textfmt::thousandths(s.field("C1").toDouble()));
     }
-    db::Recordset rs =
-        family < 0
-            ? yearly().openRecordset(QStringLiteral("select * from desi_per order by desi"), db::RecordsetType::Snapshot)
-            : yearly().openRecordset(QStringLiteral("select * from desi_per where famille = ? order by desi"),
-                                     db::RecordsetType::Snapshot, {family});
-    std::vector<StockLine> out;
     for (; !rs.eof(); rs.moveNext()) {
         StockLine line;
         line.key = rs.field("num").toLongLong();
+        line.number = int(out.size()) + 1;
         line.name = rs.text("desi");
         if (sums.contains(line.key))
             line.stock = sums.value(line.key);
         out.push_back(std::move(line));
     }
-    return out;
+}
+
+QString StockSituation::cell(const StockLine& l, int c) const
+{
+    switch (c) {
+    case 0: return textfmt::str(qint64(l.number));
+    case 1: return QLatin1Char(' ') + l.name;
+    case 2: return l.stockText();
+    default: return {};
+    }
+}
+
+std::vector<StockLine> stockAt(const QDate& date, qint64 family)
+{
+    StockSituation situation;
+    situation.list(date, family);
+    return situation.rows();
 }
 
 std::vector<CardLine> cardOf(qint64 product, const QDate& date, bool arabic)
@@ -116,22 +167,39 @@ std::vector<CardLine> cardOf(qint64 product, const QDate& date, bool arabic)
     return out;
 }
 
-std::vector<JournalLine> journalOf(const QDate& first, const QDate& last)
+Journal::Journal() : common::Listing<JournalLine>(journalMember()) {}
+
+std::pair<QString, QString> Journal::proposedPeriod()
+{
+    db::Recordset rs = yearly().openRecordset(
+        QStringLiteral("select min([date]) as d1, max([date]) as d2 from Permanent"), db::RecordsetType::Snapshot);
+    if (rs.eof() || rs.field("d1").isNull())
+        return {};
+    return {rs.text("d1").trimmed(), rs.text("d2").trimmed()};
+}
+
+common::FilterOutcome Journal::search(QString first, QString last)
+{
+    const common::FilterOutcome outcome = filterDates(first, last);
+    if (outcome == common::FilterOutcome::Listed) {
+        first_ = first.trimmed();
+        last_ = last.trimmed();
+    }
+    return outcome;
+}
+
+void Journal::read(db::Recordset& rs, std::vector<JournalLine>& out) const
 {
     QHash<qint64, QString> products, suppliers;
     {
-        db::Recordset rs = yearly().openRecordset(QStringLiteral("select * from desi_per"), db::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            products.insert(rs.field("num").toLongLong(), rs.text("desi"));
+        db::Recordset p = yearly().openRecordset(QStringLiteral("select * from desi_per"), db::RecordsetType::Snapshot);
+        for (; !p.eof(); p.moveNext())
+            products.insert(p.field("num").toLongLong(), p.text("desi"));
         db::Recordset f = yearly().openRecordset(QStringLiteral("select * from fournisseurs"), db::RecordsetType::Snapshot);
         for (; !f.eof(); f.moveNext())
             suppliers.insert(f.field("num").toLongLong(), f.text("etab"));
     }
     const QHash<qint64, QString> services = serviceNames(false);
-    db::Recordset rs = yearly().openRecordset(
-        QStringLiteral("select * from permanent where suppr = False and [date] >= ? and [date] <= ? order by [date], Num"),
-        db::RecordsetType::Snapshot, {dateValue(first), dateValue(last)});
-    std::vector<JournalLine> out;
     for (int i = 1; !rs.eof(); rs.moveNext(), ++i) {
         JournalLine line;
         line.num = rs.field("Num").toLongLong();
@@ -159,7 +227,6 @@ std::vector<JournalLine> journalOf(const QDate& first, const QDate& last)
         line.cells = cells;
         out.push_back(std::move(line));
     }
-    return out;
 }
 
 // ---------------------------------------------------------------- prints
@@ -237,21 +304,11 @@ common::PrintOutcome printCard(qint64 product, const QString& shownName, const Q
 common::PrintOutcome printJournal(const QString& first, const QString& last, const std::vector<JournalLine>& lines,
                                   const PrintTarget& target)
 {
-    common::PrintJob job;
-    job.templateName = QStringLiteral("r2_per_F.RPT");
-    job.missing = {QStringLiteral("Fichier '\\r2_per_F.RPT' absent"), QStringLiteral("ATTENTION")};
-    job.language = -1;  // French whatever the screen's language
-    job.letterhead = common::Letterhead::WilayaOnly;
-    job.database = &globals::Base_Exercice;
+    // French whatever the screen's language.
+    common::PrintJob job =
+        yearlyJob(QStringLiteral("r2_per_F.RPT"), {QStringLiteral("Fichier '\\r2_per_F.RPT' absent"), QStringLiteral("ATTENTION")},
+                  -1, common::Letterhead::WilayaOnly, target);
     job.textes = {{QStringLiteral("D1"), db::dateParam(first.trimmed())}, {QStringLiteral("D2"), db::dateParam(last.trimmed())}};
-    job.destination = target.destination;
-    job.outputPath = target.outputPath;
-    job.parent = target.parent;
-    report::Request* sent = target.sent;
-    job.adjust = [sent](report::Request& request) {
-        if (sent)
-            *sent = request;
-    };
     job.writeRows = [&lines](db::Database& base) {
         base.execute(QStringLiteral("delete from tempon1"));
         db::Recordset rs = base.openRecordset(QStringLiteral("select * from Tempon1"), db::RecordsetType::Dynaset);

@@ -33,7 +33,7 @@ public:
     using common::Listing<FicheRow>::Listing;
 
     // The text of a listed row's cell; empty for the blank row of an empty listing.
-    QString cellText(int row, int cell) const;
+    QString cellText(int row, int cell) const override;
     // The chosen row's key; none while nothing is listed.
     std::optional<qint64> chosenKey() const;
 

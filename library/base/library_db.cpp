@@ -381,4 +381,12 @@ bool classesReferencees()
     return false;
 }
 
+bool abonnesRadies()
+{
+    db::Recordset rs = globals::Base_Principale.openRecordset(QStringLiteral("select *  from abonne where suppr = True"));
+    const bool found = !rs.eof();
+    rs.close();
+    return found;
+}
+
 }  // namespace lib

@@ -60,5 +60,8 @@ void setRepairDatabase(RepairDatabase repair);
 
 // True when subscribers or loans refer to a class (num_classe other than -1).
 bool classesReferencees();
+// True when a removed subscriber is kept ("select *  from abonne where suppr = True" finds a
+// row): the guard of the re-admission window. Engine errors reach the caller.
+bool abonnesRadies();
 
 }  // namespace lib

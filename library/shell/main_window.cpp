@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "common/text_format.h"
+#include "library/base/library_db.h"
 #include "library/shell/archives.h"
 #include "library/lists/classes.h"
 #include "library/lists/class_init.h"
@@ -355,11 +356,7 @@ void Form1::initClasses()
 void Form1::reintegrer()
 {
     try {
-        db::Recordset rs = globals::Base_Principale.openRecordset(
-            QStringLiteral("select *  from abonne where suppr = True"));
-        const bool none = rs.eof();
-        rs.close();
-        if (none) {
+        if (!abonnesRadies()) {
             ui::message(QStringLiteral("Aucun abonné radié"), ui::Buttons::Ok, ui::Icon::Critical,
                         QStringLiteral("Attention"));
             return;

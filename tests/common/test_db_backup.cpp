@@ -5,6 +5,7 @@
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
+#include "support/version_files.h"
 #include "support/damaged_files.h"
 
 #include <QDir>
@@ -12,36 +13,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using testsupport::makeVersion;
+using testsupport::versionOf;
+
 namespace {
 
 const QDateTime kWhen(QDate(2025, 3, 14), QTime(15, 30, 0));
-
-// A small database whose one row tells which version of the file it is.
-void makeVersion(const QString& path, const QString& version)
-{
-    QFile::remove(path);
-    db::Workspace ws = db::Workspace::local();
-    db::Database d = ws.createDatabase(path);
-    d.execute("CREATE TABLE lignes (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, v TEXT(10))");
-    d.execute("INSERT INTO lignes (v) VALUES (?)", {version});
-    d.close();
-    ws.close();
-}
-
-QString versionOf(const QString& path)
-{
-    if (!QFile::exists(path)) return "missing";
-    db::Workspace ws = db::Workspace::local();
-    db::Database d = ws.openDatabase(path, true);
-    QString v;
-    {
-        db::Recordset rs = d.openRecordset("lignes");
-        v = rs.text("v");
-    }
-    d.close();
-    ws.close();
-    return v;
-}
 
 void setTime(const QString& path, const QDateTime& when)
 {
@@ -169,6 +146,68 @@ TEST_F(Backups, LastGoodBackupPassesOverADamagedOne)
     EXPECT_EQ(QFileInfo(common::lastGoodBackup(archives(), "invent.mdb", {"lignes"})).fileName(),
               "invent_20250314_153000.MDB");
     EXPECT_TRUE(common::lastGoodBackup(archives(), "invent.mdb", {"designat"}).isEmpty());
+}
+
+// The names the year closing and its cancellation keep a yearly file under never collide, and
+// are not generations: the shut-down's pruning of generations leaves them.
+TEST_F(Backups, KeptCopiesTakeAFreeNameAndOutliveTheShutDownCopies)
+{
+    QDir().mkpath(archives());
+    EXPECT_EQ(QFileInfo(common::keptPath(archives(), "Perm2026.MDB", kWhen)).fileName(), "Perm202620250314153000.MDB");
+    makeVersion(file("ARCHIVES/Perm202620250314153000.MDB"), "first");
+    EXPECT_EQ(QFileInfo(common::keptPath(archives(), "Perm2026.MDB", kWhen)).fileName(), "Perm202620250314153000_2.MDB");
+    makeVersion(file("ARCHIVES/Perm202620250314153000_2.MDB"), "second");
+    EXPECT_EQ(QFileInfo(common::keptPath(archives(), "Perm2026.MDB", kWhen)).fileName(), "Perm202620250314153000_3.MDB");
+
+    struct Case {
+        const char* candidate;
+        bool kept;
+    };
+    for (const Case& c : {Case{"Perm202620250314153000.MDB", true}, Case{"PERM202620250314153000.mdb", true},
+                          Case{"Perm202620250314153000_2.MDB", true}, Case{"Perm2026.MDB", false},
+                          Case{"Perm2026_20250314_153000.MDB", false}, Case{"Perm202720250314153000.MDB", false},
+                          Case{"Perm202620251399153000.MDB", false}})
+        EXPECT_EQ(common::isKeptCopyOf(c.candidate, "Perm2026.MDB"), c.kept) << c.candidate;
+
+    for (const char* day : {"monday", "tuesday", "wednesday"}) {
+        makeVersion(file("Perm2026.MDB"), day);
+        ASSERT_TRUE(common::backUpDatabase(file("Perm2026.MDB"), archives(), "Perm2026.MDB", {"lignes"}).copied);
+    }
+    EXPECT_EQ(versionOf(file("ARCHIVES/Perm202620250314153000.MDB")), "first");
+    EXPECT_EQ(versionOf(file("ARCHIVES/Perm202620250314153000_2.MDB")), "second");
+}
+
+// The last good backup is the newest of every name a yearly file is kept under: the shut-down's
+// backup (as new as its last change), its generations and the closing's kept copies (as new as
+// the time in their names), passing over those that fail their check.
+TEST_F(Backups, LastGoodBackupIsTheNewestUnderEveryName)
+{
+    struct Case {
+        const char* name;
+        QDateTime backupTime;     // of ARCHIVES/Perm2026.MDB
+        bool keptDamaged;         // the newest kept copy
+        const char* offered;
+    };
+    const Case cases[] = {
+        {"KeptCopyNewerThanTheBackup", kWhen, false, "Perm202620250320100000_2.MDB"},
+        {"DamagedKeptCopyPassedOver", kWhen, true, "Perm202620250320100000.MDB"},
+        {"BackupNewerThanEveryCopy", kWhen.addMonths(1), false, "Perm2026.MDB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(archives()).removeRecursively();
+        QDir().mkpath(archives());
+        makeVersion(file("ARCHIVES/Perm2026.MDB"), "backup");
+        setTime(file("ARCHIVES/Perm2026.MDB"), c.backupTime);
+        makeVersion(file("ARCHIVES/Perm2026_20250301_080000.MDB"), "generation");
+        makeVersion(file("ARCHIVES/Perm202620250320100000.MDB"), "kept");
+        makeVersion(file("ARCHIVES/Perm202620250320100000_2.MDB"), "kept again");
+        if (c.keptDamaged) {
+            ASSERT_TRUE(damaged::write(file("ARCHIVES/Perm202620250320100000_2.MDB"), "abîmé"));
+        }
+        makeVersion(file("ARCHIVES/Perm2027_20250401_080000.MDB"), "other year");
+        EXPECT_EQ(QFileInfo(common::lastGoodBackup(archives(), "Perm2026.MDB", {"lignes"})).fileName(), c.offered);
+    }
 }
 
 }  // namespace

@@ -1,37 +1,17 @@
 #include "common/replace_files.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
+#include "support/version_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using testsupport::makeVersion;
+using testsupport::versionOf;
+
 namespace {
-
-// A small database whose one row tells which version of the file it is.
-void makeVersion(const QString& path, const QString& version) {
-    db::Workspace ws = db::Workspace::local();
-    db::Database d = ws.createDatabase(path);
-    d.execute("CREATE TABLE lignes (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, v TEXT(10))");
-    d.execute("INSERT INTO lignes (v) VALUES (?)", {version});
-    d.close();
-    ws.close();
-}
-
-QString versionOf(const QString& path) {
-    if (!QFile::exists(path)) return "missing";
-    db::Workspace ws = db::Workspace::local();
-    db::Database d = ws.openDatabase(path, true);
-    QString v;
-    {
-        db::Recordset rs = d.openRecordset("lignes");
-        v = rs.text("v");
-    }
-    d.close();
-    ws.close();
-    return v;
-}
 
 class ReplaceFiles : public ::testing::Test {
 protected:
@@ -201,4 +181,127 @@ TEST_F(ReplaceFiles, MissingTablesAreNamedInTheirOrder) {
     junk.close();
     EXPECT_TRUE(common::missingTables(live("junk.mdb"), {"lignes"}).isEmpty());
     EXPECT_TRUE(common::missingTables(live("absent.mdb"), {"lignes"}).isEmpty());
+}
+
+namespace {
+
+// A set that goes with the step of the fiscal-year counter: the year closing (a new file where
+// none was) and its cancellation (a file taken away and kept elsewhere).
+class YearStepSwap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath("ARCHIVES"));
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.createDatabase(main());
+        d.execute("CREATE TABLE ParaPerm (P_INI SMALLINT, P_Decalage SMALLINT)");
+        d.execute("INSERT INTO ParaPerm (P_INI, P_Decalage) VALUES (2025, 1)");
+        d.close();
+        ws.close();
+    }
+    void TearDown() override { common::testing::setInterruptAfter(-1); }
+    QString main() const { return dir.filePath("invent.mdb"); }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    int decalage() const {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.openDatabase(main(), true);
+        int n = 0;
+        {
+            db::Recordset rs = d.openRecordset("select P_Decalage from ParaPerm");
+            n = rs.field(0).toInt();
+        }
+        d.close();
+        ws.close();
+        return n;
+    }
+    common::YearStep step(int before, int after) const {
+        return {main(), before, after, [this, after] {
+                    db::Workspace ws = db::Workspace::local();
+                    db::Database d = ws.openDatabase(main());
+                    d.execute("update ParaPerm set P_Decalage = ?", {after});
+                    d.close();
+                    ws.close();
+                }};
+    }
+
+    QTemporaryDir dir;
+    ui::MessageInterceptor messages;
+};
+
+}  // namespace
+
+// The process dies after each operation in turn (journal, rename, step, journal removal): the
+// start-up keeps the set when the main database holds its step and undoes it otherwise.
+TEST_F(YearStepSwap, InterruptedAtEachStepIsCompletedOrUndone) {
+    const QString kept = file("ARCHIVES/Perm202620270314153000.MDB");
+    for (const bool cancellation : {true, false}) {
+        for (int stop = 0; stop <= 4; ++stop) {
+            SCOPED_TRACE(std::string(cancellation ? "cancellation " : "closing ") + std::to_string(stop));
+            for (const QString& f : {file("Perm2026.MDB"), file("Perm2026.MDB.new"), kept}) QFile::remove(f);
+            const int before = cancellation ? 1 : 0, after = cancellation ? 0 : 1;
+            {
+                db::Workspace ws = db::Workspace::local();
+                db::Database d = ws.openDatabase(main());
+                d.execute("update ParaPerm set P_Decalage = ?", {before});
+                d.close();
+                ws.close();
+            }
+            std::vector<common::FileReplacement> set;
+            if (cancellation) {
+                makeVersion(file("Perm2026.MDB"), "year");
+                set = {{file("Perm2026.MDB"), {}, false, {}, kept, true}};
+            } else {
+                makeVersion(file("Perm2026.MDB.new"), "new");
+                set = {{file("Perm2026.MDB"), {}, false, {"lignes"}}};
+            }
+            const common::YearStep s = step(before, after);
+            common::testing::setInterruptAfter(stop);
+            const common::ReplaceResult r = common::replaceDatabaseFiles(set, &s);
+            common::testing::setInterruptAfter(-1);
+            EXPECT_EQ(r.ok, stop == 4);
+            EXPECT_EQ(r.interrupted, stop < 4);
+            messages.clear();
+            common::recoverInterruptedReplacements(dir.path(), {{"Perm2026.MDB", {"lignes"}}}, "EL TARVEL");
+
+            const bool complete = stop >= 3;
+            EXPECT_EQ(decalage(), complete ? after : before);
+            if (cancellation) {
+                EXPECT_EQ(versionOf(file("Perm2026.MDB")), complete ? "missing" : "year");
+                EXPECT_EQ(versionOf(kept), complete ? "year" : "missing");
+            } else {
+                EXPECT_EQ(versionOf(file("Perm2026.MDB")), complete ? "new" : "missing");
+            }
+            EXPECT_TRUE(QDir(dir.path()).entryList({"*.new", "*.jnl"}, QDir::Files).isEmpty());
+            // Told whenever a journal was found: the year in place named.
+            if (stop >= 1 && stop <= 3) {
+                ASSERT_EQ(messages.count(), 1);
+                EXPECT_TRUE(messages.last().text.contains(complete ? "menée à son terme" : "défaite"))
+                    << messages.last().text.toStdString();
+                EXPECT_TRUE(messages.last().text.contains(QString("l'exercice %1").arg(2025 + (complete ? after : before))))
+                    << messages.last().text.toStdString();
+            } else {
+                EXPECT_EQ(messages.count(), 0);
+            }
+        }
+    }
+}
+
+// A main database that cannot tell the step leaves the set and its journal for a later start.
+TEST_F(YearStepSwap, UnreadableCounterWaitsForALaterStart) {
+    const QString kept = file("ARCHIVES/Perm202620270314153000.MDB");
+    makeVersion(file("Perm2026.MDB"), "year");
+    const common::YearStep s = step(1, 0);
+    common::testing::setInterruptAfter(3);
+    EXPECT_TRUE(common::replaceDatabaseFiles({{file("Perm2026.MDB"), {}, false, {}, kept, true}}, &s).interrupted);
+    common::testing::setInterruptAfter(-1);
+    ASSERT_TRUE(QFile::rename(main(), file("invent.aside")));
+    common::recoverInterruptedReplacements(dir.path(), {}, "EL TARVEL");
+    EXPECT_TRUE(QFile::exists(file("remplace.jnl")));
+    EXPECT_EQ(versionOf(kept), "year");
+
+    ASSERT_TRUE(QFile::rename(file("invent.aside"), main()));
+    common::recoverInterruptedReplacements(dir.path(), {}, "EL TARVEL");
+    EXPECT_FALSE(QFile::exists(file("remplace.jnl")));
+    EXPECT_EQ(versionOf(kept), "year");  // the step was written: the cancellation is complete
+    EXPECT_EQ(decalage(), 0);
 }

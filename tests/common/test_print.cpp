@@ -31,15 +31,6 @@ column = Désignation | design | 10 | start |
 
 class PrintHelper : public InventoryFolder {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "common_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
     void SetUp() override
     {
         InventoryFolder::SetUp();

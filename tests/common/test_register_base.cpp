@@ -80,15 +80,6 @@ QList<int> numbers(const Items& l)
 
 class RegisterBase : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "common_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());

@@ -38,19 +38,7 @@ std::vector<DamagedCase> allCases()
     return cases;
 }
 
-int rows(const QString& file, const QString& table)
-{
-    try {
-        db::Workspace ws = db::Workspace::local();
-        db::Database d = ws.openDatabase(file, true);
-        const int n = d.openRecordset(table, db::RecordsetType::Table).recordCount();
-        d.close();
-        ws.close();
-        return n;
-    } catch (const db::Error&) {
-        return -1;
-    }
-}
+using damaged::rows;
 
 class DamagedInventory : public ShellTest, public ::testing::WithParamInterface<DamagedCase> {
 public:

@@ -38,6 +38,7 @@ protected:
     void TearDown() override
     {
         stock::testing::failAt(Step::None);
+        stock::testing::setNow(QDateTime());
         StockFixture::TearDown();
     }
     static int paraPerm()
@@ -134,6 +135,40 @@ TEST_F(FiscalYear, ExistingNextYearFileIsKept)
     EXPECT_TRUE(kept.contains("Perm2026.MDB"));
 }
 
+// Closings and cancellations within one second: each year's file is kept under a name of its
+// own, and a leftover file of the next year too.
+TEST_F(FiscalYear, ClosingsAndCancellationsInOneSecond)
+{
+    stock::testing::setNow(QDateTime(QDate(2026, 1, 5), QTime(8, 0)));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(stock::closeFiscalYear());
+        expectYear(2026, 1, 2);
+        for (int i = 0; i < round; ++i)
+            addMovement(craie, "03/01/2026", 1, true, 1);
+        ASSERT_TRUE(stock::cancelLastClosing()) << messages->last().text.toStdString();
+        expectYear(2025, 0, 5);
+    }
+    ASSERT_TRUE(os::copyFile(path("Perm2025.MDB"), path("Perm2026.MDB")));
+    ASSERT_TRUE(stock::closeFiscalYear()) << messages->last().text.toStdString();
+    expectYear(2026, 1, 2);
+    EXPECT_EQ(archives(), (QStringList{"Perm202620260105080000.MDB", "Perm202620260105080000_2.MDB",
+                                       "Perm202620260105080000_3.MDB"}));
+    // The cancelled years with their movements; the leftover as it was.
+    const struct {
+        const char* name;
+        int rows;
+    } kept[] = {{"Perm202620260105080000.MDB", 3}, {"Perm202620260105080000_2.MDB", 4}, {"Perm202620260105080000_3.MDB", 5}};
+    for (const auto& k : kept) {
+        db::Database d = globals::Espace_Travail.openDatabase(path(QString("ARCHIVES/") + k.name));
+        {
+            db::Recordset rs = d.openRecordset("select count(*) from Permanent");
+            EXPECT_EQ(rs.field(0).toInt(), k.rows) << k.name;
+        }
+        d.close();
+    }
+}
+
 struct FailureCase {
     const char* name;
     Step step;
@@ -222,10 +257,12 @@ TEST_F(YearChoice, MissingOrUnreadableFileKeepsTheYearInPlace)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a database at all");
     junk.close();
-    globals::Mode_Dialogue = 1;
-    EXPECT_TRUE(w.choose());
-    EXPECT_EQ(globals::Mode_Dialogue, 0);
-    EXPECT_EQ(messages->last().text, "Exercice  2026 en place");
+    // Refused and named; the window stays open, nothing changes.
+    EXPECT_FALSE(w.choose());
+    EXPECT_TRUE(messages->last().text.startsWith(
+        "L'exercice 2025 ne peut être mis en place\nLe fichier Perm2025.MDB n'est pas une base de données valide.\n"
+        "L'exercice 2026 reste en place.\n\nAucune sauvegarde utilisable dans ARCHIVES."))
+        << messages->last().text.toStdString();
     EXPECT_EQ(globals::Dernier_Exercice, 1);
     expectYear(2026, 1, 2);
 }

@@ -4,8 +4,8 @@
 #include "common/text_format.h"
 #include "inventory/shell/handover.h"
 #include "platform/os/os.h"
+#include "support/wait.h"
 
-#include <QThread>
 
 namespace {
 
@@ -87,7 +87,8 @@ TEST_F(HandOver, WritesTheFileAndStartsTheProgramWithItsArgument)
     const QString record = dir.filePath("args.txt");
     QFile exe(path("Sorvane"));
     ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
-    exe.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$*\" > '%1'\n").arg(record).toUtf8());
+    // Written aside and renamed, the record appears whole.
+    exe.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$*\" > '%1.part' && mv '%1.part' '%1'\n").arg(record).toUtf8());
     exe.close();
     exe.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile(path("Srvane00.mdb")).open(QIODevice::WriteOnly);
@@ -96,8 +97,7 @@ TEST_F(HandOver, WritesTheFileAndStartsTheProgramWithItsArgument)
     QFile written(QDir(systemDir()).filePath("SVN_1793.INI"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), shell::handOverBytes());
-    for (int i = 0; i < 100 && !QFile::exists(record); ++i)
-        QThread::msleep(20);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return QFile::exists(record); }));
     QFile args(record);
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(args.readAll(), "VVW_9970");

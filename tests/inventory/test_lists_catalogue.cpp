@@ -171,6 +171,22 @@ TEST_P(CatalogueTest, DeleteRefusedWhileReferencedAllowedOtherwise)
     EXPECT_EQ(dump(base(), member().list.table, "num"), QStringList{QString::number(k1)});
 }
 
+// The last row deleted: the designations empty the boxes for a new entry; the products keep
+// the boxes as they were.
+TEST_P(CatalogueTest, LastRowDeleted)
+{
+    addRow("Armoire", "خزانة", addParent("Bureau"));
+    Catalogue l(member());
+    l.load();
+    ASSERT_EQ(l.count(), 1);
+    messages->script(ui::Answer::Yes);
+    ASSERT_EQ(l.remove(), Catalogue::Delete::Deleted);
+    EXPECT_EQ(l.count(), 0);
+    EXPECT_EQ(l.newMode(), !perm());
+    EXPECT_EQ(l.french, perm() ? QStringLiteral("Armoire") : QString());
+    EXPECT_EQ(l.arabic, perm() ? QStringLiteral("خزانة") : QString());
+}
+
 TEST_P(CatalogueTest, FilterTakesQuotesAndWildcardsAsText)
 {
     const qint64 p = addParent("Bureau");

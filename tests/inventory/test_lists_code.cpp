@@ -7,6 +7,7 @@
 #include "platform/ui/picture.h"
 #include "test_lists_fixture.h"
 
+#include <QApplication>
 #include <QTimer>
 
 using lists::CodeList;

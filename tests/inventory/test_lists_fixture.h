@@ -6,20 +6,10 @@
 #include "common/schema.h"
 #include "platform/db/db.h"
 #include "support/program_folder.h"
+#include "support/rows.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
-inline void ensureListsApp()
-{
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "inventory_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives for the whole test run
-}
 
 // An empty database of the current layout, made once per run (each test copies it).
 inline QString emptyDatabase()
@@ -42,7 +32,6 @@ class ListsFixture : public testsupport::ProgramFolderTest {
 protected:
     void SetUp() override
     {
-        ensureListsApp();
         ProgramFolderTest::SetUp();
         globals::Espace_Travail = db::Workspace::local();
         globals::Chemin_Base = path("invent.mdb");
@@ -67,17 +56,9 @@ protected:
     // Inserts a row and returns its key.
     static qint64 add(db::Database& d, const QString& table, const QString& columns, const QVariantList& values)
     {
-        QStringList marks;
-        for (int i = 0; i < values.size(); ++i) marks << "?";
-        d.execute("insert into " + table + " (" + columns + ") values (" + marks.join(',') + ")", values);
-        db::Recordset rs = d.openRecordset("select max(num) as k from " + table);
-        return rs.field(0).toLongLong();
+        return testsupport::insertRow(d, table, columns, values);
     }
-    static int count(db::Database& d, const QString& table)
-    {
-        db::Recordset rs = d.openRecordset("select count(*) as n from " + table);
-        return rs.field(0).toInt();
-    }
+    static int count(db::Database& d, const QString& table) { return testsupport::countRows(d, table); }
     // The table's rows as "french|arabic" in key order, to prove nothing was written.
     static QStringList dump(db::Database& d, const QString& table, const QString& fields)
     {

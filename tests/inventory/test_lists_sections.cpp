@@ -160,6 +160,19 @@ TEST_P(SectionsTest, DeleteRefusedWhileReferencedAllowedOtherwise)
                                             db::RecordsetType::Snapshot, {k2});
     EXPECT_EQ(rs.field(0).toInt(), 0);
     EXPECT_EQ(l.count(), 1);
+    // The row left is chosen again, in the boxes.
+    EXPECT_EQ(l.selectedRow(), 0);
+    EXPECT_EQ(l.french, l.cells(0)[Sections::French]);
+
+    // The last row, once nothing refers to it: the sub-sections' grid is disabled until a new
+    // one is saved; the sections' grid stays enabled.
+    main().execute(sub() ? "delete from designat" : "delete from s_Cla_Des");
+    messages->script(ui::Answer::Yes);
+    ASSERT_EQ(l.remove(), Sections::Delete::Deleted);
+    EXPECT_EQ(l.count(), 0);
+    EXPECT_EQ(l.gridEnabled(), !sub());
+    ASSERT_EQ(addNew(l, "3", "Bancs", "مقاعد"), Sections::Save::Written);
+    EXPECT_TRUE(l.gridEnabled());
 }
 
 TEST_P(SectionsTest, WindowListsAndTakesTheColumnWidths)

@@ -1,6 +1,5 @@
-// The program folder (support/program_folder.h) holding the purchasing template BCOMM_00.mdb
-// made by the layout code and the eight purchasing print templates of the source tree; the
-// shared workspace and the identity of the establishment.
+// The inventory's program folder (support/inventory_folder.h) holding the purchasing template
+// BCOMM_00.mdb made by the layout code and the eight purchasing print templates.
 #pragma once
 
 #include "common/globals.h"
@@ -8,7 +7,8 @@
 #include "inventory/purchasing/purchasing_db.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
-#include "support/program_folder.h"
+#include "support/inventory_folder.h"
+#include "support/rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,41 +21,21 @@
 #include <memory>
 #include <vector>
 
-class PurchasingFixture : public testsupport::ProgramFolderTest {
+class PurchasingFixture : public testsupport::InventoryFolderTest {
 protected:
     void SetUp() override
     {
-        using namespace globals;
-        ProgramFolderTest::SetUp();
+        InventoryFolderTest::SetUp();
         purchasing::buildTemplate(path("BCOMM_00.mdb"));
-        for (const char* name : {"BC_RCP_A.RPT", "BC_RCP_L.RPT", "F_RCP_A.RPT", "F_RCP_L.RPT", "BCOMMD_A.RPT",
-                                 "BCOMMD_L.RPT", "FACTUR_A.RPT", "FACTUR_L.RPT"})
-            QFile::copy(templates().filePath(name), path(name));
-        Espace_Travail = db::Workspace::local();
-        Langue_Courante = -1;
-        Mode_Alger = 0;
-        Num_Choisi = 0;
-        Nom_Etab_F = QString("Lycée Ibn Khaldoun").leftJustified(40, ' ');
-        Ligne2_Etab_F = QString("Route de Médéa").leftJustified(20, ' ');
-        Wilaya_F = QString("MEDEA").leftJustified(20, ' ');
-        Nom_Etab_A = QString::fromUtf8("ثانوية ابن خلدون").leftJustified(40, ' ');
-        Ligne2_Etab_A = QString::fromUtf8("طريق المدية").leftJustified(20, ' ');
-        Wilaya_A = QString::fromUtf8("المدية").leftJustified(20, ' ');
+        ASSERT_NO_FATAL_FAILURE(copyTemplates({"BC_RCP_A.RPT", "BC_RCP_L.RPT", "F_RCP_A.RPT", "F_RCP_L.RPT",
+                                               "BCOMMD_A.RPT", "BCOMMD_L.RPT", "FACTUR_A.RPT", "FACTUR_L.RPT"}));
+        globals::Num_Choisi = 0;
     }
-    void TearDown() override
-    {
-        globals::Langue_Courante = -1;
-        ProgramFolderTest::TearDown();
-    }
-
-    static QDir templates() { return QString::fromUtf8(ECOLE_TEMPLATE_DIR); }
 
     // A separate handle on the purchasing database, as another reader would see it.
     int count(purchasing::Purchasing& p, const QString& fromWhere, const QVariantList& params = {})
     {
-        db::Recordset rs = p.database().openRecordset("select count(*) as n from " + fromWhere,
-                                                      db::RecordsetType::Snapshot, params);
-        return rs.field(0).toInt();
+        return testsupport::countRows(p.database(), fromWhere, params);
     }
 
     // Types a document's header into a frame as the boxes would.

@@ -4,33 +4,18 @@
 
 #include "inventory/purchasing/purchasing_window.h"
 #include "platform/ui/ui.h"
+#include "support/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
 using purchasing::F_BC;
 using purchasing::Kind;
 
-namespace {
-
-template <typename T>
-T* child(QWidget* w, const QString& name)
-{
-    T* c = w->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << qPrintable(name);
-    return c;
-}
-
-void key(QWidget* w, int k, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-}
-
-}  // namespace
+using testsupport::child;
+using testsupport::press;
 
 class PurchasingWindow : public PurchasingFixture {
 protected:
@@ -56,7 +41,7 @@ protected:
             type(w, "Text1_5", parts[0]);
             type(w, "Text1_6", parts[1]);
             type(w, "Text1_7", parts[2]);
-            key(box(w, "Text1_7"), Qt::Key_Return, "\r");
+            press(box(w, "Text1_7"), Qt::Key_Return, "\r");
         }
     }
 };
@@ -249,7 +234,7 @@ TEST_F(PurchasingWindow, FilterAndImportThroughThePanels)
     EXPECT_FALSE(child<QCheckBox>(&w, "SSCheck1_1")->isChecked());
     type(w, "Text2_0", "01032024");
     type(w, "Text2_1", "31032024");
-    key(box(w, "Text2_1"), Qt::Key_Return, "\r");  // Enter in "Au" runs the filter
+    press(box(w, "Text2_1"), Qt::Key_Return, "\r");  // Enter in "Au" runs the filter
     EXPECT_TRUE(hidden(w, "SSPanel3"));
     EXPECT_EQ(grid(w, "Grid1")->rowCount(), 1);
     EXPECT_EQ(grid(w, "Grid5")->rowTexts(0), grid(w, "Grid1")->rowTexts(0));

@@ -1,64 +1,31 @@
-// The program folder (support/program_folder.h) holding invent00.mdb made by the schema code,
-// invent.mdb copied from it and opened through the common opening, a few reference rows, the
-// identity, and the register templates of the source tree.
+// The inventory's program folder (support/inventory_folder.h) with invent.mdb open, the register
+// templates, and a few reference rows on demand.
 #pragma once
 
 #include "common/globals.h"
 #include "common/hooks.h"
-#include "common/invent_db.h"
-#include "common/schema.h"
 #include "platform/db/db.h"
-#include "support/program_folder.h"
+#include "support/inventory_folder.h"
+#include "support/rows.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-class RegisterFixture : public testsupport::ProgramFolderTest {
+class RegisterFixture : public testsupport::InventoryFolderTest {
 protected:
     void SetUp() override
     {
-        using namespace globals;
-        ProgramFolderTest::SetUp();
-        schema::buildTemplate(path("invent00.mdb"));
-        ASSERT_TRUE(QFile::copy(path("invent00.mdb"), path("invent.mdb")));
-        QFile::setPermissions(path("invent.mdb"), QFile::ReadOwner | QFile::WriteOwner);
-        const QDir templates(QString::fromUtf8(ECOLE_TEMPLATE_DIR));
-        for (const char* name : {"regist_F.RPT", "regist_A.rpt"})
-            QFile::copy(templates.filePath(name), path(name));
-        Espace_Travail = db::Workspace::local();
-        ASSERT_TRUE(common::Ouvre_Base_Invent());
-        Langue_Courante = -1;
-        Mode_Alger = 0;
-        Nom_Etab_F = QString("Lycée Ibn Khaldoun").leftJustified(40, ' ');
-        Ligne2_Etab_F = QString("Médéa").leftJustified(20, ' ');
-        Wilaya_F = QString("MEDEA").leftJustified(20, ' ');
-        Nom_Etab_A = QString::fromUtf8("ثانوية ابن خلدون").leftJustified(40, ' ');
-        Ligne2_Etab_A = QString::fromUtf8("المدية").leftJustified(20, ' ');
-        Wilaya_A = QString::fromUtf8("المدية").leftJustified(20, ' ');
-    }
-    void TearDown() override
-    {
-        common::Ferme_Base_Invent();
-        globals::Langue_Courante = -1;
-        ProgramFolderTest::TearDown();
+        InventoryFolderTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(copyTemplates({"regist_F.RPT", "regist_A.rpt"}));
+        ASSERT_NO_FATAL_FAILURE(openInventory());
     }
 
     static db::Database& base() { return globals::Base_Principale; }
 
     static qint64 add(const QString& table, const QString& columns, const QVariantList& values)
     {
-        QStringList marks;
-        for (int i = 0; i < values.size(); ++i) marks << "?";
-        base().execute("insert into " + table + " (" + columns + ") values (" + marks.join(',') + ")", values);
-        db::Recordset rs = base().openRecordset("select max(num) as k from " + table);
-        return rs.field(0).toLongLong();
+        return testsupport::insertRow(base(), table, columns, values);
     }
     static int count(const QString& sqlFromWhere, const QVariantList& params = {})
     {
-        db::Recordset rs = base().openRecordset("select count(*) as n from " + sqlFromWhere,
-                                                db::RecordsetType::Snapshot, params);
-        return rs.field(0).toInt();
+        return testsupport::countRows(base(), sqlFromWhere, params);
     }
     // The reference rows most tests use.
     void addReferences()

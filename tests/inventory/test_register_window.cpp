@@ -4,6 +4,7 @@
 #include "inventory/register/lignes_window.h"
 #include "inventory/register/new_sort_window.h"
 #include "platform/ui/ui.h"
+#include "support/widgets.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -14,17 +15,7 @@
 
 using reg::LignesWindow;
 
-namespace {
-
-template <typename T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-}  // namespace
+using testsupport::child;
 
 class RegisterWindows : public RegisterFixture {
 protected:

@@ -9,17 +9,7 @@
 using reports::AssignmentInventory;
 using reports::Sheet;
 
-namespace {
-
-QStringList joined(const std::vector<reports::SheetRow>& rows)
-{
-    QStringList out;
-    for (const reports::SheetRow& r : rows)
-        out << r.join('|');
-    return out;
-}
-
-}  // namespace
+using testsupport::joined;
 
 class AssignmentFill;
 

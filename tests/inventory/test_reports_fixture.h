@@ -23,9 +23,7 @@ protected:
     void SetUp() override
     {
         RegisterFixture::SetUp();
-        const QDir templates(QString::fromUtf8(ECOLE_TEMPLATE_DIR));
-        for (const QString& name : reportTemplates())
-            ASSERT_TRUE(QFile::copy(templates.filePath(name), path(name))) << name.toStdString();
+        ASSERT_NO_FATAL_FAILURE(copyTemplates(reportTemplates()));
         globals::Annee_Scolaire = 2023;
         addReferences();
         // Chairs and tables in the sub-section "Chaises et bancs" (2) of section 1; a computer

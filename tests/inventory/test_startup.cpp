@@ -397,7 +397,10 @@ TEST_F(ShellTest, ShutdownGoesOnAfterAFailedBackupAndNamesIt)
     messages->clear();
     const shell::ShutdownReport report = shell::runShutdown();
     EXPECT_EQ(report.failedCopies, QStringList{"ARCHIVES\\Perm1999.MDB"});
-    EXPECT_TRUE(hasMessage("ARCHIVES\\Perm1999.MDB"));
+    EXPECT_TRUE(hasMessage("Perm1999.MDB n'a pas été copié dans ARCHIVES"));
+    // No backup of it is there: none is named as kept.
+    EXPECT_TRUE(hasMessage("ARCHIVES n'en a aucune sauvegarde."));
+    EXPECT_FALSE(hasMessage("est conservée"));
     EXPECT_TRUE(exists("ARCHIVES/invent.MDB"));
     EXPECT_EQ(common::readCfgRecord(path("trvl_crp.CFG"), 4).e[4], 1);  // later steps still ran
     EXPECT_TRUE(exists("R_Ecran.TXT"));

@@ -1,68 +1,32 @@
-// The program folder of the stock-movement tests: invent00.mdb made by the schema code,
-// invent.mdb copied from it and opened through the common opening, the fiscal-year file
-// Perm2025.MDB copied from it and opened through the common opening, the identity of the
-// establishment, and the stock templates of the source tree. Families, products,
-// origins, suppliers, services and movements are rows the tests write.
+// The program folder of the stock-movement tests (support/inventory_folder.h): invent.mdb and the
+// fiscal-year file Perm2025.MDB open, and the stock templates. Families, products, origins,
+// suppliers, services and movements are rows the tests write.
 #pragma once
 
 #include "common/globals.h"
-#include "common/invent_db.h"
-#include "common/schema.h"
+#include "inventory/stock/stock_prints.h"
 #include "platform/db/db.h"
-#include "platform/os/os.h"
+#include "platform/report/report.h"
 #include "platform/ui/message.h"
-#include "support/program_folder.h"
+#include "support/inventory_folder.h"
+#include "support/rows.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-class StockFixture : public testsupport::ProgramFolderTest {
+class StockFixture : public testsupport::InventoryFolderTest {
 protected:
     void SetUp() override
     {
-        using namespace globals;
-        ProgramFolderTest::SetUp();
-        schema::buildTemplate(path("invent00.mdb"));
-        ASSERT_TRUE(QFile::copy(path("invent00.mdb"), path("invent.mdb")));
-        QFile::setPermissions(path("invent.mdb"), QFile::ReadOwner | QFile::WriteOwner);
-        const QDir templates(QString::fromUtf8(ECOLE_TEMPLATE_DIR));
-        for (const char* name : {"S3_PermF.RPT", "S4_PermF.RPT", "eta_stoa.RPT", "eta_stoc.rpt", "perm_coA.RPT",
-                                  "perm_con.rpt", "r2_per_F.RPT"})
-            ASSERT_TRUE(QFile::copy(templates.filePath(name), path(name)));
-        Espace_Travail = db::Workspace::local();
-        ASSERT_TRUE(common::Ouvre_Base_Invent());
-        Chemin_Base_Exercice = path("Perm2025.MDB");
-        ASSERT_TRUE(os::copyFile(Chemin_Base, Chemin_Base_Exercice));
-        ASSERT_TRUE(common::Ouvre_Base_Exercice());
-        Langue_Courante = -1;
-        Mode_Alger = 0;
-        Region_Alger = 1;
-        Nom_Etab_F = QString("Lycée Ibn Khaldoun").leftJustified(40, ' ');
-        Ligne2_Etab_F = QString("Médéa").leftJustified(20, ' ');
-        Wilaya_F = QString("MEDEA").leftJustified(20, ' ');
-        Nom_Etab_A = QString::fromUtf8("ثانوية ابن خلدون").leftJustified(40, ' ');
-        Ligne2_Etab_A = QString::fromUtf8("المدية").leftJustified(20, ' ');
-        Wilaya_A = QString::fromUtf8("المدية").leftJustified(20, ' ');
-    }
-    void TearDown() override
-    {
-        common::Ferme_Base_Exercice();
-        common::Ferme_Base_Invent();
-        globals::Langue_Courante = -1;
-        ProgramFolderTest::TearDown();
+        InventoryFolderTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(copyTemplates({"S3_PermF.RPT", "S4_PermF.RPT", "eta_stoa.RPT", "eta_stoc.rpt",
+                                               "perm_coA.RPT", "perm_con.rpt", "r2_per_F.RPT"}));
+        ASSERT_NO_FATAL_FAILURE(openInventory());
+        ASSERT_NO_FATAL_FAILURE(openFiscalYear());
     }
 
     static db::Database& yearly() { return globals::Base_Exercice; }
 
     static qint64 add(const QString& table, const QString& columns, const QVariantList& values)
     {
-        QStringList marks;
-        for (int i = 0; i < values.size(); ++i)
-            marks << "?";
-        yearly().execute("insert into " + table + " (" + columns + ") values (" + marks.join(',') + ")", values);
-        db::Recordset rs = yearly().openRecordset("select max(num) as k from " + table);
-        return rs.field(0).toLongLong();
+        return testsupport::insertRow(yearly(), table, columns, values);
     }
     static qint64 addFamily(const QString& name) { return add("Famille", "fam, a_fam", {name, name}); }
     static qint64 addProduct(const QString& name, qint64 family = 1, const QString& arabic = QString())
@@ -88,6 +52,25 @@ protected:
         return add("Permanent", "[date], designation, Qte, E_S, Suppr, Service, N_bon_Sortie",
                    {db::dateParam(date), product, -qte, false, false, other, voucher});
     }
+    // A print sent to out.pdf of the program folder, its request kept in `sent`.
+    stock::PrintTarget pdf(report::Request* sent)
+    {
+        stock::PrintTarget t;
+        t.destination = report::Destination::Pdf;
+        t.outputPath = path("out.pdf");
+        t.sent = sent;
+        return t;
+    }
+    static report::Document printed(const report::Request& r)
+    {
+        return report::build(r.templatePath, r.dataFile, r.selection, r.options);
+    }
+    // A field of the yearly file's row of `textes`.
+    static QString textes(const char* field)
+    {
+        db::Recordset rs = yearly().openRecordset("select * from textes", db::RecordsetType::Snapshot);
+        return rs.eof() ? QString("<no row>") : rs.text(field);
+    }
     static double stockOf(qint64 product)
     {
         db::Recordset rs = yearly().openRecordset("select sum(qte) AS C1 from permanent where designation = ?",
@@ -96,8 +79,6 @@ protected:
     }
     static int count(const QString& fromWhere, const QVariantList& params = {})
     {
-        db::Recordset rs =
-            yearly().openRecordset("select count(*) as n from " + fromWhere, db::RecordsetType::Snapshot, params);
-        return rs.field(0).toInt();
+        return testsupport::countRows(yearly(), fromWhere, params);
     }
 };

@@ -26,23 +26,6 @@ protected:
         addMovement(craie, "15/03/2025", 2, false, cantine, 8);
     }
 
-    stock::PrintTarget pdf(report::Request* sent)
-    {
-        stock::PrintTarget t;
-        t.destination = report::Destination::Pdf;
-        t.outputPath = path("out.pdf");
-        t.sent = sent;
-        return t;
-    }
-    static report::Document printed(const report::Request& r)
-    {
-        return report::build(r.templatePath, r.dataFile, r.selection, r.options);
-    }
-    static QString textes(const char* field)
-    {
-        db::Recordset rs = yearly().openRecordset("select * from textes", db::RecordsetType::Snapshot);
-        return rs.eof() ? QString("<no row>") : rs.text(field);
-    }
 
     qint64 craie = 0, cahier = 0, admin = 0, cantine = 0, supplier = 0;
 };

@@ -30,18 +30,6 @@ protected:
         admin = addService("Administration", "الإدارة");
         supplier = addSupplier("Papeterie du Centre");
     }
-    stock::PrintTarget pdf(report::Request* sent)
-    {
-        stock::PrintTarget t;
-        t.destination = report::Destination::Pdf;
-        t.outputPath = path("out.pdf");
-        t.sent = sent;
-        return t;
-    }
-    static report::Document printed(const report::Request& r)
-    {
-        return report::build(r.templatePath, r.dataFile, r.selection, r.options);
-    }
     static QStringList tempon(const char* field)
     {
         QStringList out;
@@ -49,11 +37,6 @@ protected:
         for (; !rs.eof(); rs.moveNext())
             out << rs.text(field);
         return out;
-    }
-    static QString textes(const char* field)
-    {
-        db::Recordset rs = yearly().openRecordset("select * from textes", db::RecordsetType::Snapshot);
-        return rs.eof() ? QString("<no row>") : rs.text(field);
     }
     static const stock::StockLine* lineOf(const std::vector<stock::StockLine>& lines, qint64 key)
     {
@@ -187,7 +170,9 @@ TEST_F(StockViews, JournalOrderAndCells)
     yearly().execute("insert into Permanent ([date], designation, Qte, Prix, E_S, fournisseur) values (?, ?, ?, ?, ?, ?)",
                      {db::dateParam("01/01/2025"), savon, 3.0, 0.0, true, -1});
     addMovement(craie, "06/03/2025", 1, false, admin);
-    const auto lines = stock::journalOf(day("01/01/2025"), day("05/02/2025"));
+    stock::Journal journal;
+    ASSERT_EQ(journal.search("01/01/2025", "05/02/2025"), common::FilterOutcome::Listed);
+    const auto& lines = journal.rows();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].cells[3], "Stock repris au 01/01");
     EXPECT_EQ(lines[1].cells.mid(1, 5), QStringList({"01/02/2025", "Craie", "Papeterie du Centre", " 10", " 10"}));
@@ -196,10 +181,12 @@ TEST_F(StockViews, JournalOrderAndCells)
     EXPECT_EQ(lines[2].cells[7], " 4");
     EXPECT_EQ(lines[2].cells[4], "");
     EXPECT_EQ(lines[3].cells[2], "Cahier");
-    EXPECT_EQ(stock::journalOf(day("05/02/2025"), day("05/02/2025")).size(), 2u);  // one day
+    stock::Journal oneDay;
+    ASSERT_EQ(oneDay.search("05/02/2025", "05/02/2025"), common::FilterOutcome::Listed);
+    EXPECT_EQ(oneDay.count(), 2);
 
     report::Request sent;
-    ASSERT_EQ(stock::printJournal("01/01/2025", "05/02/2025", lines, pdf(&sent)), PrintOutcome::Printed);
+    ASSERT_EQ(stock::printJournal(journal.first(), journal.last(), lines, pdf(&sent)), PrintOutcome::Printed);
     EXPECT_EQ(tempon("etat"), QStringList({" 3", " 10", "", " 5"}));
     EXPECT_EQ(tempon("numero").size(), 4);
     EXPECT_EQ(textes("D1"), "01/01/2025");
@@ -288,11 +275,18 @@ TEST_F(StockViews, JournalWindowChecksThePeriod)
     w.dateBox(1)->setText("01/03/2025");
     ASSERT_TRUE(w.list());
     EXPECT_EQ(w.lines().size(), 1u);
+    EXPECT_EQ(w.grid()->text(0, 0), " 1");
     EXPECT_TRUE(w.dateFrame()->isHidden());
     EXPECT_FALSE(w.command(0)->isHidden());
+    // A period refused afterwards leaves the rows listed and the period the print takes.
+    w.dateBox(0)->setText("02/02/2025");
+    w.dateBox(1)->setText("04/03/2025");
+    EXPECT_FALSE(w.list());
+    EXPECT_EQ(w.grid()->keyCount(), 1);
     report::Request sent;
     w.runCommand(0, pdf(&sent));
     EXPECT_EQ(tempon("num_sal"), QStringList({"01/02/2025"}));
+    EXPECT_EQ(textes("D1"), "31/01/2025");
     EXPECT_EQ(textes("ch1"), "Lycée Ibn Khaldoun");
     w.runCommand(2);
     EXPECT_FALSE(w.dateFrame()->isHidden());

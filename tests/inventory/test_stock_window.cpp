@@ -3,6 +3,7 @@
 
 #include "inventory/stock/movements_window.h"
 #include "inventory/stock/stock_prints.h"
+#include "support/widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,9 +24,7 @@ protected:
     template <class T = ui::TextBox>
     static T* child(QWidget& w, const char* name)
     {
-        T* c = w.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
+        return testsupport::child<T>(&w, QString::fromLatin1(name));
     }
 };
 
@@ -95,6 +94,39 @@ TEST_F(StockWindow, FirstEntryTypedThroughTheBoxes)
         EXPECT_FALSE(w.command(i)->isHidden()) << i;
     EXPECT_DOUBLE_EQ(stockOf(product), 40);
     EXPECT_EQ(child<QListWidget>(w, "List8")->item(0)->text(), " 40");
+}
+
+// The grid shows the listed entries: a deleted row leaves the others their N°, the first row is
+// chosen again, and the question names the row's place in the grid, not its N°.
+TEST_F(StockWindow, DeletedEntryLeavesTheOthersTheirNumbers)
+{
+    const qint64 product = addProduct("Craie");
+    for (const char* date : {"02/01/2025", "03/01/2025", "04/01/2025"})
+        addMovement(product, date, 1, true);
+    MovementsWindow w(Kind::Entry);
+    ASSERT_TRUE(w.load());
+    ASSERT_EQ(w.grid()->keyCount(), 3);
+    w.grid()->highlightRow(1);
+    messages->script(ui::Answer::Yes);
+    w.runCommand(2);
+    EXPECT_EQ(messages->last().text, "Confirmer supression de ligne N°  2");
+    ASSERT_EQ(w.grid()->keyCount(), 2);
+    EXPECT_EQ(w.grid()->text(1, 0), " 3");
+    EXPECT_EQ(w.grid()->text(1, 1), "04/01/2025");
+    EXPECT_EQ(w.grid()->highlightedRow(), 0);
+    w.grid()->highlightRow(1);
+    messages->script(ui::Answer::Yes);
+    w.runCommand(2);
+    EXPECT_EQ(messages->last().text, "Confirmer supression de ligne N°  2");
+    EXPECT_EQ(count("Permanent"), 1);
+    EXPECT_EQ(w.grid()->text(0, 1), "02/01/2025");
+    // The last one: one blank row, the grid disabled.
+    messages->script(ui::Answer::Yes);
+    w.runCommand(2);
+    EXPECT_EQ(w.grid()->keyCount(), 0);
+    EXPECT_EQ(w.grid()->text(0, 1), "");
+    EXPECT_FALSE(w.grid()->isEnabled());
+    EXPECT_TRUE(w.command(2)->isHidden());
 }
 
 // Cancelling the first new exit of an empty year leaves "Nouveau" and "Quitter" only.

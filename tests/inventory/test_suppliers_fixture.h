@@ -1,62 +1,24 @@
-// The program folder of the supplier tests: invent00.mdb made by the schema code, invent.mdb
-// copied from it and opened through the common opening, the fiscal-year file Perm2025.MDB
-// copied from the main database as the start-up copies it and opened through the common
-// opening, the identity of the establishment, and the two supplier templates of the source tree.
-// Suppliers, products and entries are rows the tests write.
+// The program folder of the supplier tests (support/inventory_folder.h): invent.mdb and the
+// fiscal-year file Perm2025.MDB open, and the two supplier templates. Suppliers, products and
+// entries are rows the tests write.
 #pragma once
 
 #include "common/globals.h"
-#include "common/invent_db.h"
-#include "common/schema.h"
 #include "inventory/suppliers/supplier_twins.h"
 #include "platform/db/db.h"
-#include "platform/os/os.h"
-#include "support/program_folder.h"
+#include "support/inventory_folder.h"
+#include "support/rows.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-class SuppliersFixture : public testsupport::ProgramFolderTest {
+class SuppliersFixture : public testsupport::InventoryFolderTest {
 protected:
     void SetUp() override
     {
-        using namespace globals;
-        ProgramFolderTest::SetUp();
-        schema::buildTemplate(path("invent00.mdb"));
-        ASSERT_TRUE(QFile::copy(path("invent00.mdb"), path("invent.mdb")));
-        QFile::setPermissions(path("invent.mdb"), QFile::ReadOwner | QFile::WriteOwner);
-        copyTemplates();
-        Espace_Travail = db::Workspace::local();
-        ASSERT_TRUE(common::Ouvre_Base_Invent());
-        Chemin_Base_Exercice = path("Perm2025.MDB");
-        ASSERT_TRUE(os::copyFile(Chemin_Base, Chemin_Base_Exercice));
-        ASSERT_TRUE(common::Ouvre_Base_Exercice());
-        Langue_Courante = -1;
-        Mode_Alger = 0;
-        Region_Alger = 1;
-        Nom_Etab_F = QString("Lycée Ibn Khaldoun").leftJustified(40, ' ');
-        Ligne2_Etab_F = QString("Médéa").leftJustified(20, ' ');
-        Wilaya_F = QString("MEDEA").leftJustified(20, ' ');
-        Nom_Etab_A = QString::fromUtf8("ثانوية ابن خلدون").leftJustified(40, ' ');
-        Ligne2_Etab_A = QString::fromUtf8("المدية").leftJustified(20, ' ');
-        Wilaya_A = QString::fromUtf8("المدية").leftJustified(20, ' ');
-        Texte_Temp_1.clear();
-        Texte_Temp_2.clear();
-    }
-    void TearDown() override
-    {
-        common::Ferme_Base_Exercice();
-        common::Ferme_Base_Invent();
-        globals::Langue_Courante = -1;
-        ProgramFolderTest::TearDown();
-    }
-
-    void copyTemplates()
-    {
-        const QDir templates(QString::fromUtf8(ECOLE_TEMPLATE_DIR));
-        for (const char* name : {"St_Fourn.RPT", "S2_Fourn.RPT"})
-            ASSERT_TRUE(QFile::copy(templates.filePath(name), path(name)));
+        InventoryFolderTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(copyTemplates({"St_Fourn.RPT", "S2_Fourn.RPT"}));
+        ASSERT_NO_FATAL_FAILURE(openInventory());
+        ASSERT_NO_FATAL_FAILURE(openFiscalYear());
+        globals::Texte_Temp_1.clear();
+        globals::Texte_Temp_2.clear();
     }
 
     static db::Database& base(suppliers::Book book)
@@ -66,18 +28,11 @@ protected:
 
     static qint64 add(db::Database& d, const QString& table, const QString& columns, const QVariantList& values)
     {
-        QStringList marks;
-        for (int i = 0; i < values.size(); ++i)
-            marks << "?";
-        d.execute("insert into " + table + " (" + columns + ") values (" + marks.join(',') + ")", values);
-        db::Recordset rs = d.openRecordset("select max(num) as k from " + table);
-        return rs.field(0).toLongLong();
+        return testsupport::insertRow(d, table, columns, values);
     }
     static int count(db::Database& d, const QString& fromWhere, const QVariantList& params = {})
     {
-        db::Recordset rs =
-            d.openRecordset("select count(*) as n from " + fromWhere, db::RecordsetType::Snapshot, params);
-        return rs.field(0).toInt();
+        return testsupport::countRows(d, fromWhere, params);
     }
 
     // A supplier with every field filled.

@@ -6,22 +6,13 @@
 #include "inventory/suppliers/supplier_purchases.h"
 #include "inventory/suppliers/supplier_register_window.h"
 #include "platform/ui/ui.h"
+#include "support/widgets.h"
 
 using suppliers::Book;
 using suppliers::Fournisseurs;
 using suppliers::SupplierPurchases;
 
-namespace {
-
-template <typename T>
-T* child(QWidget* w, const QString& name)
-{
-    T* c = w->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
-}
-
-}  // namespace
+using testsupport::child;
 
 class SupplierPurchasesTest : public SuppliersFixture {
 protected:

@@ -6,6 +6,7 @@
 #include "inventory/suppliers/supplier_register.h"
 #include "inventory/suppliers/supplier_register_window.h"
 #include "platform/ui/ui.h"
+#include "support/widgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,15 +15,9 @@ using suppliers::Book;
 using suppliers::Fournisseurs;
 using suppliers::SupplierRegister;
 
-namespace {
+using testsupport::child;
 
-template <typename T>
-T* child(QWidget* w, const QString& name)
-{
-    T* c = w->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
-}
+namespace {
 
 std::string bookName(const ::testing::TestParamInfo<Book>& info)
 {

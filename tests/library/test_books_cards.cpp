@@ -81,10 +81,8 @@ TEST_F(BookCardsTest, CardsOfTheMarkedTitlesAreRendered)
         ASSERT_TRUE(w.load());
         w.doubleClickRow(2);  // Les Misérables
         w.doubleClickRow(0);  // L'homme qui rit
-        keepWindow(w, langue == 1 ? QStringLiteral("edit_fich-ar.png") : QStringLiteral("edit_fich-fr.png"));
         const QString pdf = dir.filePath(langue == 1 ? QStringLiteral("fiches-ar.pdf") : QStringLiteral("fiches-fr.pdf"));
         ASSERT_TRUE(w.cmdImprimer(pdf));
-        keep(pdf);
         EXPECT_EQ(globals::Langue_Courante, langue);
         EXPECT_EQ(values(QStringLiteral("select numero from Tempon1")), (QVariantList{rire, miserables}));
         db::Recordset t = globals::Base_Principale.openRecordset(QStringLiteral("textes"));

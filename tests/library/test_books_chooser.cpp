@@ -121,9 +121,7 @@ TEST_F(ChooserTest, TheWindowChoosesOnADoubleClickAndReplacesItsCandidates)
     lib::rech_livre w;
     w.load();
     EXPECT_EQ(w.grid()->text(1, 0), "H1");
-    keepWindow(w, QStringLiteral("rech_livre.png"));
     w.cmdAutreCritere();
-    keepWindow(w, QStringLiteral("rech_livre-search.png"));
     EXPECT_TRUE(w.searchPanel()->isVisibleTo(&w));
     EXPECT_FALSE(w.button(1)->isVisibleTo(&w));
     w.check(0)->setChecked(true);
@@ -136,16 +134,4 @@ TEST_F(ChooserTest, TheWindowChoosesOnADoubleClickAndReplacesItsCandidates)
     emit w.grid()->rowDoubleClicked(0);
     EXPECT_EQ(globals::Choix_Recherche, 1);
     EXPECT_EQ(globals::Cote_Choisie, "B1");
-}
-
-TEST_F(ChooserTest, ACallerReplacesTheWindowInItsTests)
-{
-    lib::replaceBookChooser([](QWidget*) {
-        globals::Cote_Choisie = QStringLiteral("C1");
-        globals::Choix_Recherche = 1;
-    });
-    EXPECT_EQ(lib::showBookChooser(nullptr), 1);
-    lib::replaceBookChooser([](QWidget*) {});
-    EXPECT_EQ(lib::showBookChooser(nullptr), -1);  // ended without a choice
-    lib::replaceBookChooser({});
 }

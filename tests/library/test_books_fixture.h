@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPixmap>
 #include <QWidget>
 
 class BooksTest : public shelltest::ShellTest {
@@ -51,10 +50,6 @@ protected:
              {QString::fromUtf8(french), QString::fromUtf8(arabic)});
         return lastNum(t);
     }
-    static qint64 lastNum(const QString& table)
-    {
-        return values(QStringLiteral("select max(Num) from %1").arg(table)).value(0).toLongLong();
-    }
 
     // A title with `copies` copies numbered from `first`, as the new-title window writes them.
     static qint64 addTitle(const QString& cote, const QString& titre, qint64 auteur, qint64 theme, int first,
@@ -78,39 +73,6 @@ protected:
     {
         exec(QStringLiteral("insert into pret (carte, cote, date_pret, Date_rest, restitution) values (?, ?, ?, ?, ?)"),
              {carte, cote, date, date.addDays(15), returned});
-    }
-    static int count(const QString& sqlFromWhere, const QVariantList& params = {})
-    {
-        db::Recordset rs = globals::Base_Principale.openRecordset(
-            QStringLiteral("select count(*) from ") + sqlFromWhere, db::RecordsetType::Snapshot, params);
-        return rs.field(0).toInt();
-    }
-    static QVariant field(const QString& sql, const QVariantList& params = {})
-    {
-        db::Recordset rs = globals::Base_Principale.openRecordset(sql, db::RecordsetType::Snapshot, params);
-        return rs.eof() ? QVariant() : rs.field(0);
-    }
-    static QString slot(int i) { return globals::Tampon_Chaines[size_t(i)]; }
-    // A print that a run asks to look at (ECOLE_SHOTS_DIR names a folder) is kept there.
-    static void keep(const QString& pdf)
-    {
-        const QString shots = qEnvironmentVariable("ECOLE_SHOTS_DIR");
-        if (shots.isEmpty())
-            return;
-        const QString target = QDir(shots).filePath(QFileInfo(pdf).fileName());
-        QFile::remove(target);
-        QFile::copy(pdf, target);
-    }
-
-    // A window that a run asks to look at is drawn into that folder as a PNG.
-    static void keepWindow(QWidget& window, const QString& name)
-    {
-        const QString shots = qEnvironmentVariable("ECOLE_SHOTS_DIR");
-        if (shots.isEmpty())
-            return;
-        window.show();
-        window.grab().save(QDir(shots).filePath(name));
-        window.hide();
     }
 
     qint64 hugo = 0, camus = 0, balzac = 0, roman = 0, histoire = 0, hachette = 0, poche = 0;

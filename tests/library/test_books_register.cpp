@@ -20,13 +20,6 @@ protected:
         rire = addTitle(QStringLiteral("B1"), QStringLiteral("L'homme qui rit"), balzac, histoire, 100);
         cent = addTitle(QStringLiteral("B2"), QStringLiteral("100% [vrai]"), balzac, roman, 200);
     }
-    static QStringList column(const BookRegister& r, BookCell c)
-    {
-        QStringList out;
-        for (int i = 0; i < r.count(); ++i)
-            out << r.cellText(i, int(c));
-        return out;
-    }
     qint64 miserables = 0, peste = 0, rire = 0, cent = 0;
 };
 
@@ -34,13 +27,13 @@ TEST_F(BookRegisterTest, ListsEveryTitleByTitleWithItsNames)
 {
     BookRegister r;
     ASSERT_TRUE(r.load());
-    EXPECT_EQ(column(r, BookCell::Titre),
+    EXPECT_EQ(shownColumn(r, BookCell::Titre),
               (QStringList{" 100% [vrai]", " L'homme qui rit", " La Peste", " Les Misérables"}));
-    EXPECT_EQ(column(r, BookCell::Ordre), (QStringList{" 1", " 2", " 3", " 4"}));
-    EXPECT_EQ(column(r, BookCell::Auteur), (QStringList{" Balzac", " Balzac", " Camus", " Hugo"}));
-    EXPECT_EQ(column(r, BookCell::Theme), (QStringList{" Roman", " Histoire", " ", " Roman"}));
-    EXPECT_EQ(column(r, BookCell::Exemplaires), (QStringList{" 1", " 1", " 1", " 2"}));
-    EXPECT_EQ(column(r, BookCell::Cote), (QStringList{"B2", "B1", "C1", "H1"}));
+    EXPECT_EQ(shownColumn(r, BookCell::Ordre), (QStringList{" 1", " 2", " 3", " 4"}));
+    EXPECT_EQ(shownColumn(r, BookCell::Auteur), (QStringList{" Balzac", " Balzac", " Camus", " Hugo"}));
+    EXPECT_EQ(shownColumn(r, BookCell::Theme), (QStringList{" Roman", " Histoire", " ", " Roman"}));
+    EXPECT_EQ(shownColumn(r, BookCell::Exemplaires), (QStringList{" 1", " 1", " 1", " 2"}));
+    EXPECT_EQ(shownColumn(r, BookCell::Cote), (QStringList{"B2", "B1", "C1", "H1"}));
     EXPECT_EQ(r.key(3), miserables);
     // The lists of the filter, by French name.
     EXPECT_EQ(r.authors().names(), (QStringList{"Balzac", "Camus", "Hugo"}));
@@ -100,7 +93,7 @@ TEST_F(BookRegisterTest, Filters)
         } else {
             EXPECT_EQ(messages->count(), 0);
         }
-        EXPECT_EQ(column(r, BookCell::Cote), c.cotes);
+        EXPECT_EQ(shownColumn(r, BookCell::Cote), c.cotes);
     }
 }
 
@@ -110,7 +103,7 @@ TEST_F(BookRegisterTest, NullTitlesAreLeftOutOfTheCriteria)
     BookRegister r;
     ASSERT_TRUE(r.load());
     EXPECT_EQ(r.filterCriteria(QString(), std::nullopt, std::nullopt), FilterOutcome::Listed);
-    EXPECT_EQ(column(r, BookCell::Cote), (QStringList{"H1", "B1", "B2"}));
+    EXPECT_EQ(shownColumn(r, BookCell::Cote), (QStringList{"H1", "B1", "B2"}));
     EXPECT_EQ(r.showAll(), FilterOutcome::Listed);
     EXPECT_EQ(r.count(), 4);
 }
@@ -188,7 +181,7 @@ TEST_F(BookRegisterTest, DeletionOfATitle)
     EXPECT_EQ(count(QStringLiteral("livre where Num = ?"), {rire}), 0);
     EXPECT_EQ(count(QStringLiteral("inscri where cote = 'B1'")), 0);
     EXPECT_EQ(count(QStringLiteral("pret where cote = 'B1'")), 1);  // returned loans stay
-    EXPECT_EQ(column(r, BookCell::Ordre), (QStringList{" 1", " 3", " 4"}));  // no renumbering
+    EXPECT_EQ(shownColumn(r, BookCell::Ordre), (QStringList{" 1", " 3", " 4"}));  // no renumbering
     EXPECT_EQ(r.chosen(), 1);
 
     // A title appended by Nouveau that the list statement does not yield.
@@ -223,7 +216,6 @@ TEST_F(BookRegisterTest, TheCatalogueWritesTheListedTitlesInRowOrder)
         const QString pdf = dir.filePath(arabic ? QStringLiteral("catalogue-ar.pdf") : QStringLiteral("catalogue-fr.pdf"));
         ASSERT_TRUE(r.printCatalogue(arabic, report::Destination::Pdf, pdf));
         EXPECT_TRUE(QFileInfo::exists(pdf));
-        keep(pdf);
         EXPECT_EQ(globals::Langue_Courante, -1);
         EXPECT_EQ(values(QStringLiteral("select numero from Tempon1")),
                   (QVariantList{cent, rire, peste, miserables, cent}));

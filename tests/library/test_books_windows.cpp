@@ -9,12 +9,15 @@
 #include "library/books/title_window.h"
 #include "library/shell/main_window.h"
 #include "library/shell/wiring.h"
+#include "support/widgets.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+
+using testsupport::press;
+using testsupport::type;
 
 class BookWindows : public BooksTest {
 protected:
@@ -25,19 +28,6 @@ protected:
         addTitle(QStringLiteral("C1"), QStringLiteral("La Peste"), camus, -1, 11);
     }
     static bool shown(QWidget* w, QWidget* window) { return w->isVisibleTo(window); }
-    // Keys as the keyboard sends them.
-    static void press(QWidget* w, int key, const QString& text = QString())
-    {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &up);
-    }
-    static void type(QWidget* w, const QString& text)
-    {
-        for (QChar c : text)
-            press(w, c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode(), QString(c));
-    }
 };
 
 TEST_F(BookWindows, TheRegisterOpensItsEntryWindowsAndPatchesItsRows)

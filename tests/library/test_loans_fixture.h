@@ -55,10 +55,6 @@ protected:
         exec(QStringLiteral("insert into %1 (%1, A_%1) values (?, ?)").arg(t), {QString::fromUtf8(french), QString()});
         return lastNum(t);
     }
-    static qint64 lastNum(const QString& table)
-    {
-        return values(QStringLiteral("select max(Num) from %1").arg(table)).value(0).toLongLong();
-    }
 
     struct Sub {
         QString carte{}, nom{}, prenom{};
@@ -97,18 +93,6 @@ protected:
                             " values (?, ?, ?, ?, ?, ?)"),
              {carte, cote, date, date.addDays(14), returned, !returned.isNull()});
     }
-    static int count(const QString& fromWhere, const QVariantList& params = {})
-    {
-        db::Recordset rs = globals::Base_Principale.openRecordset(QStringLiteral("select count(*) from ") + fromWhere,
-                                                                  db::RecordsetType::Snapshot, params);
-        return rs.field(0).toInt();
-    }
-    static QVariant field(const QString& sql, const QVariantList& params = {})
-    {
-        db::Recordset rs = globals::Base_Principale.openRecordset(sql, db::RecordsetType::Snapshot, params);
-        return rs.eof() ? QVariant() : rs.field(0);
-    }
-    static QString slot(int i) { return globals::Tampon_Chaines[size_t(i)]; }
     QStringList texts() const
     {
         QStringList out;

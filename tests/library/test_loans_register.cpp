@@ -31,13 +31,6 @@ protected:
         EXPECT_TRUE(r->load());
         return r;
     }
-    static QStringList column(const SubscriberRegister& r, Cell c)
-    {
-        QStringList out;
-        for (int i = 0; i < r.count(); ++i)
-            out << r.cellText(i, int(c));
-        return out;
-    }
     qint64 benali = 0, haddad = 0, amrani = 0, removed = 0;
 };
 
@@ -45,15 +38,15 @@ TEST_F(SubscriberRegisterTest, ListsTheSubscribersNotRemovedByName)
 {
     auto r = open();
     ASSERT_EQ(r->count(), 4);
-    EXPECT_EQ(column(*r, Cell::Nom), (QStringList{" AMRANI", " BENALI", " HADDAD", " O'HARA"}));
-    EXPECT_EQ(column(*r, Cell::Ordre), (QStringList{" 1", " 2", " 3", " 4"}));
-    EXPECT_EQ(column(*r, Cell::Carte), (QStringList{"E2", "E1", "P1", "X'1"}));
-    EXPECT_EQ(column(*r, Cell::Naissance), (QStringList{"", "09/04/2008", "", ""}));
-    EXPECT_EQ(column(*r, Cell::Statut), (QStringList{"Etudiant", "Etudiant", "Enseignant", "Enseignant"}));
+    EXPECT_EQ(shownColumn(*r, Cell::Nom), (QStringList{" AMRANI", " BENALI", " HADDAD", " O'HARA"}));
+    EXPECT_EQ(shownColumn(*r, Cell::Ordre), (QStringList{" 1", " 2", " 3", " 4"}));
+    EXPECT_EQ(shownColumn(*r, Cell::Carte), (QStringList{"E2", "E1", "P1", "X'1"}));
+    EXPECT_EQ(shownColumn(*r, Cell::Naissance), (QStringList{"", "09/04/2008", "", ""}));
+    EXPECT_EQ(shownColumn(*r, Cell::Statut), (QStringList{"Etudiant", "Etudiant", "Enseignant", "Enseignant"}));
     // A class that no longer exists and a teacher without address show nothing.
-    EXPECT_EQ(column(*r, Cell::ClasseAdresse), (QStringList{"", " 1AS", " Cité 5", ""}));
+    EXPECT_EQ(shownColumn(*r, Cell::ClasseAdresse), (QStringList{"", " 1AS", " Cité 5", ""}));
     // Only a loan not yet returned marks the row.
-    EXPECT_EQ(column(*r, Cell::Marque), (QStringList{"", "OUI", "", ""}));
+    EXPECT_EQ(shownColumn(*r, Cell::Marque), (QStringList{"", "OUI", "", ""}));
     EXPECT_EQ(r->key(1), benali);
     EXPECT_EQ(r->chosen(), 0);
 }
@@ -62,7 +55,7 @@ TEST_F(SubscriberRegisterTest, TheCardCriterionTakesTheCardAsTyped)
 {
     auto r = open();
     EXPECT_EQ(r->filterCarte(QStringLiteral(" X'1 ")), common::FilterOutcome::Listed);
-    EXPECT_EQ(column(*r, Cell::Nom), QStringList{" O'HARA"});
+    EXPECT_EQ(shownColumn(*r, Cell::Nom), QStringList{" O'HARA"});
 
     const std::pair<const char*, const char*> refused[] = {
         {"R1", "Aucun enregistrement ne correspond à ce critère"},  // removed
@@ -73,7 +66,7 @@ TEST_F(SubscriberRegisterTest, TheCardCriterionTakesTheCardAsTyped)
         messages->clear();
         EXPECT_NE(r->filterCarte(QString::fromLatin1(card)), common::FilterOutcome::Listed) << card;
         EXPECT_EQ(texts(), QStringList{QString::fromUtf8(text)});
-        EXPECT_EQ(column(*r, Cell::Nom), QStringList{" O'HARA"});  // the list as it was
+        EXPECT_EQ(shownColumn(*r, Cell::Nom), QStringList{" O'HARA"});  // the list as it was
     }
     EXPECT_EQ(messages->last().title, "ATTENTION");
 }
@@ -85,11 +78,11 @@ TEST_F(SubscriberRegisterTest, TheNameCriteriaArePrefixes)
     EXPECT_EQ(r->filterNoms(QStringLiteral("ben"), QString()), common::FilterOutcome::Listed);
     EXPECT_EQ(r->count(), 2);
     EXPECT_EQ(r->filterNoms(QStringLiteral("BEN"), QStringLiteral("om")), common::FilterOutcome::Listed);
-    EXPECT_EQ(column(*r, Cell::Carte), QStringList{"E3"});
+    EXPECT_EQ(shownColumn(*r, Cell::Carte), QStringList{"E3"});
     EXPECT_EQ(r->filterNoms(QString(), QStringLiteral("Sam")), common::FilterOutcome::Listed);
-    EXPECT_EQ(column(*r, Cell::Carte), QStringList{"P1"});
+    EXPECT_EQ(shownColumn(*r, Cell::Carte), QStringList{"P1"});
     EXPECT_EQ(r->filterNoms(QStringLiteral("O'H"), QString()), common::FilterOutcome::Listed);
-    EXPECT_EQ(column(*r, Cell::Carte), QStringList{"X'1"});
+    EXPECT_EQ(shownColumn(*r, Cell::Carte), QStringList{"X'1"});
     EXPECT_EQ(messages->count(), 0);
 
     for (const char* typed : {"B*", "B%", "_ENALI", "[B]", "DUPONT", "ENALI"}) {
@@ -102,7 +95,7 @@ TEST_F(SubscriberRegisterTest, TheNameCriteriaArePrefixes)
     messages->clear();
     EXPECT_EQ(r->filterNoms(QStringLiteral(" "), QString()), common::FilterOutcome::Refused);
     EXPECT_EQ(texts(), QStringList{"Critères omis"});
-    EXPECT_EQ(column(*r, Cell::Carte), QStringList{"X'1"});
+    EXPECT_EQ(shownColumn(*r, Cell::Carte), QStringList{"X'1"});
 }
 
 TEST_F(SubscriberRegisterTest, RowsHandedBackByTheEntryWindows)
@@ -222,7 +215,7 @@ TEST_F(SubscriberRegisterTest, TheRemovalIsConfirmedAndLeavesTheOtherNumbers)
     EXPECT_EQ(r->removeChosen(), Outcome::Done);
     EXPECT_EQ(texts(), (QStringList{"Confirmer suppression de cette fiche", "Fiche supprimée avec succès"}));
     EXPECT_TRUE(field(QStringLiteral("select suppr from abonne where Num = ?"), {haddad}).toBool());
-    EXPECT_EQ(column(*r, Cell::Ordre), (QStringList{" 1", " 2", " 4"}));
+    EXPECT_EQ(shownColumn(*r, Cell::Ordre), (QStringList{" 1", " 2", " 4"}));
     EXPECT_EQ(r->chosen(), 2);
 }
 

@@ -3,6 +3,7 @@
 // panel of the subscriber file, and the subscriber chooser.
 #include "test_loans_fixture.h"
 
+#include "library/books/book_chooser.h"
 #include "library/loans/new_subscriber_window.h"
 #include "library/loans/subscriber_chooser_window.h"
 #include "library/loans/subscriber_form.h"
@@ -10,14 +11,17 @@
 #include "library/loans/subscriber_window.h"
 #include "library/shell/main_window.h"
 #include "library/shell/wiring.h"
+#include "support/widgets.h"
 #include "platform/ui/ui.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+using testsupport::press;
+using testsupport::type;
 
 class LoanWindows : public LoansTest {
 protected:
@@ -32,18 +36,6 @@ protected:
         addSubscriber({.carte = "R1", .nom = "DUPONT", .prenom = "Ali", .suppr = true});
     }
     static bool shown(QWidget* w, QWidget* window) { return w->isVisibleTo(window); }
-    static void press(QWidget* w, int key, const QString& text = QString())
-    {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &up);
-    }
-    static void type(QWidget* w, const QString& text)
-    {
-        for (QChar c : text)
-            press(w, c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode(), QString(c));
-    }
     qint64 benali = 0, haddad = 0;
 };
 
@@ -451,15 +443,43 @@ TEST_F(LoanWindows, TheChooserWindowChoosesAndCancels)
     EXPECT_EQ(globals::Carte_Choisie, "P1");
 }
 
-TEST_F(LoanWindows, TheChooserCanBeReplacedForItsCallers)
+// Where several titles match, the subscriber file asks the program's book chooser, over
+// itself: the title handed back is the one offered for the loan; a chooser closed without a
+// choice leaves the search as it was, whatever an earlier search chose.
+TEST_F(LoanWindows, TheSubscriberFileOffersTheTitleTheBookChooserHandsBack)
 {
-    lib::replaceSubscriberChooser([](QWidget*) {
-        globals::Carte_Choisie = QStringLiteral("E1");
+    struct Restore {
+        ~Restore() { lib::replaceBookChooser({}); }
+    } restore;
+    globals::Texte_Temp_2 = QString::number(benali);
+    lib::Abonnes w;
+    ASSERT_TRUE(w.load());
+    w.cmdNouveauPret();
+    w.criterion(3)->setChecked(true);
+    w.list(1)->selectKey(roman);  // both titles
+
+    QWidget* over = nullptr;
+    QString asked;
+    globals::Cote_Choisie = QStringLiteral("A1");
+    globals::Choix_Recherche = 1;  // left by an earlier search
+    lib::replaceBookChooser([&](QWidget* parent) {
+        over = parent;
+        asked = globals::Texte_Temp_1;
+    });
+    w.cmdRecherche();
+    EXPECT_EQ(over, &w);
+    EXPECT_EQ(asked, "select * from livre where suppr = False and theme = ?");
+    EXPECT_EQ(w.loanTabs()->currentIndex(), 0);
+    EXPECT_TRUE(w.label(27)->text().isEmpty());
+
+    lib::replaceBookChooser([](QWidget*) {
+        globals::Cote_Choisie = QStringLiteral("B2");
         globals::Choix_Recherche = 1;
     });
-    EXPECT_EQ(lib::showSubscriberChooser(), 1);
-    EXPECT_EQ(globals::Carte_Choisie, "E1");
-    lib::replaceSubscriberChooser({});
+    w.cmdRecherche();
+    EXPECT_EQ(w.loanTabs()->currentIndex(), 1);
+    EXPECT_EQ(w.label(27)->text(), "B2");
+    EXPECT_EQ(w.label(29)->text(), "Camus");
 }
 
 // ---------------------------------------------------------------- the main window

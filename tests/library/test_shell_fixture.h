@@ -11,8 +11,8 @@
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "support/program_folder.h"
+#include "support/rows.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -20,24 +20,10 @@
 
 namespace shelltest {
 
-// One QApplication for the widget tests of this executable.
-inline void ensureApp()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "library_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 class ShellTest : public testsupport::ProgramFolderTest {
 protected:
     void SetUp() override
     {
-        ensureApp();
         // No message box may wait for a click in a test: any message not scripted by a test
         // is answered with its default button (guard_).
         ProgramFolderTest::SetUp();
@@ -122,6 +108,30 @@ protected:
         for (; !rs.eof(); rs.moveNext())
             out << rs.field(0);
         rs.close();
+        return out;
+    }
+    static qint64 lastNum(const QString& table)
+    {
+        return values(QStringLiteral("select max(Num) from %1").arg(table)).value(0).toLongLong();
+    }
+    static int count(const QString& fromWhere, const QVariantList& params = {})
+    {
+        return testsupport::countRows(globals::Base_Principale, fromWhere, params);
+    }
+    // The first field of the statement's first row; null without a row.
+    static QVariant field(const QString& sql, const QVariantList& params = {})
+    {
+        db::Recordset rs = globals::Base_Principale.openRecordset(sql, db::RecordsetType::Snapshot, params);
+        return rs.eof() ? QVariant() : rs.field(0);
+    }
+    static QString slot(int i) { return globals::Tampon_Chaines[size_t(i)]; }
+    // One column of a register's rows, as its grid shows them.
+    template <typename Register, typename Cell>
+    static QStringList shownColumn(const Register& r, Cell c)
+    {
+        QStringList out;
+        for (int i = 0; i < r.count(); ++i)
+            out << r.cellText(i, int(c));
         return out;
     }
 

@@ -88,14 +88,4 @@ protected:
         return out;
     }
     QString pdf(const QString& name) const { return QDir(dir.path()).filePath(name); }
-    // A print that a run asks to look at (ECOLE_SHOTS_DIR names a folder) is kept there.
-    static void keep(const QString& file)
-    {
-        const QString shots = qEnvironmentVariable("ECOLE_SHOTS_DIR");
-        if (shots.isEmpty())
-            return;
-        const QString target = QDir(shots).filePath(QFileInfo(file).fileName());
-        QFile::remove(target);
-        QFile::copy(file, target);
-    }
 };

@@ -114,7 +114,6 @@ TEST_F(StatsTest, TheOverduePrintSelectsTheSameLoansFromTheDateOfTheList)
         SCOPED_TRACE(arabic ? "Arabe" : "Latin");
         const QString file = pdf(arabic ? QStringLiteral("retard-ar.pdf") : QStringLiteral("retard-fr.pdf"));
         EXPECT_EQ(list.print(arabic, report::Destination::Pdf, file), common::PrintOutcome::Printed);
-        keep(file);
         EXPECT_EQ(globals::Langue_Courante, -1);
         EXPECT_EQ(textes("ch1"), arabic ? QStringLiteral("ثانوية التجارب") : QStringLiteral("Lycée des Essais"));
         EXPECT_EQ(field(QStringLiteral("select D1 from textes")).toDate(), QDate(2024, 3, 1));
@@ -256,7 +255,7 @@ TEST_F(StatsTest, TheChoosersHandBackACardOrACallNumber)
     EXPECT_TRUE(values.isEmpty());
     EXPECT_EQ(title.typed(), "T2");
     EXPECT_EQ(title.firstName(), " La Peste");
-    lib::replaceBookChooser([](QWidget*) { globals::Choix_Recherche = -1; });
+    lib::replaceBookChooser([](QWidget*) {});  // closed without a choice, the last one still set
     EXPECT_FALSE(title.choose());
     EXPECT_EQ(title.typed(), "T2");
     EXPECT_EQ(title.firstName(), " La Peste");
@@ -282,7 +281,6 @@ TEST_F(StatsTest, TheStatementPrintsWriteTheirOwnFieldsAndSelectTheirLoans)
             SCOPED_TRACE(s.templateName(arabic).toStdString());
             const QString file = pdf(QFileInfo(s.templateName(arabic)).completeBaseName() + QStringLiteral(".pdf"));
             EXPECT_EQ(s.print(arabic, report::Destination::Pdf, file), common::PrintOutcome::Printed);
-            keep(file);
             EXPECT_EQ(globals::Langue_Courante, -1);
             const int f = QString::fromLatin1(c.first).mid(2).toInt();
             EXPECT_EQ(textes(c.first), QString::fromLatin1(c.typed));
@@ -575,7 +573,6 @@ TEST_F(StatsTest, TheActivityPrintWritesItsRowsInGridOrderAndCutsLongLabels)
         ASSERT_TRUE(r.run(QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024"), Breakdown::Theme));
         const QString file = pdf(arabic ? QStringLiteral("activite-ar.pdf") : QStringLiteral("activite-fr.pdf"));
         EXPECT_EQ(r.print(report::Destination::Pdf, file), common::PrintOutcome::Printed);
-        keep(file);
         EXPECT_EQ(globals::Langue_Courante, arabic ? 1 : -1);
         EXPECT_EQ(scratch(9), (QStringList{" Roman|0|1|1|50|0|0|0|0", " Histoire|0|1|1|50|0|0|0|0",
                                            QString(u' ' + QString(29, u'x')) + "|0|0|0|0|0|0|0|0"}));
@@ -688,7 +685,6 @@ TEST_F(StatsTest, TheMonthlyPrintWritesItsFieldsAndRowsInTheLanguageOfTheProgram
         m.freeLines = {QStringLiteral("Le Petit Prince"), QString(), QStringLiteral("RAS"), QString()};
         const QString file = pdf(arabic ? QStringLiteral("mensuel-ar.pdf") : QStringLiteral("mensuel-fr.pdf"));
         EXPECT_EQ(m.print(report::Destination::Pdf, file), common::PrintOutcome::Printed);
-        keep(file);
         EXPECT_EQ(scratch(6), (QStringList{" 4AM|2|1|1|2|100", " 1AS|2|1|1|2|100", " 2AS|0|0|0|0|0"}));
         EXPECT_EQ(textes("ch4"), MonthlyReport::reportTitle());
         EXPECT_EQ(textes("ch5"), arabic ? QStringLiteral("من : 2024/02/01     إلى : 2024/02/29")

@@ -1,15 +1,14 @@
 #include "platform/os/os.h"
 #include "support/display_standin.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
@@ -211,7 +210,7 @@ TEST(OsEncoding, Windows1256CarriesFrenchAndArabic) {
 TEST_F(OsTest, InstanceLockIsSeenFromAnotherProcess) {
     QProcess holder;
     holder.start(QStringLiteral(OS_TEST_CHILD), {QStringLiteral("hold"), QStringLiteral("Sorvane")});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_TRUE(holder.waitForReadyRead(testsupport::kHangCeilingMs));
     ASSERT_EQ(holder.readLine().trimmed(), QByteArray("locked"));
     EXPECT_TRUE(QFileInfo::exists(system + QStringLiteral("/sorvane.lock")));
 
@@ -221,13 +220,13 @@ TEST_F(OsTest, InstanceLockIsSeenFromAnotherProcess) {
     EXPECT_FALSE(os::acquireInstanceLock(QStringLiteral("Sorvane")));
 
     holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(holder.waitForFinished(testsupport::kHangCeilingMs));
     EXPECT_FALSE(os::instanceRunning(QStringLiteral("Sorvane")));  // dropped with its holder
 
     auto probe = [] {
         QProcess p;
         p.start(QStringLiteral(OS_TEST_CHILD), {QStringLiteral("probe"), QStringLiteral("sorvane")});
-        p.waitForFinished(10000);
+        p.waitForFinished(testsupport::kHangCeilingMs);
         return p.readAllStandardOutput().trimmed();
     };
     ASSERT_TRUE(os::acquireInstanceLock(QStringLiteral("Sorvane")));
@@ -248,9 +247,7 @@ TEST_F(OsTest, StartedProgramReceivesItsArgumentsUnchanged) {
     for (const QString& name : programs) {
         const QString out = root.filePath(QStringLiteral("args%1").arg(n++));
         ASSERT_TRUE(os::startProgram(name, QStringList{QStringLiteral("args"), out} + passed, true)) << name.toStdString();
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFileInfo::exists(out) && timer.elapsed() < 10000) QThread::msleep(20);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return QFileInfo::exists(out); })) << name.toStdString();
         QStringList received;
         const QByteArray bytes = read(out);
         for (const QByteArray& a : bytes.split('\0').mid(0, bytes.count('\0'))) received << QString::fromUtf8(a);

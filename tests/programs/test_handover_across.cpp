@@ -7,11 +7,12 @@
 #include "inventory/shell/handover.h"
 #include "library/shell/handover.h"
 #include "platform/ui/message.h"
+#include "support/program_folder.h"
+#include "support/wait.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,15 +41,11 @@ const Identity kIdentities[] = {
     {"RegionNeverRead", 0, "Lycee du Port", "", "BEJAIA", "ثانوية الميناء", "", "بجاية", 1999, -1, "fr", 0},
 };
 
-class HandOverAcross : public ::testing::TestWithParam<Identity> {
+class HandOverAcross : public testsupport::ProgramFolderTest, public ::testing::WithParamInterface<Identity> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("prog")));
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sys")));
-        qputenv("ECOLE_PROGRAM_DIR", programDir().toUtf8());
-        qputenv("ECOLE_SYSTEM_DIR", systemDir().toUtf8());
+        ProgramFolderTest::SetUp();
         // A stand-in for the library program, and its database template: the entry requires both.
         QFile exe(QDir(programDir()).filePath(QStringLiteral("Sorvane")));
         ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
@@ -59,8 +56,6 @@ protected:
         ASSERT_TRUE(tpl.open(QIODevice::WriteOnly));
     }
 
-    QString programDir() const { return dir.filePath(QStringLiteral("prog")); }
-    QString systemDir() const { return dir.filePath(QStringLiteral("sys")); }
     QString file() const { return QDir(systemDir()).filePath(QStringLiteral("SVN_1793.INI")); }
 
     // The globals as El_tarvel's start-up leaves them: fixed-width texts.
@@ -91,8 +86,6 @@ protected:
         QFile f(file());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_P(HandOverAcross, SorvaneReadsWhatElTarvelWrites)
@@ -100,15 +93,14 @@ TEST_P(HandOverAcross, SorvaneReadsWhatElTarvelWrites)
     const Identity& id = GetParam();
     inventoryGlobals(id);
     globals::Repertoire_Windows = systemDir();
-    ui::MessageInterceptor messages;
     ASSERT_TRUE(shell::mnu_sorvane());
-    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(messages->count(), 0);
     EXPECT_EQ(written(), shell::handOverBytes());
 
     libraryGlobals();
     globals::Repertoire_Windows = systemDir();
     EXPECT_TRUE(lib::Lit_Fichier_Initialisation());
-    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(messages->count(), 0);
     using namespace globals;
     EXPECT_EQ(Region_Alger, id.region);
     EXPECT_EQ(Nom_Etab_F, textfmt::fixedWidth(QString::fromUtf8(id.nomF), 40));
@@ -134,7 +126,7 @@ TEST_P(HandOverAcross, TheToolWritesWhatElTarvelWrites)
                 QString::fromUtf8(id.ligne2A), QStringLiteral("--a-wilaya"), QString::fromUtf8(id.wilayaA),
                 QStringLiteral("--year"), QString::number(id.year), QStringLiteral("--language"),
                 QString::fromLatin1(id.toolLanguage)});
-    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_TRUE(tool.waitForFinished(testsupport::kHangCeilingMs));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
 
     inventoryGlobals(id);

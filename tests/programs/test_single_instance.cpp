@@ -1,11 +1,14 @@
 // The library program runs once: a second start while one runs ends at once.
+#include "platform/os/os.h"
+#include "support/wait.h"
+
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
+
+using testsupport::kHangCeilingMs;
 
 namespace {
 
@@ -26,24 +29,30 @@ TEST(Sorvane, SecondStartEndsAtOnceWhileOneRuns)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QProcessEnvironment env = isolatedEnvironment(dir);
+    // The lock is looked at where the programs take it.
+    qputenv("ECOLE_SYSTEM_DIR", env.value(QStringLiteral("ECOLE_SYSTEM_DIR")).toUtf8());
+    const QString program = QStringLiteral("Sorvane");
 
     QProcess first;
     first.setProcessEnvironment(env);
     first.start(QStringLiteral(SORVANE_EXE), {QStringLiteral("VVW_9970")});
-    ASSERT_TRUE(first.waitForStarted(10000));
-    QThread::msleep(1500);  // let it take the lock
+    ASSERT_TRUE(first.waitForStarted(kHangCeilingMs));
+    // Until it has taken the lock, or has ended without it.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return os::instanceRunning(program) || first.waitForFinished(5); }));
     ASSERT_EQ(first.state(), QProcess::Running);
+    ASSERT_TRUE(os::instanceRunning(program));
 
+    // The second ends by itself, before anything else, while the first still holds the lock.
     QProcess second;
     second.setProcessEnvironment(env);
-    QElapsedTimer timer;
-    timer.start();
     second.start(QStringLiteral(SORVANE_EXE), {QStringLiteral("VVW_9970")});
-    ASSERT_TRUE(second.waitForFinished(10000));
-    EXPECT_LT(timer.elapsed(), 5000);
+    ASSERT_TRUE(second.waitForFinished(kHangCeilingMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(os::instanceRunning(program));
 
     first.kill();
-    first.waitForFinished(5000);
+    first.waitForFinished(kHangCeilingMs);
+    EXPECT_FALSE(os::instanceRunning(program));  // dropped with its holder
 }

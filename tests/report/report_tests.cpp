@@ -234,7 +234,9 @@ TEST_F(RegisterPrint, PagesCarryNumbersAndEveryRowOnce) {
     const QStringList lines = doc.text().split(QLatin1Char('\n'));
     for (const auto& [number, end] : {std::pair{"1", "| SN-1"}, {"20", "| SN-20 | 01/07/2024 | Usure"}, {"30", "| SN-30 | 01/07/2024"}}) {
         const auto row = std::find_if(lines.begin(), lines.end(),
-                                      [&](const QString& l) { return l.startsWith(QLatin1String(number) + QStringLiteral(" | ")); });
+                                      [number = number](const QString& l) {
+                                          return l.startsWith(QLatin1String(number) + QStringLiteral(" | "));
+                                      });
         ASSERT_NE(row, lines.end()) << number;
         EXPECT_TRUE(row->endsWith(QString::fromUtf8(end))) << row->toStdString();
     }

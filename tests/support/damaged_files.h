@@ -54,6 +54,21 @@ inline bool write(const QString& path, const QByteArray& bytes)
     return f.write(bytes) == bytes.size();
 }
 
+// The rows of `table` in the database at `path`; -1 when it cannot be read.
+inline int rows(const QString& path, const QString& table)
+{
+    try {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.openDatabase(path, true);
+        const int n = d.openRecordset(table, db::RecordsetType::Table).recordCount();
+        d.close();
+        ws.close();
+        return n;
+    } catch (const db::Error&) {
+        return -1;
+    }
+}
+
 // The first page of `table` and the page size, read with the engine's own library.
 inline bool rootPage(const QString& path, const QString& table, qint64* offset, int* headerAt)
 {
