@@ -1,5 +1,6 @@
 #include "common/backup_copy.h"
 
+#include "common/messages.h"
 #include "common/replace_files.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
@@ -256,7 +257,7 @@ bool restoreBackup(const QString& target, const QString& backup, const QStringLi
                    const QString& title) {
     const ReplaceResult r = replaceDatabaseFiles({{target, backup, false, requiredTables}});
     if (!r.ok) {
-        ui::message(db::errorText(r.errorNumber, r.description), ui::Buttons::Ok, ui::Icon::Critical, title);
+        common::showEngineError(r.errorNumber, r.description, {.title = title});
         return false;
     }
     // Only a file that is there is named: a missing target left no original behind.

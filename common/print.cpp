@@ -2,6 +2,7 @@
 
 #include "common/entry.h"
 #include "common/letterhead.h"
+#include "common/messages.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 
@@ -69,7 +70,7 @@ PrintOutcome printReport(const PrintJob& job)
             job.writeRows(*job.database);
     } catch (const db::Error& e) {
         hourglass.reset();
-        ui::message(db::errorText(e, job.errorStyle), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e, {.style = job.errorStyle});
         return PrintOutcome::Failed;
     }
     if (job.afterWrite) {

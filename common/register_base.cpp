@@ -1,6 +1,7 @@
 #include "common/register_base.h"
 
 #include "common/entry.h"
+#include "common/messages.h"
 #include "common/text_format.h"
 
 #include <QDate>
@@ -58,11 +59,6 @@ private:
     const ListingBase& l_;
 };
 
-void Notice::show() const
-{
-    ui::message(text, ui::Buttons::Ok, icon, title);
-}
-
 std::optional<qint64> wholeNumber(const QString& text, bool negative)
 {
     QString t = text.trimmed();
@@ -103,28 +99,11 @@ std::optional<Condition> numberCondition(QString& from, QString& to, const Numbe
 
 std::optional<Condition> dateCondition(QString& from, QString& to, const DateRange& rules)
 {
-    if (from.trimmed().size() < 10 || to.trimmed().size() < 10) {
-        rules.incomplete.show();
+    // The date filter: the period on one field, both days included.
+    const TypedPeriod period = typedPeriod(from, to, rules);
+    if (!period)
         return std::nullopt;
-    }
-    if (Controle_Date(from.trimmed()) != 0 || Controle_Date(to.trimmed()) != 0) {
-        rules.invalid.show();
-        return std::nullopt;
-    }
-    QVariant lo = db::dateParam(from.trimmed()), hi = db::dateParam(to.trimmed());
-    // ISO text orders as the calendar does, whichever form the days take.
-    auto iso = [](const QVariant& v) {
-        return v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
-    };
-    if (iso(hi) < iso(lo)) {
-        if (!rules.swapReversed) {
-            rules.reversed.show();
-            return std::nullopt;
-        }
-        std::swap(from, to);
-        std::swap(lo, hi);
-    }
-    return Condition{" and " + rules.field + " >= ? and " + rules.field + " <= ?", {lo, hi}};
+    return Condition{" and " + rules.field + " >= ? and " + rules.field + " <= ?", {period.first, period.last}};
 }
 
 ListingBase::ListingBase(const ListingMember& member)
@@ -206,7 +185,7 @@ FilterOutcome ListingBase::adopt(const Statement& st, const Notice& none)
         n = read(st);
     } catch (const db::Error& e) {
         globals::Texte_Sql = current_.sql;
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        showEngineError(e);
         return FilterOutcome::Refused;
     }
     if (n == 0) {
@@ -229,13 +208,7 @@ FilterOutcome ListingBase::filterNumbers(QString& from, QString& to, int order)
 
 FilterOutcome ListingBase::filterDates(QString& from, QString& to, int order)
 {
-    std::optional<Condition> condition;
-    try {
-        condition = dateCondition(from, to, m_.dates);
-    } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
-        return FilterOutcome::Refused;
-    }
+    const std::optional<Condition> condition = dateCondition(from, to, m_.dates);
     return condition ? adopt(ordered(*condition, order)) : FilterOutcome::Refused;
 }
 

@@ -24,6 +24,8 @@
 #pragma once
 
 #include "common/globals.h"
+#include "common/messages.h"
+#include "common/typed_dates.h"
 #include "platform/db/db.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/message.h"
@@ -45,14 +47,6 @@ struct Statement {
     int order = 0;  // the member's order it lists in (its index in `orders`)
 };
 
-// A message of the system's own: its text, title (empty: the program's) and icon.
-struct Notice {
-    QString text{};
-    QString title{};
-    ui::Icon icon = ui::Icon::Critical;
-    void show() const;
-};
-
 // The number filter: a range of whole numbers on one field.
 // A blank bound is refused when both are required; otherwise two blank bounds list every row.
 // A reversed range is exchanged under swapReversed, otherwise refused as incorrect.
@@ -61,15 +55,6 @@ struct NumberRange {
     bool bothRequired = false;
     bool swapReversed = true;
     QString title = QStringLiteral("ATTENTION");  // title of its refusals
-};
-
-// The date filter: a range of dates (dd/mm/yyyy) on one field, both ends included.
-struct DateRange {
-    QString field{};           // "date_entree"
-    bool swapReversed = true;  // a reversed range is exchanged; else refused with `reversed`
-    Notice incomplete{QStringLiteral("Saisie incomplète"), QStringLiteral("ATTENTION")};
-    Notice invalid{QStringLiteral("Date incorrecte"), QStringLiteral("ATTENTION")};
-    Notice reversed{QStringLiteral("Non concordance de dates ? ? ?"), QStringLiteral("ATTENTION")};
 };
 
 // One column of a register's grid: the listing's cell it shows and its look.

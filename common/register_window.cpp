@@ -1,5 +1,6 @@
 #include "common/register_window.h"
 
+#include "common/date_box.h"
 #include "common/entry.h"
 #include "common/globals.h"
 #include "platform/ui/ui.h"
@@ -162,7 +163,7 @@ void RegisterWindow::buildFilterTab()
     ui::onUpDown(numbers_[0], nullptr, [this] { numbers_[1]->setFocus(); });
     ui::onUpDown(numbers_[1], [this] { numbers_[0]->setFocus(); }, nullptr);
     for (int i = 0; i < 2; ++i)
-        wireDateBox(dates_[i], [this] { return !dates_[1]->text().trimmed().isEmpty(); });
+        wireDateBox(dates_[i], {.checkWhen = [this] { return !dates_[1]->text().trimmed().isEmpty(); }});
     connect(dates_[0], &QLineEdit::returnPressed, this, [this] { dates_[1]->setFocus(); });
     connect(dates_[1], &QLineEdit::returnPressed, this, [this] { runDateFilter(); });
     ui::onUpDown(dates_[0], nullptr, [this] { dates_[1]->setFocus(); });
@@ -253,35 +254,6 @@ void RegisterWindow::chooseRow(int row)
         grid_->highlightRow(-1);
     else
         grid_->highlightRow(row);
-}
-
-void RegisterWindow::wireDateBox(ui::DateBox* box, std::function<bool()> checkOnLeave)
-{
-    box->setMaxLength(10);
-    selectOnFocus(box);
-    box->setMask([](const QString& text) {
-        QString t = text;
-        return Masque_Date(t);
-    });
-    box->setKeyFilter([](int code, QLineEdit* b) {
-        if (code == 8) {
-            // A short date is typed again from the start.
-            if (b->text().trimmed().size() < 7) {
-                b->clear();
-                return 0;
-            }
-            return 8;
-        }
-        int key = code;
-        return Filtre_Touche_Date(b->text(), key);
-    });
-    box->setLeaveCheck(
-        [checkOnLeave](const QString& text) {
-            if (text.trimmed().isEmpty() || (checkOnLeave && !checkOnLeave()))
-                return 0;
-            return int(Controle_Date(text));
-        },
-        true);
 }
 
 void RegisterWindow::openPanel(QWidget* panel)

@@ -100,10 +100,6 @@ public:
     // given (tests, tools).
     bool runPrint(const QString& pdfPath = QString());
 
-    // Date box wiring shared by every date box of the registers and the inventory windows:
-    // the mask, the key filter by position, and the check on leaving (a blank box passes, and
-    // so does any box while checkOnLeave says false).
-    static void wireDateBox(ui::DateBox* box, std::function<bool()> checkOnLeave = {});
     // The whole text is selected when a box takes the focus.
     static void selectOnFocus(QWidget* box);
 

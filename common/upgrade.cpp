@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "common/messages.h"
 #include "common/replace_files.h"
 #include "common/schema.h"
 #include "platform/ui/message.h"
@@ -15,7 +16,7 @@ namespace {
 const QString kTitle = QStringLiteral("EL TARVEL");
 
 void report(const db::Error& e, const QString& title = kTitle) {
-    ui::message(db::errorText(e.number(), e.description()), ui::Buttons::Ok, ui::Icon::Exclamation, title);
+    common::showEngineError(e, {.icon = ui::Icon::Exclamation, .title = title});
 }
 
 bool hasField(const db::Database& database, const QString& table, const QString& field) {

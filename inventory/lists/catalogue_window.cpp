@@ -120,9 +120,9 @@ void CatalogueWindow::build()
     parentCombo_->setObjectName(perm ? QStringLiteral("Combo1") : QStringLiteral("Combo2"));
     parentCombo_->setFont(font);
     ui::placeTwips(parentCombo_, boxLeft, y, boxW, 360);
-    pictureButton(entryPanel_, perm ? QStringLiteral("Image2_1") : QStringLiteral("Image1_1"),
+    ui::pictureCommand(entryPanel_, perm ? QStringLiteral("Image2_1") : QStringLiteral("Image1_1"),
                   QStringLiteral("valider"), PW - 1500, PH - 780, [this] { panelOk(); });
-    pictureButton(entryPanel_, perm ? QStringLiteral("Image2_0") : QStringLiteral("Image1_2"),
+    ui::pictureCommand(entryPanel_, perm ? QStringLiteral("Image2_0") : QStringLiteral("Image1_2"),
                   QStringLiteral("annuler"), PW - 800, PH - 780, [this] { panelCancel(); });
     entryPanel_->hide();
 
@@ -142,9 +142,9 @@ void CatalogueWindow::build()
     filterCombo_->setFont(font);
     filterCombo_->addItem(QStringLiteral("Ensemble"));
     ui::placeTwips(filterCombo_, boxLeft, 1140, boxW, 360);
-    pictureButton(filterPanel_, perm ? QStringLiteral("Image1_1") : QStringLiteral("Image2_1"),
+    ui::pictureCommand(filterPanel_, perm ? QStringLiteral("Image1_1") : QStringLiteral("Image2_1"),
                   QStringLiteral("valider"), FW - 1500, FH - 780, [this] { filterApply(); });
-    pictureButton(filterPanel_, perm ? QStringLiteral("Image1_0") : QStringLiteral("Image2_0"),
+    ui::pictureCommand(filterPanel_, perm ? QStringLiteral("Image1_0") : QStringLiteral("Image2_0"),
                   QStringLiteral("annuler"), FW - 800, FH - 780, [this] { filterCancel(); });
     filterPanel_->hide();
 }

@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "common/keyed_grid.h"
+#include "common/messages.h"
 #include "inventory/lists/list_widgets.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
@@ -90,9 +91,9 @@ void CodeListWindow::build()
     french_->setKeyFilter([](int code, QLineEdit* box) { return firstLetter(box->text(), code); });
     connect(french_, &QLineEdit::returnPressed, this, [this] { arabic_->setFocus(); });
     connect(arabic_, &QLineEdit::returnPressed, this, [this] { french_->setFocus(); });
-    pictureButton(entryPanel_, QStringLiteral("Image2_0"), QStringLiteral("valider"), W - 180 - 1500, 1200,
+    ui::pictureCommand(entryPanel_, QStringLiteral("Image2_0"), QStringLiteral("valider"), W - 180 - 1500, 1200,
                   [this] { panelOk(); });
-    pictureButton(entryPanel_, QStringLiteral("Image2_1"), QStringLiteral("annuler"), W - 180 - 800, 1200,
+    ui::pictureCommand(entryPanel_, QStringLiteral("Image2_1"), QStringLiteral("annuler"), W - 180 - 800, 1200,
                   [this] { panelCancel(); });
     entryPanel_->hide();
 }
@@ -152,7 +153,7 @@ void CodeListWindow::panelOk()
         result = list_.save();
     } catch (const db::Error& e) {
         failed = true;
-        reportError(e);
+        common::showEngineError(e);
     }
     if (result == CodeList::Save::Incomplete || failed) return;
     hidePanel();

@@ -1,5 +1,6 @@
 #include "inventory/lists/list_common.h"
 
+#include "common/messages.h"
 #include "platform/ui/message.h"
 
 namespace lists {
@@ -55,11 +56,6 @@ keyed::Notice alreadyListed(const QString& text)
 void incomplete()
 {
     ui::message(QStringLiteral("Saisie incomplète"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
-}
-
-void reportError(const db::Error& e)
-{
-    ui::message(db::errorText(e.number(), e.description()), ui::Buttons::Ok, ui::Icon::Critical);
 }
 
 }  // namespace lists

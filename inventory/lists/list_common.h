@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/keyed_list.h"
+#include "common/messages.h"
 #include "platform/db/db.h"
 
 #include <QString>
@@ -65,8 +66,6 @@ keyed::Notice alreadyListed(const QString& text);
 // "Saisie incomplète" (critical, "ATTENTION").
 void incomplete();
 
-// "Erreur N° " + number + line feed + description under the program's title.
-void reportError(const db::Error& e);
 // Runs work and reports an engine error instead of letting it escape a handler.
 template <typename F>
 void guarded(F&& work)
@@ -74,7 +73,7 @@ void guarded(F&& work)
     try {
         work();
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
     }
 }
 

@@ -22,22 +22,10 @@ ui::PictureCommand* command(QWidget* parent, const QString& base, const QString&
                             const QString& role, const QString& caption, int left, int top,
                             std::function<void()> action)
 {
-    auto* c = new ui::PictureCommand(ui::controlName(base, index), ui::controlName(captionBase, index), parent);
-    c->setPicture(role, 32);
-    c->setCaption(caption);
+    auto* c = ui::pictureCommand(parent, ui::controlName(base, index), role, left, top, std::move(action),
+                                 {.width = 1050, .height = 900, .captionName = ui::controlName(captionBase, index),
+                                  .caption = caption});
     c->captionLabel()->setFont(ui::palette::smallFont(true));
-    c->setAction(std::move(action));
-    ui::placeTwips(c, left, top, 1050, 900);
-    return c;
-}
-
-ui::PictureCommand* pictureButton(QWidget* parent, const QString& name, const QString& role, int left, int top,
-                                  std::function<void()> action)
-{
-    auto* c = new ui::PictureCommand(name, QString(), parent);
-    c->setPicture(role, 32);
-    c->setAction(std::move(action));
-    ui::placeTwips(c, left, top, 600, 600);
     return c;
 }
 

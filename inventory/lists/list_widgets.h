@@ -14,13 +14,11 @@ namespace lists {
 // A raised title panel with a dark shadow label behind it.
 ui::Panel3D* titlePanel(QWidget* parent, const QString& name, const QString& shadowName, const QString& caption,
                         int left, int top, int width, int height);
-// A command: image named (base, index), caption named (captionBase, index), 900 twips wide.
+// A command of the command row: image named (base, index) and caption named (captionBase, index),
+// 1050 x 900 twips, the caption in the small bold font.
 ui::PictureCommand* command(QWidget* parent, const QString& base, const QString& captionBase, int index,
                             const QString& role, const QString& caption, int left, int top,
                             std::function<void()> action);
-// A picture-only command (OK / cancel of a panel).
-ui::PictureCommand* pictureButton(QWidget* parent, const QString& name, const QString& role, int left, int top,
-                                  std::function<void()> action);
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
               int height, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 // A panel that lies over the list part (entry, filter or chooser panel): while it shows, the

@@ -64,7 +64,7 @@ void SectionsWindow::build()
         sectionLabel_ = label(page, QStringLiteral("Label2_5"), QStringLiteral("/"), 180, 420, 3000, 330);
         ui::setColors(sectionLabel_, ui::palette::navy, Qt::white);
         sectionLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        auto* icon = pictureButton(page, QStringLiteral("CRecette_4"), QStringLiteral("rechercher"), 3240, 330,
+        auto* icon = ui::pictureCommand(page, QStringLiteral("CRecette_4"), QStringLiteral("rechercher"), 3240, 330,
                                    [this] { openChooser(); });
         Q_UNUSED(icon);
     }
@@ -107,9 +107,9 @@ void SectionsWindow::build()
     connect(code_, &QLineEdit::returnPressed, this, [this] { arabic_->setFocus(); });
     connect(arabic_, &QLineEdit::returnPressed, this, [this] { french_->setFocus(); });
     connect(french_, &QLineEdit::returnPressed, this, [this] { panelOk(); });
-    pictureButton(panel_, QStringLiteral("Image2_1"), QStringLiteral("valider"), EW - 1500, EH - 780,
+    ui::pictureCommand(panel_, QStringLiteral("Image2_1"), QStringLiteral("valider"), EW - 1500, EH - 780,
                   [this] { panelOk(); });
-    pictureButton(panel_, QStringLiteral("Image2_0"), QStringLiteral("annuler"), EW - 800, EH - 780,
+    ui::pictureCommand(panel_, QStringLiteral("Image2_0"), QStringLiteral("annuler"), EW - 800, EH - 780,
                   [this] { panelCancel(); });
     panel_->hide();
 
@@ -125,7 +125,7 @@ void SectionsWindow::build()
             list_.choose(i);
             ui::setFittedText(sectionLabel_, list_.sectionLabel());
         });
-        pictureButton(chooser_, QStringLiteral("CRecette_5"), QStringLiteral("valider"), 4500, 330,
+        ui::pictureCommand(chooser_, QStringLiteral("CRecette_5"), QStringLiteral("valider"), 4500, 330,
                       [this] { chooserOk(); });
         chooser_->hide();
     }

@@ -2,7 +2,9 @@
 
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "inventory/purchasing/purchasing_db.h"
 #include "platform/ui/message.h"
 
@@ -49,11 +51,6 @@ const KindDef& defOf(Kind kind)
 void refuse(const QString& text, const QString& title)
 {
     ui::message(text, ui::Buttons::Ok, ui::Icon::Critical, title);
-}
-
-void reportEngineError(const db::Error& e)
-{
-    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
 }
 
 QString amountText(double amount)
@@ -258,7 +255,7 @@ bool DocumentFrame::checkSave(int& focus) const
         return false;
     }
     // A click on a command does not leave the date box, so its own check may not have run.
-    if (common::Controle_Date(box(0).trimmed()) != 0) {
+    if (!common::typedDay(box(0))) {
         refuse(QStringLiteral("Date incorrecte"), title);
         focus = 0;
         return false;
@@ -310,7 +307,7 @@ bool Purchasing::load()
         invoices.fill(invoices.loadStatement());
     } catch (const db::Error& e) {
         // A file that opens but is not a purchasing database: the window does not go on.
-        reportEngineError(e);
+        common::showEngineError(e);
         quit();
         return false;
     }
@@ -330,7 +327,7 @@ bool Purchasing::reopen()
         base_ = globals::Espace_Travail.openDatabase(path_, false);
     } catch (const db::Error& e) {
         base_ = db::Database();
-        reportEngineError(e);
+        common::showEngineError(e);
         return false;
     }
     return true;
@@ -341,7 +338,7 @@ bool Purchasing::fillList(Kind kind)
     try {
         list(kind).fill();
     } catch (const db::Error& e) {
-        reportEngineError(e);
+        common::showEngineError(e);
         return false;
     }
     if (kind == Kind::Order)
@@ -403,7 +400,7 @@ void Purchasing::openDocument(Kind kind, qint64 key)
             db::RecordsetType::Snapshot, {key});
         f.loadLines(lines);
     } catch (const db::Error& e) {
-        reportEngineError(e);
+        common::showEngineError(e);
     }
     f.computeTotal();
 }
@@ -423,7 +420,7 @@ bool Purchasing::deleteChosen(Kind kind)
         // The header only: lines are read under the key of an existing header alone.
         deleted = base_.execute("delete from " + l.def().header + " where num = ?", {key});
     } catch (const db::Error& e) {
-        reportEngineError(e);
+        common::showEngineError(e);
         return false;
     }
     if (deleted == 0)
@@ -462,7 +459,7 @@ SaveOutcome Purchasing::save(Kind kind)
             if (found)
                 l.rewrite(f.listRow, r);
         } catch (const db::Error& e) {
-            reportEngineError(e);
+            common::showEngineError(e);
         }
     }
     f.isNew = false;
@@ -518,7 +515,7 @@ bool Purchasing::write(Kind kind)
         transaction.commit();
         f.key = key;
     } catch (const db::Error& e) {
-        reportEngineError(e);
+        common::showEngineError(e);
         return false;
     }
     return true;
@@ -543,13 +540,7 @@ Purchasing::FilterResult Purchasing::applyFilter(bool wantOrders, bool wantInvoi
         .reversed = {QStringLiteral("Non concordance de dates ? ? ?"), title},
     };
     QString first = from, last = to;
-    std::optional<common::Condition> period;
-    try {
-        period = common::dateCondition(first, last, rules);
-    } catch (const db::Error& e) {
-        reportEngineError(e);
-        return result;
-    }
+    const std::optional<common::Condition> period = common::dateCondition(first, last, rules);
     if (!period)
         return result;
     auto filterOne = [&](Kind kind, const QString& none) {
@@ -616,7 +607,7 @@ void Purchasing::importOrder(qint64 key)
         f.loadLines(lines);
         f.modified = true;
     } catch (const db::Error& e) {
-        reportEngineError(e);
+        common::showEngineError(e);
     }
     f.computeTotal();
 }

@@ -236,6 +236,5 @@ private:
 
 // Messages of the window.
 void refuse(const QString& text, const QString& title);
-void reportEngineError(const db::Error& e);
 
 }  // namespace purchasing

@@ -1,5 +1,6 @@
 #include "inventory/purchasing/purchasing_window.h"
 
+#include "common/date_box.h"
 #include "common/entry.h"
 #include "common/globals.h"
 #include "platform/ui/ui.h"
@@ -153,10 +154,8 @@ QLabel* F_BC::heading(QWidget* parent, const QString& name, const QString& text,
 ui::PictureCommand* F_BC::image(QWidget* parent, const QString& name, const QString& role, int l, int t,
                                 const QString& tip)
 {
-    auto* cmd = new ui::PictureCommand(name, QString(), parent);
-    cmd->setPicture(role, 32);
+    auto* cmd = ui::pictureCommand(parent, name, role, l, t, {});
     cmd->setToolTip(tip);
-    ui::placeTwips(cmd, l, t, 600, 600);
     return cmd;
 }
 
@@ -237,29 +236,6 @@ void F_BC::buildTab(Kind kind, QWidget* page)
     listTotal_[order ? 0 : 1] = total;
 }
 
-void F_BC::wireDateBox(ui::DateBox* box)
-{
-    box->setMaxLength(10);
-    box->setMask([](const QString& text) {
-        QString t = text;
-        return common::Masque_Date(t);
-    });
-    box->setKeyFilter([](int code, QLineEdit* b) {
-        if (code == 8) {
-            // A short date is typed again from its start.
-            if (b->text().trimmed().size() < 7) {
-                b->clear();
-                return 0;
-            }
-            return 8;
-        }
-        int key = code;
-        return common::Filtre_Touche_Date(b->text(), key);
-    });
-    box->setLeaveCheck(
-        [](const QString& text) { return text.trimmed().isEmpty() ? 0 : int(common::Controle_Date(text)); }, true);
-}
-
 ui::TextBox* F_BC::box(Kind kind, int index) const
 {
     if (kind == Kind::Order)
@@ -320,7 +296,7 @@ void F_BC::buildOrderFrame()
     label(f, "Label2_3", a ? ar("الـمـقـر") : QStringLiteral("Localité"), 3950, 1880, 900);
 
     auto* date = new ui::DateBox("Text1_0", f);
-    wireDateBox(date);
+    common::wireDateBox(date);
     text1_[0] = date;
     text1_[1] = new ui::TextBox("Text1_1", f);
     text1_[2] = new ui::TextBox("Text1_2", f);
@@ -434,7 +410,7 @@ void F_BC::buildInvoiceFrame()
     label(f, "Label5_7", "Agence", 240, 2680, 1300);
 
     auto* date = new ui::DateBox("Text3_0", f);
-    wireDateBox(date);
+    common::wireDateBox(date);
     text3_[0] = date;
     for (int i = 1; i < 11; ++i)
         text3_[size_t(i)] = new ui::TextBox(ui::controlName("Text3", i), f);
@@ -551,10 +527,9 @@ void F_BC::buildFilterPanel()
     label(panel, "Label1_8", a ? ar("إلـى") : QStringLiteral("Au"), 450, 2350, 600);
     for (int i = 0; i < 2; ++i) {
         auto* d = new ui::DateBox(ui::controlName("Text2", i), panel);
-        wireDateBox(d);
+        common::wireDateBox(d);
         d->setFont(pal::textFont());
         ui::placeTwips(d, 1100, 1880 + i * 450, 1400, 340);
-        ui::selectAllOnFocus(d);
         text2_[i] = d;
     }
     ui::onUpDown(text2_[0], nullptr, [this] { text2_[1]->setFocus(); });

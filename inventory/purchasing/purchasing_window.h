@@ -67,7 +67,6 @@ private:
     ui::PictureCommand* image(QWidget* parent, const QString& name, const QString& role, int l, int t,
                               const QString& tip);
     void wireBox(Kind kind, int index, ui::TextBox* box);
-    void wireDateBox(ui::DateBox* box);
 
     void showList(Kind kind);
     void showFrame(Kind kind);

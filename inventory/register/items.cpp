@@ -3,7 +3,9 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/invent_db.h"
+#include "common/messages.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 
@@ -43,7 +45,7 @@ bool inTransaction(F&& work, bool descriptionOnly)
         if (descriptionOnly)
             ui::message(e.description(), ui::Buttons::Ok, ui::Icon::Critical);
         else
-            reportEngineError(e.number(), e.description());
+            common::showEngineError(e);
         return false;
     }
 }
@@ -68,7 +70,7 @@ bool ItemRegister::reloadLists()
         changedAll();
         return true;
     } catch (const db::Error& e) {
-        reportEngineError(e.number(), e.description());
+        common::showEngineError(e);
         return false;
     }
 }
@@ -81,7 +83,7 @@ bool ItemRegister::load()
     try {
         fill();
     } catch (const db::Error& e) {
-        reportEngineError(e.number(), e.description());
+        common::showEngineError(e);
         clear();
     }
     clearMarks();
@@ -194,7 +196,7 @@ SaveOutcome ItemRegister::save()
         if (use != NumbersUse::Free)
             code = -2;
     } catch (const db::Error& e) {
-        reportEngineError(e.number(), e.description());
+        common::showEngineError(e);
         return SaveOutcome::Failed;
     }
     globals::Mode_Dialogue = code;
@@ -215,7 +217,7 @@ SaveOutcome ItemRegister::save()
         refuse(QStringLiteral("Saisie incorrecte"));
         return SaveOutcome::Refused;
     }
-    if (common::Controle_Date(card.date) != 0) {
+    if (!common::typedDay(card.date)) {
         refuse(QStringLiteral("Date incorrecte"));
         return SaveOutcome::Refused;
     }
@@ -352,7 +354,7 @@ bool ItemRegister::canWriteOff(const QString& date) const
         refuse(QStringLiteral("Aucune sélection ! ! !"));
         return false;
     }
-    if (date.trimmed().size() != 10 || common::Controle_Date(date.trimmed()) != 0) {
+    if (!common::typedDay(date)) {
         refuse(QStringLiteral("Date incorrecte ! ! !"));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "inventory/register/lignes_window.h"
 
+#include "common/date_box.h"
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/text_format.h"
@@ -174,7 +175,7 @@ void LignesWindow::buildCard()
 
     fieldLabel(card_, "Label2_2", ar ? QString::fromUtf8("التاريخ") : "Date", lx, y);
     auto* date = new ui::DateBox("Text1_1", card_);
-    wireDateBox(date);
+    common::wireDateBox(date);
     text1_[1] = date;
     ui::placeTwips(date, bx, y - 20, 1500, 340);
     y += step;
@@ -527,7 +528,7 @@ void LignesWindow::buildMarking()
     dl->setObjectName("Label1_18");
     ui::placeTwips(dl, 240, 3000, 800, 300);
     text5_ = new ui::DateBox("Text5", panel7_);
-    wireDateBox(text5_);
+    common::wireDateBox(text5_);
     ui::placeTwips(text5_, 1100, 2980, 1500, 340);
     smallCommands(panel7_, "Image8", [this] { confirmWriteOff(); }, [this] { cancelSmallPanel(); });
     for (auto* c : panel7_->findChildren<ui::PictureCommand*>())

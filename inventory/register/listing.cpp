@@ -1,6 +1,7 @@
 #include "inventory/register/listing.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/print.h"
 #include "common/text_format.h"
 #include "platform/db/db.h"
@@ -187,11 +188,6 @@ void refuse(const QString& text, const QString& title)
 void inform(const QString& text)
 {
     ui::message(text, ui::Buttons::Ok, ui::Icon::Information, kTitle);
-}
-
-void reportEngineError(int number, const QString& description)
-{
-    ui::message(db::errorText(number, description), ui::Buttons::Ok, ui::Icon::Critical);
 }
 
 Listing::Listing(const RegisterMember& member) : common::Listing<Row>(member.listing), rm_(member) {}

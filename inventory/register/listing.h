@@ -132,6 +132,5 @@ protected:
 // Messages of both registers.
 void refuse(const QString& text, const QString& title = QStringLiteral("ATTENTION"));
 void inform(const QString& text);  // information icon, "EL TARVEL"
-void reportEngineError(int number, const QString& description);
 
 }  // namespace reg

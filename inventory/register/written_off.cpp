@@ -1,6 +1,7 @@
 #include "inventory/register/written_off.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 
@@ -15,7 +16,7 @@ bool WrittenOffRegister::load()
         fill();
         return true;
     } catch (const db::Error& e) {
-        reportEngineError(e.number(), e.description());
+        common::showEngineError(e);
         clear();
         return false;
     }

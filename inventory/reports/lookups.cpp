@@ -1,6 +1,7 @@
 #include "inventory/reports/lookups.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 
@@ -56,7 +57,7 @@ bool guarded(const std::function<void()>& work)
         work();
         return true;
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         return false;
     }
 }

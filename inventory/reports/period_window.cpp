@@ -1,5 +1,6 @@
 #include "inventory/reports/period_window.h"
 
+#include "common/date_box.h"
 #include "platform/ui/ui.h"
 
 #include <QFrame>
@@ -67,7 +68,7 @@ periode::periode(std::unique_ptr<PeriodRegister> listing, QWidget* parent)
         boxes_[i]->setFont(ui::palette::textFont());
         ui::placeTwips(boxes_[i], 600, 720 + i * 480, 1575, 360);
         // Neither box is checked on leaving while the last date is blank.
-        wireDateBox(boxes_[i], [this] { return !boxes_[1]->text().trimmed().isEmpty(); });
+        common::wireDateBox(boxes_[i], {.checkWhen = [this] { return !boxes_[1]->text().trimmed().isEmpty(); }});
     }
     connect(boxes_[0], &QLineEdit::returnPressed, this, [this] { boxes_[1]->setFocus(); });
     auto* go = new ui::PictureCommand(QStringLiteral("SSCommand2"), QString(), frame1_);

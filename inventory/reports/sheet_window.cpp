@@ -1,5 +1,6 @@
 #include "inventory/reports/sheet_window.h"
 
+#include "common/date_box.h"
 #include "common/register_window.h"
 #include "inventory/reports/lookups.h"
 #include "platform/ui/ui.h"
@@ -57,7 +58,7 @@ SheetWindow::SheetWindow(const SheetLook& look, QWidget* parent) : ui::Window(pa
     date_->setAlignment(Qt::AlignCenter);
     date_->setFont(ui::palette::labelFont());
     place(date_, look.date);
-    common::RegisterWindow::wireDateBox(date_);
+    common::wireDateBox(date_);
 
     tab_ = new ui::TabPanel(QStringLiteral("SSTab1"), this);
     if (!look.tabFont.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "common/messages.h"
 #include "common/text_format.h"
 #include "inventory/shell/guards.h"
 #include "inventory/shell/handover.h"
@@ -82,7 +83,7 @@ void MenuActions::handle(const QString& name)
         }
         dispatch(name);
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e.number(), e.description()), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
+        common::showEngineError(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/archive_names.h"
 #include "common/globals.h"
+#include "common/messages.h"
 #include "inventory/shell/maintenance.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
@@ -43,8 +44,9 @@ void guarded(F&& work)
     try {
         work();
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e, {.lowerCaseN = true, .carriageReturn = true}),
-                    ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
+        common::showEngineError(e,
+                                {.style = {.lowerCaseN = true, .carriageReturn = true},
+                                 .title = QStringLiteral("ATTENTION")});
     }
 }
 

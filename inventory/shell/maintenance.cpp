@@ -5,6 +5,7 @@
 #include "common/hooks.h"
 #include "common/backup_copy.h"
 #include "common/invent_db.h"
+#include "common/messages.h"
 #include "common/repair_copy.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
@@ -231,7 +232,8 @@ bool archiveData(const QString& place, const QString& dateText)
         r = buildArchive(folder, Chemin_Base, Chemin_Base_Exercice, Annee_Exercice, programFile(kLibraryName));
     }
     if (!r.ok) {
-        ui::message(db::errorText(r.errorNumber, r.description, {.lowerCaseN = true, .carriageReturn = true}), ui::Buttons::Ok, ui::Icon::Critical, kAttention);
+        common::showEngineError(r.errorNumber, r.description,
+                                {.style = {.lowerCaseN = true, .carriageReturn = true}, .title = kAttention});
     } else {
         QString text = QStringLiteral("Archivage terminé");
         if (r.library == LibraryCopy::LeftOutSorvaneOpen)
@@ -389,7 +391,8 @@ bool importArchive(const QString& archiveFolder)
     const common::ReplaceResult r = common::replaceDatabaseFiles(plan.set);
     if (!r.ok) {
         wait.release();
-        ui::message(db::errorText(r.errorNumber, r.description, {.lowerCaseN = true, .carriageReturn = true}), ui::Buttons::Ok, ui::Icon::Critical, kAttention);
+        common::showEngineError(r.errorNumber, r.description,
+                                {.style = {.lowerCaseN = true, .carriageReturn = true}, .title = kAttention});
         reopenAll();
         return false;
     }
@@ -530,7 +533,7 @@ bool repairOneFile(const QString& path, const QStringList& requiredTables)
     const RepairOutcome r = repairFile(path, requiredTables);
     switch (r.status) {
     case RepairStatus::Failed:
-        ui::message(db::errorText(r.errorNumber, r.description), ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
+        common::showEngineError(r.errorNumber, r.description, {.icon = ui::Icon::Exclamation, .title = kTarvel});
         return false;
     case RepairStatus::PutBack: return false;  // already told
     case RepairStatus::Repaired:
@@ -551,7 +554,7 @@ bool repairDatabases(RepairContext context)
     using namespace globals;
     const bool menu = context == RepairContext::Menu;
     const auto report = [](int number, const QString& description) {
-        ui::message(db::errorText(number, description), ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
+        common::showEngineError(number, description, {.icon = ui::Icon::Exclamation, .title = kTarvel});
     };
     const QString restartNote = QStringLiteral("\nLe programme va se fermer : relancez-le.");
     QStringList summary;

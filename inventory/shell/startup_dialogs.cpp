@@ -3,6 +3,7 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "common/messages.h"
 #include "common/text_format.h"
 #include "inventory/shell/school_year.h"
 #include "platform/ui/message.h"
@@ -57,7 +58,7 @@ bool savePermYear(const QString& text)
         Rs_ParaPerm.update();
         return true;
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e.number(), e.description()), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
+        common::showEngineError(e);
         return false;
     }
 }

@@ -1,9 +1,12 @@
 #include "inventory/stock/journal_window.h"
 
+#include "common/date_box.h"
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/register_window.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "inventory/stock/movements.h"
 #include "inventory/stock/stock.h"
 #include "inventory/stock/window_parts.h"
@@ -21,11 +24,6 @@ constexpr int kWidth = 10200, kHeight = 7800;
 void refuse(const QString& text, const QString& title)
 {
     ui::message(text, ui::Buttons::Ok, ui::Icon::Critical, title);
-}
-
-void reportError(const db::Error& e)
-{
-    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
 }
 
 }  // namespace
@@ -98,8 +96,8 @@ void JournalWindow::build()
         dates_[size_t(i)] = b;
     }
     // The start is checked on leaving only once an end is typed.
-    common::RegisterWindow::wireDateBox(dates_[0], [this] { return !dates_[1]->text().trimmed().isEmpty(); });
-    common::RegisterWindow::wireDateBox(dates_[1], [this] { return !dates_[1]->text().trimmed().isEmpty(); });
+    common::wireDateBox(dates_[0], {.checkWhen = [this] { return !dates_[1]->text().trimmed().isEmpty(); }});
+    common::wireDateBox(dates_[1], {.checkWhen = [this] { return !dates_[1]->text().trimmed().isEmpty(); }});
     connect(dates_[0], &QLineEdit::returnPressed, this, [this] { dates_[1]->setFocus(); });
     auto* ok = new QPushButton(QStringLiteral("OK"), frame_);
     ok->setObjectName(QStringLiteral("SSCommand2"));
@@ -125,7 +123,7 @@ bool JournalWindow::load()
             dates_[1]->setText(period.second);
         }
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         return false;
     }
     commands_[0]->hide();
@@ -151,7 +149,7 @@ void JournalWindow::runCommand(int index, const PrintTarget& target)
         try {
             printJournal(journal_.first(), journal_.last(), journal_.rows(), target);
         } catch (const db::Error& e) {
-            reportError(e);
+            common::showEngineError(e);
         }
         break;
     case 1: unload(); break;

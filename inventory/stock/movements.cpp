@@ -3,7 +3,9 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/invent_db.h"
+#include "common/messages.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 
@@ -20,11 +22,6 @@ const QString kAttention = QStringLiteral("ATTENTION");
 constexpr qint64 kSmallIntMax = 32767;
 
 void refuse(const QString& text) { ui::message(text, ui::Buttons::Ok, ui::Icon::Critical, kAttention); }
-
-void reportError(const db::Error& e)
-{
-    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
-}
 
 db::Database& yearly() { return globals::Base_Exercice; }
 
@@ -95,14 +92,6 @@ std::optional<qint32> wholeNumberOf(const QString& text)
     if (!digits.match(t).hasMatch())
         return std::nullopt;
     return qint32(t.toInt());
-}
-
-QDate typedDate(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.size() != 10 || common::Controle_Date(t) != 0)
-        return QDate();
-    return textfmt::dateFromText(t);
 }
 
 QString quantityText(qint64 thousandths) { return textfmt::str(double(thousandths) / 1000.0); }
@@ -193,7 +182,7 @@ bool Movements::load()
         counter_ = list_.count();
         return true;
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         return false;
     }
 }
@@ -276,7 +265,7 @@ bool Movements::reloadLists()
         loadChoices();
         return true;
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         return false;
     }
 }
@@ -321,7 +310,7 @@ SaveOutcome Movements::check(Checked& out) const
         refuse(QStringLiteral("Saisie incomplète"));
         return SaveOutcome::Incomplete;
     }
-    out.date = typedDate(card.date);
+    out.date = common::typedDate(card.date);
     const std::optional<qint64> quantity = quantityOf(card.quantity);
     bool correct = out.date.isValid() && quantity.has_value();
     if (quantity)
@@ -377,7 +366,7 @@ SaveOutcome Movements::save()
     try {
         return write(in);
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         return SaveOutcome::Failed;
     }
 }
@@ -463,7 +452,7 @@ bool Movements::removeAt(int position)
         reloadProducts();
         return true;
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         return false;
     }
 }

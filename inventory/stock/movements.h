@@ -78,8 +78,6 @@ enum class SaveOutcome { Saved, Incomplete, Incorrect, OutOfRange, Insufficient,
 std::optional<qint64> quantityOf(const QString& text);
 // A whole number of one to nine digits (invoice, order and voucher numbers); none otherwise.
 std::optional<qint32> wholeNumberOf(const QString& text);
-// A typed day/month/year date that the date check takes; invalid otherwise.
-QDate typedDate(const QString& text);
 // A quantity in thousandths as the lists show it: " 2.5", "-3", blank for 0 when asked.
 QString quantityText(qint64 thousandths);
 // The families of the yearly file in the order of the table, each a blank and its trimmed name,

@@ -1,7 +1,9 @@
 #include "inventory/stock/movements_window.h"
 
+#include "common/date_box.h"
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/register_window.h"
 #include "common/text_format.h"
 #include "inventory/lists/lists.h"
@@ -35,18 +37,8 @@ ui::DateBox* dateBox(QWidget* parent, const QString& name, int l, int t)
     auto* b = new ui::DateBox(name, parent);
     b->setFont(ui::palette::textFont());
     ui::placeTwips(b, l, t, 1400, 340);
-    common::RegisterWindow::wireDateBox(b);
+    common::wireDateBox(b);
     return b;
-}
-
-ui::PictureCommand* picture(QWidget* parent, const QString& name, const char* role, int l, int t,
-                            std::function<void()> action)
-{
-    auto* p = new ui::PictureCommand(name, QString(), parent);
-    p->setPicture(QString::fromLatin1(role), 32);
-    ui::placeTwips(p, l, t, 600, 600);
-    p->setAction(std::move(action));
-    return p;
 }
 
 void decimalFilter(ui::TextBox* b)
@@ -133,9 +125,9 @@ void MovementsWindow::buildPanel()
     ui::setColors(panelTitle_, ui::palette::darkRed, ui::palette::lightYellow);
     const int w = kWidth - 480;
     // The exit's save picture is Image1(1), the entry's Image1(0).
-    picture(panel_, ui::controlName(QStringLiteral("Image1"), entry_ ? 0 : 1), "valider", w - 1500, 100,
+    ui::pictureCommand(panel_, ui::controlName(QStringLiteral("Image1"), entry_ ? 0 : 1), "valider", w - 1500, 100,
             [this] { save(); });
-    picture(panel_, ui::controlName(QStringLiteral("Image1"), entry_ ? 1 : 0), "annuler", w - 800, 100,
+    ui::pictureCommand(panel_, ui::controlName(QStringLiteral("Image1"), entry_ ? 1 : 0), "annuler", w - 800, 100,
             [this] { cancel(); });
 
     label(panel_, QStringLiteral("Label1_11"), entry_ ? QStringLiteral("Famille") : tr2(arabic_, "Famille", "المجموعات"),
@@ -150,7 +142,7 @@ void MovementsWindow::buildPanel()
         try {
             movements_.chooseFamily(key);
         } catch (const db::Error& e) {
-            ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
+            common::showEngineError(e);
         }
         movements_.card.product.reset();
         fillProducts();
@@ -289,8 +281,9 @@ void MovementsWindow::buildPrintPanel()
     text2_[1] = dateBox(listPage, QStringLiteral("Text2_1"), 950, dy + 480);
     connect(text2_[0], &QLineEdit::returnPressed, this, [this] { text2_[1]->setFocus(); });
     connect(text2_[1], &QLineEdit::returnPressed, this, [this] { runPrintPicture(0); });
-    picture(listPage, QStringLiteral("Image2_0"), "imprimer", 2700, dy - 100, [this] { runPrintPicture(0); });
-    picture(listPage, QStringLiteral("Image2_1"), "fermer", 3400, dy - 100, [this] { runPrintPicture(1); });
+    ui::pictureCommand(listPage, QStringLiteral("Image2_0"), "imprimer", 2700, dy - 100,
+                       [this] { runPrintPicture(0); });
+    ui::pictureCommand(listPage, QStringLiteral("Image2_1"), "fermer", 3400, dy - 100, [this] { runPrintPicture(1); });
     ui::installHoverReset(listPage);
 
     if (voucherPage) {
@@ -320,8 +313,10 @@ void MovementsWindow::buildPrintPanel()
             ui::onUpDown(text3_[size_t(i)], prev ? std::function<void()>([prev] { prev->setFocus(); }) : nullptr,
                          next ? std::function<void()>([next] { next->setFocus(); }) : nullptr);
         }
-        picture(voucherPage, QStringLiteral("Image2_3"), "imprimer", 5400, 250, [this] { runPrintPicture(3); });
-        picture(voucherPage, QStringLiteral("Image2_2"), "fermer", 6100, 250, [this] { runPrintPicture(2); });
+        ui::pictureCommand(voucherPage, QStringLiteral("Image2_3"), "imprimer", 5400, 250,
+                           [this] { runPrintPicture(3); });
+        ui::pictureCommand(voucherPage, QStringLiteral("Image2_2"), "fermer", 6100, 250,
+                           [this] { runPrintPicture(2); });
         ui::installHoverReset(voucherPage);
     }
     panel->hide();

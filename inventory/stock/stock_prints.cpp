@@ -3,7 +3,9 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/letterhead.h"
+#include "common/messages.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "inventory/stock/movements.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
@@ -35,19 +37,16 @@ bool templateFound(const QString& name)
     return false;
 }
 
-// The period as typed: two dates the date check takes, the second not before the first.
+// The period as typed: two calendar days the date check takes, the second not before the first.
 bool period(const QString& first, const QString& last, QDate& d1, QDate& d2)
 {
-    d1 = typedDate(first);
-    d2 = typedDate(last);
-    if (!d1.isValid() || !d2.isValid()) {
-        refuse(QStringLiteral("Saisie incorrecte"));
+    QString from = first, to = last;
+    const auto rules = common::calendarPeriod({QStringLiteral("Saisie incorrecte"), kAttention});
+    const auto typed = common::typedPeriod(from, to, rules);
+    if (!typed)
         return false;
-    }
-    if (d2 < d1) {
-        refuse(QStringLiteral("Non concordance de dates ? ? ?"));
-        return false;
-    }
+    d1 = typed.firstDate();
+    d2 = typed.lastDate();
     return true;
 }
 
@@ -266,7 +265,7 @@ common::PrintOutcome printVoucher(const QString& number, const Signatories& sign
         rs.moveLast();
         date = rs.text("date");
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
+        common::showEngineError(e);
         return common::PrintOutcome::Failed;
     }
     common::PrintJob job = exitJob(target);

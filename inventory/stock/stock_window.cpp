@@ -1,9 +1,12 @@
 #include "inventory/stock/stock_window.h"
 
+#include "common/date_box.h"
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/register_window.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "inventory/stock/movements.h"
 #include "inventory/stock/stock.h"
 #include "inventory/stock/window_parts.h"
@@ -20,16 +23,6 @@ namespace {
 
 constexpr int kWidth = 6400, kHeight = 7600;
 
-ui::PictureCommand* picture(QWidget* parent, const QString& name, const char* role, int l, int t,
-                            std::function<void()> action)
-{
-    auto* p = new ui::PictureCommand(name, QString(), parent);
-    p->setPicture(QString::fromLatin1(role), 32);
-    ui::placeTwips(p, l, t, 600, 600);
-    p->setAction(std::move(action));
-    return p;
-}
-
 QWidget* panel(QWidget* parent, const QString& name, int l, int t, int w, int h)
 {
     auto* p = new ui::Panel3D(name, parent);
@@ -38,11 +31,6 @@ QWidget* panel(QWidget* parent, const QString& name, int l, int t, int w, int h)
     ui::placeTwips(p, l, t, w, h);
     p->hide();
     return p;
-}
-
-void reportError(const db::Error& e)
-{
-    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
 }
 
 }  // namespace
@@ -77,8 +65,8 @@ void StockWindow::build()
     } commands[] = {{2, "rechercher", 3700}, {1, "imprimer", 4500}, {0, "quitter", 5300}};
     for (const auto& c : commands) {
         const int index = c.index;
-        commands_[size_t(index)] = picture(main, ui::controlName(QStringLiteral("Crecettes"), index), c.role, c.left,
-                                           150, [this, index] { runCommand(index); });
+        commands_[size_t(index)] = ui::pictureCommand(main, ui::controlName(QStringLiteral("Crecettes"), index), c.role,
+                                                      c.left, 150, [this, index] { runCommand(index); });
     }
     label(main, QStringLiteral("Label1_7"), QStringLiteral("Famille --->"), 240, 1000, 1400);
     familyShown_ = label(main, QStringLiteral("Label1_8"), QStringLiteral(" Ensemble"), 1700, 1000, 4000);
@@ -101,7 +89,7 @@ void StockWindow::buildDatePanel()
     date_->setFont(ui::palette::textFont());
     date_->setMaxLength(10);
     ui::placeTwips(date_, 1300, 720, 1400, 340);
-    common::RegisterWindow::wireDateBox(date_);
+    common::wireDateBox(date_);
     connect(date_, &QLineEdit::returnPressed, this, [this] { applyDateAndFamily(); });
     label(datePanel_, QStringLiteral("Label1_4"), QStringLiteral("Famille"), 240, 1300, 900);
     families_ = new ui::KeyedCombo(QStringLiteral("Combo9"), datePanel_);
@@ -110,8 +98,8 @@ void StockWindow::buildDatePanel()
     families_->setEditable(true);
     families_->setInsertPolicy(QComboBox::NoInsert);
     ui::placeTwips(families_, 1300, 1270, 3000, 360);
-    picture(datePanel_, QStringLiteral("Image2_0"), "valider", 2300, 1900, [this] { applyDateAndFamily(); });
-    picture(datePanel_, QStringLiteral("Image2_1"), "annuler", 3200, 1900, [this] { cancelDatePanel(); });
+    ui::pictureCommand(datePanel_, QStringLiteral("Image2_0"), "valider", 2300, 1900, [this] { applyDateAndFamily(); });
+    ui::pictureCommand(datePanel_, QStringLiteral("Image2_1"), "annuler", 3200, 1900, [this] { cancelDatePanel(); });
     ui::installHoverReset(datePanel_);
 }
 
@@ -144,8 +132,8 @@ void StockWindow::buildPrintPanel()
     latin_->setChecked(true);
     for (QWidget* w : std::initializer_list<QWidget*>{card_, situationOption_, hideZero_, frame})
         w->setFont(ui::palette::labelFont());
-    picture(printPanel_, QStringLiteral("Image1_0"), "valider", 2300, 2750, [this] { print(); });
-    picture(printPanel_, QStringLiteral("Image1_1"), "annuler", 3200, 2750, [this] { cancelPrintPanel(); });
+    ui::pictureCommand(printPanel_, QStringLiteral("Image1_0"), "valider", 2300, 2750, [this] { print(); });
+    ui::pictureCommand(printPanel_, QStringLiteral("Image1_1"), "annuler", 3200, 2750, [this] { cancelPrintPanel(); });
     ui::installHoverReset(printPanel_);
 }
 
@@ -165,7 +153,7 @@ bool StockWindow::load()
         refill();
         return true;
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         return false;
     }
 }
@@ -202,7 +190,7 @@ void StockWindow::runCommand(int index)
 void StockWindow::applyDateAndFamily()
 {
     const QString t = date_->text().trimmed();
-    const QDate d = typedDate(t);
+    const QDate d = common::typedDate(t);
     if (!d.isValid()) {
         ui::message(QStringLiteral("Date incorrecte"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Attention"));
         return;
@@ -221,7 +209,7 @@ void StockWindow::applyDateAndFamily()
         try {
             refill();
         } catch (const db::Error& e) {
-            reportError(e);
+            common::showEngineError(e);
         }
     }
     main_->setEnabled(true);
@@ -256,7 +244,7 @@ void StockWindow::print(const PrintTarget& target)
             printCard(line.key, QLatin1Char(' ') + line.name, applied_, arabic, target);
         }
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
     }
 }
 

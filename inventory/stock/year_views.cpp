@@ -1,6 +1,7 @@
 #include "inventory/stock/year_views.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/text_format.h"
 #include "inventory/stock/movements.h"
 #include "platform/db/db.h"
@@ -80,6 +81,7 @@ const common::ListingMember& journalMember()
                     common::listingColumn(7, "Label1_9", "Q.", "Q.", 650, centre)},
         .dates = {.field = QStringLiteral("[date]"),
                   .swapReversed = false,
+                  .calendarDays = true,
                   .incomplete = dates,
                   .invalid = dates,
                   .reversed = {QStringLiteral("Non concordance de dates ? ? ?"), QStringLiteral("ATTENTION")}},
@@ -277,7 +279,7 @@ common::PrintOutcome printCard(qint64 product, const QString& shownName, const Q
             price = textfmt::str(prix);
             return true;
         } catch (const db::Error& e) {
-            ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
+            common::showEngineError(e);
             return false;
         }
     };

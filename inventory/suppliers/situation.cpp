@@ -4,6 +4,7 @@
 #include "common/globals.h"
 #include "common/print.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "common/words.h"
 #include "inventory/suppliers/amounts.h"
 #include "platform/ui/message.h"
@@ -19,15 +20,6 @@ const QString kAttention = QStringLiteral("ATTENTION");
 void refuse(const QString& text, ui::Icon icon = ui::Icon::Critical, const QString& title = kAttention)
 {
     ui::message(text, ui::Buttons::Ok, icon, title);
-}
-
-// A period date as typed: ten characters that the date check takes and that name a real day.
-// The box's own check on leaving need not have run (an image takes no focus).
-QDate periodDate(const QString& text)
-{
-    if (text.size() < 10 || common::Controle_Date(text) != 0)
-        return QDate();
-    return textfmt::dateFromText(text);
 }
 
 // The statement's amount in words stops at three lines; a total of a thousand million dinars
@@ -63,17 +55,14 @@ void SupplierSituation::load(const QDate& today)
 SupplierSituation::Outcome SupplierSituation::printCommand(report::Destination destination, const QString& outputPath,
                                                            QWidget* parent)
 {
-    const QString t1 = firstDate.trimmed(), t2 = lastDate.trimmed();
-    const QDate d1 = periodDate(t1);
-    const QDate d2 = d1.isValid() ? periodDate(t2) : QDate();
-    if (!d1.isValid() || !d2.isValid()) {
-        refuse(QStringLiteral("Saisie incorrecte"));
-        return Outcome::Incomplete;
-    }
-    if (d2 < d1) {
-        refuse(QStringLiteral("Non concordance de dates ? ? ?"));
+    QString t1 = firstDate.trimmed(), t2 = lastDate.trimmed();
+    const auto rules = common::calendarPeriod({QStringLiteral("Saisie incorrecte"), kAttention});
+    const auto typed = common::typedPeriod(t1, t2, rules);
+    if (typed.refusal == common::TypedPeriod::Refusal::Reversed)
         return Outcome::Reversed;
-    }
+    if (!typed)
+        return Outcome::Incomplete;
+    const QDate d1 = typed.firstDate(), d2 = typed.lastDate();
     {
         db::Recordset rs = database(twin_).openRecordset(
             QStringLiteral("select num from Permanent where E_S = True and fournisseur = ? and [date] >= ? and "

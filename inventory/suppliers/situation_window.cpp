@@ -1,14 +1,12 @@
 #include "inventory/suppliers/situation_window.h"
 
-#include "common/entry.h"
+#include "common/date_box.h"
 #include "inventory/lists/list_common.h"
 #include "platform/ui/ui.h"
 
 #include <QDate>
-#include <QEvent>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace suppliers {
 
@@ -110,10 +108,14 @@ void Sit_Fourn::build()
     dates_[1]->setText(situation_.lastDate);
     dates_[2]->setText(situation_.invoiceDate);
     number_->setText(situation_.invoiceNumber);
-    for (int i = 0; i < 3; ++i) {
-        dates_[size_t(i)]->setFont(ui::palette::textFont());
-        wireDateBox(dates_[size_t(i)], i);
+    for (ui::DateBox* d : dates_) {
+        d->setFont(ui::palette::textFont());
+        common::wireDateBox(d);
     }
+    // Enter in the first day goes to the last; in the last day, or the invoice date, it prints.
+    connect(dates_[0], &QLineEdit::returnPressed, this, [this] { dates_[1]->setFocus(); });
+    for (ui::DateBox* d : {dates_[1], dates_[2]})
+        connect(d, &QLineEdit::returnPressed, this, [this] { print(); });
     number_->setFont(ui::palette::textFont());
 
     auto* printImage = new ui::PictureCommand(QStringLiteral("Image2_0"), QString(), panel);
@@ -124,44 +126,6 @@ void Sit_Fourn::build()
     quitImage->setPicture(QStringLiteral("quitter"), ui::px(480));
     quitImage->setAction([this] { quit(); });
     ui::placeTwips(quitImage, kWidth - 1000, kHeight - 1050, 600, 600);
-}
-
-void Sit_Fourn::wireDateBox(ui::DateBox* box, int index)
-{
-    box->setMask([](const QString& text) {
-        QString t = text;
-        return common::Masque_Date(t);
-    });
-    box->setKeyFilter([](int code, QLineEdit* b) {
-        if (code == 8) {
-            // A short date is typed again from the start, never stuck on a slash of the mask.
-            if (b->text().trimmed().size() < 7) {
-                b->clear();
-                return 0;
-            }
-            return 8;
-        }
-        int key = code;
-        return common::Filtre_Touche_Date(b->text(), key);
-    });
-    box->setLeaveCheck(
-        [](const QString& text) { return text.trimmed().isEmpty() ? 0 : int(common::Controle_Date(text)); }, true);
-    box->installEventFilter(this);
-    connect(box, &QLineEdit::returnPressed, this, [this, index] {
-        if (index == 0)
-            dates_[1]->setFocus();
-        else
-            print();
-    });
-}
-
-bool Sit_Fourn::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn)
-        if (auto* box = qobject_cast<ui::DateBox*>(watched))
-            // The date is selected, so that typing replaces it.
-            QTimer::singleShot(0, box, [box] { box->setSelection(0, 10); });
-    return ui::Window::eventFilter(watched, event);
 }
 
 SupplierSituation::Outcome Sit_Fourn::print(report::Destination destination, const QString& outputPath)

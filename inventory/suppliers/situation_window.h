@@ -31,12 +31,8 @@ public:
                                      const QString& outputPath = QString());
     void quit() { unload(); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void build();
-    void wireDateBox(ui::DateBox* box, int index);
 
     SupplierSituation situation_;
     std::array<ui::DateBox*, 3> dates_{};  // Text1(0) first, Text1(1) last, Text1(2) invoice date

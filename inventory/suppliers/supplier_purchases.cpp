@@ -2,6 +2,7 @@
 
 #include "common/entry.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "inventory/suppliers/amounts.h"
 #include "platform/ui/message.h"
 
@@ -121,7 +122,7 @@ SupplierPurchases::Correction SupplierPurchases::correct(const Boxes& typed)
 {
     const QString date = typed.date;
     // The date is written only as the real day it names.
-    const bool dayOk = date.size() == 10 && common::Controle_Date(date) == 0 && textfmt::dateFromText(date).isValid();
+    const bool dayOk = common::typedDate(date).isValid();
     if (!dayOk || typed.quantity.trimmed().isEmpty() || typed.price.trimmed().isEmpty()) {
         ui::message(QStringLiteral("Saisie incorrecte"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
         return Correction::Refused;

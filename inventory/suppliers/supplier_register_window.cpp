@@ -1,8 +1,10 @@
 #include "inventory/suppliers/supplier_register_window.h"
 
+#include "common/date_box.h"
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/keyed_grid.h"
+#include "common/messages.h"
 #include "inventory/lists/list_common.h"
 #include "inventory/suppliers/suppliers.h"
 #include "platform/ui/ui.h"
@@ -47,27 +49,18 @@ QLabel* heading(QWidget* parent, const QString& name, const QString& text, int l
                      Qt::AlignCenter, true);
 }
 
+// The validate and cancel images of the panels.
+const ui::CommandLook kImage{.pictureSize = ui::px(480)};
+
 ui::PictureCommand* makeCommand(QWidget* parent, const QString& image, const QString& caption, int index,
                                 const QString& role, const QString& text, int left, int top,
                                 std::function<void()> action)
 {
-    auto* c = new ui::PictureCommand(ui::controlName(image, index), ui::controlName(caption, index), parent);
-    c->setPicture(role, ui::px(480));
-    c->setCaption(text);
+    auto* c = ui::pictureCommand(parent, ui::controlName(image, index), role, left, top, std::move(action),
+                                 {.width = kCommandWidth, .height = kCommandHeight, .pictureSize = ui::px(480),
+                                  .captionName = ui::controlName(caption, index), .caption = text});
     c->captionLabel()->setFont(ui::palette::captionFont());
     ui::setColors(c->captionLabel(), ui::palette::darkRed);
-    c->setAction(std::move(action));
-    ui::placeTwips(c, left, top, kCommandWidth, kCommandHeight);
-    return c;
-}
-
-ui::PictureCommand* makeImage(QWidget* parent, const QString& name, const QString& role, int left, int top,
-                              std::function<void()> action)
-{
-    auto* c = new ui::PictureCommand(name, QString(), parent);
-    c->setPicture(role, ui::px(480));
-    c->setAction(std::move(action));
-    ui::placeTwips(c, left, top, 600, 600);
     return c;
 }
 
@@ -170,8 +163,10 @@ void Fournisseurs::buildEntryPanel()
     entryPanel_ = makePanel(this, QStringLiteral("SSPanel1_0"), (W - ew) / 2, 1100, ew, eh, true);
     entryTitle_ = titleLabel(entryPanel_, QStringLiteral("Label3"), QString(), kMargin, 150, 3300, 420,
                              ui::palette::largeFont(), Qt::red, Qt::black);
-    makeImage(entryPanel_, QStringLiteral("Image2_0"), QStringLiteral("valider"), ew - 1400, 90, [this] { saveEntry(); });
-    makeImage(entryPanel_, QStringLiteral("Image2_1"), QStringLiteral("annuler"), ew - 750, 90, [this] { cancelEntry(); });
+    ui::pictureCommand(entryPanel_, QStringLiteral("Image2_0"), QStringLiteral("valider"), ew - 1400, 90,
+                       [this] { saveEntry(); }, kImage);
+    ui::pictureCommand(entryPanel_, QStringLiteral("Image2_1"), QStringLiteral("annuler"), ew - 750, 90,
+                       [this] { cancelEntry(); }, kImage);
 
     const QString captions[kShownBoxes] = {"Code",   "Etablissement", "Adresse",     "Localité", "R.I.B.",
                                            twin_.rcCaption, "Id. Fiscale", "N° compte", "Téléphone"};
@@ -276,10 +271,10 @@ void Fournisseurs::buildCorrectionPanel()
     correctionPanel_ = makePanel(this, QStringLiteral("SSPanel4"), (W - cw) / 2, kCommandRowBottom + 1300, cw, ch, true);
     titleLabel(correctionPanel_, QStringLiteral("Label11"), QStringLiteral("Correction"), kMargin, 150, 2200, 420,
                ui::palette::largeFont(), ui::palette::darkRed, Qt::black);
-    makeImage(correctionPanel_, QStringLiteral("Image4_0"), QStringLiteral("valider"), cw - 1400, 90,
-              [this] { saveCorrection(); });
-    makeImage(correctionPanel_, QStringLiteral("Image4_1"), QStringLiteral("annuler"), cw - 750, 90,
-              [this] { cancelCorrection(); });
+    ui::pictureCommand(correctionPanel_, QStringLiteral("Image4_0"), QStringLiteral("valider"), cw - 1400, 90,
+                       [this] { saveCorrection(); }, kImage);
+    ui::pictureCommand(correctionPanel_, QStringLiteral("Image4_1"), QStringLiteral("annuler"), cw - 750, 90,
+                       [this] { cancelCorrection(); }, kImage);
     const QString captions[4] = {"Produit", "Date", "Quantité", "P.U."};
     const int top = 900, step = 500, left = 1350;
     for (int r = 0; r < 4; ++r)
@@ -288,25 +283,7 @@ void Fournisseurs::buildCorrectionPanel()
                          ui::palette::labelFont(), Qt::black, ui::palette::lightYellow, Qt::AlignCenter);
 
     correctionDate_ = new ui::DateBox(QStringLiteral("Text3_0"), correctionPanel_);
-    correctionDate_->setMask([](const QString& text) {
-        QString t = text;
-        return common::Masque_Date(t);
-    });
-    correctionDate_->setKeyFilter([](int code, QLineEdit* box) {
-        if (code == 8) {
-            // Backspace on a complete date types it again from the start.
-            if (box->text().trimmed().size() > 7) {
-                box->clear();
-                return 0;
-            }
-            return 8;
-        }
-        int key = code;
-        return common::Filtre_Touche_Date(box->text(), key);
-    });
-    correctionDate_->setLeaveCheck([](const QString& text) {
-        return text.trimmed().isEmpty() ? 0 : int(common::Controle_Date(text));
-    });
+    common::wireDateBox(correctionDate_);
     correction_[0] = correctionDate_;
     for (int i = 1; i < 3; ++i) {
         auto* box = new ui::TextBox(ui::controlName(QStringLiteral("Text3"), i), correctionPanel_);
@@ -560,7 +537,7 @@ void Fournisseurs::saveCorrection()
         result = purchases_.correct(typed);
     } catch (const db::Error& e) {
         failed = true;
-        lists::reportError(e);
+        common::showEngineError(e);
     }
     if (result == SupplierPurchases::Correction::Refused && !failed)
         return;

@@ -3,6 +3,7 @@
 #include "common/backup_copy.h"
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "common/messages.h"
 #include "common/replace_files.h"
 #include "common/text_format.h"
 #include "platform/os/os.h"
@@ -79,7 +80,9 @@ void append(std::vector<T>& to, const std::vector<T>& more)
 void structureError(const db::Error& e)
 {
     // The number keeps its sign place: two blanks follow "N°".
-    ui::message(db::errorText(e, {.leadingBlank = true}), ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("DIVAREDAD"));
+    common::showEngineError(e,
+                            {.style = {.leadingBlank = true},
+                             .icon = ui::Icon::Exclamation, .title = QStringLiteral("DIVAREDAD")});
 }
 
 // Closes Base_Temp however the check ends.

@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "common/letterhead.h"
+#include "common/messages.h"
 #include "common/print.h"
 #include "library/books/title_search.h"
 #include "platform/ui/message.h"
@@ -51,7 +52,7 @@ bool BookCards::load()
         authors_ = readAuthors();
         themes_ = readThemes();
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         clear();
         return false;
     }
@@ -64,13 +65,13 @@ bool BookCards::load()
         rs.close();
     } catch (const db::Error& e) {
         // An older file without the staff table: the cards go without a signatory.
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
     }
     try {
         fill(loadStatement());
         return true;
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         clear();
         return false;
     }
@@ -144,7 +145,7 @@ bool BookCards::printCards(report::Destination destination, const QString& outpu
                 try {
                     globals::Base_Principale.execute(QStringLiteral("Delete * from tempon1"));
                 } catch (const db::Error& e) {
-                    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+                    common::showEngineError(e);
                     return false;
                 }
                 refuse(QStringLiteral(" Aucune fiche selectionnée"));
@@ -183,7 +184,7 @@ bool BookCards::writeListHeadings()
         }
         return true;
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         return false;
     }
 }

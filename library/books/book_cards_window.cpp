@@ -36,14 +36,11 @@ edit_fich::edit_fich(QWidget* parent) : ui::Window(parent)
     setAutoFillBackground(true);
 
     const char* const roles[3] = {"quitter", "imprimer", "filtre"};
-    for (int i = 0; i < 3; ++i) {
-        images_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("Image2"), i), QString(), this);
-        images_[i]->setPicture(QString::fromLatin1(roles[i]), 32);
-        ui::placeTwips(images_[i], 120 + i * 900, 120, 800, 800);
-    }
-    images_[0]->setAction([this] { cmdQuitter(); });
-    images_[1]->setAction([this] { cmdImprimer(); });
-    images_[2]->setAction([this] { cmdFiltre(); });
+    const std::function<void()> actions[3] = {[this] { cmdQuitter(); }, [this] { cmdImprimer(); },
+                                              [this] { cmdFiltre(); }};
+    for (int i = 0; i < 3; ++i)
+        images_[i] = ui::pictureCommand(this, ui::controlName(QStringLiteral("Image2"), i), roles[i], 120 + i * 900,
+                                        120, actions[i], {.width = 800, .height = 800});
     ui::installHoverReset(this);
 
     auto* type = new ui::Frame3D(QStringLiteral("SSFrame1"), QStringLiteral("Type"), this);
@@ -121,14 +118,10 @@ edit_fich::edit_fich(QWidget* parent) : ui::Window(parent)
     option(order, 2, QStringLiteral("Titres"), 120, 280, 2000)->setChecked(true);
     option(order, 3, QStringLiteral("Auteurs"), 120, 640, 2000);
     option(order, 4, QStringLiteral("Thèmes"), 120, 1000, 2000);
-    auto* go = new ui::PictureCommand(QStringLiteral("Image1_0"), QString(), panel);
-    go->setPicture(QStringLiteral("valider"), 32);
-    ui::placeTwips(go, 4900, 2400, 600, 600);
-    go->setAction([this] { applyFilter(); });
-    auto* close = new ui::PictureCommand(QStringLiteral("Image1_1"), QString(), panel);
-    close->setPicture(QStringLiteral("fermer"), 32);
-    ui::placeTwips(close, 5700, 2400, 600, 600);
-    close->setAction([this] { closeFilter(); });
+    ui::pictureCommand(panel, QStringLiteral("Image1_0"), QStringLiteral("valider"), 4900, 2400,
+                       [this] { applyFilter(); });
+    ui::pictureCommand(panel, QStringLiteral("Image1_1"), QStringLiteral("fermer"), 5700, 2400,
+                       [this] { closeFilter(); });
     ui::installHoverReset(panel);
     panel->hide();
     whiteBoxes(this);

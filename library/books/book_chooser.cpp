@@ -1,6 +1,7 @@
 #include "library/books/book_chooser.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "library/books/title_search.h"
 #include "library/base/fiche_register.h"
 #include "platform/db/db.h"
@@ -25,7 +26,7 @@ void BookChooser::load()
         authors_ = readAuthors();
         themes_ = readThemes();
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
     }
     if (auto rows = read(statement_))
         rows_ = std::move(*rows);
@@ -42,7 +43,7 @@ std::optional<std::vector<ChooserRow>> BookChooser::read(const common::Statement
                            u' ' + themes_.nameOf(reference(rs.field(QStringLiteral("theme"))))});
         rs.close();
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         return std::nullopt;
     }
     return out;

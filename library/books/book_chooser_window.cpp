@@ -62,15 +62,13 @@ rech_livre::rech_livre(QWidget* parent) : ui::Window(parent)
     const char* const roles[3] = {"rechercher", "valider", "quitter"};
     const char* const hintsF[3] = {" Autre critère ", " Sélectionner ", " Annuler "};
     const char* const hintsA[3] = {" تـغـيير الـمقايـس ", " إنـتـقاء ", " مـغادرة "};
-    for (int i = 0; i < 3; ++i) {
-        buttons_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("SSCommand1"), i), QString(), this);
-        buttons_[i]->setPicture(QString::fromLatin1(roles[i]), 32);
-        buttons_[i]->setHint(hint_, QString::fromUtf8(arabic ? hintsA[i] : hintsF[i]));
-        ui::placeTwips(buttons_[i], 5400 + i * 1000, 120, 900, 800);
-    }
-    buttons_[0]->setAction([this] { cmdAutreCritere(); });
-    buttons_[1]->setAction([this] { cmdSelectionner(); });
-    buttons_[2]->setAction([this] { cmdAnnuler(); });
+    const std::function<void()> actions[3] = {[this] { cmdAutreCritere(); }, [this] { cmdSelectionner(); },
+                                              [this] { cmdAnnuler(); }};
+    for (int i = 0; i < 3; ++i)
+        buttons_[i] = ui::pictureCommand(this, ui::controlName(QStringLiteral("SSCommand1"), i), roles[i],
+                                         5400 + i * 1000, 120, actions[i],
+                                         {.width = 900, .height = 800, .hint = hint_,
+                                          .hintText = QString::fromUtf8(arabic ? hintsA[i] : hintsF[i])});
     ui::installHoverReset(this);
 
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 4, this);
@@ -126,14 +124,10 @@ rech_livre::rech_livre(QWidget* parent) : ui::Window(parent)
     }
     authors_->setLayoutDirection(Qt::RightToLeft);
     themes_->setLayoutDirection(Qt::RightToLeft);
-    auto* go = new ui::PictureCommand(QStringLiteral("Image2_0"), QString(), panel);
-    go->setPicture(QStringLiteral("valider"), 32);
-    ui::placeTwips(go, 2300, 2100, 600, 600);
-    go->setAction([this] { validateSearch(); });
-    auto* close = new ui::PictureCommand(QStringLiteral("Image2_1"), QString(), panel);
-    close->setPicture(QStringLiteral("fermer"), 32);
-    ui::placeTwips(close, 3100, 2100, 600, 600);
-    close->setAction([this] { cancelSearch(); });
+    ui::pictureCommand(panel, QStringLiteral("Image2_0"), QStringLiteral("valider"), 2300, 2100,
+                       [this] { validateSearch(); });
+    ui::pictureCommand(panel, QStringLiteral("Image2_1"), QStringLiteral("fermer"), 3100, 2100,
+                       [this] { cancelSearch(); });
     ui::installHoverReset(panel);
     panel->hide();
     whiteBoxes(this);

@@ -1,6 +1,7 @@
 #include "library/books/book_register.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/print.h"
 #include "common/text_format.h"
 #include "library/books/title_search.h"
@@ -12,11 +13,6 @@ namespace lib {
 namespace {
 
 const QString kSorvane = QStringLiteral("EL SORVANE");
-
-void reportError(const db::Error& e)
-{
-    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
-}
 
 common::RegisterCommand command(int index, const char* french, const char* arabic, const char* picture)
 {
@@ -101,7 +97,7 @@ bool BookRegister::load()
         fill(loadStatement());
         return true;
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         clear();
         return false;
     }
@@ -187,7 +183,7 @@ BookRegister::Deletion BookRegister::deleteChosen()
         globals::Base_Principale.execute(QStringLiteral("Delete * from inscri where cote = ?"), {cote});
         transaction.commit();
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         return Deletion::Refused;
     }
     remove(chosen());

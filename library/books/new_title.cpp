@@ -1,6 +1,7 @@
 #include "library/books/new_title.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/register_base.h"
 #include "common/text_format.h"
 #include "library/base/fiche_register.h"
@@ -101,7 +102,7 @@ SaveOutcome NewTitle::save()
         if (!checkNumbers(first, copies))
             return SaveOutcome::Refused;
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         return SaveOutcome::Refused;
     }
 
@@ -147,8 +148,9 @@ SaveOutcome NewTitle::save()
         rendFiche(num, {cote, titre, lists_.nameAt(Auteur, entry.choix[Auteur]),
                         lists_.nameAt(Theme, entry.choix[Theme]), exemplaires});
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e, {.lowerCaseN = true, .leadingBlank = true}), ui::Buttons::Ok,
-                    ui::Icon::Critical, QStringLiteral("ATTENTION"));
+        common::showEngineError(e,
+                                {.style = {.lowerCaseN = true, .leadingBlank = true},
+                                 .title = QStringLiteral("ATTENTION")});
         globals::Texte_Temp_2 = QStringLiteral("-1");
         return SaveOutcome::Failed;
     }

@@ -1,6 +1,7 @@
 #include "library/books/new_title_window.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "library/books/title_form.h"
 #include "library/base/fiche_window.h"
 #include "platform/ui/ui.h"
@@ -32,7 +33,7 @@ bool livres_N::load()
     try {
         title_.load();
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         return false;
     }
     form_->show(title_.entry, title_.lists());

@@ -2,6 +2,7 @@
 
 #include "common/entry.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 
@@ -81,7 +82,7 @@ bool checkDates(const TitleEntry& e)
     const QString year = e.annee.trimmed();
     // An edition year is only a year: old books stand before the range of acquisition dates.
     const bool yearOk = year.size() != 4 || isDate(QStringLiteral("01/01/") + year);
-    if (common::Controle_Date(date) != 0 || !isDate(date) || !yearOk) {
+    if (!common::typedDay(date) || !yearOk) {
         ui::message(QStringLiteral("Date Incorrecte"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "library/books/title_file.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/text_format.h"
 #include "library/base/fiche_register.h"
 #include "library/base/library_db.h"
@@ -251,7 +252,7 @@ TitleFile::Removal TitleFile::removeCopy(int row)
         title.close();
         transaction.commit();
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         return Removal::Failed;
     }
     entry.text1[Exemplaires] = count;

@@ -1,7 +1,9 @@
 #include "library/books/title_form.h"
 
+#include "common/date_box.h"
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/messages.h"
 #include "library/lists/list_editor.h"
 #include "library/base/key_filters.h"
 #include "platform/ui/ui.h"
@@ -100,7 +102,7 @@ bool readListAgain(const std::function<void()>& read)
         read();
         return true;
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         return false;
     }
 }
@@ -149,22 +151,7 @@ TitleForm::TitleForm(QWidget* page, int left, int top, bool newTitle) : QObject(
     }
     makeLabel(kText1[DateEntree], 0, 6 * kRow, kLabel);
     auto* date = static_cast<ui::DateBox*>(makeBox(DateEntree, kBox, 6 * kRow, 1300, 10));
-    date->setKeyFilter([](int code, QLineEdit* box) {
-        // A date shorter than day and month is typed again from the start.
-        if (code == 8 && box->text().trimmed().size() < 7) {
-            box->clear();
-            box->setCursorPosition(0);
-            return 0;
-        }
-        int key = code;
-        return Filtre_Touche_Date_Annee(box->text(), key);
-    });
-    date->setMask([](const QString& text) {
-        QString t = text;
-        return common::Masque_Date(t);
-    });
-    date->setLeaveCheck(
-        [](const QString& text) { return text.trimmed().isEmpty() ? 0 : int(common::Controle_Date(text)); }, true);
+    common::wireDateBox(date, {.keys = Filtre_Touche_Date_Annee});
     makeLabel(kText1[Prix], 0, 7 * kRow, kLabel);
     makeBox(Prix, kBox, 7 * kRow, 1300, 10)->setKeyFilter([](int code, QLineEdit* box) {
         int key = code;

@@ -1,6 +1,7 @@
 #include "library/books/title_window.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "library/books/title_form.h"
 #include "library/base/fiche_window.h"
 #include "platform/ui/ui.h"
@@ -106,7 +107,7 @@ bool livres::load()
         if (!title_.load())
             return false;
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         globals::Texte_Temp_2 = QStringLiteral("-1");
         return false;
     }

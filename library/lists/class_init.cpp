@@ -2,6 +2,7 @@
 
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/text_format.h"
 #include "library/base/library_db.h"
 #include "platform/ui/message.h"
@@ -119,8 +120,8 @@ bool Construit_Classes(int cycle, const std::vector<int>& counts)
         }
         transaction.commit();
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e.number(), e.description(), {.leadingBlank = true}),
-                    ui::Buttons::Ok, ui::Icon::Exclamation, kDivaredad);
+        common::showEngineError(e,
+                                {.style = {.leadingBlank = true}, .icon = ui::Icon::Exclamation, .title = kDivaredad});
         return false;
     }
     ui::message(QStringLiteral("Initialisation effectuée avec succès"), ui::Buttons::Ok,

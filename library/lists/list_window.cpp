@@ -1,6 +1,7 @@
 #include "library/lists/list_window.h"
 
 #include "common/keyed_grid.h"
+#include "common/messages.h"
 #include "platform/ui/message.h"
 #include "platform/ui/palette.h"
 
@@ -83,8 +84,7 @@ bool ListWindow::enSaisie() const { return !panel_->isHidden(); }
 
 void ListWindow::erreur(const db::Error& e)
 {
-    ui::message(db::errorText(e.number(), e.description(), {.leadingBlank = true}),
-                ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
+    common::showEngineError(e, {.style = {.leadingBlank = true}, .icon = ui::Icon::Exclamation, .title = kTitre});
 }
 
 void ListWindow::remplit()

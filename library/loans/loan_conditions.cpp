@@ -1,6 +1,7 @@
 #include "library/loans/loan_conditions.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "platform/ui/message.h"
 #include "platform/ui/palette.h"
 
@@ -55,8 +56,9 @@ bool Enregistre_Conditions(const std::array<int, 4>& values)
             rs.cancelUpdate();
         } catch (...) {
         }
-        ui::message(db::errorText(e.number(), e.description(), {.leadingBlank = true}),
-                    ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("EL SORVANE"));
+        common::showEngineError(e,
+                                {.style = {.leadingBlank = true},
+                                 .icon = ui::Icon::Exclamation, .title = QStringLiteral("EL SORVANE")});
         return false;
     }
 }

@@ -2,7 +2,9 @@
 
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "library/loans/subscriber_file.h"
 #include "platform/ui/message.h"
 
@@ -21,27 +23,9 @@ const QString kOpenCount = QStringLiteral(
     " and date_rest_eff is Null");
 const QString kTitle = QStringLiteral("select * from livre where suppr = False and cote = ?");
 
-
-// A complete, valid day/month/year date, as the loan and the return take it.
-std::optional<QDate> typedDate(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.size() != 10 || common::Controle_Date(t) != 0)
-        return std::nullopt;
-    const QDate d = textfmt::dateFromText(t);
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
-}
-
 void dateIncorrecte()
 {
     ui::message(QStringLiteral("Date Incorrecte"));
-}
-
-void engineError(const db::Error& e)
-{
-    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
 }
 
 qint64 reference(const QVariant& v)
@@ -91,7 +75,7 @@ bool LoanDesk::Remplit_Historique()
         }
         rs.close();
     } catch (const db::Error& e) {
-        engineError(e);
+        common::showEngineError(e);
         history_ = {HistoryRow{}};
         open_ = 0;
         return_ = false;
@@ -200,7 +184,7 @@ bool LoanDesk::Recherche_Livre()
         loanTitle_ = shown(titleOf(rs));
         rs.close();
     } catch (const db::Error& e) {
-        engineError(e);
+        common::showEngineError(e);
         return false;
     }
     return true;
@@ -236,7 +220,7 @@ bool LoanDesk::Pret_Possible()
         held = countOpenLoans();
     } catch (const db::Error& e) {
         found_.reset();
-        engineError(e);
+        common::showEngineError(e);
         return false;
     }
     if (!found_ || out >= found_->copies) {
@@ -262,8 +246,8 @@ bool LoanDesk::Enregistre_Pret()
 {
     if (!found_)
         return false;
-    const std::optional<QDate> lent = typedDate(loanDate);
-    if (!lent)
+    const QDate lent = common::typedDate(loanDate);
+    if (!lent.isValid())
         return false;
     int days = 0;
     try {
@@ -277,7 +261,7 @@ bool LoanDesk::Enregistre_Pret()
     }
     QStringList fields{QStringLiteral("carte"), QStringLiteral("cote"), QStringLiteral("date_pret"),
                        QStringLiteral("Date_rest")};
-    QVariantList values{card(), found_->cote.trimmed(), *lent, lent->addDays(days)};
+    QVariantList values{card(), found_->cote.trimmed(), lent, lent.addDays(days)};
     // A field the title leaves Null keeps the table's default.
     if (!found_->theme.isNull()) {
         fields << QStringLiteral("Num_Theme");
@@ -307,7 +291,7 @@ bool LoanDesk::Enregistre_Pret()
                                              .arg(fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                                          values);
     } catch (const db::Error& err) {
-        engineError(err);
+        common::showEngineError(err);
         return false;
     }
     found_.reset();
@@ -317,7 +301,7 @@ bool LoanDesk::Enregistre_Pret()
 
 bool LoanDesk::lend()
 {
-    if (!typedDate(loanDate)) {
+    if (!common::typedDate(loanDate).isValid()) {
         dateIncorrecte();
         return false;
     }
@@ -344,7 +328,7 @@ bool LoanDesk::Restitution(const QDate& today)
         returnTitle_ = shown(titleOf(rs));
         rs.close();
     } catch (const db::Error& e) {
-        engineError(e);
+        common::showEngineError(e);
         return false;
     }
     returnDate = textfmt::dateText(today);
@@ -367,20 +351,20 @@ std::optional<LoanDesk::OpenLoan> LoanDesk::loanToClose(const QString& cote) con
 
 bool LoanDesk::Controle_Date_Restitution()
 {
-    const std::optional<QDate> back = typedDate(returnDate);
-    if (!back) {
+    const QDate back = common::typedDate(returnDate);
+    if (!back.isValid()) {
         dateIncorrecte();
         return false;
     }
     try {
         const auto loan = loanToClose(returnTitle_.cote.trimmed());
         const QDate lent = loan ? textfmt::dateFromText(textfmt::dateCell(loan->date)) : QDate();
-        if (lent.isValid() && *back < lent) {
+        if (lent.isValid() && back < lent) {
             dateIncorrecte();
             return false;
         }
     } catch (const db::Error& e) {
-        engineError(e);
+        common::showEngineError(e);
         return false;
     }
     return true;
@@ -388,17 +372,17 @@ bool LoanDesk::Controle_Date_Restitution()
 
 bool LoanDesk::Enregistre_Restitution()
 {
-    const std::optional<QDate> back = typedDate(returnDate);
-    if (!back)
+    const QDate back = common::typedDate(returnDate);
+    if (!back.isValid())
         return false;
     try {
         const auto loan = loanToClose(returnTitle_.cote.trimmed());
         if (!loan)
             return true;
         globals::Base_Principale.execute(
-            QStringLiteral("update pret set restitution = True, date_rest_eff = ? where Num = ?"), {*back, loan->num});
+            QStringLiteral("update pret set restitution = True, date_rest_eff = ? where Num = ?"), {back, loan->num});
     } catch (const db::Error& e) {
-        engineError(e);
+        common::showEngineError(e);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "library/loans/new_subscriber.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "library/base/fiche_register.h"
 #include "library/base/lib_globals.h"
 #include "library/base/library_db.h"
@@ -35,7 +36,7 @@ void NewSubscriber::reopenAfterFailure()
         openRsAbonne(globals::Base_Principale);
         classes_.read(globals::Base_Principale, QString::fromLatin1(kClassesNew));
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
     }
 }
 
@@ -54,7 +55,7 @@ SubscriberSave NewSubscriber::save()
             return SubscriberSave::Refused;
         }
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         return SubscriberSave::Failed;
     }
 

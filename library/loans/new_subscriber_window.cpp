@@ -1,6 +1,7 @@
 #include "library/loans/new_subscriber_window.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "library/loans/subscriber_form.h"
 #include "platform/ui/ui.h"
 
@@ -77,7 +78,7 @@ bool Abonne_N::load()
     try {
         work_.load();
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         return false;
     }
     form_->show(work_.entry, work_.classes());

@@ -1,6 +1,7 @@
 #include "library/loans/subscriber_chooser.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 
@@ -29,7 +30,7 @@ bool SubscriberChooser::search(const QString& nom, const QString& prenom)
             out.push_back({rs.text("carte"), rs.text("nom"), rs.text("prenom"), rs.text("D_naiss")});
         rs.close();
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         out.clear();
     }
     if (out.empty()) {

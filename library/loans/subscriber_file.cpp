@@ -1,6 +1,7 @@
 #include "library/loans/subscriber_file.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/text_format.h"
 #include "library/base/fiche_register.h"
 #include "library/base/lib_globals.h"
@@ -119,7 +120,7 @@ void SubscriberFile::reopenAfterFailure()
         Rs_Abonne.findFirst(QStringLiteral("num = ?"), {num_});
         classes_.read(globals::Base_Principale);
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
     }
 }
 

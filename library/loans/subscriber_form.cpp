@@ -1,5 +1,6 @@
 #include "library/loans/subscriber_form.h"
 
+#include "common/date_box.h"
 #include "common/entry.h"
 #include "common/globals.h"
 #include "library/base/key_filters.h"
@@ -39,31 +40,6 @@ constexpr int kBoxLeft = 1500;
 
 }  // namespace
 
-void wireSubscriberDate(ui::DateBox* box)
-{
-    box->setMaxLength(10);
-    box->setMask([](const QString& text) {
-        QString t = text;
-        return common::Masque_Date(t);
-    });
-    box->setKeyFilter([](int code, QLineEdit* b) {
-        if (code == 8) {
-            // A date shorter than day and month is typed again from the start.
-            if (b->text().trimmed().size() < 7) {
-                b->clear();
-                b->setCursorPosition(0);
-                return 0;
-            }
-            return 8;
-        }
-        int key = code;
-        return Filtre_Touche_Date_Annee(b->text(), key);
-    });
-    box->setLeaveCheck(
-        [](const QString& text) { return text.trimmed().isEmpty() ? 0 : int(common::Controle_Date(text.trimmed())); },
-        true);
-}
-
 SubscriberForm::SubscriberForm(QWidget* panel, QWidget* window, int top, const SubscriberFormLook& look)
     : QObject(panel), panel_(panel)
 {
@@ -85,7 +61,7 @@ SubscriberForm::SubscriberForm(QWidget* panel, QWidget* window, int top, const S
         ui::TextBox* box;
         if (p.index == BoxNaissance) {
             date_ = new ui::DateBox(ui::controlName(QStringLiteral("Text1"), p.index), panel);
-            wireSubscriberDate(date_);
+            common::wireDateBox(date_, {.keys = Filtre_Touche_Date_Annee});
             box = date_;
         } else {
             box = new ui::TextBox(ui::controlName(QStringLiteral("Text1"), p.index), panel);

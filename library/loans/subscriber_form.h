@@ -104,8 +104,4 @@ private:
     ui::KeyedList* classList_ = nullptr;
 };
 
-// The date boxes of the subscriber windows (birth date, loan date): mask, keys, the check on
-// leaving.
-void wireSubscriberDate(ui::DateBox* box);
-
 }  // namespace lib

@@ -1,6 +1,7 @@
 #include "library/loans/subscriber_register.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "library/base/lib_globals.h"
 #include "platform/ui/message.h"
 
@@ -134,7 +135,7 @@ bool SubscriberRegister::load()
         classes_.read(globals::Base_Principale);
         fill(loadStatement());
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         clear();
         return false;
     }
@@ -233,7 +234,7 @@ SubscriberRegister::Outcome SubscriberRegister::setRemoved(bool removed)
         // found is written by its key.
         globals::Base_Principale.execute(QStringLiteral("update abonne set suppr = ? where Num = ?"), {removed, num});
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         return Outcome::Failed;
     }
     return Outcome::Done;
@@ -251,7 +252,7 @@ SubscriberRegister::Outcome SubscriberRegister::removeChosen()
             return Outcome::Refused;
         }
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         return Outcome::Failed;
     }
     if (ui::message(QStringLiteral("Confirmer suppression de cette fiche"), ui::Buttons::YesNo, ui::Icon::Question,

@@ -1,6 +1,8 @@
 #include "library/loans/subscriber_window.h"
 
+#include "common/date_box.h"
 #include "common/globals.h"
+#include "common/messages.h"
 #include "library/base/key_filters.h"
 #include "library/books/book_chooser.h"
 #include "library/loans/subscriber_form.h"
@@ -61,14 +63,9 @@ QLabel* headingLabel(QWidget* parent, int index, const QString& text, int l, int
     return label;
 }
 
-ui::PictureCommand* picture(QWidget* parent, int index, const char* role, int l, int t, std::function<void()> action)
-{
-    auto* img = new ui::PictureCommand(ui::controlName(QStringLiteral("Image2"), index), QString(), parent);
-    img->setPicture(QString::fromLatin1(role), 32);
-    ui::placeTwips(img, l, t, 560, 560);
-    img->setAction(std::move(action));
-    return img;
-}
+// The window's commands: Image2(i), 560 twips square.
+QString image2(int index) { return ui::controlName(QStringLiteral("Image2"), index); }
+const ui::CommandLook kImage2{.width = 560, .height = 560};
 
 }  // namespace
 
@@ -94,8 +91,8 @@ Abonnes::Abonnes(QWidget* parent) : ui::Window(parent)
     heading->setFont(ui::palette::largeFont());
     ui::setColors(heading, Qt::red, ui::palette::lightYellow);
     ui::placeTwips(heading, 240, 200, 3000, 450);
-    picture(panel, 0, "valider", kWidth - 1500, 140, [this] { cmdEnregistrer(); });
-    picture(panel, 1, "quitter", kWidth - 840, 140, [this] { cmdQuitter(); });
+    ui::pictureCommand(panel, image2(0), "valider", kWidth - 1500, 140, [this] { cmdEnregistrer(); }, kImage2);
+    ui::pictureCommand(panel, image2(1), "quitter", kWidth - 840, 140, [this] { cmdQuitter(); }, kImage2);
     ui::installHoverReset(panel);
 
     form_ = new SubscriberForm(panel, this, kFormTop, look());
@@ -197,8 +194,8 @@ void Abonnes::buildLoanSide(QWidget* panel)
         connect(checks_[i], &QCheckBox::toggled, input, [input](bool on) { input->setVisible(on); });
     }
     const int pageWidth = kWidth - 720;
-    picture(search, 3, "rechercher", pageWidth - 1500, 2700, [this] { cmdRecherche(); });
-    picture(search, 5, "fermer", pageWidth - 800, 2700, [this] { closeTabs(); });
+    ui::pictureCommand(search, image2(3), "rechercher", pageWidth - 1500, 2700, [this] { cmdRecherche(); }, kImage2);
+    ui::pictureCommand(search, image2(5), "fermer", pageWidth - 800, 2700, [this] { closeTabs(); }, kImage2);
 
     struct Line {
         int caption, value;
@@ -229,11 +226,11 @@ void Abonnes::buildLoanSide(QWidget* panel)
     ui::placeTwips(dateCaption, 240, 2150, 1500, 330);
     labels_[31] = dateCaption;
     loanDate_ = new ui::DateBox(QStringLiteral("Text1_10"), loan);
-    wireSubscriberDate(loanDate_);
+    common::wireDateBox(loanDate_, {.keys = Filtre_Touche_Date_Annee});
     loanDate_->setFont(ui::palette::textFont());
     ui::placeTwips(loanDate_, 1800, 2120, 1300, 330);
-    picture(loan, 2, "valider", pageWidth - 1500, 2700, [this] { cmdValiderPret(); });
-    picture(loan, 4, "fermer", pageWidth - 800, 2700, [this] { closeTabs(); });
+    ui::pictureCommand(loan, image2(2), "valider", pageWidth - 1500, 2700, [this] { cmdValiderPret(); }, kImage2);
+    ui::pictureCommand(loan, image2(4), "fermer", pageWidth - 800, 2700, [this] { closeTabs(); }, kImage2);
     for (QWidget* page : {search, loan})
         ui::installHoverReset(page);
     tabs_->hide();
@@ -259,8 +256,9 @@ void Abonnes::buildLoanSide(QWidget* panel)
     returnDate_->setMaxLength(10);
     returnDate_->setFont(ui::palette::textFont());
     ui::placeTwips(returnDate_, 2300, 2520, 1300, 330);
-    picture(returnPanel_, 7, "valider", pageWidth - 1500, 2750, [this] { cmdValiderRetour(); });
-    picture(returnPanel_, 6, "fermer", pageWidth - 800, 2750, [this] { closeReturn(); });
+    ui::pictureCommand(returnPanel_, image2(7), "valider", pageWidth - 1500, 2750,
+                       [this] { cmdValiderRetour(); }, kImage2);
+    ui::pictureCommand(returnPanel_, image2(6), "fermer", pageWidth - 800, 2750, [this] { closeReturn(); }, kImage2);
     ui::installHoverReset(returnPanel_);
     returnPanel_->hide();
 }
@@ -305,7 +303,7 @@ bool Abonnes::load()
         if (!file_.load())
             return false;
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         globals::Texte_Temp_2 = QStringLiteral("-1");
         return false;
     }

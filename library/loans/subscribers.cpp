@@ -2,6 +2,8 @@
 
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/messages.h"
+#include "common/typed_dates.h"
 #include "library/base/key_filters.h"
 #include "library/base/lib_globals.h"
 #include "library/base/library_db.h"
@@ -55,7 +57,7 @@ bool checkBirthDate(const SubscriberEntry& e)
     const QString d = e.naissance.trimmed();
     // A click on the save picture does not take the focus from the box: its own check may
     // not have run.
-    if (d.size() == 10 && common::Controle_Date(d) != 0) {
+    if (d.size() == 10 && !common::typedDay(d)) {
         ui::message(QStringLiteral("Date Incorrecte"), ui::Buttons::Ok, ui::Icon::Critical,
                     QStringLiteral("ATTENTION"));
         return false;
@@ -95,7 +97,7 @@ SubscriberSave failedSubscriberSave(const db::Error& e, const std::function<void
     // The program never goes on without its database.
     if (!endSubscriberSave())
         return SubscriberSave::Failed;
-    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+    common::showEngineError(e);
     reopen();
     globals::Texte_Temp_2 = QStringLiteral("-1");
     return SubscriberSave::Failed;

@@ -3,6 +3,7 @@
 #include "common/archive_names.h"
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/replace_files.h"
 #include "common/text_format.h"
 #include "library/base/library_db.h"
@@ -29,8 +30,8 @@ QString withSlash(const QString& folder)
 
 void erreurArchive(int number, const QString& description)
 {
-    ui::message(db::errorText(number, description, {.lowerCaseN = true, .leadingBlank = true}), ui::Buttons::Ok,
-                ui::Icon::Critical, kAttention);
+    common::showEngineError(number, description,
+                            {.style = {.lowerCaseN = true, .leadingBlank = true}, .title = kAttention});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "library/shell/main_window.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/text_format.h"
 #include "library/base/library_db.h"
 #include "library/shell/archives.h"
@@ -362,8 +363,7 @@ void Form1::reintegrer()
             return;
         }
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e.number(), e.description()), ui::Buttons::Ok, ui::Icon::Critical,
-                    QStringLiteral("EL SORVANE"));
+        common::showEngineError(e, {.title = QStringLiteral("EL SORVANE")});
         return;
     }
     ouvre(QStringLiteral("Reintegr"));

@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "common/backup_copy.h"
+#include "common/messages.h"
 #include "common/repair_copy.h"
 #include "common/replace_files.h"
 #include "library/base/library_db.h"
@@ -21,8 +22,8 @@ const QString kTitre = QStringLiteral("EL SORVANE");
 
 bool fail(int number, const QString& description)
 {
-    ui::message(db::errorText(number, description, {.leadingBlank = true}), ui::Buttons::Ok,
-                ui::Icon::Exclamation, kTitre);
+    common::showEngineError(number, description,
+                            {.style = {.leadingBlank = true}, .icon = ui::Icon::Exclamation, .title = kTitre});
     common::endProgram(1);
     return false;
 }

@@ -6,6 +6,7 @@
 #include "common/hooks.h"
 #include "common/letterhead.h"
 #include "common/locale.h"
+#include "common/messages.h"
 #include "common/replace_files.h"
 #include "library/shell/handover.h"
 #include "library/shell/repair.h"
@@ -77,7 +78,7 @@ bool Demarrage::Cree_Espace_Travail()
             QStringLiteral("ADMIN"), programFile(QStringLiteral("system.mdw")));
         return true;
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e.number(), e.description(), {.leadingBlank = true}), ui::Buttons::Ok, ui::Icon::Critical, kTitre);
+        common::showEngineError(e, {.style = {.leadingBlank = true}, .title = kTitre});
         ends(1);
         return false;
     }
@@ -156,7 +157,7 @@ StartupResult Demarrage::run()
         empty = rs.eof();
         rs.close();
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e.number(), e.description(), {.leadingBlank = true}), ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
+        common::showEngineError(e, {.style = {.leadingBlank = true}, .icon = ui::Icon::Exclamation, .title = kTitre});
     }
     if (empty && hooks_.initClasses)
         hooks_.initClasses();

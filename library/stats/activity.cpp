@@ -2,7 +2,9 @@
 
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "library/stats/report_rows.h"
 #include "platform/ui/message.h"
 
@@ -93,22 +95,14 @@ QHash<qint64, Counts> countByKey(const QString& column, const QDate& first, cons
 
 bool ActivityReport::checkPeriod(const QString& firstText, const QString& lastText)
 {
-    const QString f = firstText.trimmed(), l = lastText.trimmed();
+    QString f = firstText.trimmed(), l = lastText.trimmed();
     // A text of ten characters that is no date is refused here as an incomplete one.
-    const auto first = typedDate(f), last = typedDate(l);
-    if (!first || !last) {
-        refuse(QStringLiteral("Saisie incomplète"));
+    const auto rules = common::calendarPeriod({QStringLiteral("Saisie incomplète"), kAttention},
+                                              {QStringLiteral("Plage de dates incorrecte"), kAttention});
+    const auto typed = common::typedPeriod(f, l, rules);
+    if (!typed)
         return false;
-    }
-    const QDate a = textfmt::dateFromText(f), b = textfmt::dateFromText(l);
-    if (!a.isValid() || !b.isValid()) {
-        refuse(QStringLiteral("Saisie incomplète"));
-        return false;
-    }
-    if (a.daysTo(b) < 0) {
-        refuse(QStringLiteral("Plage de dates incorrecte"));
-        return false;
-    }
+    const QDate a = typed.firstDate(), b = typed.lastDate();
     first_ = a;
     last_ = b;
     if (globals::Langue_Courante == 1)
@@ -172,7 +166,7 @@ bool ActivityReport::count(Breakdown breakdown)
         }
         rows_ = std::move(rows);
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         return false;
     }
     computeTotals();

@@ -1,8 +1,9 @@
 #include "library/stats/activity_window.h"
 
+#include "common/date_box.h"
 #include "common/globals.h"
 #include "common/text_format.h"
-#include "library/loans/subscriber_form.h"
+#include "library/base/key_filters.h"
 #include "library/stats/window_parts.h"
 
 #include <QMouseEvent>
@@ -112,7 +113,7 @@ F_Rapp::F_Rapp(QWidget* parent) : ui::Window(parent)
         fr->setFont(ui::palette::labelFont());
         ui::placeTwips(fr, 300, 900 + i * 500, 1100, 360);
         dates_[i] = new ui::DateBox(ui::controlName(QStringLiteral("Text1"), i), criteria_);
-        wireSubscriberDate(dates_[i]);
+        common::wireDateBox(dates_[i], {.keys = Filtre_Touche_Date_Annee});
         dates_[i]->setFont(ui::palette::textFont());
         ui::placeTwips(dates_[i], 1500, 870 + i * 500, 1400, 360);
         auto* ar = new QLabel(QString::fromUtf8(dateAr[i]), criteria_);
@@ -158,8 +159,8 @@ F_Rapp::F_Rapp(QWidget* parent) : ui::Window(parent)
     frame->hide();
     connect(check_, &QCheckBox::toggled, frame, [frame](bool on) { frame->setVisible(on); });
 
-    command(criteria_, QStringLiteral("Image1_0"), "valider", nullptr, QString(), 4800, 3300, [this] { cmdExecuter(); });
-    command(criteria_, QStringLiteral("Image1_1"), "fermer", nullptr, QString(), 5600, 3300, [this] { cmdFermer(); });
+    ui::pictureCommand(criteria_, QStringLiteral("Image1_0"), "valider", 4800, 3300, [this] { cmdExecuter(); });
+    ui::pictureCommand(criteria_, QStringLiteral("Image1_1"), "fermer", 5600, 3300, [this] { cmdFermer(); });
     ui::installHoverReset(criteria_);
     ui::installHoverReset(this);
 }

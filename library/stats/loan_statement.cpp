@@ -1,6 +1,7 @@
 #include "library/stats/loan_statement.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/text_format.h"
 #include "library/books/book_chooser.h"
 #include "library/loans/subscriber_chooser.h"
@@ -11,11 +12,6 @@ namespace lib::stats {
 namespace {
 
 const QString kAttention = QStringLiteral("ATTENTION");
-
-void reportError(const db::Error& e)
-{
-    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
-}
 
 QString blankThen(const QString& text)
 {
@@ -37,7 +33,7 @@ bool LoanStatement::load()
         }
         rs.close();
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         return false;
     }
     return true;
@@ -92,7 +88,7 @@ bool LoanStatement::lookUp()
         names_[1] = blankThen(authorName(rs.field("Auteur"), globals::Langue_Courante == 1));
         return true;
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         return false;
     }
 }
@@ -164,7 +160,7 @@ bool LoanStatement::list()
         }
         rs.close();
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         return false;
     }
     if (rows.empty()) {

@@ -101,8 +101,8 @@ LoanStatementWindow::LoanStatementWindow(Member member, QWidget* parent) : ui::W
     const std::function<void()> actions[3] = {[this] { unload(); }, [this] { cmdImprimer(); },
                                               [this] { cmdAutreChoix(); }};
     for (int i = 0; i < 3; ++i)
-        command(panel_, ui::controlName(QStringLiteral("Image2"), i), roles[i], panelHint, QString::fromUtf8(hints[i]),
-                kWidth - 2300 + i * 700, 250, actions[i]);
+        ui::pictureCommand(panel_, ui::controlName(QStringLiteral("Image2"), i), roles[i], kWidth - 2300 + i * 700, 250,
+                           actions[i], {.hint = panelHint, .hintText = QString::fromUtf8(hints[i])});
     ui::installHoverReset(panel_);
 
     // The choice frame over the middle of the window.
@@ -141,15 +141,14 @@ LoanStatementWindow::LoanStatementWindow(Member member, QWidget* parent) : ui::W
         const QString s = QString::fromUtf8(t);
         return blanks ? u' ' + s + u' ' : s;
     };
-    command(frame_, QStringLiteral("Image1_0"), "valider", frameHint, hintText("Afficher"), 3000, 2400,
-            [this] { cmdAfficher(); });
-    command(frame_, QStringLiteral("Image1_1"), "fermer", frameHint, hintText("Quitter"), 3800, 2400,
-            [this] { cmdFermerCadre(); });
-    auto* look = command(frame_, QStringLiteral("Image1_2"), "rechercher", nullptr, QString(), 3000, 730,
-                         [this] { cmdChercher(); });
-    ui::placeTwips(look, 3000, 730, 450, 450);
-    command(frame_, QStringLiteral("Image1_3"), "dossier", frameHint, hintText("Recherche"), 3600, 700,
-            [this] { cmdChoisir(); });
+    ui::pictureCommand(frame_, QStringLiteral("Image1_0"), "valider", 3000, 2400, [this] { cmdAfficher(); },
+                       {.hint = frameHint, .hintText = hintText("Afficher")});
+    ui::pictureCommand(frame_, QStringLiteral("Image1_1"), "fermer", 3800, 2400, [this] { cmdFermerCadre(); },
+                       {.hint = frameHint, .hintText = hintText("Quitter")});
+    ui::pictureCommand(frame_, QStringLiteral("Image1_2"), "rechercher", 3000, 730, [this] { cmdChercher(); },
+                       {.width = 450, .height = 450});
+    ui::pictureCommand(frame_, QStringLiteral("Image1_3"), "dossier", 3600, 700, [this] { cmdChoisir(); },
+                       {.hint = frameHint, .hintText = hintText("Recherche")});
     ui::installHoverReset(frame_);
     ui::installHoverReset(this);
 }

@@ -2,6 +2,7 @@
 
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/messages.h"
 #include "library/stats/report_rows.h"
 #include "platform/ui/message.h"
 
@@ -128,7 +129,7 @@ bool MonthlyReport::compute(int month, const QString& yearText)
         rows_ = std::move(rows);
         teachers_ = QString::number(teachers);
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         return false;
     }
 

@@ -156,8 +156,8 @@ F_Rapp2::F_Rapp2(QWidget* parent) : ui::Window(parent)
     year_->setKeyFilter([](int code, QLineEdit*) { return common::Filtre_Chiffres(code); });
     ui::placeTwips(year_, 3200, 800, 1000, 360);
     connect(year_, &QLineEdit::returnPressed, this, [this] { cmdCalculer(); });
-    command(choice_, QStringLiteral("Image1_0"), "valider", nullptr, QString(), 3200, 2800, [this] { cmdCalculer(); });
-    command(choice_, QStringLiteral("Image1_1"), "fermer", nullptr, QString(), 4100, 2800, [this] { cmdFermer(); });
+    ui::pictureCommand(choice_, QStringLiteral("Image1_0"), "valider", 3200, 2800, [this] { cmdCalculer(); });
+    ui::pictureCommand(choice_, QStringLiteral("Image1_1"), "fermer", 4100, 2800, [this] { cmdFermer(); });
     ui::installHoverReset(choice_);
     ui::installHoverReset(this);
 }

@@ -1,6 +1,7 @@
 #include "library/stats/numbers.h"
 
 #include "common/globals.h"
+#include "common/messages.h"
 #include "library/stats/report_rows.h"
 
 #include <QMouseEvent>
@@ -21,7 +22,7 @@ std::optional<GeneralNumbers> countGeneralNumbers()
         n.titles = countOf(QStringLiteral("select count(*) from Livre where suppr = False"));
         return n;
     } catch (const db::Error& e) {
-        ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
+        common::showEngineError(e);
         return std::nullopt;
     }
 }

@@ -2,7 +2,9 @@
 
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/messages.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "platform/ui/message.h"
 
 namespace lib::stats {
@@ -12,11 +14,6 @@ namespace {
 QString key(const QString& cote)
 {
     return cote.trimmed().toCaseFolded();
-}
-
-void reportError(const db::Error& e)
-{
-    ui::message(db::errorText(e), ui::Buttons::Ok, ui::Icon::Critical);
 }
 
 }  // namespace
@@ -34,7 +31,7 @@ bool OverdueList::load()
         }
         rs.close();
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         return false;
     }
     return true;
@@ -72,7 +69,7 @@ bool OverdueList::fill(const QDate& date)
         }
         rs.close();
     } catch (const db::Error& e) {
-        reportError(e);
+        common::showEngineError(e);
         return false;
     }
     count_ = qint64(rows.size());
@@ -83,13 +80,13 @@ bool OverdueList::fill(const QDate& date)
 
 bool OverdueList::accept(const QString& typed)
 {
-    const QString t = typed.trimmed();
     // A text of ten characters that is no date never reaches the statement.
-    if (t.size() != 10 || common::Controle_Date(t) != 0 || !textfmt::dateFromText(t).isValid()) {
+    const QDate day = common::typedDate(typed);
+    if (!day.isValid()) {
         ui::message(QStringLiteral("Date incorrecte"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
         return false;
     }
-    return fill(textfmt::dateFromText(t));
+    return fill(day);
 }
 
 QString OverdueList::title() const

@@ -1,8 +1,9 @@
 #include "library/stats/overdue_window.h"
 
+#include "common/date_box.h"
 #include "common/globals.h"
 #include "common/text_format.h"
-#include "library/loans/subscriber_form.h"
+#include "library/base/key_filters.h"
 #include "library/stats/window_parts.h"
 
 #include <QGroupBox>
@@ -55,9 +56,10 @@ retard::retard(QWidget* parent) : ui::Window(parent)
     const std::function<void()> actions[3] = {[this] { cmdImprimer(); }, [this] { cmdAutreDate(); },
                                               [this] { unload(); }};
     for (int i = 0; i < 3; ++i)
-        commands_[i] = command(this, ui::controlName(QStringLiteral("Image1"), i), roles[i], hint,
-                               QString::fromUtf8(arabic ? hintsAr[i] : hintsFr[i]), kWidth - 2400 + i * 750, 250,
-                               actions[i]);
+        commands_[i] = ui::pictureCommand(this, ui::controlName(QStringLiteral("Image1"), i), roles[i],
+                                          kWidth - 2400 + i * 750, 250, actions[i],
+                                          {.hint = hint,
+                                           .hintText = QString::fromUtf8(arabic ? hintsAr[i] : hintsFr[i])});
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -77,12 +79,12 @@ retard::retard(QWidget* parent) : ui::Window(parent)
     auto* caption = titleLabel(panel_, QStringLiteral("SSPanel1_caption"), QStringLiteral("Autre date"), 120, 100, 3660, 400);
     caption->setFont(ui::palette::labelFont());
     date_ = new ui::DateBox(QStringLiteral("Text1"), panel_);
-    wireSubscriberDate(date_);
+    common::wireDateBox(date_, {.keys = Filtre_Touche_Date_Annee});
     date_->setFont(ui::palette::textFont());
     ui::placeTwips(date_, 1250, 650, 1400, 360);
     connect(date_, &QLineEdit::returnPressed, this, [this] { cmdAccepter(); });
-    command(panel_, QStringLiteral("Image2_0"), "valider", nullptr, QString(), 1200, 1150, [this] { cmdAccepter(); });
-    command(panel_, QStringLiteral("Image2_1"), "annuler", nullptr, QString(), 2100, 1150, [this] { cmdAnnuler(); });
+    ui::pictureCommand(panel_, QStringLiteral("Image2_0"), "valider", 1200, 1150, [this] { cmdAccepter(); });
+    ui::pictureCommand(panel_, QStringLiteral("Image2_1"), "annuler", 2100, 1150, [this] { cmdAnnuler(); });
     ui::installHoverReset(panel_);
     panel_->hide();
     ui::installHoverReset(this);

@@ -54,18 +54,6 @@ qint64 countOf(const QString& sql, const QVariantList& params)
     return n;
 }
 
-std::optional<QVariant> typedDate(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.size() != 10 || common::Controle_Date(t) != 0)
-        return std::nullopt;
-    try {
-        return db::dateParam(t);
-    } catch (const db::Error&) {
-        return std::nullopt;
-    }
-}
-
 common::PrintOutcome printCounts(const QString& templateName, std::vector<std::pair<QString, QVariant>> textes,
                                  const std::vector<ScratchRow>& rows, report::Destination destination,
                                  const QString& outputPath, QWidget* parent)

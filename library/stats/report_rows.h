@@ -61,7 +61,4 @@ common::PrintOutcome printCounts(const QString& templateName, std::vector<std::p
 // The number of rows a statement counts ("select count(*) ..."), with bound values.
 qint64 countOf(const QString& sql, const QVariantList& params = {});
 
-// A dd/mm/yyyy text as a date for a statement: the typed text must pass Controle_Date.
-std::optional<QVariant> typedDate(const QString& text);
-
 }  // namespace lib::stats

@@ -39,18 +39,6 @@ QLabel* headingOver(QWidget* parent, const QString& name, const QString& caption
     return label;
 }
 
-ui::PictureCommand* command(QWidget* parent, const QString& name, const char* role, ui::HintLabel* hint,
-                            const QString& hintText, int left, int top, std::function<void()> action)
-{
-    auto* c = new ui::PictureCommand(name, QString(), parent);
-    c->setPicture(QString::fromLatin1(role), 32);
-    if (hint)
-        c->setHint(hint, hintText);
-    c->setAction(std::move(action));
-    ui::placeTwips(c, left, top, 600, 600);
-    return c;
-}
-
 QLabel* titleLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height)
 {
     auto* label = new QLabel(text, parent);
@@ -72,9 +60,10 @@ void countCommands(QWidget* window, int width, bool arabic, std::function<void()
     const char* const hintsAr[3] = {" تـغـيـير", " طـباعـة ", " مـغادرة "};
     std::function<void()> actions[3] = {std::move(otherChoice), std::move(print), std::move(quit)};
     for (int i = 0; i < 3; ++i)
-        command(window, ui::controlName(QStringLiteral("Image2"), i), roles[i], hint,
-                QString::fromUtf8(arabic ? hintsAr[i] : hintsFr[i]), width - 2300 + i * 700, 100,
-                std::move(actions[i]));
+        ui::pictureCommand(window, ui::controlName(QStringLiteral("Image2"), i), roles[i], width - 2300 + i * 700, 100,
+                           std::move(actions[i]),
+                           {.hint = hint,
+                            .hintText = QString::fromUtf8(arabic ? hintsAr[i] : hintsFr[i])});
 }
 
 }  // namespace lib::stats

@@ -22,10 +22,6 @@ ui::Grid* makeGrid(QWidget* parent, const std::vector<ColumnLook>& columns, int 
 QLabel* headingOver(QWidget* parent, const QString& name, const QString& caption, const std::vector<ColumnLook>& columns,
                     int gridLeft, int top, int first, int last, int height = 330);
 
-// A picture command (role of the picture set) with its hint and action.
-ui::PictureCommand* command(QWidget* parent, const QString& name, const char* role, ui::HintLabel* hint,
-                            const QString& hintText, int left, int top, std::function<void()> action);
-
 // The commands at the top right of a count window, `width` twips wide: "Autre choix",
 // "Imprimer" and "Quitter" (pictures Image2(0..2)), with their hint in the window's language.
 void countCommands(QWidget* window, int width, bool arabic, std::function<void()> otherChoice,

@@ -436,4 +436,18 @@ void installHoverReset(QWidget* surface, std::function<void()> extra)
     surface->installEventFilter(new HoverReset(surface, std::move(extra)));
 }
 
+PictureCommand* pictureCommand(QWidget* parent, const QString& name, const QString& role, int left, int top,
+                               std::function<void()> action, const CommandLook& look)
+{
+    auto* command = new PictureCommand(name, look.captionName, parent);
+    command->setPicture(role, look.pictureSize);
+    if (!look.captionName.isEmpty())
+        command->setCaption(look.caption);
+    if (look.hint)
+        command->setHint(look.hint, look.hintText);
+    command->setAction(std::move(action));
+    placeTwips(command, left, top, look.width, look.height);
+    return command;
+}
+
 }  // namespace ui

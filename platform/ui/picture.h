@@ -89,6 +89,22 @@ private:
     bool marked_ = false;
 };
 
+// What sets one picture command apart from the common one: a 600 x 600 twips command with a
+// 32-pixel picture, no caption and no hint.
+struct CommandLook {
+    int width = 600, height = 600;  // twips
+    int pictureSize = 32;           // pixels
+    QString captionName{};          // with a name, a caption label under the image
+    QString caption{};
+    HintLabel* hint = nullptr;      // with a hint label, the pointer over the command shows hintText
+    QString hintText{};
+};
+
+// The picture command every window makes: named `name`, showing the picture of `role`, placed
+// at left, top (twips) in parent, running action when clicked.
+PictureCommand* pictureCommand(QWidget* parent, const QString& name, const QString& role, int left, int top,
+                               std::function<void()> action, const CommandLook& look = {});
+
 // Clears the marks of every picture command under container and hides its hint labels and
 // hover frames (shapes made hover frames).
 void clearHoverMarks(QWidget* container);

@@ -2,6 +2,7 @@
 // the stock check at its limit with fractional quantities, what is written, and the refusals.
 #include "test_stock_fixture.h"
 
+#include "common/typed_dates.h"
 #include "inventory/stock/movements.h"
 
 #include <functional>
@@ -242,8 +243,8 @@ TEST(StockNumbers, TypedNumbers)
     EXPECT_FALSE(stock::wholeNumberOf("1234567890"));
     EXPECT_FALSE(stock::wholeNumberOf("-5"));
     EXPECT_FALSE(stock::wholeNumberOf("1 2"));
-    EXPECT_FALSE(stock::typedDate("29/02/2025").isValid());
-    EXPECT_EQ(stock::typedDate("29/02/2024"), QDate(2024, 2, 29));
+    EXPECT_FALSE(common::typedDate("29/02/2025").isValid());
+    EXPECT_EQ(common::typedDate("29/02/2024"), QDate(2024, 2, 29));
 }
 
 }  // namespace

@@ -127,3 +127,34 @@ TEST(Pictures, EveryRoleGivesAPictureOfTheAskedSize)
         EXPECT_EQ(pm.deviceIndependentSize().toSize(), QSize(32, 32)) << role.toStdString();
     }
 }
+
+TEST(PictureCommand, TheFactoryMakesTheCommandEveryWindowMakes)
+{
+    QWidget surface;
+    surface.resize(600, 400);
+    auto* hint = new HintLabel("Label3", &surface);
+    int runs = 0;
+    PictureCommand* plain = pictureCommand(&surface, "Image1_0", "valider", 1500, 300, [&] { ++runs; });
+    PictureCommand* rich = pictureCommand(&surface, "CRecette_2", "imprimer", 3000, 300, [&] { runs += 10; },
+                                          {.width = 1050, .height = 900, .pictureSize = 24, .captionName = "Label1_2",
+                                           .caption = "Imprimer", .hint = hint, .hintText = " Imprimer "});
+    installHoverReset(&surface);
+    surface.show();
+
+    EXPECT_EQ(plain->geometry(), QRect(px(1500), px(300), px(600), px(600)));
+    EXPECT_EQ(plain->image()->pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
+    EXPECT_EQ(plain->captionLabel(), nullptr);
+    EXPECT_EQ(rich->geometry(), QRect(px(3000), px(300), px(1050), px(900)));
+    EXPECT_EQ(rich->image()->pixmap().deviceIndependentSize().toSize(), QSize(24, 24));
+    EXPECT_EQ(surface.findChild<QLabel*>("Label1_2")->text(), "Imprimer");
+
+    moveOver(plain->image());
+    EXPECT_FALSE(hint->isVisible());
+    moveOver(rich->image());
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), " Imprimer ");
+
+    clickOn(plain->image());
+    clickOn(rich->captionLabel());
+    EXPECT_EQ(runs, 11);
+}

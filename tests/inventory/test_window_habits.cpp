@@ -1,0 +1,86 @@
+// What every window of El_tarvel does the one way: each of its date boxes answers the typed key
+// sequences alike, and an engine error shows under the program's own title.
+#include "test_suppliers_fixture.h"
+
+#include "inventory/purchasing/purchasing_db.h"
+#include "inventory/purchasing/purchasing_window.h"
+#include "inventory/register/lignes_window.h"
+#include "inventory/register/new_sort_window.h"
+#include "inventory/reports/assignment_window.h"
+#include "inventory/reports/period_window.h"
+#include "inventory/reports/section_window.h"
+#include "inventory/stock/journal_window.h"
+#include "inventory/stock/movements_window.h"
+#include "inventory/stock/stock_window.h"
+#include "inventory/suppliers/situation_window.h"
+#include "inventory/suppliers/supplier_register_window.h"
+#include "support/date_boxes.h"
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class WindowHabits : public SuppliersFixture {
+protected:
+    void SetUp() override
+    {
+        SuppliersFixture::SetUp();
+        purchasing::buildTemplate(path("BCOMM_00.mdb"));
+    }
+};
+
+struct WindowCase {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+TEST_F(WindowHabits, EveryDateBoxAnswersTheTypedSequences)
+{
+    using suppliers::Book;
+    const QDate today(2025, 3, 15);
+    const WindowCase windows[] = {
+        {"item register", [] { return std::make_unique<reg::LignesWindow>(); }},
+        {"written-off items", [] { return std::make_unique<reg::NewSortWindow>(); }},
+        {"inventory of a period", [] { return std::make_unique<reports::periode>(); }},
+        {"inventory by assignment", [] { return std::make_unique<reports::inv_salF>(); }},
+        {"inventory by section", [] { return std::make_unique<reports::form3b>(); }},
+        {"entries", [] { return std::make_unique<stock::MovementsWindow>(stock::Kind::Entry); }},
+        {"exits", [] { return std::make_unique<stock::MovementsWindow>(stock::Kind::Exit); }},
+        {"stock situation", [today] { return std::make_unique<stock::StockWindow>(today); }},
+        {"movement journal", [] { return std::make_unique<stock::JournalWindow>(); }},
+        {"orders and invoices", [] { return std::make_unique<purchasing::F_BC>(); }},
+        {"supplier register", [] { return std::make_unique<suppliers::Fournisseurs>(suppliers::twin(Book::General)); }},
+        {"supplier situation", [] { return std::make_unique<suppliers::Sit_Fourn>(suppliers::twin(Book::Permanent)); }},
+    };
+    for (const WindowCase& w : windows) {
+        const std::unique_ptr<QWidget> window = w.make();
+        testsupport::checkEveryDateBox(window.get(), QString::fromLatin1(w.name));
+    }
+}
+
+// The stock windows once showed their engine errors under a title of their own.
+TEST_F(WindowHabits, AnEngineErrorShowsUnderTheProgramsTitle)
+{
+    globals::Base_Exercice.execute(QStringLiteral("drop table Permanent"));
+    const QDate today(2025, 3, 15);
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {
+        {"entries", [] { stock::MovementsWindow(stock::Kind::Entry).load(); }},
+        {"stock situation", [today] { stock::StockWindow(today).load(); }},
+        {"movement journal", [] { stock::JournalWindow().load(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages->clear();
+        c.run();
+        ASSERT_GE(messages->count(), 1);
+        EXPECT_TRUE(messages->last().text.startsWith("Erreur N° "));
+        EXPECT_EQ(messages->last().title, ui::programTitle());
+        EXPECT_EQ(messages->last().icon, ui::Icon::Critical);
+    }
+}
+
+}  // namespace
