@@ -45,8 +45,9 @@ struct Column {
     Qt::Alignment align;
 };
 // "Durée" needs more than its designed 550 twips in today's bold font: the title gives it 100.
+// The title takes the room the grid keeps beyond its columns, less its scroll bar's.
 const Column kColumns[5] = {{10, 950, Qt::AlignCenter},
-                            {12, 2530, Qt::AlignLeft | Qt::AlignVCenter},
+                            {12, 2760, Qt::AlignLeft | Qt::AlignVCenter},
                             {13, 1180, Qt::AlignCenter},
                             {14, 1180, Qt::AlignCenter},
                             {15, 650, Qt::AlignCenter}};

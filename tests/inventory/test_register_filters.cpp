@@ -180,7 +180,8 @@ TEST_F(RegisterFilters, WrittenOffPrintShowsTheCause)
     EXPECT_EQ(messages->count(), 0);
 }
 
-// Names of the length a school gives them print whole in both registers' templates.
+// Names of the length a school gives them print whole in the registers' templates, the
+// period's among them.
 TEST_F(RegisterFilters, TheRegisterPrintShowsLongNamesWhole)
 {
     const qint64 micro =
@@ -192,7 +193,7 @@ TEST_F(RegisterFilters, TheRegisterPrintShowsLongNamesWhole)
     const qint64 item = addItem(90, "14/12/2024", micro);
     base().execute("update lignes set Origine = ?, affectation = ?, num_serie = 'SN-4471-AB' where num = ?",
                    {budget, salle, item});
-    for (const char* name : {"regist_F.RPT", "regist_A.rpt"}) {
+    for (const char* name : {"regist_F.RPT", "regist_A.rpt", "reg_pe_F.RPT"}) {
         SCOPED_TRACE(name);
         const report::Document doc =
             report::build(path(name), path("invent.mdb"), report::Selection::keys("lignes.num", {item}));

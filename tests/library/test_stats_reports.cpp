@@ -16,7 +16,6 @@
 
 #include <QTextLayout>
 #include <gtest/gtest.h>
-#include <optional>
 
 using lib::stats::ActivityReport;
 using lib::stats::Breakdown;
@@ -343,12 +342,12 @@ TEST_F(StatsTest, TheArabicStatementHeadingsGiveEachValueAfterItsOwnLabel)
         const char* name;
         Member member;
         const char* typed;
-        // Each label with the one value that follows it, read right to left.
+        // Each label with the value that follows it, read right to left; a Latin name whole, in its order.
         std::vector<std::pair<const char*, QStringList>> lines;
     };
     const Case cases[] = {
         {"SubscriberLoans", Member::Subscriber, "E1",
-         {{"رقم البطاقة", {"E1"}}, {"الـمـنـخـرط", {"BENALI", "Amine"}}}},
+         {{"رقم البطاقة", {"E1"}}, {"الـمـنـخـرط", {"BENALI Amine"}}}},
         {"TitleBorrowers", Member::Title, "T1",
          {{"رقم الكتاب", {"T1"}}, {"الـعـنـوان", {"Les Misérables"}}, {"الـمـؤلـف", {"Hugo"}}}},
     };
@@ -389,23 +388,30 @@ TEST_F(StatsTest, TheArabicStatementHeadingsGiveEachValueAfterItsOwnLabel)
 
 TEST_F(StatsTest, TheLoanPrintsShowALongTitleAndItsBorrowerWhole)
 {
-    // A title of some twenty-five letters, overdue with a teacher: every print that names it.
-    addTitle(QStringLiteral("T9"), QStringLiteral("Les Hirondelles de Kaboul"), 1, hugo, roman, 1);
-    lend("P1", "T9", {2024, 3, 1}, 21, false, 0, 1, -1, roman, 1);
+    // A title of thirty-five letters, overdue with a teacher of a long name: every print that
+    // names them shows them whole.
+    const QString title = QStringLiteral("Histoire de l'Algérie contemporaine");
+    const QString name = QStringLiteral("BENABDELLAH");
+    addSubscriber({.carte = "P9", .nom = "BENABDELLAH", .prenom = "Abdelkader", .proffession = 1, .sexe = 0});
+    addTitle(QStringLiteral("T9"), title, 1, hugo, roman, 1);
+    lend("P9", "T9", {2024, 3, 1}, 21, false, 0, 1, -1, roman, 1);
+    const auto loansOf = [](const char* field, const char* key) {
+        return report::Selection(report::Term{QString::fromLatin1(field), report::Compare::Equal,
+                                              report::Value(QString::fromLatin1(key))});
+    };
     struct Case {
         const char* name;
         const char* templ;
-        std::optional<report::Selection> selection;
+        report::Selection selection;
+        QStringList shown;  // on the rows
     };
     const Case cases[] = {
-        {"OverdueArabic", "retard_A.RPT", std::nullopt},
-        {"OverdueFrench", "retard_f.rpt", std::nullopt},
-        {"SubscriberLoansArabic", "Reg_Sor_A.RPT",
-         report::Selection(report::Term{QStringLiteral("pret.carte"), report::Compare::Equal,
-                                        report::Value(QStringLiteral("P1"))})},
-        {"SubscriberLoansFrench", "El_LI_f.rpt",
-         report::Selection(report::Term{QStringLiteral("pret.carte"), report::Compare::Equal,
-                                        report::Value(QStringLiteral("P1"))})},
+        {"OverdueArabic", "retard_A.RPT", {}, {title, name}},
+        {"OverdueFrench", "retard_f.rpt", {}, {title, name}},
+        {"SubscriberLoansArabic", "Reg_Sor_A.RPT", loansOf("pret.carte", "P9"), {title}},
+        {"SubscriberLoansFrench", "El_LI_f.rpt", loansOf("pret.carte", "P9"), {title}},
+        {"TitleBorrowersArabic", "Li_El_A.RPT", loansOf("pret.cote", "T9"), {name}},
+        {"TitleBorrowersFrench", "Li_El_f.rpt", loansOf("pret.cote", "T9"), {name}},
     };
     OverdueList overdue;
     ASSERT_TRUE(overdue.load());
@@ -414,8 +420,9 @@ TEST_F(StatsTest, TheLoanPrintsShowALongTitleAndItsBorrowerWhole)
               common::PrintOutcome::Printed);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const report::Document doc = built(QString::fromLatin1(c.templ), c.selection.value_or(report::Selection()));
-        ASSERT_TRUE(doc.text().contains(QStringLiteral("Les Hirondelles de Kaboul")));
+        const report::Document doc = built(QString::fromLatin1(c.templ), c.selection);
+        for (const QString& text : c.shown)
+            ASSERT_TRUE(doc.text().contains(text)) << text.toStdString();
         const QStringList cut = printfit::cutTexts(doc);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
     }
