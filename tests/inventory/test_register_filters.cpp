@@ -193,6 +193,7 @@ TEST_F(RegisterFilters, TheRegisterPrintShowsLongNamesWhole)
     const qint64 item = addItem(90, "14/12/2024", micro);
     base().execute("update lignes set Origine = ?, affectation = ?, num_serie = 'SN-4471-AB' where num = ?",
                    {budget, salle, item});
+    ASSERT_NO_FATAL_FAILURE(copyTemplates({"reg_pe_F.RPT"}));
     for (const char* name : {"regist_F.RPT", "regist_A.rpt", "reg_pe_F.RPT"}) {
         SCOPED_TRACE(name);
         const report::Document doc =

@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         InventoryFolderTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(copyTemplates({"regist_F.RPT", "regist_A.rpt", "reg_pe_F.RPT"}));
+        ASSERT_NO_FATAL_FAILURE(copyTemplates({"regist_F.RPT", "regist_A.rpt"}));
         ASSERT_NO_FATAL_FAILURE(openInventory());
     }
 
