@@ -2,11 +2,13 @@
 //
 //  - Ten characters dd/mm/yyyy; the mask (Masque_Date) puts the slash after the day and after
 //    the month, and the caret after the trimmed text. Taking the focus selects the whole text.
-//  - A key goes through the program's date-key filter.
+//  - A key goes through the program's date-key filter, which sees the text a selection leaves
+//    (typing over a proposed date starts it again). A slash typed where the box has put one,
+//    or would put one, is taken as that slash: "05/10/2026" typed whole gives 05/10/2026.
 //  - Backspace types a date shorter than day and month again from its start, so it never
 //    sticks on a slash the mask would put back; from 7 characters on it deletes one character.
-//  - On leaving, a non-blank text that Controle_Date refuses is emptied, and the box takes the
-//    focus back.
+//  - On leaving, a non-blank text that Controle_Date refuses is refused with "Date incorrecte";
+//    the text stays to be corrected and the box takes the focus back.
 #pragma once
 
 #include "common/entry.h"

@@ -75,15 +75,22 @@ bool inRepair = false;
 
 enum class LostTables { None, Restored, Repair, Other };
 
-// A database that lost tables every layout held is told to the user before anything could be
-// made anew in their place; the user takes the last good backup, the repair, or `otherChoice`.
-// The handles on the file are closed by the caller.
-LostTables checkLostTables(const QString& path, const QStringList& tables, const QString& otherChoice) {
-    const QStringList missing = missingTables(path, tables);
-    if (missing.isEmpty()) return LostTables::None;
+// A database that lost tables every layout held (or, with the quick check, one whose pages
+// cannot all be read) is told to the user before anything could be made anew in its place or
+// the damage spread; the user takes the last good backup, the repair, or `otherChoice`. The
+// handles on the file are closed by the caller.
+LostTables checkLostTables(const QString& path, const QStringList& tables, const QString& otherChoice,
+                           OpeningCheck check) {
+    const QString damage = check == OpeningCheck::Quick ? quickCheckProblem(path) : QString();
+    const QStringList missing = damage.isEmpty() ? missingTables(path, tables) : QStringList();
+    if (damage.isEmpty() && missing.isEmpty()) return LostTables::None;
     const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
     const QString backup = lastGoodBackup(archives, QFileInfo(path).fileName(), tables);
-    switch (offerLastBackup(path, missing, backup, otherChoice, kTitle)) {
+    const LostTablesChoice choice =
+        damage.isEmpty() ? offerLastBackup(path, missing, backup, otherChoice, kTitle)
+                         : offerBackupOrRepair(QStringLiteral("La base de données semble endomagée\n") + damage, backup,
+                                               true, otherChoice, kTitle);
+    switch (choice) {
     case LostTablesChoice::Backup:
         return restoreBackup(path, backup, tables, kTitle) ? LostTables::Restored : LostTables::Other;
     case LostTablesChoice::Repair: return LostTables::Repair;
@@ -123,7 +130,7 @@ QString referenceFileProblem() {
     return {};
 }
 
-bool Ouvre_Base_Invent() {
+bool Ouvre_Base_Invent(OpeningCheck check) {
     using namespace globals;
     try {
         const QString folder = os::programFolder();
@@ -146,7 +153,7 @@ bool Ouvre_Base_Invent() {
         // could be replaced by its backup.
         closeQuietly(Base_Principale);
         closeQuietly(Base_Reference);
-        switch (checkLostTables(Chemin_Base, requiredTablesMain(), QStringLiteral("quitter sans rien changer"))) {
+        switch (checkLostTables(Chemin_Base, requiredTablesMain(), QStringLiteral("quitter sans rien changer"), check)) {
         case LostTables::None:
         case LostTables::Restored: break;
         case LostTables::Repair:
@@ -200,7 +207,7 @@ bool Ouvre_Base_Invent() {
     return true;
 }
 
-bool Ouvre_Base_Exercice() {
+bool Ouvre_Base_Exercice(OpeningCheck check) {
     using namespace globals;
     // A yearly file the program may not use is a permission problem, not a damaged file.
     if (const QString problem = accessProblem(os::resolve(Chemin_Base_Exercice), true); !problem.isEmpty()) {
@@ -213,7 +220,7 @@ bool Ouvre_Base_Exercice() {
     if (os::fileExists(Chemin_Base_Exercice)) {
         closeQuietly(Base_Exercice);
         switch (checkLostTables(os::resolve(Chemin_Base_Exercice), requiredTablesYearly(),
-                                QStringLiteral("continuer sans la base de l'exercice"))) {
+                                QStringLiteral("continuer sans la base de l'exercice"), check)) {
         case LostTables::None:
         case LostTables::Restored: break;
         case LostTables::Repair:

@@ -8,6 +8,8 @@
 // also reopens Rs_Textes lazily when it finds it closed.
 #pragma once
 
+#include "common/replace_files.h"
+
 #include <QString>
 
 namespace common {
@@ -23,15 +25,20 @@ namespace common {
 // Neither a file the program may not read or write nor a template that cannot serve leads to
 // the repair of a healthy invent.mdb: an unreadable database is reported as a permission
 // problem, a missing or damaged invent00.mdb is named as the template, and the program ends.
-bool Ouvre_Base_Invent();
+//
+// With OpeningCheck::Quick (the start-up) the main database first passes SQLite's quick check:
+// a file that fails is told at once as damaged and offered its last good backup, the repair or
+// the end, as for lost tables.
+bool Ouvre_Base_Invent(OpeningCheck check = OpeningCheck::Tables);
 // Why the template invent00.mdb of the program folder cannot serve (missing, a folder, not
 // readable, damaged), as a message naming it; empty when it can.
 QString referenceFileProblem();
 // Adds desi_per.Unite when missing, then opens Base_Exercice at Chemin_Base_Exercice with
 // Rs_Permanent. On failure warns and returns false with Base_Exercice not open. A yearly file
 // that lost a table of requiredTablesYearly() is offered its last good backup or the repair,
-// or the program goes on without it.
-bool Ouvre_Base_Exercice();
+// or the program goes on without it; with OpeningCheck::Quick (the start-up) so is one that
+// fails SQLite's quick check.
+bool Ouvre_Base_Exercice(OpeningCheck check = OpeningCheck::Tables);
 // Close the handles; errors are ignored, closing what is not open does nothing.
 void Ferme_Base_Invent();
 void Ferme_Base_Exercice();

@@ -52,6 +52,32 @@ void writeTextes(const PrintJob& job)
 
 }  // namespace
 
+report::Options printOptions(std::int16_t language)
+{
+    report::Options options;
+    options.language = language == 1 ? report::Language::Arabic : report::Language::French;
+    // One third letterhead line per language for every print, whatever its `textes` row holds.
+    if (const auto head = Lignes_Entete(language))
+        options.values.set(kDirectionValue, head->ch3);
+    return options;
+}
+
+report::Request requestFor(const PrintJob& job)
+{
+    report::Request request;
+    request.templatePath = templatePath(job.templateName);
+    request.dataFile = job.dataFile.isEmpty() ? job.database->path() : job.dataFile;
+    request.selection = job.selection;
+    request.destination = job.destination;
+    request.outputPath = job.outputPath;
+    request.printerName = job.printerName;
+    request.parent = job.parent;
+    request.options = printOptions(job.language);
+    if (job.adjust)
+        job.adjust(request);
+    return request;
+}
+
 PrintOutcome printReport(const PrintJob& job)
 {
     LanguageGuard language(job.language);
@@ -81,16 +107,7 @@ PrintOutcome printReport(const PrintJob& job)
         hourglass.emplace();
     }
 
-    report::Request request;
-    request.templatePath = path;
-    request.dataFile = job.dataFile.isEmpty() ? job.database->path() : job.dataFile;
-    request.selection = job.selection;
-    request.destination = job.destination;
-    request.outputPath = job.outputPath;
-    request.printerName = job.printerName;
-    request.parent = job.parent;
-    if (job.adjust)
-        job.adjust(request);
+    const report::Request request = requestFor(job);
     report::Result result;
     try {
         result = report::print(request);

@@ -10,6 +10,9 @@
 //  - The first row of `textes` (added when the table is empty) gets the letterhead in the
 //    print's language (the full form, or the short form with the wilaya alone) and the
 //    print's own fields, in one update, on the database the print names.
+//  - Every print is handed the third letterhead line of its language (the education directorate
+//    of the wilaya, or of Algiers with its region) as the named value `direction`, which the
+//    templates print as that line whatever `textes` holds: one text per language for all prints.
 //  - The caller's scratch rows are written next (the caller may stop there: a statement that
 //    found nothing), then the request is built (template, data file, selection, destination),
 //    handed to the caller for any option of its own, and sent.
@@ -32,6 +35,9 @@
 class QWidget;
 
 namespace common {
+
+// The named value of every print that holds the third letterhead line ({param:direction}).
+inline const QString kDirectionValue = QStringLiteral("direction");
 
 enum class Letterhead {
     None,        // `textes` keeps its letterhead
@@ -76,6 +82,13 @@ enum class PrintOutcome { Printed, Refused, Failed };
 QString templatePath(const QString& name);
 
 PrintOutcome printReport(const PrintJob& job);
+
+// The options every print starts from: its language (-1 French, 1 Arabic) and the third
+// letterhead line of that language as the value `direction`.
+report::Options printOptions(std::int16_t language);
+// The request printReport sends for `job`: its template, data file, selection and destination,
+// the options every print starts from, then the caller's own adjustments.
+report::Request requestFor(const PrintJob& job);
 
 // Langue_Courante set for a while and put back when the guard goes, whatever the road out.
 class LanguageGuard {

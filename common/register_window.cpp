@@ -139,18 +139,11 @@ void RegisterWindow::buildFilterTab()
         }
         if (!order.empty())
             order.front()->setChecked(true);
-        for (int i = 0; i < 2; ++i) {
-            const int index = (dates ? 2 : 0) + i;
-            auto* img = new ui::PictureCommand(ui::controlName("Image2", index), QString(), page);
-            img->setPicture(i == 0 ? "filtre" : "fermer", 32);
-            ui::placeTwips(img, 3700 + i * 700, 1700, 600, 600);
-            if (i == 1)
-                img->setAction([this] { closeFilter(); });
-            else if (dates)
-                img->setAction([this] { runDateFilter(); });
-            else
-                img->setAction([this] { runNumberFilter(); });
-        }
+        const std::function<void()> run = dates ? std::function<void()>([this] { runDateFilter(); })
+                                                : [this] { runNumberFilter(); };
+        const int first = dates ? 2 : 0;
+        ui::pictureCommand(page, ui::controlName("Image2", first), "filtre", 3700, 1700, run);
+        ui::pictureCommand(page, ui::controlName("Image2", first + 1), "fermer", 4400, 1700, [this] { closeFilter(); });
         ui::installHoverReset(page);
     };
     makePage(pageNumber, false);
@@ -181,14 +174,8 @@ void RegisterWindow::buildPrintPanel()
     ui::placeTwips(printArabic_, 400, 800, 1500, 300);
     ui::placeTwips(printFrench_, 400, 1200, 1500, 300);
     printArabic_->setChecked(true);
-    auto* go = new ui::PictureCommand(look.go, QString(), printPanel_);
-    go->setPicture("imprimer", 32);
-    ui::placeTwips(go, 2200, 900, 600, 600);
-    go->setAction([this] { runPrint(); });
-    auto* close = new ui::PictureCommand(look.close, QString(), printPanel_);
-    close->setPicture("fermer", 32);
-    ui::placeTwips(close, 2900, 900, 600, 600);
-    close->setAction([this] { closePrint(); });
+    ui::pictureCommand(printPanel_, look.go, "imprimer", 2200, 900, [this] { runPrint(); });
+    ui::pictureCommand(printPanel_, look.close, "fermer", 2900, 900, [this] { closePrint(); });
     ui::installHoverReset(printPanel_);
     printPanel_->hide();
 }

@@ -449,4 +449,13 @@ QString checkDatabaseFile(const QString& path, const QStringList& tables)
     return {};
 }
 
+QString quickCheckProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || db::quickCheckDatabase(path)) return {};
+    if (info.size() == 0) return QStringLiteral("Le fichier ") + info.fileName() + QStringLiteral(" est vide.");
+    return QStringLiteral("Le fichier ") + info.fileName() +
+           QStringLiteral(" est endommagé : une partie de son contenu ne peut plus être lue.");
+}
+
 }  // namespace common

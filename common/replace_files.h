@@ -98,6 +98,16 @@ QStringList recoverInterruptedReplacements(const QString& folder, const std::vec
 // when it may.
 QString checkDatabaseFile(const QString& path, const QStringList& tables);
 
+// The start-up's look at a database before it opens it (SQLite's quick check, cheap enough to
+// run at every start): a sentence naming the file and saying that it is damaged, empty when it
+// passes and when nothing is there. Unlike checkDatabaseFile() it reads no table list and does
+// not compare indexes with their tables.
+QString quickCheckProblem(const QString& path);
+
+// How much an opening checks of its database before it takes it on: the tables it must hold
+// (every opening), or SQLite's quick check first (the start-up).
+enum class OpeningCheck { Tables, Quick };
+
 // What keeps the program from using the file at `path` at all, before anything is read of it:
 // a folder where a file is expected, or a file it has no right to read (or, with `write`, to
 // write). A sentence naming the file and the permission problem; empty when there is none and

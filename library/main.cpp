@@ -1,49 +1,19 @@
 // Sorvane, the library program. A second instance ends at once, before anything else.
 //
-// ECOLE_GRAB=<file.png> (demo and tests only): after the start-up, each modal window that
-// shows is grabbed to <file>-<window>.png and closed, then the main window is grabbed to
-// <file.png> and the program ends without its shut-down.
+// --screenshot PREFIX: a run without a person (platform/ui/unattended.h): a picture of every
+// window, message boxes answered with their default button, modal windows closed, the main
+// window in both languages, then the confirmed shut-down with its exit copy.
 #include "common/hooks.h"
 #include "library/lists/class_init.h"
 #include "library/shell/main_window.h"
 #include "library/shell/startup.h"
 #include "library/shell/wiring.h"
 #include "platform/os/os.h"
+#include "platform/ui/geometry.h"
 #include "platform/ui/message.h"
-#include "platform/ui/window.h"
+#include "platform/ui/unattended.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QPixmap>
-#include <QScreen>
-#include <QTimer>
-
-namespace {
-
-void grabWindows(const QString& target, lib::Form1* main)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(700);
-    QObject::connect(timer, &QTimer::timeout, qApp, [target, main, timer] {
-        const QFileInfo info(target);
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->grab().save(info.path() + QLatin1Char('/') + info.completeBaseName() +
-                               QLatin1Char('-') + modal->objectName() + QStringLiteral(".png"));
-            if (auto* w = qobject_cast<ui::Window*>(modal))
-                w->unload(0);
-            return;
-        }
-        if (!main->isVisible())
-            return;
-        timer->stop();
-        main->grab().save(target);
-        main->setSansConfirmation(true);
-        QApplication::exit(0);
-    });
-    timer->start();
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -52,13 +22,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     ui::setProgramTitle(QStringLiteral("EL SORVANE"));
-    // The command line (the hand-over token) is kept by Qt and not interpreted.
+    // The command line (the hand-over token) is kept by Qt and not interpreted, but for the
+    // run without a person.
+    const std::unique_ptr<ui::UnattendedRun> unattended = ui::UnattendedRun::fromCommandLine(app.arguments());
 
     lib::installProgramWindows();
     lib::Form1 window;
-    const QString grab = qEnvironmentVariable("ECOLE_GRAB");
-    if (!grab.isEmpty())
-        grabWindows(grab, &window);
+    if (unattended)
+        unattended->setMainWindow(&window, [&window] { window.basculeLangue(); });
     lib::Demarrage demarrage({[&window] { window.bascule_1(); },
                               [] {
                                   lib::F_Init init;
@@ -66,9 +37,7 @@ int main(int argc, char** argv)
                               }});
     if (demarrage.run() == lib::StartupResult::Ended)
         return 1;
-    // The whole screen even where no window manager maximises it.
-    window.setGeometry(QApplication::primaryScreen()->availableGeometry());
-    window.showMaximized();
+    ui::showOnAvailableArea(&window);
     const int rc = app.exec();
     os::releaseInstanceLock(QStringLiteral("Sorvane"));
     return rc;

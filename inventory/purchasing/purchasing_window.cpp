@@ -28,6 +28,10 @@ const QColor kGridGround = pal::lightYellow;
 const QColor kGrey = pal::lightGrey;
 const QColor kShadow = pal::darkGrey;
 
+// The quantity and unit price boxes hold every figure a document can total: up to
+// 999 999 999.99, the amounts in words' limit, typed without blanks.
+constexpr int kNumberBox = 12;
+
 QFont titleFont()
 {
     return ui::designedFont(pal::arial, pal::points::large, true);
@@ -318,7 +322,7 @@ void F_BC::buildOrderFrame()
     ui::placeTwips(text1_[5], 600, 2800, 2610, 340);
     ui::placeTwips(text1_[6], 3210, 2800, 960, 340);
     ui::placeTwips(text1_[7], 4170, 2800, 960, 340);
-    const int limits[8] = {10, 20, 30, 20, 20, 25, 6, 6};
+    const int limits[8] = {10, 20, 30, 20, 20, 25, kNumberBox, kNumberBox};
     for (int i = 0; i < 8; ++i) {
         text1_[size_t(i)]->setMaxLength(limits[i]);
         text1_[size_t(i)]->setFont(pal::textFont());
@@ -429,7 +433,7 @@ void F_BC::buildInvoiceFrame()
     ui::placeTwips(text3_[8], 600, 3420, 2610, 340);
     ui::placeTwips(text3_[9], 3210, 3420, 960, 340);
     ui::placeTwips(text3_[10], 4170, 3420, 960, 340);
-    const int limits[11] = {10, 20, 30, 20, 20, 25, 25, 25, 25, 6, 6};
+    const int limits[11] = {10, 20, 30, 20, 20, 25, 25, 25, 25, kNumberBox, kNumberBox};
     for (int i = 0; i < 11; ++i) {
         text3_[size_t(i)]->setMaxLength(limits[i]);
         text3_[size_t(i)]->setFont(pal::textFont());

@@ -96,14 +96,8 @@ void LignesWindow::buildCard()
     ui::setColors(heading_, ui::palette::darkRed, Qt::white);
     heading_->setFont(ui::palette::largeFont());
 
-    auto* save = new ui::PictureCommand("Image1_2", QString(), card_);
-    save->setPicture("valider", 32);
-    ui::placeTwips(save, 9000, 120, 600, 600);
-    save->setAction([this] { saveCard(); });
-    auto* cancel = new ui::PictureCommand("Image1_3", QString(), card_);
-    cancel->setPicture("annuler", 32);
-    ui::placeTwips(cancel, 9700, 120, 600, 600);
-    cancel->setAction([this] { cancelCard(); });
+    ui::pictureCommand(card_, "Image1_2", "valider", 9000, 120, [this] { saveCard(); });
+    ui::pictureCommand(card_, "Image1_3", "annuler", 9700, 120, [this] { cancelCard(); });
     ui::installHoverReset(card_);
 
     ui::setColors(titleLabel(card_, "Label2_15", ar ? QString::fromUtf8(" قـائـمـة الأثـاث ") : "Désignation du mobilier",
@@ -499,12 +493,9 @@ void LignesWindow::buildMarking()
     option1_[0]->setChecked(true);
     auto smallCommands = [](QWidget* panel, const QString& base, std::function<void()> ok,
                             std::function<void()> cancel) {
-        for (int i = 0; i < 2; ++i) {
-            auto* cmd = new ui::PictureCommand(ui::controlName(base, i), QString(), panel);
-            cmd->setPicture(i == 0 ? "valider" : "annuler", 32);
-            ui::placeTwips(cmd, 2300 + i * 700, 900, 600, 600);
-            cmd->setAction(i == 0 ? ok : cancel);
-        }
+        for (int i = 0; i < 2; ++i)
+            ui::pictureCommand(panel, ui::controlName(base, i), i == 0 ? "valider" : "annuler", 2300 + i * 700, 900,
+                               i == 0 ? ok : cancel);
         ui::installHoverReset(panel);
         panel->hide();
     };

@@ -53,14 +53,11 @@ Form3::Form3(QWidget* parent) : ui::Window(parent, false)
     ui::placeTwips(french_, 5400, 600, 1335, 300);
     french_->setChecked(true);
 
-    auto* print = new ui::PictureCommand(QStringLiteral("SSCommand1_1"), QString(), this);
-    print->setPicture(QStringLiteral("imprimer"), 32);
-    ui::placeTwips(print, 6840, 240, 495, 615);
-    print->setAction([this] { printCounts(); });
-    auto* close = new ui::PictureCommand(QStringLiteral("SSCommand1_0"), QString(), this);
-    close->setPicture(QStringLiteral("quitter"), 32);
-    ui::placeTwips(close, 7920, 240, 495, 615);
-    close->setAction([this] { quit(); });
+    const ui::CommandLook look{.width = 495, .height = 615};
+    ui::pictureCommand(this, QStringLiteral("SSCommand1_1"), QStringLiteral("imprimer"), 6840, 240,
+                       [this] { printCounts(); }, look);
+    ui::pictureCommand(this, QStringLiteral("SSCommand1_0"), QStringLiteral("quitter"), 7920, 240,
+                       [this] { quit(); }, look);
 
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 4, this);
     grid_->setFont(ui::palette::textFont());

@@ -71,14 +71,11 @@ periode::periode(std::unique_ptr<PeriodRegister> listing, QWidget* parent)
         common::wireDateBox(boxes_[i], {.checkWhen = [this] { return !boxes_[1]->text().trimmed().isEmpty(); }});
     }
     connect(boxes_[0], &QLineEdit::returnPressed, this, [this] { boxes_[1]->setFocus(); });
-    auto* go = new ui::PictureCommand(QStringLiteral("SSCommand2"), QString(), frame1_);
-    go->setPicture(QStringLiteral("valider"), 32);
-    ui::placeTwips(go, 360, 1680, 735, 495);
-    go->setAction([this] { search(); });
-    auto* close = new ui::PictureCommand(QStringLiteral("SSCommand1"), QString(), frame1_);
-    close->setPicture(QStringLiteral("annuler"), 32);
-    ui::placeTwips(close, 1320, 1680, 735, 495);
-    close->setAction([this] { unload(); });
+    const ui::CommandLook look{.width = 735, .height = 495};
+    ui::pictureCommand(frame1_, QStringLiteral("SSCommand2"), QStringLiteral("valider"), 360, 1680,
+                       [this] { search(); }, look);
+    ui::pictureCommand(frame1_, QStringLiteral("SSCommand1"), QStringLiteral("annuler"), 1320, 1680,
+                       [this] { unload(); }, look);
 
     std::pair<QString, QString> proposed;
     guarded([&] { proposed = PeriodRegister::proposedPeriod(); });

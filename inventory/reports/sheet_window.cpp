@@ -45,14 +45,12 @@ SheetWindow::SheetWindow(const SheetLook& look, QWidget* parent) : ui::Window(pa
     place(french_, look.french);
     french_->setChecked(true);
 
-    printCommand_ = new ui::PictureCommand(look.printName, QString(), this);
-    printCommand_->setPicture(QStringLiteral("imprimer"), 32);
-    place(printCommand_, look.print);
-    printCommand_->setAction([this] { printCurrent(); });
-    quitCommand_ = new ui::PictureCommand(look.quitName, QString(), this);
-    quitCommand_->setPicture(QStringLiteral("quitter"), 32);
-    place(quitCommand_, look.quit);
-    quitCommand_->setAction([this] { quit(); });
+    const auto command = [this](const QString& name, const QString& role, const QRect& r, std::function<void()> run) {
+        return ui::pictureCommand(this, name, role, r.left(), r.top(), std::move(run),
+                                  {.width = r.width(), .height = r.height()});
+    };
+    printCommand_ = command(look.printName, QStringLiteral("imprimer"), look.print, [this] { printCurrent(); });
+    quitCommand_ = command(look.quitName, QStringLiteral("quitter"), look.quit, [this] { quit(); });
 
     date_ = new ui::DateBox(QStringLiteral("Text1"), this);
     date_->setAlignment(Qt::AlignCenter);

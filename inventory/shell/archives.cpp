@@ -80,10 +80,7 @@ void F_Arch33::build()
                                     : QStringLiteral("  Archiver la base de données "));
     title_->setCaptionAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    auto* close = new ui::PictureCommand(QStringLiteral("Image1"), QString(), this);
-    close->setPicture(QStringLiteral("fermer"), 32);
-    close->setAction([this] { unload(0); });
-    ui::placeTwips(close, W - 780, 90, 600, 600);
+    ui::pictureCommand(this, QStringLiteral("Image1"), QStringLiteral("fermer"), W - 780, 90, [this] { unload(0); });
 
     const int PT = 780, PH = H - PT - 150, PW = W - 240;
 
@@ -158,12 +155,11 @@ void F_Arch33::build()
 
     for (int panel = 0; panel < 2; ++panel) {
         QWidget* list = lists_[panel];
-        delete_[panel] = new ui::PictureCommand(ui::controlName(QStringLiteral("SSCommand1"), panel == 0 ? 4 : 5),
-                                                QString(), list->parentWidget());
-        delete_[panel]->setPicture(QStringLiteral("supprimer"), 32);
+        delete_[panel] = ui::pictureCommand(list->parentWidget(),
+                                            ui::controlName(QStringLiteral("SSCommand1"), panel == 0 ? 4 : 5),
+                                            QStringLiteral("supprimer"), ui::twips(list->x() + list->width()) + 90,
+                                            ui::twips(list->y()), [this, panel] { cmdSupprimer(panel); });
         delete_[panel]->setHintText(QStringLiteral("Supprimer"));
-        delete_[panel]->setAction([this, panel] { cmdSupprimer(panel); });
-        ui::placeTwips(delete_[panel], ui::twips(list->x() + list->width()) + 90, ui::twips(list->y()), 600, 600);
         delete_[panel]->hide();
     }
     ui::installHoverReset(this);

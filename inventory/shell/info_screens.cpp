@@ -180,14 +180,10 @@ Site::Site(QWidget* parent) : ui::Window(parent, true)
     text_->setMargin(6);
     text_->installEventFilter(this);
 
-    auto* language = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), 0), QString(), panel);
-    language->setPicture(QStringLiteral("langue"), 32);
-    language->setAction([this] { switchLanguage(); });
-    ui::placeTwips(language, W - 840, 240, 600, 600);
-    auto* printer = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), 1), QString(), panel);
-    printer->setPicture(QStringLiteral("imprimer"), 32);
-    printer->setAction([this] { print(); });
-    ui::placeTwips(printer, W - 840, 1020, 600, 600);
+    ui::pictureCommand(panel, ui::controlName(QStringLiteral("Image1"), 0), QStringLiteral("langue"), W - 840, 240,
+                       [this] { switchLanguage(); });
+    ui::pictureCommand(panel, ui::controlName(QStringLiteral("Image1"), 1), QStringLiteral("imprimer"), W - 840, 1020,
+                       [this] { print(); });
     compose();
 }
 

@@ -12,8 +12,10 @@
 #include "platform/ui/message.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace shell::maint {
 
@@ -53,11 +55,13 @@ ui::Answer ask(const QString& text, const QString& title)
     return ui::message(text, ui::Buttons::YesNo, ui::Icon::Question, title);
 }
 
-// Removes the archive files of a folder we made or are replacing, then the folder when empty.
+// Removes the archive files of a folder we made or are replacing (with what a copy cut short
+// left of one: os::copyFile writes into a ".copy-" temporary first), then the folder when empty.
 void removeArchiveFolder(const QString& folder)
 {
     for (const QString& name : os::listFiles(folder, QStringLiteral("*")))
-        if (isKnownArchiveFile(name)) os::removeFile(QDir(folder).filePath(name));
+        if (isKnownArchiveFile(name) || name.startsWith(QLatin1String(".copy-")))
+            os::removeFile(QDir(folder).filePath(name));
     os::removeFolder(folder);
 }
 
@@ -153,57 +157,175 @@ QList<ArchiveEntry> listArchives(const QString& place)
 
 // ---- archive ----
 
+namespace {
+
+const QString kTempSuffix = QStringLiteral(".tmp");
+const QString kFormerSuffix = QStringLiteral(".old");
+
+testing::ArchiveStep stopAt = testing::ArchiveStep::None;
+
+// True when a test asked the archive to stop at `step`, as the process would die there.
+bool stopsAt(testing::ArchiveStep step) { return stopAt == step; }
+
+QString cleanFolder(const QString& folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
+
+// The record of the archives being made, wherever they are made (a USB key too): the swap journal
+// "remplace.jnl" of the program's ARCHIVES folder, one archive folder a line, so that the
+// start-up finds every one of them.
+QString archiveJournal() { return QDir(os::resolve(programFile(QStringLiteral("ARCHIVES")))).filePath(QStringLiteral("remplace.jnl")); }
+
+QStringList recordedArchives()
+{
+    QFile file(archiveJournal());
+    QStringList folders;
+    if (!file.open(QIODevice::ReadOnly)) return folders;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.trimmed().isEmpty()) folders << QString::fromUtf8(line);
+    return folders;
+}
+
+bool writeRecord(const QStringList& folders)
+{
+    const QString journal = archiveJournal();
+    if (folders.isEmpty()) return !QFileInfo::exists(journal) || QFile::remove(journal);
+    if (!os::makeFolder(QFileInfo(journal).path())) return false;
+    QSaveFile file(journal);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    for (const QString& folder : folders) file.write(folder.toUtf8() + '\n');
+    return file.commit();
+}
+
+bool record(const QString& folder)
+{
+    QStringList folders = recordedArchives();
+    if (!folders.contains(folder)) folders << folder;
+    return writeRecord(folders);
+}
+
+void unrecord(const QString& folder)
+{
+    QStringList folders = recordedArchives();
+    if (folders.removeAll(folder) > 0) writeRecord(folders);
+}
+
+// An archive folder whose making stopped half-way: when the new archive took the name, the
+// former one (".old") goes; when it did not, the former one gets its name back. The new one left
+// unfinished (".tmp") goes either way. True when the former archive was put back.
+bool settleArchive(const QString& folder)
+{
+    const QString former = folder + kFormerSuffix;
+    bool putBack = false;
+    if (os::folderExists(former)) {
+        if (os::folderExists(folder))
+            removeArchiveFolder(former);
+        else
+            putBack = os::renameFile(former, folder);
+    }
+    if (os::folderExists(folder + kTempSuffix)) removeArchiveFolder(folder + kTempSuffix);
+    return putBack;
+}
+
+// The file of `folder` named `name` whatever its case; empty when there is none.
+QString fileIn(const QString& folder, const QString& name)
+{
+    if (!os::folderExists(folder)) return {};
+    const QString found = findIn(os::listFiles(folder, QStringLiteral("*")), name);
+    return found.isEmpty() ? QString() : QDir(folder).filePath(found);
+}
+
+}  // namespace
+
 ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, const QString& yearlyDb, int year,
                            const QString& libraryDb)
 {
     ArchiveResult result;
-    const QString temp = archiveFolder + QStringLiteral(".tmp");
+    const QString folder = cleanFolder(archiveFolder);
+    const QString temp = folder + kTempSuffix;
+    const QString former = folder + kFormerSuffix;
     const auto fail = [&](int number, const QString& description) {
         removeArchiveFolder(temp);
+        unrecord(folder);
         result.ok = false;
         result.errorNumber = number;
         result.description = description;
         return result;
     };
-    if (os::folderExists(temp)) removeArchiveFolder(temp);
+    const auto stopped = [&] {
+        result.interrupted = true;
+        return result;
+    };
+    // A making of this archive that stopped half-way is settled first: the day's former copies count.
+    settleArchive(folder);
+    unrecord(folder);
+    const bool replacing = os::folderExists(folder);
+    if (!record(folder)) return fail(kPathFileAccess, QStringLiteral("Écriture impossible de ") + archiveJournal());
+    if (stopsAt(testing::ArchiveStep::Build)) return stopped();
     if (!os::makeFolder(temp)) return fail(kPathFileAccess, QStringLiteral("Création impossible du dossier ") + temp);
 
-    const auto copy = [&](const QString& from, const QString& name) -> bool {
-        const QString source = os::resolve(from);
-        if (from.isEmpty() || !QFileInfo(source).isFile()) {
-            fail(kFileNotFound, QStringLiteral("Fichier introuvable : ") + (from.isEmpty() ? name : from));
-            return false;
+    // Each database is checked as the shut-down copy checks it: one that fails is not archived,
+    // and the day's former archive keeps its own copy of it.
+    enum class Copy { Done, LeftOut, Failed };
+    const auto take = [&](const QString& from, const QString& name, const QStringList& tables, const QString& absent) {
+        const QString source = from.isEmpty() ? QString() : os::resolve(from);
+        QString why;
+        if (source.isEmpty() || !QFileInfo(source).isFile()) {
+            if (absent.isEmpty()) {
+                fail(kFileNotFound, QStringLiteral("Fichier introuvable : ") + (from.isEmpty() ? name : from));
+                return Copy::Failed;
+            }
+            why = absent;
+        } else {
+            why = common::checkDatabaseFile(source, tables);
+            result.damaged = result.damaged || !why.isEmpty();
         }
-        if (!os::copyFile(source, QDir(temp).filePath(name))) {
-            fail(kPathFileAccess, QStringLiteral("Copie impossible de ") + source);
-            return false;
+        if (why.isEmpty()) {
+            if (!os::copyFile(source, QDir(temp).filePath(name))) {
+                fail(kPathFileAccess, QStringLiteral("Copie impossible de ") + source);
+                return Copy::Failed;
+            }
+            result.archived << name;
+            return Copy::Done;
         }
-        return true;
+        result.leftOut << name + QStringLiteral(" : ") + why;
+        if (const QString kept = replacing ? fileIn(folder, name) : QString(); !kept.isEmpty()) {
+            if (!os::copyFile(kept, QDir(temp).filePath(name))) {
+                fail(kPathFileAccess, QStringLiteral("Copie impossible de ") + kept);
+                return Copy::Failed;
+            }
+            result.keptFromFormer << name;
+        }
+        return Copy::LeftOut;
     };
-    if (!copy(mainDb, kMainName)) return result;
-    if (!copy(yearlyDb, yearlyFileName(year))) return result;
+    if (take(mainDb, kMainName, common::requiredTablesMain(), {}) == Copy::Failed) return result;
+    if (stopsAt(testing::ArchiveStep::Copy)) return stopped();
+    if (take(yearlyDb, yearlyFileName(year), common::requiredTablesYearly(), {}) == Copy::Failed) return result;
     // The library program writes its database while it runs: a copy then could be torn.
-    if (os::instanceRunning(kLibraryProgram)) {
-        result.library = LibraryCopy::LeftOutSorvaneOpen;
-    } else if (!QFileInfo(os::resolve(libraryDb)).isFile()) {
-        result.library = LibraryCopy::Absent;
-    } else if (!copy(libraryDb, kLibraryName)) {
+    const bool sorvaneOpen = os::instanceRunning(kLibraryProgram);
+    if (take(sorvaneOpen ? QString() : libraryDb, kLibraryName, common::requiredTablesLibrary(),
+             sorvaneOpen ? QStringLiteral("non archivée, El Sorvane est ouvert")
+                         : QStringLiteral("absente du dossier du programme")) == Copy::Failed)
         return result;
-    }
+    // Nothing new to keep: the day's former archive, if any, stays as it was.
+    if (result.archived.isEmpty()) return fail(0, {});
 
-    // The archive takes its name only when whole; a former one of that day goes only then.
-    const QString former = archiveFolder + QStringLiteral(".old");
-    const bool replacing = os::folderExists(archiveFolder);
+    // The archive takes its name only when whole; a former one of that day goes only then. The
+    // record lets the next start settle the folder whichever step a stop falls on.
     if (replacing) {
-        if (os::folderExists(former)) removeArchiveFolder(former);
-        if (!os::renameFile(archiveFolder, former))
-            return fail(kPathFileAccess, QStringLiteral("Remplacement impossible de ") + archiveFolder);
+        if (stopsAt(testing::ArchiveStep::SetAside)) return stopped();
+        if (!os::renameFile(folder, former))
+            return fail(kPathFileAccess, QStringLiteral("Remplacement impossible de ") + folder);
     }
-    if (!os::renameFile(temp, archiveFolder)) {
-        if (replacing) os::renameFile(former, archiveFolder);
+    if (stopsAt(testing::ArchiveStep::TakeName)) return stopped();
+    if (!os::renameFile(temp, folder)) {
+        if (replacing) os::renameFile(former, folder);
         return fail(kPathFileAccess, QStringLiteral("Renommage impossible de ") + temp);
     }
-    if (replacing) removeArchiveFolder(former);
+    if (replacing) {
+        if (stopsAt(testing::ArchiveStep::DropFormer)) return stopped();
+        removeArchiveFolder(former);
+    }
+    if (stopsAt(testing::ArchiveStep::Unrecord)) return stopped();
+    unrecord(folder);
     result.ok = true;
     return result;
 }
@@ -219,11 +341,14 @@ bool archiveData(const QString& place, const QString& dateText)
     const QString folder = archiveFolderFor(place, date);
     if (ask(QStringLiteral("Confirmer archivage à la date du ") + date + QLatin1Char('\n'), kTarvel) != ui::Answer::Yes)
         return false;
+    // A former archive of the day that a stopped archive left aside is the day's archive again.
+    settleArchive(cleanFolder(folder));
     if (os::folderExists(folder) &&
         ask(QStringLiteral("Un archivage à la date du ") + date + QStringLiteral(" existe déjà\nConfirmer son remplacement"),
             QStringLiteral("Ecrasement")) != ui::Answer::Yes)
         return false;
 
+    const bool replacing = os::folderExists(folder);
     common::Ferme_Base_Invent();
     common::Ferme_Base_Exercice();
     ArchiveResult r;
@@ -231,18 +356,24 @@ bool archiveData(const QString& place, const QString& dateText)
         ui::Hourglass wait;
         r = buildArchive(folder, Chemin_Base, Chemin_Base_Exercice, Annee_Exercice, programFile(kLibraryName));
     }
-    if (!r.ok) {
+    if (r.interrupted) return false;
+    const QString leftOut = QStringLiteral("Fichiers laissés de côté :\n") + r.leftOut.join(QLatin1Char('\n'));
+    if (r.ok) {
+        QString text = QStringLiteral("Archivage terminé");
+        if (!r.leftOut.isEmpty()) text += QLatin1Char('\n') + leftOut;
+        for (const QString& name : r.keptFromFormer)
+            text += QStringLiteral("\nL'archivage précédent du ") + date + QStringLiteral(" garde sa copie de ") + name +
+                    QLatin1Char('.');
+        ui::message(text, ui::Buttons::Ok, r.damaged ? ui::Icon::Exclamation : ui::Icon::Information, kTarvel);
+    } else if (r.errorNumber == 0) {
+        // Every database failed its check: nothing was archived.
+        ui::message(QStringLiteral("Archivage non effectué\n") + leftOut +
+                        (replacing ? QStringLiteral("\nL'archivage du ") + date + QStringLiteral(" est conservé tel qu'il était.")
+                                   : QString()),
+                    ui::Buttons::Ok, ui::Icon::Critical, kTarvel);
+    } else {
         common::showEngineError(r.errorNumber, r.description,
                                 {.style = {.lowerCaseN = true, .carriageReturn = true}, .title = kAttention});
-    } else {
-        QString text = QStringLiteral("Archivage terminé");
-        if (r.library == LibraryCopy::LeftOutSorvaneOpen)
-            text += QStringLiteral("\nLa base de la bibliothèque (Redoreve.mdb) n'a pas été archivée : "
-                                   "El Sorvane est ouvert.");
-        else if (r.library == LibraryCopy::Absent)
-            text += QStringLiteral("\nLa base de la bibliothèque (Redoreve.mdb) est absente du dossier du programme : "
-                                   "elle n'a pas été archivée.");
-        ui::message(text, ui::Buttons::Ok, ui::Icon::Information, kTarvel);
     }
     reopenAll();
     return r.ok;
@@ -251,23 +382,38 @@ bool archiveData(const QString& place, const QString& dateText)
 QStringList recoverInterruptedArchives(const QString& place)
 {
     QStringList restored;
-    const QString former = kSuffix + QStringLiteral(".old");
+    // Each recorded archive whose place can be reached; a place out of reach (a key not plugged
+    // in) stays recorded for a later start.
+    QStringList outOfReach;
+    for (const QString& folder : recordedArchives()) {
+        if (!os::folderExists(QFileInfo(folder).path())) {
+            outOfReach << folder;
+            continue;
+        }
+        if (settleArchive(folder)) restored << folder;
+    }
+    writeRecord(outOfReach);
+    // And those of the program's own place, recorded or not.
     for (const QString& name : os::listFolders(place, QStringLiteral("*"))) {
-        if (!name.endsWith(former)) continue;
-        const QString archive = QDir(place).filePath(name.chopped(4));
-        if (os::folderExists(archive)) continue;  // the new archive took its place: nothing to undo
-        if (os::renameFile(QDir(place).filePath(name), archive)) restored << archive;
+        if (!name.endsWith(kSuffix + kFormerSuffix) && !name.endsWith(kSuffix + kTempSuffix)) continue;
+        const QString folder = cleanFolder(QDir(place).filePath(name.chopped(4)));
+        if (settleArchive(folder) && !restored.contains(folder)) restored << folder;
     }
     if (!restored.isEmpty()) {
-        QStringList dates;
-        for (const ArchiveEntry& e : listArchives(place))
-            if (restored.contains(e.path)) dates << e.date;
+        QStringList lines;
+        for (const QString& folder : restored)
+            lines << common::archiveNameDate(QFileInfo(folder).fileName()) + QStringLiteral(" : ") +
+                         QDir::toNativeSeparators(folder);
         ui::message(QStringLiteral("Un archivage interrompu a été annulé ; archive remise en place :\n") +
-                        dates.join(QLatin1Char('\n')),
+                        lines.join(QLatin1Char('\n')),
                     ui::Buttons::Ok, ui::Icon::Information, kTarvel);
     }
     return restored;
 }
+
+namespace testing {
+void stopArchiveAt(ArchiveStep step) { stopAt = step; }
+}  // namespace testing
 
 // ---- import ----
 

@@ -7,9 +7,15 @@
 // Promises:
 //  - An archive is built in "<day>.QZV.tmp" and renamed to "<day>.QZV" once whole; a former
 //    archive of the same day is replaced only then (it waits as "<day>.QZV.old" between the two
-//    renames, and recoverInterruptedArchives() puts it back when the second never came).
-//    Redoreve.mdb is copied only while Sorvane does not run; the message says when it was left
-//    out or absent.
+//    renames). Each database is checked first as the shut-down copy checks it (integrity and
+//    required tables): one that fails is not archived, the day's former archive keeps its own
+//    copy of it, and the message names it and says why. Redoreve.mdb is copied only while
+//    Sorvane does not run. When no database can be archived nothing changes.
+//  - Wherever an archive is made (a USB key too), its folder is recorded in the swap journal
+//    "remplace.jnl" of the program's ARCHIVES folder until it is whole; the start-up
+//    (recoverInterruptedArchives) settles every recorded folder it can reach: the former
+//    archive gets its name back when the new one had not taken it, and what the stop left
+//    (".tmp", ".old") goes, so the day always keeps one complete archive.
 //  - An import brings back every file of the archive that passes its checks (it opens, passes
 //    the integrity check and holds its required tables) and names each file it left out and
 //    why. It is refused as a whole only when invent.mdb is missing or fails its check, when the
@@ -55,12 +61,15 @@ struct ArchiveEntry {
 QList<ArchiveEntry> listArchives(const QString& place);
 
 // ---- archive ----
-enum class LibraryCopy { Copied, LeftOutSorvaneOpen, Absent };
 struct ArchiveResult {
     bool ok = false;
-    int errorNumber = 0;
+    int errorNumber = 0;  // 0 with ok false: no database could be archived (leftOut says why)
     QString description;
-    LibraryCopy library = LibraryCopy::Copied;
+    QStringList archived;        // names of the databases copied into the archive
+    QStringList leftOut;         // "<name> : <why>" for each database not archived
+    bool damaged = false;        // one of them failed its check (not merely absent or in use)
+    QStringList keptFromFormer;  // names whose copy the day's former archive kept
+    bool interrupted = false;    // stopped by testing::stopArchiveAt(): nothing more ran
 };
 // Copies the files into `archiveFolder` (built under a temporary name, then renamed; an
 // existing archive of that name is replaced only once the new one is whole). The databases
@@ -72,9 +81,21 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
 // True when the archive was made.
 bool archiveData(const QString& place, const QString& dateText);
 
-// Puts back, in `place`, every "<day>.QZV.old" left by an archive interrupted between its two
-// renames while no "<day>.QZV" exists, and tells the user. Returns the folders put back.
+// Settles every archive folder recorded in the program's ARCHIVES journal whose place can be
+// reached (the others stay recorded), and every one of `place` left half-way: a former archive
+// ("<day>.QZV.old") gets its name back when no "<day>.QZV" took it; ".tmp" and a superseded
+// ".old" go. Tells the user what was put back. Returns the folders put back.
 QStringList recoverInterruptedArchives(const QString& place);
+
+namespace testing {
+// The step at which the next archive stops as the process would die there (nothing more runs,
+// nothing is put back): after the record is written (Build), after the first database is
+// copied (Copy), before the former archive is set aside (SetAside), before the new one takes
+// its name (TakeName), before the former one is removed (DropFormer), before the record is
+// removed (Unrecord).
+enum class ArchiveStep { None, Build, Copy, SetAside, TakeName, DropFormer, Unrecord };
+void stopArchiveAt(ArchiveStep step);
+}  // namespace testing
 
 // ---- import ----
 struct ImportPlan {

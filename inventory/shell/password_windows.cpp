@@ -128,14 +128,11 @@ New_MPS::New_MPS(QWidget* parent) : ui::Window(parent)
             box->installEventFilter(this);
             boxes_[level - 1][k - 1] = box;
         }
-        auto* save = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), level == 1 ? 2 : 4), QString(), page);
-        save->setPicture(QStringLiteral("valider"), 32);
-        save->setAction([this, level] { saveLevel(level); });
-        ui::placeTwips(save, 1000, 1950, 720, 720);
-        auto* out = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), level == 1 ? 3 : 5), QString(), page);
-        out->setPicture(QStringLiteral("fermer"), 32);
-        out->setAction([this] { unload(0); });
-        ui::placeTwips(out, 3300, 1950, 720, 720);
+        const ui::CommandLook look{.width = 720, .height = 720};
+        ui::pictureCommand(page, ui::controlName(QStringLiteral("Image1"), level == 1 ? 2 : 4), QStringLiteral("valider"),
+                           1000, 1950, [this, level] { saveLevel(level); }, look);
+        ui::pictureCommand(page, ui::controlName(QStringLiteral("Image1"), level == 1 ? 3 : 5), QStringLiteral("fermer"),
+                           3300, 1950, [this] { unload(0); }, look);
     }
     tabs_->setCurrentIndex(0);
     boxes_[0][0]->setFocus();

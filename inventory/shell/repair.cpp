@@ -50,10 +50,7 @@ Mecano2::Mecano2(maint::RepairContext context, QWidget* parent) : ui::Window(par
     ui::placeTwips(repair_, (W - 240 - 2700) / 2, 1140, 2700, 600);
     connect(repair_, &QPushButton::clicked, this, [this] { cmdReparer(); });
 
-    auto* close = new ui::PictureCommand(QStringLiteral("Image1"), QString(), panel);
-    close->setPicture(QStringLiteral("fermer"), 32);
-    close->setAction([this] { cmdFermer(); });
-    ui::placeTwips(close, W - 1140, 270, 600, 600);
+    ui::pictureCommand(panel, QStringLiteral("Image1"), QStringLiteral("fermer"), W - 1140, 270, [this] { cmdFermer(); });
     ui::installHoverReset(panel);
 }
 

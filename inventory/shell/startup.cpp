@@ -233,8 +233,10 @@ StartupResult runStartup(const StartupHooks& hooks)
             return ended();
         }
     }
-    // 12. (a main database that cannot be opened leads to the repair and the end)
-    if (!common::Ouvre_Base_Invent())
+    // 12. (a main database that cannot be opened leads to the repair and the end). Damage the
+    // opening would not notice (a spoilt page) is looked for first, quickly, and told now
+    // rather than at the shut-down's copy.
+    if (!common::Ouvre_Base_Invent(common::OpeningCheck::Quick))
         return StartupResult::Ended;
     // 13.
     bool firstYear = false;
@@ -269,7 +271,7 @@ StartupResult runStartup(const StartupHooks& hooks)
     // 16. A yearly database that cannot be opened (or that the user went on without) stays
     // closed: the permanent inventory's entries then refuse.
     if (openYearly)
-        common::Ouvre_Base_Exercice();  // a failure is reported there and leaves it closed
+        common::Ouvre_Base_Exercice(common::OpeningCheck::Quick);  // a failure is reported there and leaves it closed
     Dernier_Exercice = 1;
     // 17.
     if (!os::folderExists(archives) && !os::makeFolder(archives))

@@ -27,8 +27,11 @@ bool alternativeSettingsMode();
 // database would be made anew, what an interrupted replacement left is put back (only a copy
 // that holds that database's tables), a year closing or cancellation stopped half-way is
 // completed or undone (common/replace_files.h), and a database that is missing while ARCHIVES holds a
-// good backup of it is offered that backup first; once ARCHIVES exists, an archive of the day
-// interrupted between its two renames is put back.
+// good backup of it is offered that backup first. The main and the yearly database pass
+// SQLite's quick check before their opening: damage is told at once, with the last good backup,
+// the repair or the opening's other way out offered, as for a lost table. Once ARCHIVES exists,
+// every archive interrupted between its two renames is put back, wherever it was made
+// (maint::recoverInterruptedArchives).
 StartupResult runStartup(const StartupHooks& hooks);
 
 // The shut-down confirmation in the current language; true on Yes.

@@ -121,6 +121,8 @@ A_Perm::A_Perm(QWidget* parent) : ui::Window(parent)
     out->setPicture(QStringLiteral("quitter"), 32);
     out->setAction([this] { quit(); });
     ui::placeTwips(out, 3480, 2100, 720, 720);
+    // Without a person the year proposed is taken: quitting would end a first start.
+    setDefaultCommand([this] { validate(); });
 }
 
 void A_Perm::validate()

@@ -54,13 +54,9 @@ YearChooser::YearChooser(QWidget* parent) : ui::Window(parent)
         int left;
     } pictures[] = {{0, "valider", 800}, {1, "annuler", 2200}};
     for (const auto& p : pictures) {
-        auto* c = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), p.index), QString(), this);
-        c->setPicture(QString::fromLatin1(p.role), 32);
-        ui::placeTwips(c, p.left, 3250, 600, 600);
-        if (p.index == 0)
-            c->setAction([this] { choose(); });
-        else
-            c->setAction([this] { cancel(); });
+        auto action = p.index == 0 ? std::function<void()>([this] { choose(); }) : [this] { cancel(); };
+        ui::pictureCommand(this, ui::controlName(QStringLiteral("Image1"), p.index), QString::fromLatin1(p.role),
+                           p.left, 3250, std::move(action));
     }
     ui::installHoverReset(this);
 }

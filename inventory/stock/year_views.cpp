@@ -319,6 +319,9 @@ common::PrintOutcome printJournal(const QString& first, const QString& last, con
             rs.setField("num_sal", line.cells.value(1));
             rs.setField("design", line.cells.value(2).trimmed());
             rs.setField("etat", line.cells.value(4));
+            // The exit's quantity as its cell shows it, as the entry's is: the print writes no
+            // number of its own.
+            rs.setField("nombre", line.cells.value(7).trimmed());
             rs.setField("numero", QString::number(line.num));
             rs.update();
         }

@@ -19,29 +19,42 @@ double singleDecimal(double stored)
     return out;
 }
 
-std::optional<qint64> rowAmount(const QVariant& qte, const QVariant& prix)
+RowAmount rowAmount(const QVariant& qte, const QVariant& prix)
 {
     if (qte.isNull() || prix.isNull())
-        return std::nullopt;
+        return {};
     const double amount = singleDecimal(qte.toDouble()) * prix.toDouble();
-    return textfmt::scaled(amount, 6, textfmt::Rounding::HalfAwayFromZero).value_or(0);
+    if (const std::optional<qint64> c = textfmt::scaled(amount, 2, textfmt::Rounding::HalfAwayFromZero))
+        return {RowAmount::Kind::Centimes, *c};
+    return {RowAmount::Kind::TooLarge, 0};
 }
 
-qint64 cutToCentimes(qint64 millionths)
+void AmountSum::add(const RowAmount& amount)
 {
-    qint64 c = millionths / 10000;
-    if (millionths % 10000 != 0 && millionths < 0)
-        --c;
-    return c;
+    if (amount.kind == RowAmount::Kind::TooLarge)
+        tooLarge_ = true;
+    else if (amount.kind == RowAmount::Kind::Centimes)
+        addCentimes(amount.centimes);
 }
 
-void AmountSum::add(std::optional<qint64> amount)
+void AmountSum::addCentimes(qint64 centimes)
 {
-    if (amount)
-        millionths_ = millionths_.value_or(0) + *amount;
+    qint64 sum = 0;
+    if (__builtin_add_overflow(centimes_.value_or(0), centimes, &sum))
+        tooLarge_ = true;
+    else
+        centimes_ = sum;
 }
 
-qint64 AmountSum::centimes() const { return cutToCentimes(millionths_.value_or(0)); }
+void AmountSum::add(const AmountSum& other)
+{
+    if (other.tooLarge_)
+        tooLarge_ = true;
+    else if (other.centimes_)
+        addCentimes(*other.centimes_);
+}
+
+qint64 AmountSum::centimes() const { return tooLarge_ ? 0 : centimes_.value_or(0); }
 
 double AmountSum::value() const { return textfmt::fromCentimes(centimes()); }
 

@@ -16,6 +16,7 @@ namespace suppliers {
 namespace {
 
 const QString kAttention = QStringLiteral("ATTENTION");
+const QString kTooLarge = QStringLiteral("Montant trop élevé pour être écrit en lettres");
 
 void refuse(const QString& text, ui::Icon icon = ui::Icon::Critical, const QString& title = kAttention)
 {
@@ -98,13 +99,17 @@ SupplierSituation::Outcome SupplierSituation::statement(const QDate& d1, const Q
                                                         report::Destination destination, const QString& outputPath,
                                                         QWidget* parent)
 {
-    // The total of the period, cut after the second decimal: the figure the statement prints
-    // and writes in words.
+    // The total of the period is the sum of its lines as they print: the figure the statement
+    // prints and writes in words.
     const AmountSum total = periodTotal(d1, d2);
+    if (total.tooLarge()) {
+        refuse(kTooLarge);
+        return Outcome::TooLarge;
+    }
     QString lines[3];
     if (!total.isNull()) {
         if (std::llabs(total.centimes()) >= kWordsLimitCentimes) {
-            refuse(QStringLiteral("Montant trop élevé pour être écrit en lettres"));
+            refuse(kTooLarge);
             return Outcome::TooLarge;
         }
         const double amount = common::Tronque_2_Decimales(total.value());
@@ -130,6 +135,10 @@ SupplierSituation::Outcome SupplierSituation::purchaseList(const QDate& d1, cons
                                                            QWidget* parent)
 {
     const AmountSum total = periodTotal(d1, d2);
+    if (total.tooLarge()) {
+        refuse(kTooLarge);
+        return Outcome::TooLarge;
+    }
     common::PrintJob job;
     job.templateName = templateName(Choice::PurchaseList);
     job.textes = {{QStringLiteral("ch5"), firstDate.trimmed()}, {QStringLiteral("ch6"), lastDate.trimmed()}};

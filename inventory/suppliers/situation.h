@@ -48,7 +48,8 @@ public:
     const report::Request& lastRequest() const { return lastRequest_; }
 
 private:
-    // The sum of the supplier's entries of the period (Null when none has an amount).
+    // The sum of the supplier's entries of the period, each as its line prints it (Null when
+    // none has an amount; too large when a line or the sum cannot be carried).
     AmountSum periodTotal(const QDate& d1, const QDate& d2) const;
     Outcome statement(const QDate& d1, const QDate& d2, report::Destination destination, const QString& outputPath,
                       QWidget* parent);

@@ -118,14 +118,11 @@ void Sit_Fourn::build()
         connect(d, &QLineEdit::returnPressed, this, [this] { print(); });
     number_->setFont(ui::palette::textFont());
 
-    auto* printImage = new ui::PictureCommand(QStringLiteral("Image2_0"), QString(), panel);
-    printImage->setPicture(QStringLiteral("imprimer"), ui::px(480));
-    printImage->setAction([this] { print(); });
-    ui::placeTwips(printImage, kWidth - 1800, kHeight - 1050, 600, 600);
-    auto* quitImage = new ui::PictureCommand(QStringLiteral("Image2_1"), QString(), panel);
-    quitImage->setPicture(QStringLiteral("quitter"), ui::px(480));
-    quitImage->setAction([this] { quit(); });
-    ui::placeTwips(quitImage, kWidth - 1000, kHeight - 1050, 600, 600);
+    const ui::CommandLook image{.pictureSize = ui::px(480)};
+    ui::pictureCommand(panel, QStringLiteral("Image2_0"), QStringLiteral("imprimer"), kWidth - 1800, kHeight - 1050,
+                       [this] { print(); }, image);
+    ui::pictureCommand(panel, QStringLiteral("Image2_1"), QStringLiteral("quitter"), kWidth - 1000, kHeight - 1050,
+                       [this] { quit(); }, image);
 }
 
 SupplierSituation::Outcome Sit_Fourn::print(report::Destination destination, const QString& outputPath)

@@ -36,6 +36,14 @@ keyed::Member makeMember(const SupplierTwin& t)
     };
 }
 
+// The total label: the sum when it is above 0, stars when it cannot be carried.
+QString shownTotal(const AmountSum& total)
+{
+    if (total.tooLarge())
+        return kTooLargeText;
+    return total.centimes() > 0 ? suppliers::totalText(total.centimes()) : QString();
+}
+
 // A number as the old runtime turns it into plain text: no leading blank, a zero before the
 // point, the single-precision quantity at its own digits.
 QString plainNumber(const QVariant& v, bool single)
@@ -89,17 +97,19 @@ void SupplierPurchases::load()
                        if (it != products_.constEnd())
                            product = u' ' + *it;
                    }
-                   const std::optional<qint64> amount = rowAmount(row.values.value(FQte), row.values.value(FPrix));
+                   const RowAmount amount = rowAmount(row.values.value(FQte), row.values.value(FPrix));
                    total.add(amount);
-                   const qint64 centimes = amount ? cutToCentimes(*amount) : 0;
+                   const qint64 centimes = amount.kind == RowAmount::Kind::Centimes ? amount.centimes : 0;
                    return QStringList{QString::number(number),
                                       textfmt::dateCell(row.values.value(FDate)),
                                       product,
                                       plainNumber(row.values.value(FQte), true),
                                       plainNumber(row.values.value(FPrix), false),
-                                      centimes > 0 ? amountCell(centimes) : QString()};
+                                      amount.kind == RowAmount::Kind::TooLarge ? kTooLargeText
+                                      : centimes > 0                           ? amountCell(centimes)
+                                                                               : QString()};
                });
-    total_ = twin_.correctsPurchases && total.centimes() > 0 ? suppliers::totalText(total.centimes()) : QString();
+    total_ = twin_.correctsPurchases ? shownTotal(total) : QString();
     if (!list_.isEmpty())
         list_.select(0);
 }
@@ -160,7 +170,7 @@ SupplierPurchases::Deletion SupplierPurchases::remove()
     AmountSum total;
     for (int i = 0; i < list_.count(); ++i)
         total.add(rowAmount(list_.row(i).values.value(FQte), list_.row(i).values.value(FPrix)));
-    total_ = total.centimes() > 0 ? suppliers::totalText(total.centimes()) : QString();
+    total_ = shownTotal(total);
     ui::message(QStringLiteral("Ligne supprimée avec succès"), ui::Buttons::Ok, ui::Icon::Information,
                 QStringLiteral("EL TARVEL"));
     return Deletion::Deleted;

@@ -81,12 +81,14 @@ void SupplierRegister::load()
                    QString cell;
                    const auto it = turnovers.constFind(row.key);
                    if (it != turnovers.constEnd() && !it->isNull()) {
-                       cell = amountCell(it->centimes());
-                       grand.addCentimes(it->centimes());
+                       cell = it->tooLarge() ? kTooLargeText : amountCell(it->centimes());
+                       grand.add(*it);
                    }
                    return cellsOf(row, number, cell);
                });
-    if (twin_.grandTotal && grand.centimes() > 0)
+    if (twin_.grandTotal && grand.tooLarge())
+        grandTotal_ = kTooLargeText;
+    else if (twin_.grandTotal && grand.centimes() > 0)
         grandTotal_ = totalText(grand.centimes());
     if (!list_.isEmpty())
         list_.select(0);

@@ -22,7 +22,7 @@ namespace {
 constexpr int kBorderTwips = 90, kTitleBarTwips = 420;
 constexpr int kCommandWidth = 1080, kCommandHeight = 900;
 constexpr int kMargin = 150;
-constexpr int kCommandRowBottom = 1080;  // the purchases panel of the general book starts here
+constexpr int kCommandRowBottom = 1080;  // the bottom of the register's command row
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h,
                   const QFont& font, const QColor& fore, const QColor& back = QColor(),
@@ -211,9 +211,10 @@ void Fournisseurs::buildEntryPanel()
 void Fournisseurs::buildPurchasesPanel()
 {
     const int W = twin_.widthTwips - kBorderTwips, H = twin_.heightTwips - kTitleBarTwips;
-    const int top = twin_.panelCoversWindow ? 0 : kCommandRowBottom;
-    const int pw = W, ph = H - top;
-    purchasesPanel_ = makePanel(this, QStringLiteral("SSPanel3"), 0, top, pw, ph, false);
+    // The panel covers the whole window in both books, the register's command row included: its
+    // own Quitter is the only one in sight.
+    const int pw = W, ph = H;
+    purchasesPanel_ = makePanel(this, QStringLiteral("SSPanel3"), 0, 0, pw, ph, false);
     const QFont big = ui::palette::largeFont();
     titleLabel(purchasesPanel_, QStringLiteral("Label8_0"), QStringLiteral("ZOOM sur . . ."), kMargin, 90, 3800, 380,
                big, ui::palette::darkRed, Qt::black);

@@ -30,7 +30,6 @@ struct SupplierTwin {
 
     // ---- the purchases panel
     bool correctsPurchases = false;  // correction and deletion of a purchase
-    bool panelCoversWindow = false;  // otherwise under the register's command row
     int purchasesGridWidthTwips = 0, purchasesGridHeightTwips = 0;
     QString productsTable{};  // product names, by "num"
     QString productField{};   // French name of a product

@@ -94,14 +94,10 @@ FicheWindow::FicheWindow(FicheRegister& listing, const FicheLook& look, QWidget*
     ui::placeTwips(options_[1], 2900, 330, 2500, 320);
     options_[0]->setChecked(true);
 
-    auto* apply = new ui::PictureCommand(QStringLiteral("Image2_0"), QString(), panel);
-    apply->setPicture(QStringLiteral("valider"), 32);
-    ui::placeTwips(apply, kPanelWidth / 2 - 720, 2200, 600, 600);
-    apply->setAction([this] { applyWhole(); });
-    auto* cancel = new ui::PictureCommand(QStringLiteral("Image2_1"), QString(), panel);
-    cancel->setPicture(QStringLiteral("fermer"), 32);
-    ui::placeTwips(cancel, kPanelWidth / 2 + 120, 2200, 600, 600);
-    cancel->setAction([this] { closeCriteria(); });
+    ui::pictureCommand(panel, QStringLiteral("Image2_0"), QStringLiteral("valider"), kPanelWidth / 2 - 720, 2200,
+                       [this] { applyWhole(); });
+    ui::pictureCommand(panel, QStringLiteral("Image2_1"), QStringLiteral("fermer"), kPanelWidth / 2 + 120, 2200,
+                       [this] { closeCriteria(); });
     ui::installHoverReset(panel);
 
     criteriaTab_ = new ui::TabPanel(QStringLiteral("SSTab1"), panel);
@@ -120,14 +116,10 @@ QWidget* FicheWindow::addCriteriaPage(const QString& caption, const QString& pag
 {
     QWidget* page = criteriaTab_->addPage(caption, pageName);
     const int pageWidth = kPanelWidth - 480;
-    auto* go = new ui::PictureCommand(ui::controlName(QStringLiteral("Image2"), applyIndex), QString(), page);
-    go->setPicture(QStringLiteral("valider"), 32);
-    ui::placeTwips(go, pageWidth - 1500, 1500, 600, 600);
-    go->setAction(std::move(apply));
-    auto* reset = new ui::PictureCommand(ui::controlName(QStringLiteral("Image2"), resetIndex), QString(), page);
-    reset->setPicture(QStringLiteral("annuler"), 32);
-    ui::placeTwips(reset, pageWidth - 800, 1500, 600, 600);
-    reset->setAction([this] { resetCriteria(); });
+    ui::pictureCommand(page, ui::controlName(QStringLiteral("Image2"), applyIndex), QStringLiteral("valider"),
+                       pageWidth - 1500, 1500, std::move(apply));
+    ui::pictureCommand(page, ui::controlName(QStringLiteral("Image2"), resetIndex), QStringLiteral("annuler"),
+                       pageWidth - 800, 1500, [this] { resetCriteria(); });
     ui::installHoverReset(page);
     criteriaTab_->setCurrentIndex(0);
     return page;

@@ -255,7 +255,7 @@ RepairDatabase& repairDatabase()
 
 enum class Opening { EndsWhenUnusable, Try };
 
-bool openLibrary(Opening mode)
+bool openLibrary(Opening mode, common::OpeningCheck check = common::OpeningCheck::Tables)
 {
     const QString titre = QStringLiteral("EL SORVANE");
     try {
@@ -269,17 +269,26 @@ bool openLibrary(Opening mode)
             !os::setAttributes(globals::Chemin_Base, os::Archive))
             throw db::Error(db::err::FileNotFound, globals::Chemin_Base);
 
-        // A database that lost its tables is never taken on as it is: the user chooses the
-        // last good backup or the repair, else the program ends as for a damaged file.
-        if (const QStringList missing = common::missingTables(globals::Chemin_Base, common::requiredTablesLibrary());
-            !missing.isEmpty()) {
+        // A database that lost its tables (or, at start-up, one whose pages cannot all be read)
+        // is never taken on as it is: the user chooses the last good backup or the repair, else
+        // the program ends as for a damaged file.
+        const QString damage =
+            check == common::OpeningCheck::Quick ? common::quickCheckProblem(globals::Chemin_Base) : QString();
+        const QStringList missing = damage.isEmpty()
+                                        ? common::missingTables(globals::Chemin_Base, common::requiredTablesLibrary())
+                                        : QStringList();
+        if (!damage.isEmpty() || !missing.isEmpty()) {
             if (mode == Opening::Try)
                 return false;
             const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
             const QString backup =
                 common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile), common::requiredTablesLibrary());
-            switch (common::offerLastBackup(globals::Chemin_Base, missing, backup,
-                                            QStringLiteral("quitter sans rien changer"), titre)) {
+            const QString other = QStringLiteral("quitter sans rien changer");
+            const common::LostTablesChoice choice =
+                damage.isEmpty() ? common::offerLastBackup(globals::Chemin_Base, missing, backup, other, titre)
+                                 : common::offerBackupOrRepair(QStringLiteral("La base de données semble endomagée\n") + damage,
+                                                               backup, true, other, titre);
+            switch (choice) {
             case common::LostTablesChoice::Backup:
                 if (!common::restoreBackup(globals::Chemin_Base, backup, common::requiredTablesLibrary(), titre)) {
                     common::endProgram(1);
@@ -335,9 +344,9 @@ bool openLibrary(Opening mode)
 
 }  // namespace
 
-bool Ouvre_Base_Biblio()
+bool Ouvre_Base_Biblio(common::OpeningCheck check)
 {
-    return openLibrary(Opening::EndsWhenUnusable);
+    return openLibrary(Opening::EndsWhenUnusable, check);
 }
 
 bool Essaie_Ouvre_Base_Biblio()

@@ -15,6 +15,7 @@
 //    One that lost tables says which and offers the last backup or the repair first.
 #pragma once
 
+#include "common/replace_files.h"
 #include "platform/db/db.h"
 
 #include <QString>
@@ -43,8 +44,10 @@ void Cree_Tempon3();
 // database that lacks a table of common::requiredTablesLibrary() (the four of the loans and
 // titles, and those the start-up recordsets read) is never opened as it is: the user is told
 // which tables, and chooses the last good backup of ARCHIVES (the opening then goes on with
-// it), the repair (Repare_Base), or the end of the program.
-bool Ouvre_Base_Biblio();
+// it), the repair (Repare_Base), or the end of the program. With common::OpeningCheck::Quick
+// (the start-up) the file first passes SQLite's quick check, and one that fails (a spoilt page,
+// random bytes) is told at once as damaged and offered the same three ways.
+bool Ouvre_Base_Biblio(common::OpeningCheck check = common::OpeningCheck::Tables);
 // The same opening without any end or question: false, with nothing open, when the database
 // cannot be used as it is. The reopening after a swap uses it, so as to put the former file
 // back (common::reopenOrPutBack).

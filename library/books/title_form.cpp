@@ -34,14 +34,8 @@ void buildTitleWindowTop(QWidget* window, int widthTwips, const QString& heading
     ui::placeTwips(label, 2400, 120, 3600, 450);
     ui::addShadow(label, shadowName, ui::palette::darkGrey, 120);
 
-    auto* saveCommand = new ui::PictureCommand(QStringLiteral("Image2_0"), QString(), window);
-    saveCommand->setPicture(QStringLiteral("valider"), 32);
-    ui::placeTwips(saveCommand, widthTwips - 1440, 60, 600, 600);
-    saveCommand->setAction(std::move(save));
-    auto* quitCommand = new ui::PictureCommand(QStringLiteral("Image2_1"), QString(), window);
-    quitCommand->setPicture(QStringLiteral("quitter"), 32);
-    ui::placeTwips(quitCommand, widthTwips - 780, 60, 600, 600);
-    quitCommand->setAction(std::move(quit));
+    ui::pictureCommand(window, QStringLiteral("Image2_0"), QStringLiteral("valider"), widthTwips - 1440, 60, std::move(save));
+    ui::pictureCommand(window, QStringLiteral("Image2_1"), QStringLiteral("quitter"), widthTwips - 780, 60, std::move(quit));
     ui::installHoverReset(window);
 }
 

@@ -174,10 +174,7 @@ F_Init::F_Init(QWidget* parent) : ui::Window(parent)
     ok->setObjectName(QStringLiteral("SSCommand1"));
     ui::placeTwips(ok, 600, 2700, 1200, 480);
     connect(ok, &QPushButton::clicked, this, [this] { cmdOk(); });
-    auto* abandon = new ui::PictureCommand(QStringLiteral("Image4_6"), {}, choix_);
-    abandon->setPicture(QStringLiteral("quitter"), 32);
-    abandon->setAction([this] { cmdAbandon(); });
-    ui::placeTwips(abandon, 2700, 2640, 600, 600);
+    ui::pictureCommand(choix_, QStringLiteral("Image4_6"), QStringLiteral("quitter"), 2700, 2640, [this] { cmdAbandon(); });
     // The pointer over the panel's ground: the options black again, the abandon unmarked.
     ui::installHoverReset(choix_, [this] { marque(-1); });
 
@@ -217,14 +214,10 @@ F_Init::F_Init(QWidget* parent) : ui::Window(parent)
         totals_[c]->setAlignment(Qt::AlignCenter);
         ui::setColors(totals_[c], Qt::red);
         ui::placeTwips(totals_[c], 2400, 660 + levels * 480, 600, 360);
-        auto* build = new ui::PictureCommand(ui::controlName(QStringLiteral("Image4"), builds[c][0]), {}, frame);
-        build->setPicture(QStringLiteral("valider"), 32);
-        build->setAction([this] { cmdConstruire(); });
-        ui::placeTwips(build, 1500, 4200, 600, 600);
-        auto* quit = new ui::PictureCommand(ui::controlName(QStringLiteral("Image4"), builds[c][1]), {}, frame);
-        quit->setPicture(QStringLiteral("quitter"), 32);
-        quit->setAction([this] { cmdAbandon(); });
-        ui::placeTwips(quit, 3300, 4200, 600, 600);
+        ui::pictureCommand(frame, ui::controlName(QStringLiteral("Image4"), builds[c][0]), QStringLiteral("valider"), 1500,
+                           4200, [this] { cmdConstruire(); });
+        ui::pictureCommand(frame, ui::controlName(QStringLiteral("Image4"), builds[c][1]), QStringLiteral("quitter"), 3300,
+                           4200, [this] { cmdAbandon(); });
         // The pointer over a frame's ground unmarks the build and abandon buttons.
         ui::installHoverReset(frame);
         frame->hide();

@@ -29,13 +29,10 @@ F_Classe::F_Classe(QWidget* parent) : ListWindow(parent)
     creeCommandes(840, 1200, 5700);
     const char* arrows[2] = {"monter", "descendre"};
     const int tops[2] = {4800, 1000};
-    for (int i = 0; i < 2; ++i) {
-        image3_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("Image3"), i), {}, this);
-        image3_[i]->setPicture(QString::fromLatin1(arrows[i]), 24);
-        ui::placeTwips(image3_[i], 5340, tops[i], 480, 480);
-    }
-    image3_[0]->setAction([this] { cmdMonter(); });
-    image3_[1]->setAction([this] { cmdDescendre(); });
+    const std::function<void()> moves[2] = {[this] { cmdMonter(); }, [this] { cmdDescendre(); }};
+    for (int i = 0; i < 2; ++i)
+        image3_[i] = ui::pictureCommand(this, ui::controlName(QStringLiteral("Image3"), i), QString::fromLatin1(arrows[i]),
+                                        5340, tops[i], moves[i], {.width = 480, .height = 480, .pictureSize = 24});
     // The order arrows need rows, as Modifier and Supprimer do.
     rowCommands_ << image3_[0] << image3_[1];
 

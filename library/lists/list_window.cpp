@@ -47,16 +47,12 @@ void ListWindow::creeCommandes(int left, int step, int top)
     hint_ = new ui::HintLabel(QStringLiteral("Label3"), this);
     const char* roles[4] = {"nouveau", "modifier", "supprimer", "quitter"};
     const char* tips[4] = {" Nouveau ", " Mdifier ", " Supprimer ", " Quitter "};
-    for (int i = 0; i < 4; ++i) {
-        image2_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("Image2"), i), {}, this);
-        image2_[i]->setPicture(QString::fromLatin1(roles[i]), 32);
-        image2_[i]->setHint(hint_, QString::fromLatin1(tips[i]));
-        ui::placeTwips(image2_[i], left + i * step, top, 600, 600);
-    }
-    image2_[0]->setAction([this] { cmdNouveau(); });
-    image2_[1]->setAction([this] { cmdModifier(); });
-    image2_[2]->setAction([this] { cmdSupprimer(); });
-    image2_[3]->setAction([this] { cmdQuitter(); });
+    const std::function<void()> actions[4] = {[this] { cmdNouveau(); }, [this] { cmdModifier(); },
+                                              [this] { cmdSupprimer(); }, [this] { cmdQuitter(); }};
+    for (int i = 0; i < 4; ++i)
+        image2_[i] = ui::pictureCommand(this, ui::controlName(QStringLiteral("Image2"), i), QString::fromLatin1(roles[i]),
+                                        left + i * step, top, actions[i],
+                                        {.hint = hint_, .hintText = QString::fromLatin1(tips[i])});
     rowCommands_ = {image2_[1], image2_[2]};
 }
 
@@ -69,13 +65,10 @@ void ListWindow::creePanneau(int l, int t, int w, int h)
 void ListWindow::creeValidation(int top)
 {
     const char* roles[2] = {"valider", "annuler"};
-    for (int i = 0; i < 2; ++i) {
-        image1_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), i), {}, panel_);
-        image1_[i]->setPicture(QString::fromLatin1(roles[i]), 32);
-        ui::placeTwips(image1_[i], 1560 + i * 1200, top, 540, 540);
-    }
-    image1_[0]->setAction([this] { cmdValider(); });
-    image1_[1]->setAction([this] { cmdAnnuler(); });
+    const std::function<void()> actions[2] = {[this] { cmdValider(); }, [this] { cmdAnnuler(); }};
+    for (int i = 0; i < 2; ++i)
+        image1_[i] = ui::pictureCommand(panel_, ui::controlName(QStringLiteral("Image1"), i), QString::fromLatin1(roles[i]),
+                                        1560 + i * 1200, top, actions[i], {.width = 540, .height = 540});
     panel_->hide();
     ui::installHoverReset(this);
 }

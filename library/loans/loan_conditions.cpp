@@ -112,14 +112,8 @@ F_Cond_Pret::F_Cond_Pret(QWidget* parent) : ui::Window(parent)
         labels_[4]->move(ui::px(colLeft[0]), labels_[4]->y());
         labels_[5]->move(ui::px(colLeft[1]), labels_[5]->y());
     }
-    auto* ok = new ui::PictureCommand(QStringLiteral("Image1_0"), {}, frame);
-    ok->setPicture(QStringLiteral("valider"), 32);
-    ok->setAction([this] { cmdValider(); });
-    ui::placeTwips(ok, 1500, 2100, 600, 600);
-    auto* quit = new ui::PictureCommand(QStringLiteral("Image1_1"), {}, frame);
-    quit->setPicture(QStringLiteral("quitter"), 32);
-    quit->setAction([this] { cmdQuitter(); });
-    ui::placeTwips(quit, 2800, 2100, 600, 600);
+    ui::pictureCommand(frame, QStringLiteral("Image1_0"), QStringLiteral("valider"), 1500, 2100, [this] { cmdValider(); });
+    ui::pictureCommand(frame, QStringLiteral("Image1_1"), QStringLiteral("quitter"), 2800, 2100, [this] { cmdQuitter(); });
     ui::installHoverReset(frame);
 
     try {

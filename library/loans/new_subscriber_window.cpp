@@ -56,14 +56,10 @@ Abonne_N::Abonne_N(QWidget* parent) : ui::Window(parent)
     ui::setColors(heading, Qt::red, ui::palette::lightYellow);
     ui::placeTwips(heading, 240, 200, 3000, 450);
 
-    auto* save = new ui::PictureCommand(QStringLiteral("Image2_0"), QString(), panel);
-    save->setPicture(QStringLiteral("valider"), 32);
-    ui::placeTwips(save, kWidth - 1500, 140, 600, 600);
-    save->setAction([this] { cmdEnregistrer(); });
-    auto* quit = new ui::PictureCommand(QStringLiteral("Image2_1"), QString(), panel);
-    quit->setPicture(QStringLiteral("quitter"), 32);
-    ui::placeTwips(quit, kWidth - 840, 140, 600, 600);
-    quit->setAction([this] { cmdQuitter(); });
+    ui::pictureCommand(panel, QStringLiteral("Image2_0"), QStringLiteral("valider"), kWidth - 1500, 140,
+                       [this] { cmdEnregistrer(); });
+    ui::pictureCommand(panel, QStringLiteral("Image2_1"), QStringLiteral("quitter"), kWidth - 840, 140,
+                       [this] { cmdQuitter(); });
     ui::installHoverReset(panel);
 
     form_ = new SubscriberForm(panel, this, 1050, look());

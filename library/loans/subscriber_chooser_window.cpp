@@ -55,15 +55,12 @@ rech_abon::rech_abon(QWidget* parent) : ui::Window(parent)
     hint_ = new ui::HintLabel(QStringLiteral("Label3"), this);
     const char* const roles[3] = {"filtre", "valider", "annuler"};
     const char* const hints[3] = {" Autre critère ", " Sélection ", " Annuler "};
-    for (int i = 0; i < 3; ++i) {
-        commands_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), i), QString(), this);
-        commands_[i]->setPicture(QString::fromLatin1(roles[i]), 32);
-        commands_[i]->setHint(hint_, QString::fromUtf8(hints[i]));
-        ui::placeTwips(commands_[i], kWidth - 2700 + i * 800, 120, 700, 700);
-    }
-    commands_[0]->setAction([this] { cmdAutreCritere(); });
-    commands_[1]->setAction([this] { cmdSelection(); });
-    commands_[2]->setAction([this] { cmdAnnuler(); });
+    const std::function<void()> actions[3] = {[this] { cmdAutreCritere(); }, [this] { cmdSelection(); },
+                                              [this] { cmdAnnuler(); }};
+    for (int i = 0; i < 3; ++i)
+        commands_[i] = ui::pictureCommand(this, ui::controlName(QStringLiteral("Image1"), i), QString::fromLatin1(roles[i]),
+                                          kWidth - 2700 + i * 800, 120, actions[i],
+                                          {.width = 700, .height = 700, .hint = hint_, .hintText = QString::fromUtf8(hints[i])});
     ui::installHoverReset(this);
 
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 4, this);
@@ -105,13 +102,10 @@ rech_abon::rech_abon(QWidget* parent) : ui::Window(parent)
     connect(parts_[0], &QLineEdit::returnPressed, parts_[1], [this] { parts_[1]->setFocus(); });
     connect(parts_[1], &QLineEdit::returnPressed, this, [this] { cmdRechercher(); });
     const char* const panelRoles[2] = {"rechercher", "fermer"};
-    for (int i = 0; i < 2; ++i) {
-        auto* img = new ui::PictureCommand(ui::controlName(QStringLiteral("Image2"), i), QString(), panel);
-        img->setPicture(QString::fromLatin1(panelRoles[i]), 32);
-        ui::placeTwips(img, 1900 + i * 800, 1800, 600, 600);
-        img->setAction(i == 0 ? std::function<void()>([this] { cmdRechercher(); })
-                              : std::function<void()>([this] { closeCriteria(); }));
-    }
+    for (int i = 0; i < 2; ++i)
+        ui::pictureCommand(panel, ui::controlName(QStringLiteral("Image2"), i), QString::fromLatin1(panelRoles[i]),
+                           1900 + i * 800, 1800,
+                           i == 0 ? std::function<void()>([this] { cmdRechercher(); }) : [this] { closeCriteria(); });
     ui::installHoverReset(panel);
     panel->hide();
 }

@@ -129,10 +129,9 @@ SubscriberForm::SubscriberForm(QWidget* panel, QWidget* window, int top, const S
     ui::setColors(classLabel_, Qt::black, Qt::white);
     ui::placeTwips(classLabel_, 1500, 240, 2600, 360);
     labels_[look.classLabel] = classLabel_;
-    classImage_ = new ui::PictureCommand(ui::controlName(QStringLiteral("Image2"), look.classImage), QString(), frame);
-    classImage_->setPicture(QStringLiteral("dossier"), 24);
-    ui::placeTwips(classImage_, 4250, 180, 480, 480);
-    classImage_->setAction([this] { openClassPanel(); });
+    classImage_ = ui::pictureCommand(frame, ui::controlName(QStringLiteral("Image2"), look.classImage),
+                                     QStringLiteral("dossier"), 4250, 180, [this] { openClassPanel(); },
+                                     {.width = 480, .height = 480, .pictureSize = 24});
     ui::installHoverReset(frame);
     connect(status_[0], &QRadioButton::toggled, frame, [frame](bool on) { frame->setVisible(on); });
 
@@ -152,13 +151,11 @@ SubscriberForm::SubscriberForm(QWidget* panel, QWidget* window, int top, const S
     ui::placeTwips(classList_, 240, 450, 3720, 2400);
     connect(classList_, &QListWidget::itemDoubleClicked, this, [this] { takeClass(); });
     const char* const roles[2] = {"valider", "fermer"};
-    for (int i = 0; i < 2; ++i) {
-        auto* img = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), i), QString(), classPanel_);
-        img->setPicture(QString::fromLatin1(roles[i]), 32);
-        ui::placeTwips(img, 1300 + i * 1100, 2950, 540, 540);
-        img->setAction(i == 0 ? std::function<void()>([this] { takeClass(); })
-                              : std::function<void()>([this] { closeClassPanel(); }));
-    }
+    for (int i = 0; i < 2; ++i)
+        ui::pictureCommand(classPanel_, ui::controlName(QStringLiteral("Image1"), i), QString::fromLatin1(roles[i]),
+                           1300 + i * 1100, 2950,
+                           i == 0 ? std::function<void()>([this] { takeClass(); }) : [this] { closeClassPanel(); },
+                           {.width = 540, .height = 540});
     ui::installHoverReset(classPanel_);
     classPanel_->hide();
 }

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 
 namespace lib {
 
@@ -71,11 +72,26 @@ bool Archive_Base(const QString& folder, const QString& date)
                     QStringLiteral("Ecrasement")) != ui::Answer::Yes)
         return false;
     Ferme_Base_Biblio();
+    // Checked as the exit copy checks it: a damaged database never goes over an archive.
+    QString problem;
+    {
+        ui::Hourglass wait;
+        problem = common::checkDatabaseFile(source, common::requiredTablesLibrary());
+    }
+    if (!problem.isEmpty()) {
+        QString text = QStringLiteral("Archivage non effectué : ") + QFileInfo(source).fileName() +
+                       QStringLiteral(" n'a pas été archivée.\n") + problem;
+        if (common::Fichier_Existe(target, 0))
+            text += QStringLiteral("\nL'archivage du ") + date + QStringLiteral(" est conservé tel qu'il était.");
+        ui::message(text, ui::Buttons::Ok, ui::Icon::Critical, kTitre);
+        Ouvre_Base_Biblio();
+        return false;
+    }
     bool copied = false;
     {
         ui::Hourglass wait;
         // copyFile writes beside the target and renames when whole: an earlier archive of the
-        // day is never left half overwritten.
+        // day is never left half overwritten, and no moment leaves the day without it.
         copied = os::copyFile(source, target);
     }
     if (!copied) {

@@ -2,7 +2,10 @@
 // over the database, and their deletion.
 //
 // Promises:
-//  - An archive is written under a temporary name beside its target and renamed when whole.
+//  - An archive is written under a temporary name beside its target and renamed when whole, so
+//    no moment leaves the day without a complete archive, wherever it is made. The database is
+//    checked first as the exit copy checks it (integrity and required tables): a file that fails
+//    is not archived, the day's former archive stays as it was, and the user is told why.
 //  - An import first checks the archive (it opens as a database and holds the library's
 //    tables), keeps the current database as "Redoreve.mdb.old", swaps by rename and puts the
 //    database back on any failure, a reopening that fails included; success is told only

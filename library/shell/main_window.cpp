@@ -397,7 +397,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::closeEvent(QCloseEvent* e)
 {
-    if (!Fin_De_Travail(!sansConfirmation_)) {
+    if (!Fin_De_Travail()) {
         e->ignore();
         return;
     }

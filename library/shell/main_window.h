@@ -35,8 +35,6 @@ public:
     QLabel* label(const QString& name) const;
     // The main window's own handlers of its menu entries.
     void Affiche_Direction_Alger();
-    // The close without its question (the grab's path).
-    void setSansConfirmation(bool on) { sansConfirmation_ = on; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,7 +57,6 @@ private:
     QLabel* banner_ = nullptr;
     QLabel* left_ = nullptr;
     ui::Shape* frames_[3] = {};
-    bool sansConfirmation_ = false;
 };
 
 }  // namespace lib

@@ -142,7 +142,9 @@ StartupResult Demarrage::run()
     Change_Ecran();
     if (!Prepare_Base())
         return StartupResult::Ended;
-    if (!Ouvre_Base_Biblio())
+    // Damage the opening would not notice (a spoilt page) is looked for first, quickly, and
+    // told now rather than at the exit copy.
+    if (!Ouvre_Base_Biblio(common::OpeningCheck::Quick))
         return StartupResult::Ended;
     const QString archives = os::join(os::programFolder(), QStringLiteral("\\ARCHIVES"));
     if (!common::Fichier_Existe(archives, os::Directory))

@@ -7,7 +7,9 @@
 //    touched), workspace, hand-over, the 1024 x 768 switch (a refusal goes on silently),
 //    recovery of an interrupted replacement, the database from its template only when neither
 //    the database nor a copy of it left by a repair or an import exists and the user does not
-//    take back the last good backup of ARCHIVES that is offered then, Ouvre_Base_Biblio,
+//    take back the last good backup of ARCHIVES that is offered then, Ouvre_Base_Biblio (after
+//    SQLite's quick check of the file: damage is told at once, with the last good backup or the
+//    repair offered),
 //    ARCHIVES, Algiers mode, the captions, and the class initialisation on an empty Classes.
 //  - Every end goes through common::endProgram(); when a test hooked it, run() returns Ended.
 //  - Fin_De_Travail() asks for confirmation, closes the database and the workspace, leaves
@@ -50,7 +52,7 @@ private:
     Hooks hooks_;
 };
 
-// Confirmed shut-down. ask=false skips the question (the tests' and the grab's path).
+// Confirmed shut-down. ask=false skips the question (the tests' path).
 // Returns false when the user refused; the program then runs on.
 bool Fin_De_Travail(bool ask = true);
 

@@ -76,10 +76,8 @@ Fnombres::Fnombres(QWidget* parent) : ui::Window(parent, true)
     }
     title->installEventFilter(this);
 
-    auto* close = new ui::PictureCommand(QStringLiteral("Image1"), QString(), this);
-    close->setPicture(QStringLiteral("quitter"), 32);
-    close->setAction([this] { unload(); });
-    ui::placeTwips(close, (kWidth - 600) / 2, 3000, 600, 600);
+    ui::pictureCommand(this, QStringLiteral("Image1"), QStringLiteral("quitter"), (kWidth - 600) / 2, 3000,
+                       [this] { unload(); });
     ui::installHoverReset(this);
 }
 

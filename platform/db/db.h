@@ -291,5 +291,9 @@ void compactDatabase(const QString& source, const QString& destination,
 void repairDatabase(const QString& path);
 // True when the file opens and passes the integrity check.
 bool checkDatabase(const QString& path);
+// True when the file opens and passes SQLite's quick check: every page and record of every table
+// and index can be read. Unlike the integrity check it neither compares each index with its table
+// nor evaluates the declared CHECK constraints of every row, which cost most of that time.
+bool quickCheckDatabase(const QString& path);
 
 }  // namespace db

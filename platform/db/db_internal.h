@@ -1,6 +1,7 @@
 // Internals shared by the files of the database layer. Not for use outside platform/db.
 #pragma once
 
+#include "platform/db/collation.h"
 #include "platform/db/db.h"
 
 #include <QHash>
@@ -74,17 +75,11 @@ qsizetype textLength(QStringView s);
 QVariant convertForField(const FieldDef& f, const QVariant& v);
 // Binds a read-form or outside value as a typed parameter; text is checked by validText().
 void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
-// Stored text as read: the one- to three-byte UTF-8 the layer writes is decoded in one pass,
-// anything else by Qt (which also stands in U+FFFD for bytes that are not UTF-8).
-QString textFromUtf8(const char* p, qsizetype n);
 // A stored date (ISO text bytes) in its read form; other text comes back as text.
 QVariant dateFromBytes(const char* p, int n);
 // The Julian day of "yyyy-MM-dd" bytes naming a day QDate can hold; false for anything else.
 bool isoDayNumber(const char* p, int n, qint64* julianDay);
 
-// Case-insensitive comparison, accented letters folded as the engine's general sort order:
-// letters first compare without accent and case, then accents decide; case never does.
-int textCompare(const QString& a, const QString& b);
 bool likeMatch(const QString& pattern, const QString& value);
 void registerFunctions(sqlite3* db);
 

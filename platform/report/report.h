@@ -20,6 +20,7 @@
 //  - Sums are exact at the decimals they print with (amounts in centimes, quantities in
 //    thousandths): each row is rounded on its shortest decimal form, so a total is the sum of
 //    the printed values and 0.1 + 0.2 prints 0.30.
+//  - A column may print each row's number in the print (field `#`), 1 for the first row.
 //  - A template whose number (size, margin, width, card size) is not a finite number in range
 //    is refused with a message naming its line.
 //  - In a right-to-left document a value placed inside a text line that holds no Arabic letter
@@ -172,7 +173,7 @@ struct Page {
 };
 
 struct Document {
-    QString title;
+    QString title;  // the print's own title (the template's `title`, else its headline)
     QSizeF pageSize;  // points, as printed (orientation applied)
     Qt::LayoutDirection direction = Qt::LeftToRight;
     QString fontFamily;
@@ -216,7 +217,10 @@ Result printDocument(const Document& document, const QString& printerName = QStr
 // Draws one page on a painter whose device has `dotsPerPoint` device units per point.
 void paintPage(QPainter& painter, const Document& document, int pageIndex, double dotsPerPoint);
 // A modeless preview window (pages, zoom, print, save as PDF) holding its own copy of the
-// document; deleted when closed.
+// document; deleted when closed. It belongs to the modal window on top when there is one, else
+// to `parent`'s window (the active window when none is given): it opens over that window with
+// the focus, over the available area of the screen, titled with the document's title, its
+// commands in the working language (right to left in Arabic).
 QWidget* showPreview(const Document& document, QWidget* parent = nullptr);
 
 }  // namespace report

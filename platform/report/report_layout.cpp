@@ -3,6 +3,8 @@
 #include "platform/db/db.h"
 #include "platform/report/report_format.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 namespace report {
@@ -28,6 +30,7 @@ void forEachText(const Template& t, F f) {
     for (const auto* lines : {&t.title, &t.pageHeader, &t.pageFooter, &t.summary, &t.groupHeader, &t.groupFooter, &t.cards.lines})
         for (const TextLine& l : *lines) f(l.segments, l.line);
     for (const Column& c : t.columns) f(c.caption, c.line);
+    f(t.heading, t.headingLine);
 }
 
 [[noreturn]] void refuse(const Template& t, int line, const QString& what, int number = 0) {
@@ -57,7 +60,6 @@ void Layout::setUpGeometry() {
     doc.pageSize = size;
     doc.direction = t.direction;
     doc.fontFamily = t.font;
-    doc.title = t.name;
     left = t.margins.left() * kMmToPt;
     top = t.margins.top() * kMmToPt;
     right = size.width() - t.margins.right() * kMmToPt;
@@ -111,7 +113,7 @@ void Layout::setFields(const QHash<QString, int>& index) {
         if (i < 0) refuse(t, line, QStringLiteral("champ %1 absent de la requête").arg(field), db::err::ItemNotFound);
         return i;
     };
-    for (const Column& c : t.columns) cellColumns_.push_back(need(c.field, c.line));
+    for (const Column& c : t.columns) cellColumns_.push_back(c.field == QStringView(kRowNumberField) ? -1 : need(c.field, c.line));
     if (!t.groupBy.isEmpty()) groupIndex_ = need(t.groupBy, t.groupLine);
     forEachText(t, [&](const std::vector<Segment>& segments, int line) {
         for (const Segment& s : segments) {
@@ -206,6 +208,14 @@ QString Layout::expand(const std::vector<Segment>& segments, const Context& ctx,
     }
     flush();
     return out;
+}
+
+// The print's title as its first page shows it, in one line; the file's name when it has none.
+QString Layout::heading() const {
+    QString text = expand(t.heading, Context{nullptr, {}, anyRow_ ? &firstRow_ : nullptr}, 1);
+    text.remove(QChar(0x2066)).remove(QChar(0x2069));
+    text = text.simplified();
+    return text.isEmpty() ? QFileInfo(t.name).completeBaseName() : text;
 }
 
 double Layout::linesHeight(const std::vector<TextLine>& lines) const {
@@ -346,7 +356,8 @@ void Layout::emitRow(const std::vector<QVariant>& values, bool last) {
     for (size_t i = 0; i < t.columns.size(); ++i) {
         Cell c;
         c.rect = QRectF(colX[i], y, colW[i], h);
-        c.text = formatValue(values[size_t(cellColumns_[i])], t.columns[i].format, group());
+        const int column = cellColumns_[i];
+        c.text = formatValue(column < 0 ? QVariant(doc.rowCount + 1) : values[size_t(column)], t.columns[i].format, group());
         c.align = visual(t.columns[i].align) | Qt::AlignVCenter;
         c.pointSize = t.fontSize;
         page().cells.push_back(std::move(c));
@@ -438,6 +449,7 @@ void Layout::addToTotals(Totals& totals, const std::vector<QVariant>& values) co
 void Layout::start(const std::vector<QVariant>* firstRow) {
     anyRow_ = firstRow != nullptr;
     if (firstRow) firstRow_ = *firstRow;
+    doc.title = heading();
     if (t.layout == LayoutKind::Document) {
         tailHeight_ = (groupIndex_ >= 0 ? linesHeight(t.groupFooter) : 0) +
                       (t.summary.empty() ? 0 : t.fontSize * 0.5 + linesHeight(t.summary));

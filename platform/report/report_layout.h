@@ -69,6 +69,7 @@ private:
     QString isolate(const QString& value) const;
     int sumSlot(const Segment& s) const;
     QString expand(const std::vector<Segment>& segments, const Context& ctx, int pageNo) const;
+    QString heading() const;
     void addCell(const QRectF& rect, const std::vector<Segment>& segments, const Context& ctx, Qt::Alignment align,
                  double pointSize, bool bold);
     void emitLines(const std::vector<TextLine>& lines, const Context& ctx, double from, double to);

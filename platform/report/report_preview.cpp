@@ -1,13 +1,13 @@
 // The preview window and the print entry point that drives the destinations.
 #include "platform/report/report.h"
 #include "platform/report/report_preview.h"
+#include "platform/ui/geometry.h"
 #include "platform/ui/message.h"
 #include "platform/ui/translations.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,11 +22,36 @@
 
 namespace report {
 
+namespace {
+
+// The preview speaks the working language: the one Qt's own dialogs were last given.
+bool arabicCommands() { return ui::qtDialogDirection() == Qt::RightToLeft; }
+
+QString caption(const char* french, const char* arabic)
+{
+    return arabicCommands() ? QString::fromUtf8(arabic) : QString::fromUtf8(french);
+}
+
+// A file name from the print's title: the characters a file name cannot hold become dashes.
+QString fileNameOf(const QString& title)
+{
+    QString name = title;
+    for (QChar& c : name)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.category() == QChar::Other_Control) c = QLatin1Char('-');
+    name = name.simplified();
+    return name.isEmpty() ? QStringLiteral("impression") : name;
+}
+
+}  // namespace
+
 PreviewWindow::PreviewWindow(const Document& document, QWidget* parent)
     : QWidget(parent, Qt::Window), document_(document) {
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(document_.title);
+    // The commands read in the working language's direction; the page keeps its own.
+    const bool arabic = arabicCommands();
+    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
 
     auto* bar = new QHBoxLayout;
     auto button = [&](const QString& name, const QString& caption, auto slot) {
@@ -37,13 +62,14 @@ PreviewWindow::PreviewWindow(const Document& document, QWidget* parent)
         bar->addWidget(b);
         return b;
     };
-    button(QStringLiteral("FirstPage"), QStringLiteral("|<"), &PreviewWindow::firstPage);
-    button(QStringLiteral("PreviousPage"), QStringLiteral("<"), &PreviewWindow::previousPage);
+    // Right to left the first page stands at the right edge: the arrows point the other way.
+    button(QStringLiteral("FirstPage"), arabic ? QStringLiteral(">|") : QStringLiteral("|<"), &PreviewWindow::firstPage);
+    button(QStringLiteral("PreviousPage"), arabic ? QStringLiteral(">") : QStringLiteral("<"), &PreviewWindow::previousPage);
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("PageLabel"));
     bar->addWidget(pageLabel_);
-    button(QStringLiteral("NextPage"), QStringLiteral(">"), &PreviewWindow::nextPage);
-    button(QStringLiteral("LastPage"), QStringLiteral(">|"), &PreviewWindow::lastPage);
+    button(QStringLiteral("NextPage"), arabic ? QStringLiteral("<") : QStringLiteral(">"), &PreviewWindow::nextPage);
+    button(QStringLiteral("LastPage"), arabic ? QStringLiteral("|<") : QStringLiteral(">|"), &PreviewWindow::lastPage);
     zoom_ = new QComboBox(this);
     zoom_->setObjectName(QStringLiteral("Zoom"));
     for (int z : {50, 75, 100, 125, 150, 200}) zoom_->addItem(QStringLiteral("%1 %").arg(z), z);
@@ -51,9 +77,9 @@ PreviewWindow::PreviewWindow(const Document& document, QWidget* parent)
     connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { showPage(); });
     bar->addWidget(zoom_);
     bar->addStretch();
-    button(QStringLiteral("PrintButton"), QStringLiteral("Imprimer"), &PreviewWindow::printWithDialog);
-    button(QStringLiteral("SavePdfButton"), QStringLiteral("Enregistrer en PDF"), &PreviewWindow::saveAsPdf);
-    button(QStringLiteral("CloseButton"), QStringLiteral("Fermer"), &PreviewWindow::close);
+    button(QStringLiteral("PrintButton"), caption("Imprimer", "طباعة"), &PreviewWindow::printWithDialog);
+    button(QStringLiteral("SavePdfButton"), caption("Enregistrer en PDF", "حفظ بصيغة PDF"), &PreviewWindow::saveAsPdf);
+    button(QStringLiteral("CloseButton"), caption("Fermer", "إغلاق"), &PreviewWindow::close);
 
     image_ = new QLabel(this);
     image_->setObjectName(QStringLiteral("PageImage"));
@@ -67,12 +93,6 @@ PreviewWindow::PreviewWindow(const Document& document, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(scroll, 1);
-    // As large as the screen allows, so a landscape page shows whole at 100 %.
-    QSize size(1000, 760);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.expandedTo(screen->availableGeometry().size() * 0.95)
-                   .boundedTo(screen->availableGeometry().size());
-    resize(size);
     showPage();
 }
 
@@ -100,7 +120,7 @@ QImage PreviewWindow::pageImage(int index, double dotsPerPoint) const {
 void PreviewWindow::showPage() {
     const int count = pageCount();
     page_ = std::clamp(page_, 0, std::max(0, count - 1));
-    pageLabel_->setText(QStringLiteral("Page %1 / %2").arg(count ? page_ + 1 : 0).arg(count));
+    pageLabel_->setText(caption("Page %1 / %2", "صفحة %1 / %2").arg(count ? page_ + 1 : 0).arg(count));
     const double screenDpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
     const double k = zoomPercent() / 100.0 * screenDpi / 72.0;
     image_->setPixmap(QPixmap::fromImage(pageImage(page_, k)));
@@ -126,9 +146,9 @@ void PreviewWindow::printWithDialog() {
 }
 
 void PreviewWindow::saveAsPdf() {
-    QFileDialog dialog(this, QStringLiteral("Enregistrer en PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
+    QFileDialog dialog(this, caption("Enregistrer en PDF", "حفظ بصيغة PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.selectFile(QFileInfo(document_.title).completeBaseName() + QStringLiteral(".pdf"));
+    dialog.selectFile(fileNameOf(document_.title) + QStringLiteral(".pdf"));
     dialog.setLayoutDirection(ui::qtDialogDirection());
     dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 460)));
     // The detail list's last column (the date of change) takes the room left, not a fixed cut.
@@ -143,9 +163,15 @@ void PreviewWindow::saveAsPdf() {
 }
 
 QWidget* showPreview(const Document& document, QWidget* parent) {
-    auto* w = new PreviewWindow(document, parent);
-    w->show();
+    // The preview belongs to the window that is waiting for the user: the modal window on top
+    // when there is one (a window beside it would take no input until it closed), else the
+    // window that asked. So it opens over that window and takes the focus.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = parent ? parent->window() : QApplication::activeWindow();
+    auto* w = new PreviewWindow(document, owner);
+    ui::showOnAvailableArea(w);
     w->raise();
+    w->activateWindow();
     return w;
 }
 

@@ -339,6 +339,12 @@ Template loadTemplate(const QString& path, Language language, const QString& var
         } else if (k == u"font_size") {
             const double size = p.pointSize(v);
             if (use) t.fontSize = size;
+        } else if (k == u"title") {
+            std::vector<Segment> heading = p.segments(v, kept(e));
+            if (use) {
+                t.heading = std::move(heading);
+                t.headingLine = e.line;
+            }
         } else if (k == u"layout") {
             LayoutKind l = LayoutKind::Table;
             if (v.compare(u"document", Qt::CaseInsensitive) == 0) l = LayoutKind::Document;
@@ -455,6 +461,18 @@ Template loadTemplate(const QString& path, Language language, const QString& var
         }
     }
 
+    // Without a title of its own the print is named by its headline: the first of the largest
+    // lines of [title].
+    if (t.heading.empty()) {
+        const TextLine* headline = nullptr;
+        for (const TextLine& l : t.title)
+            if (!l.segments.empty() && (!headline || l.pointSize > headline->pointSize)) headline = &l;
+        if (headline) {
+            t.heading = headline->segments;
+            t.headingLine = headline->line;
+        }
+    }
+
     // The query as the variant and the language choose it.
     for (const QString& key : {QStringLiteral("select"), QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("order"),
                               QStringLiteral("written")}) {
@@ -493,6 +511,7 @@ Template loadTemplate(const QString& path, Language language, const QString& var
     };
     for (const auto* lines : {&t.title, &t.pageHeader, &t.pageFooter, &t.groupHeader, &t.cards.lines})
         for (const TextLine& l : *lines) noSums(l.segments, l.line);
+    noSums(t.heading, t.headingLine);
     for (const Column& c : t.columns) noSums(c.caption, c.line);
     p.lineNo = 0;
 

@@ -40,9 +40,13 @@ struct TextLine {
     bool usesPages() const;
 };
 
+// The column field that prints each row's number in the print (1, 2, 3 ...) instead of a query
+// field.
+inline constexpr char16_t kRowNumberField[] = u"#";
+
 struct Column {
     std::vector<Segment> caption;
-    QString field;
+    QString field;  // a query field, or kRowNumberField
     double width = 10;
     Align align = Align::Start;
     QString format;
@@ -75,6 +79,10 @@ struct Template {
     QHash<QString, int> queryLines;  // line of each query key chosen (select, from, ...), for messages
 
     std::vector<TextLine> title, pageHeader, pageFooter, summary, groupHeader, groupFooter;
+    // The print's own title (the preview's and the PDF's): the `title` of [page], else the first
+    // of the largest lines of [title]; empty when the template has neither.
+    std::vector<Segment> heading;
+    int headingLine = 0;
     std::vector<Column> columns;
     QString groupBy;
     int groupLine = 0;

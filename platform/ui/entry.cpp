@@ -1,5 +1,7 @@
 #include "platform/ui/entry.h"
 
+#include "platform/os/os.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -54,7 +56,12 @@ void TextBox::setKeyFilter(KeyFilter filter)
     setAcceptDrops(!filter_);
 }
 
-bool TextBox::feed(int code)
+bool TextBox::full(const QString& adding) const
+{
+    return text().size() - selectedText().size() + adding.size() > maxLength();
+}
+
+bool TextBox::feed(int code, bool* cut)
 {
     const int result = filter_ ? filter_(code, this) : code;
     if (result == 0)
@@ -63,18 +70,28 @@ bool TextBox::feed(int code)
         backspace();
     else if (result == 13)
         emit returnPressed();
-    else if (result >= 32)
+    else if (result >= 32) {
+        if (full(codeText(result))) {
+            if (cut)
+                *cut = true;
+            return false;
+        }
         insert(codeText(result));
+    }
     return true;
 }
 
 void TextBox::typeText(const QString& text)
 {
+    bool cut = false;
     for (const char32_t c : text.toUcs4()) {
         if (c == U'\r' || c == U'\n')
             break;
-        feed(int(c));
+        feed(int(c), &cut);
     }
+    // A box that cannot take the whole text says so, as a full box does at a key.
+    if (cut)
+        os::beep();
 }
 
 void TextBox::pasteFiltered()
@@ -87,6 +104,12 @@ void TextBox::pasteFiltered()
 void TextBox::keyPressEvent(QKeyEvent* e)
 {
     if (!filter_) {
+        // A character the full box cannot take is refused aloud, never dropped in silence.
+        if (!e->text().isEmpty() && e->text().at(0).isPrint() && !isReadOnly() && full(e->text()))
+            os::beep();
+        else if (e->matches(QKeySequence::Paste) && !isReadOnly()
+                 && full(QGuiApplication::clipboard()->text(QClipboard::Clipboard).section(QLatin1Char('\n'), 0, 0)))
+            os::beep();
         QLineEdit::keyPressEvent(e);
         return;
     }
@@ -108,6 +131,11 @@ void TextBox::keyPressEvent(QKeyEvent* e)
     if (codes.size() == 1) {
         const int code = int(codes.first());
         const int result = filter_(code, this);
+        if (result >= 32 && !isReadOnly() && full(codeText(result))) {
+            os::beep();
+            e->accept();
+            return;
+        }
         if (result == code) {
             QLineEdit::keyPressEvent(e);
             return;
@@ -201,20 +229,23 @@ void DateBox::applyMask()
     masking_ = false;
 }
 
+namespace {
+// Set while a refused box takes the focus back: the box it takes it from is not being left.
+bool takingFocusBack = false;
+}  // namespace
+
 int DateBox::leave()
 {
     if (!check_)
         return 0;
     const int result = check_(text());
     if (result == 1) {
-        clear();
+        QPointer<DateBox> self(this);
         emit rejected();
-        if (refocus_) {
-            QPointer<DateBox> self(this);
-            QTimer::singleShot(0, this, [self] {
-                if (self)
-                    self->setFocus(Qt::OtherFocusReason);
-            });
+        if (self && refocus_) {
+            takingFocusBack = true;
+            self->setFocus(Qt::OtherFocusReason);
+            takingFocusBack = false;
         }
     }
     return result;
@@ -224,10 +255,15 @@ void DateBox::focusOutEvent(QFocusEvent* e)
 {
     TextBox::focusOutEvent(e);
     // Switching to another program or opening a menu is not leaving the box.
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason
+    if (takingFocusBack || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason
         || e->reason() == Qt::MenuBarFocusReason)
         return;
-    leave();
+    QPointer<DateBox> self(this);
+    const bool shown = isVisible();
+    QTimer::singleShot(0, this, [self, shown] {
+        if (self && !self->hasFocus() && (self->isVisible() || !shown))
+            self->leave();
+    });
 }
 
 namespace {

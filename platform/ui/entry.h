@@ -5,6 +5,8 @@
 // box does and returns it, another code in its place, or 0 to drop it. Pasted text (keyboard,
 // context menu, middle button, input method) goes through the same filter one character at a
 // time, as if typed, up to its first line break; dropping text on a filtered box is refused.
+// A box at its maximum length beeps at a character it cannot take, and at a paste it cuts: an
+// entry is never shortened in silence.
 #pragma once
 
 #include <QLineEdit>
@@ -38,8 +40,11 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
 
 private:
-    // Runs one code through the filter and applies the result; false when dropped.
-    bool feed(int code);
+    // Runs one code through the filter and applies the result; false when dropped (and `cut`
+    // set when the box was too full to take it).
+    bool feed(int code, bool* cut = nullptr);
+    // Whether the box, at its maximum length, cannot take `adding` in place of its selection.
+    bool full(const QString& adding) const;
     KeyFilter filter_;
     int trimmedLength_ = 0;
 };
@@ -47,7 +52,11 @@ private:
 // The date box: ten characters; its change, key and leave events call the hooks the program
 // installs: the mask (the new text from the text after each change; the caret then goes after
 // the trimmed text), the key filter (by position, through setKeyFilter) and the check on
-// leaving (1 = invalid: the box is emptied and, when asked, takes the focus back).
+// leaving (1 = invalid: the text stays to be corrected, rejected() is emitted and, when asked,
+// the box takes the focus back). Losing the focus runs the check once the focus change is
+// over, so that what the refusal shows never runs inside it; a box whose window closed
+// meanwhile, or that has the focus again, is not checked, and the box a refused one takes the
+// focus back from is not checked either (two refused boxes never hand the focus to and fro).
 class DateBox : public TextBox {
     Q_OBJECT
 public:
@@ -57,11 +66,12 @@ public:
     explicit DateBox(const QString& name, QWidget* parent = nullptr);
     void setMask(Mask mask) { mask_ = std::move(mask); }
     void setLeaveCheck(Check check, bool refocus = false);
-    // Runs the check as losing the focus does; returns the check's result (0 without a check).
+    // Runs the check as losing the focus does, at once; returns the check's result (0 without
+    // a check).
     int leave();
 
 signals:
-    // After the check emptied the box.
+    // The check refused the text (before the box takes the focus back).
     void rejected();
 
 protected:

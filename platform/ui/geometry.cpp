@@ -58,6 +58,16 @@ void centerOnScreen(QWidget* w)
             area.y() + (area.height() - size.height()) / 2);
 }
 
+void showOnAvailableArea(QWidget* w)
+{
+    QScreen* screen = w->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        w->setGeometry(screen->availableGeometry());
+    w->showMaximized();
+}
+
 void setColors(QWidget* w, const QColor& fore, const QColor& back)
 {
     QPalette pal = w->palette();

@@ -34,6 +34,11 @@ QString controlName(const QString& base, int index = -1);
 // Centres a window on its screen: top = (screen height - height) / 2, same for left.
 void centerOnScreen(QWidget* w);
 
+// Shows a large window (a main window, a print preview) over the available area of its screen,
+// the part the desktop's panels leave, frame included: maximised where a window manager
+// draws frames, the whole area where none does.
+void showOnAvailableArea(QWidget* w);
+
 // Fore and back colours of any control (label, option button, check box, panel);
 // an invalid back colour leaves the ground transparent.
 void setColors(QWidget* w, const QColor& fore, const QColor& back = QColor());

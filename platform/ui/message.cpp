@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -97,7 +98,9 @@ static Answer escapeAnswer(Buttons buttons)
     return Answer::Cancel;
 }
 
-static int messageBoxWidthForTitle(const QString& title)
+namespace {
+
+int messageBoxWidthForTitle(const QString& title)
 {
     // The title bar's font is the window manager's: take the interface's, bold and a little
     // larger, and leave room for the bar's icon and its three buttons.
@@ -107,19 +110,15 @@ static int messageBoxWidthForTitle(const QString& title)
     return QFontMetrics(font).horizontalAdvance(title) + 150;
 }
 
-Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title)
-{
-    const QString shownTitle = title.isEmpty() ? programTitle() : title;
-    if (!interceptors().isEmpty()) {
-        MessageInterceptor* in = interceptors().last();
-        Answer a = in->script_.isEmpty() ? defaultAnswer(buttons) : in->script_.takeFirst();
-        in->messages_.append({text, shownTitle, icon, buttons, a});
-        return a;
-    }
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return defaultAnswer(buttons);
+struct Choice {
+    Answer answer;
+    QMessageBox::StandardButton button;
+};
 
-    QMessageBox box(QApplication::activeWindow());
+// The box as message() shows it: title, text, icon, buttons in the text's language, the
+// default and escape buttons. Returns its buttons with their answers.
+QList<Choice> prepareBox(QMessageBox& box, const QString& text, Buttons buttons, Icon icon, const QString& shownTitle)
+{
     box.setWindowTitle(shownTitle);
     box.setText(text);
     switch (icon) {
@@ -134,7 +133,6 @@ Answer message(const QString& text, Buttons buttons, Icon icon, const QString& t
     const bool arabic = isArabicText(text);
     box.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
 
-    struct Choice { Answer answer; QMessageBox::StandardButton button; };
     QList<Choice> choices;
     switch (buttons) {
     case Buttons::Ok: choices = {{Answer::Ok, QMessageBox::Ok}}; break;
@@ -166,6 +164,27 @@ Answer message(const QString& text, Buttons buttons, Icon icon, const QString& t
         grid->addItem(new QSpacerItem(messageBoxWidthForTitle(shownTitle), 0, QSizePolicy::Minimum,
                                       QSizePolicy::Expanding),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    return choices;
+}
+
+}  // namespace
+
+Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title)
+{
+    const QString shownTitle = title.isEmpty() ? programTitle() : title;
+    if (!interceptors().isEmpty()) {
+        MessageInterceptor* in = interceptors().last();
+        Answer a = in->script_.isEmpty() ? defaultAnswer(buttons) : in->script_.takeFirst();
+        in->messages_.append({text, shownTitle, icon, buttons, a});
+        if (in->observer_)
+            in->observer_(in->messages_.last());
+        return a;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return defaultAnswer(buttons);
+
+    QMessageBox box(QApplication::activeWindow());
+    const QList<Choice> choices = prepareBox(box, text, buttons, icon, shownTitle);
     // The pointer may be an hourglass while work is under way; the user must see an arrow.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy)
@@ -177,7 +196,19 @@ Answer message(const QString& text, Buttons buttons, Icon icon, const QString& t
     for (const Choice& c : choices)
         if (c.button == clicked)
             return c.answer;
-    return esc;
+    return escapeAnswer(buttons);
+}
+
+QPixmap messagePicture(const MessageRecord& record)
+{
+    QMessageBox box;
+    // Laid out as shown, never put on the screen.
+    box.setAttribute(Qt::WA_DontShowOnScreen);
+    prepareBox(box, record.text, record.buttons, record.icon, record.title);
+    box.show();
+    const QPixmap picture = box.grab();
+    box.hide();
+    return picture;
 }
 
 MessageInterceptor::MessageInterceptor(std::initializer_list<Answer> script) : script_(script)
@@ -188,6 +219,11 @@ MessageInterceptor::MessageInterceptor(std::initializer_list<Answer> script) : s
 MessageInterceptor::~MessageInterceptor() { interceptors().removeOne(this); }
 
 void MessageInterceptor::script(Answer next) { script_.append(next); }
+
+void MessageInterceptor::setObserver(std::function<void(const MessageRecord&)> observer)
+{
+    observer_ = std::move(observer);
+}
 
 MessageRecord MessageInterceptor::last() const
 {

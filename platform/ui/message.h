@@ -3,7 +3,10 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <initializer_list>
+
+class QPixmap;
 
 namespace ui {
 
@@ -51,6 +54,9 @@ public:
     MessageInterceptor& operator=(const MessageInterceptor&) = delete;
 
     void script(Answer next);
+    // Called with each message once it is recorded and answered (an unattended run saves its
+    // picture and writes its text out).
+    void setObserver(std::function<void(const MessageRecord&)> observer);
     const QList<MessageRecord>& messages() const { return messages_; }
     int count() const { return int(messages_.size()); }
     // The last message (an empty record when there was none).
@@ -61,7 +67,11 @@ private:
     friend Answer message(const QString&, Buttons, Icon, const QString&);
     QList<Answer> script_;
     QList<MessageRecord> messages_;
+    std::function<void(const MessageRecord&)> observer_;
 };
+
+// A picture of the box message() would show for this message (needs a QApplication).
+QPixmap messagePicture(const MessageRecord& record);
 
 // The hourglass pointer for a stretch of long work: set on construction, restored on
 // destruction or release(). Guards nest.

@@ -12,6 +12,7 @@
 //   fonts.h     designed font names mapped to installed fonts with Arabic letters
 //   palette.h   the designed colours and fonts of the forms, by name
 //   translations.h  Qt's own dialogs and buttons in the working language
+//   unattended.h  a run without a person (--screenshot): pictures, default answers, shut-down
 //
 // Every control carries the name the programs use as its objectName, so tests find it.
 #pragma once

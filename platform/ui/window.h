@@ -28,6 +28,11 @@ public:
     // Closes the window from one of its commands.
     void unload(int result = 0);
 
+    // The command an unattended run takes in place of a person, as a message box's default
+    // button (A_Perm: the year it proposes). A window without one is closed by unload(0).
+    void setDefaultCommand(std::function<void()> command) { defaultCommand_ = std::move(command); }
+    const std::function<void()>& defaultCommand() const { return defaultCommand_; }
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -36,6 +41,7 @@ private:
     void applyFlags();
     bool closeBox_ = false;
     bool unloading_ = false;
+    std::function<void()> defaultCommand_;
 };
 
 // Modeless windows exist once: the first call makes the window (deleted when it closes),

@@ -31,9 +31,11 @@ TEST_F(DateBox, APeriodChecksItsBoxesOnceItsLastDayIsTyped)
     testsupport::typeDateKeys(boxes[0], "31042024");
     EXPECT_EQ(boxes[0]->leave(), 0);
     EXPECT_EQ(boxes[0]->text(), "31/04/2024");
+    EXPECT_EQ(messages.count(), 0);
     testsupport::typeDateKeys(boxes[1], "01052024");
     EXPECT_EQ(boxes[0]->leave(), 1);
-    EXPECT_EQ(boxes[0]->text(), "");
+    EXPECT_EQ(boxes[0]->text(), "31/04/2024");
+    EXPECT_EQ(messages.last().text, "Date incorrecte");
 }
 
 // The filter a program hands decides the keys; the rest of the box stays the same.

@@ -13,19 +13,15 @@ using namespace globals;
 
 namespace {
 
-// A template of the engine's format listing the scratch rows under the letterhead.
-const char* kTemplate = R"([page]
-font = Noto Sans
-[query]
-letterhead = textes
-select = Tempon1.design as design
-from = Tempon1
-[title]
-line = start | 10 | bold | {textes.ch1}
-line = center | 12 | bold | {textes.ch4}
-[columns]
-column = Désignation | design | 10 | start |
-)";
+// A template of the engine's format listing the scratch rows under the lines of its title.
+QByteArray listTemplate(const char* title)
+{
+    return QByteArray("[page]\nfont = Noto Sans\n[query]\nletterhead = textes\nselect = Tempon1.design as design\n"
+                      "from = Tempon1\n[title]\n") +
+           title + "[columns]\ncolumn = Désignation | design | 10 | start |\n";
+}
+
+const char* kTitle = "line = start | 10 | bold | {textes.ch1}\nline = center | 12 | bold | {textes.ch4}\n";
 
 }  // namespace
 
@@ -37,7 +33,7 @@ protected:
         ASSERT_TRUE(QFile::copy(path("invent00.mdb"), path("invent.mdb")));
         QFile::setPermissions(path("invent.mdb"), QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(common::Ouvre_Base_Invent());
-        writeFile("liste_F.RPT", kTemplate);
+        writeFile("liste_F.RPT", listTemplate(kTitle));
         Langue_Courante = -1;
         Mode_Alger = 0;
         Nom_Etab_F = QString("Lycée Emir Abdelkader").leftJustified(40, ' ');
@@ -214,4 +210,52 @@ TEST_F(PrintHelper, StoppedAfterTheScratchRowsKeepsWhatWasWrittenAndPrintsNothin
     db::Recordset rs = Base_Principale.openRecordset("select count(*) as n from Tempon1");
     EXPECT_EQ(rs.field("n").toInt(), 0);
     EXPECT_EQ(Langue_Courante, -1);
+}
+
+// Every print is handed the one third letterhead line of its language, whatever its `textes`
+// row holds: a template that prints it shows the same line for a print that writes the wilaya
+// alone as for one that writes the whole letterhead, and the Algiers region when there is one.
+TEST_F(PrintHelper, EveryPrintIsHandedTheOneDirectorateLine)
+{
+    writeFile("entete.RPT", listTemplate("line = start | 9 | | {param:direction}\nline = start | 9 | | ch3 = {textes.ch3}\n"));
+    struct Case {
+        const char* name;
+        std::int16_t language;
+        common::Letterhead form;
+        int alger;  // region, 0 outside Algiers
+        const char* line;
+        const char* ch3;
+    };
+    const Case cases[] = {
+        {"French, wilaya alone written", -1, common::Letterhead::WilayaOnly, 0, "Direction de l'Education de : ORAN",
+         "ch3 = ORAN"},
+        {"French, whole letterhead written", -1, common::Letterhead::Full, 0, "Direction de l'Education de : ORAN",
+         "ch3 =  Direction de l'Education de : ORAN"},
+        {"Arabic, wilaya alone written", 1, common::Letterhead::WilayaOnly, 0, "مـديـريـة  الـتـربـية  لـولايــة وهران",
+         "ch3 = وهران"},
+        {"French, Algiers centre", -1, common::Letterhead::WilayaOnly, 3, "Direction de l'Education d'Alger   Centre",
+         "ch3 = ORAN"},
+        {"Arabic, Algiers east", 1, common::Letterhead::WilayaOnly, 1, "مـديـريـة  الـتـربـية  لـشـرق ولايــة الـجـزائـر",
+         "ch3 = وهران"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mode_Alger = c.alger ? 1 : 0;
+        Region_Alger = std::int16_t(c.alger);
+        common::PrintJob j = job(c.language, "entete.pdf");
+        j.templateName = "entete.RPT";
+        j.letterhead = c.form;
+        report::Request sent;
+        j.adjust = [&](report::Request& r) { sent = r; };
+        ASSERT_EQ(common::printReport(j), common::PrintOutcome::Printed);
+        const report::Value* line = sent.options.values.find(common::kDirectionValue);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->variant().toString(), common::Lignes_Entete(c.language)->ch3);
+        const report::Document doc = report::build(sent.templatePath, sent.dataFile, sent.selection, sent.options);
+        const QStringList lines = doc.pages.at(0).lines(doc.direction);
+        EXPECT_EQ(lines.value(0).trimmed(), QString::fromUtf8(c.line));
+        EXPECT_EQ(lines.value(1), QString::fromUtf8(c.ch3));
+    }
+    Mode_Alger = 0;
+    EXPECT_EQ(messages->count(), 0);
 }

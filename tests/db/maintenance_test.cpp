@@ -2,6 +2,9 @@
 #include "db_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -104,6 +107,36 @@ TEST_F(Maintenance, RepairRecoversWhatCanBeRead)
     EXPECT_FALSE(db::checkDatabase(file("perm2024.mdb")));
     EXPECT_NE(errorOf([&] { db::repairDatabase(file("perm2024.mdb")); }), 0);
     EXPECT_EQ(errorOf([&] { db::repairDatabase(file("absent.mdb")); }), db::err::FileNotFound);
+}
+
+// The start-up's quick check passes a sound file and fails every damaged one the integrity check
+// fails.
+TEST_F(Maintenance, QuickCheckFindsSpoiltPagesAndFiles)
+{
+    fill("sain.mdb", 400);
+    EXPECT_TRUE(db::quickCheckDatabase(file("sain.mdb")));
+    struct Spoil {
+        const char* name;
+        std::function<void(const QString& path)> apply;
+    };
+    const auto resize = [](const QString& path, double part) {
+        QFile f(path);
+        ASSERT_TRUE(f.resize(qint64(double(f.size()) * part)));
+    };
+    const Spoil spoils[] = {
+        {"ScribbledPage", [&](const QString& p) { write(p, 4096 * 10 + 7, QByteArray(3000, '\xA5')); }},
+        {"FirstPageGone", [&](const QString& p) { write(p, 16, QByteArray(4000, '\xFF')); }},
+        {"CutInHalf", [&](const QString& p) { resize(p, 0.5); }},
+        {"Empty", [&](const QString& p) { resize(p, 0); }},
+        {"Missing", [](const QString& p) { QFile::remove(p); }},
+    };
+    for (const Spoil& s : spoils) {
+        const QString path = file(QStringLiteral("%1.mdb").arg(s.name));
+        fill(QFileInfo(path).fileName(), 400);
+        s.apply(path);
+        EXPECT_FALSE(db::checkDatabase(path)) << s.name;
+        EXPECT_FALSE(db::quickCheckDatabase(path)) << s.name;
+    }
 }
 
 }  // namespace

@@ -177,6 +177,70 @@ TEST_P(DamagedInventory, RecoveryLeavesADamagedRepairedCopyAside)
     EXPECT_EQ(rows(live(), itemsTable()), kItems);
 }
 
+// Damage the opening itself would not notice (random bytes, a spoilt page) is told at the
+// start, not at the shut-down's copy: the first word about the file says it is damaged and
+// offers its last good backup, which the default answer takes back.
+TEST_P(DamagedInventory, StartTellsTheDamageAtOnceAndOffersTheBackup)
+{
+    damage(live());
+    start();
+    ui::MessageRecord first;
+    for (const ui::MessageRecord& m : messages->messages())
+        if (m.text.contains(fileName(), Qt::CaseInsensitive) || m.text.contains("endomagée")) {
+            first = m;
+            break;
+        }
+    EXPECT_TRUE(first.text.startsWith("La base de données semble endomagée\n")) << first.text.toStdString();
+    EXPECT_TRUE(first.text.contains(fileName(), Qt::CaseInsensitive)) << first.text.toStdString();
+    EXPECT_TRUE(first.text.contains("Oui : reprendre la dernière sauvegarde (ARCHIVES\\" + backupName()))
+        << first.text.toStdString();
+    EXPECT_EQ(repairs, 0);
+    common::Ferme_Base_Invent();
+    common::Ferme_Base_Exercice();
+    EXPECT_EQ(rows(live(), itemsTable()), kItems);
+    EXPECT_TRUE(common::checkDatabaseFile(live(), {table()}).isEmpty());
+    expectGoodBackup();
+}
+
+// The same day archived again after the yearly file (or the main database) was damaged: the
+// damaged file is left out and named, the day's archive keeps its good copy, the other database
+// is archived anew.
+TEST_P(DamagedInventory, ArchiveOverTheDaysArchiveKeepsItsGoodCopy)
+{
+    ASSERT_EQ(start(), shell::StartupResult::Ready);
+    ASSERT_TRUE(shell::maint::archiveData(path("ARCHIVES"), "13/12/2026"));
+    const QString folder = path("ARCHIVES/20261213.QZV");
+    const bool main = param().kind == Kind::Main;
+    const QString inArchive = QDir(folder).filePath(main ? QStringLiteral("invent.mdb")
+                                                         : shell::maint::yearlyFileName(QDate::currentDate().year()));
+    const QString other = QDir(folder).filePath(main ? shell::maint::yearlyFileName(QDate::currentDate().year())
+                                                     : QStringLiteral("invent.mdb"));
+    const QByteArray goodCopy = damaged::read(inArchive);
+    // A change in the other database, which the new archive must hold.
+    if (main)
+        globals::Base_Exercice.execute("INSERT INTO desi_per (desi, a_desi, famille) VALUES ('Encre', 'حبر', 1)");
+    else
+        globals::Base_Principale.execute("INSERT INTO lignes (n_inscri, designation) VALUES (9999, 1)");
+    common::Ferme_Base_Invent();
+    common::Ferme_Base_Exercice();
+    damage(live());
+    messages->clear();
+
+    EXPECT_TRUE(shell::maint::archiveData(path("ARCHIVES"), "13/12/2026"));
+    EXPECT_EQ(damaged::read(inArchive), goodCopy);
+    EXPECT_EQ(rows(inArchive, itemsTable()), kItems);
+    EXPECT_EQ(rows(other, main ? "desi_per" : "lignes"), kItems + 1);
+    const ui::MessageRecord said = messages->messages().value(2);  // after the two questions
+    EXPECT_TRUE(said.text.startsWith("Archivage terminé\nFichiers laissés de côté :\n" + QFileInfo(inArchive).fileName() +
+                                     " : "))
+        << said.text.toStdString();
+    EXPECT_TRUE(said.text.contains("L'archivage précédent du 13/12/2026 garde sa copie de " +
+                                   QFileInfo(inArchive).fileName()))
+        << said.text.toStdString();
+    EXPECT_EQ(said.icon, ui::Icon::Exclamation);
+    expectGoodBackup();
+}
+
 INSTANTIATE_TEST_SUITE_P(Inventory, DamagedInventory, ::testing::ValuesIn(allCases()),
                          [](const auto& info) { return caseName(info.param); });
 
@@ -252,6 +316,36 @@ TEST_F(ShellTest, DamagedTemplateIsNotMadeTheMainDatabase)
         << messages->last().text.toStdString();
     EXPECT_FALSE(exists("invent.mdb"));
     EXPECT_EQ(repairs, 0);
+}
+
+// A spoilt page found at the start with no backup in ARCHIVES: the repair is offered (and taken
+// by default) for the main database; the yearly one may be left aside, the program going on
+// without it.
+TEST_F(ShellTest, SpoiltPageWithoutBackupOffersTheRepairAtStart)
+{
+    deliver();
+    ASSERT_EQ(start(), shell::StartupResult::Ready);
+    resetGlobals();
+    const QString yearlyFile = path(QStringLiteral("Perm%1.MDB").arg(QDate::currentDate().year()));
+    ASSERT_TRUE(damaged::apply(Damage::DamagedPageInOneTable, yearlyFile, "desi_per"));
+    messages->clear();
+    messages->script(ui::Answer::No);  // continue without the yearly database
+    EXPECT_EQ(start(), shell::StartupResult::Ready);
+    EXPECT_EQ(messages->messages().value(0).text,
+              "La base de données semble endomagée\nLe fichier " + QFileInfo(yearlyFile).fileName() +
+                  " est endommagé : une partie de son contenu ne peut plus être lue.\n\n"
+                  "Aucune sauvegarde utilisable dans ARCHIVES.\nOui : réparer la base\n"
+                  "Non : continuer sans la base de l'exercice");
+    EXPECT_FALSE(globals::Base_Exercice.isOpen());
+    EXPECT_EQ(repairs, 0);
+
+    resetGlobals();
+    ASSERT_TRUE(damaged::apply(Damage::DamagedPageInOneTable, path("invent.mdb"), "designat"));
+    messages->clear();
+    EXPECT_EQ(start(), shell::StartupResult::Ended);
+    EXPECT_TRUE(messages->messages().value(0).text.startsWith("La base de données semble endomagée\nLe fichier invent.mdb est endommagé"))
+        << messages->messages().value(0).text.toStdString();
+    EXPECT_EQ(repairs, 1);
 }
 
 // A yearly file the program may not read is a permission problem; the program goes on without it.

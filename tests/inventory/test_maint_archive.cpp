@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 using namespace shell::maint;
+namespace stop = shell::maint::testing;
 
 namespace {
 
@@ -316,3 +317,99 @@ TEST_F(MaintTest, ArchiveInterruptedBetweenItsRenamesIsPutBack)
     EXPECT_TRUE(recoverInterruptedArchives(archives()).isEmpty());
     EXPECT_EQ(filesOf(folder).size(), 3);
 }
+
+namespace {
+
+// An archive made on a USB key (a folder outside the program folder) and stopped at each step, as
+// a power cut or a pulled key leaves it; the next start settles it from the record in ARCHIVES.
+struct StopCase {
+    const char* name;
+    stop::ArchiveStep step;
+    bool newArchive;  // the stop came after the new archive took the day's name
+};
+
+class StoppedArchive : public MaintTest, public ::testing::WithParamInterface<StopCase> {
+public:
+    QString key() const { return dir.filePath("cle"); }
+    QString day() const { return QDir(key()).filePath("20261213.QZV"); }
+    QStringList leftovers() const
+    {
+        return QDir(key()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+};
+
+TEST_P(StoppedArchive, LeavesTheDayOneCompleteArchiveAtTheNextStart)
+{
+    ASSERT_TRUE(QDir().mkpath(key()));
+    ASSERT_TRUE(archiveData(key(), kDate));
+    addSection("ZZ");
+    const QByteArray formerMain = damaged::read(day() + "/invent.mdb");
+
+    stop::stopArchiveAt(GetParam().step);
+    EXPECT_FALSE(archiveData(key(), kDate));
+    stop::stopArchiveAt(stop::ArchiveStep::None);
+    EXPECT_TRUE(QFile::exists(archives() + "/remplace.jnl"));  // the place is recorded in the program's ARCHIVES
+    common::Ferme_Base_Invent();
+    common::Ferme_Base_Exercice();
+    messages->clear();
+
+    // The start-up's settling: the day keeps one complete archive and nothing else on the key.
+    const QStringList putBack = recoverInterruptedArchives(archives());
+    EXPECT_EQ(leftovers(), QStringList{"20261213.QZV"});
+    EXPECT_EQ(filesOf(day()), QStringList({"Perm2025.mdb", "Redoreve.mdb", "invent.mdb"}));
+    for (const QString& name : filesOf(day()))
+        EXPECT_TRUE(common::checkDatabaseFile(day() + "/" + name, {}).isEmpty()) << name.toStdString();
+    EXPECT_EQ(countWhere(day() + "/invent.mdb", "select count(*) as n from clas_des where code = 'ZZ'"),
+              GetParam().newArchive ? 1 : 0);
+    if (!GetParam().newArchive) {
+        EXPECT_EQ(damaged::read(day() + "/invent.mdb"), formerMain);
+    }
+    EXPECT_FALSE(QFile::exists(archives() + "/remplace.jnl"));
+    // The user is told only when the former archive had to be put back.
+    const bool formerWasAside = GetParam().step == stop::ArchiveStep::TakeName;
+    EXPECT_EQ(putBack, formerWasAside ? QStringList{day()} : QStringList{});
+    EXPECT_EQ(messages->count(), formerWasAside ? 1 : 0);
+    if (formerWasAside) {
+        EXPECT_TRUE(messages->last().text.contains("13/12/2026 : " + QDir::toNativeSeparators(day())))
+            << messages->last().text.toStdString();
+    }
+
+    // Started again, the archive of the day goes through.
+    openAsAtStartup();
+    ASSERT_TRUE(archiveData(key(), kDate));
+    EXPECT_EQ(countWhere(day() + "/invent.mdb", "select count(*) as n from clas_des where code = 'ZZ'"), 1);
+    EXPECT_EQ(leftovers(), QStringList{"20261213.QZV"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maint, StoppedArchive,
+    ::testing::Values(StopCase{"AfterTheRecord", stop::ArchiveStep::Build, false},
+                      StopCase{"WhileCopying", stop::ArchiveStep::Copy, false},
+                      StopCase{"BeforeTheFormerIsSetAside", stop::ArchiveStep::SetAside, false},
+                      StopCase{"BetweenTheTwoRenames", stop::ArchiveStep::TakeName, false},
+                      StopCase{"BeforeTheFormerIsRemoved", stop::ArchiveStep::DropFormer, true},
+                      StopCase{"BeforeTheRecordIsRemoved", stop::ArchiveStep::Unrecord, true}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// A key that is not plugged in at the next start keeps its record until a start that finds it.
+TEST_F(MaintTest, StoppedArchiveOnAKeyOutOfReachWaitsForIt)
+{
+    const QString key = dir.filePath("cle"), away = dir.filePath("ailleurs");
+    const QString day = QDir(key).filePath("20261213.QZV");
+    ASSERT_TRUE(QDir().mkpath(key));
+    ASSERT_TRUE(archiveData(key, kDate));
+    stop::stopArchiveAt(stop::ArchiveStep::TakeName);
+    EXPECT_FALSE(archiveData(key, kDate));
+    stop::stopArchiveAt(stop::ArchiveStep::None);
+    ASSERT_TRUE(QDir().rename(key, away));
+
+    EXPECT_TRUE(recoverInterruptedArchives(archives()).isEmpty());
+    EXPECT_TRUE(QFile::exists(archives() + "/remplace.jnl"));
+
+    ASSERT_TRUE(QDir().rename(away, key));
+    EXPECT_EQ(recoverInterruptedArchives(archives()), QStringList{day});
+    EXPECT_EQ(filesOf(day), QStringList({"Perm2025.mdb", "Redoreve.mdb", "invent.mdb"}));
+    EXPECT_FALSE(QFile::exists(archives() + "/remplace.jnl"));
+}
+
+}  // namespace

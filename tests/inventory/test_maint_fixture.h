@@ -43,6 +43,7 @@ public:
         globals::Rs_ParaPerm = db::Recordset();
         os::releaseInstanceLock("Sorvane");
         common::testing::setInterruptAfter(-1);
+        shell::maint::testing::stopArchiveAt(shell::maint::testing::ArchiveStep::None);
         shell::maint::setAfterImportHook({});
         ProgramFolderTest::TearDown();
     }

@@ -41,10 +41,7 @@ protected:
     // The document a job's request would print, as the engine lays it out.
     report::Document document(const PrintJob& job)
     {
-        report::Request request;
-        request.selection = job.selection;
-        if (job.adjust)
-            job.adjust(request);
+        const report::Request request = common::requestFor(job);
         return report::build(path(job.templateName), p.databasePath(), request.selection, request.options);
     }
     QStringList printed(const PrintJob& job) { return document(job).text().split('\n'); }

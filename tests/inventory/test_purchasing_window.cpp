@@ -3,6 +3,7 @@
 #include "test_purchasing_fixture.h"
 
 #include "inventory/purchasing/purchasing_window.h"
+#include "platform/os/os.h"
 #include "platform/ui/ui.h"
 #include "support/widgets.h"
 
@@ -148,6 +149,56 @@ TEST_F(PurchasingWindow, AnOrderTypedAndSaved)
     EXPECT_EQ(grid(w, "Grid5")->rowTexts(0), g1->rowTexts(0));
     EXPECT_EQ(g1->key(0), w.state().orders.row(0).num);
     EXPECT_EQ(text(w, "Label2_14"), "3 250.50 ");
+}
+
+// The quantity and price boxes of both frames hold every figure a document can total, up to the
+// amounts in words' limit; a figure beyond what a box holds is refused aloud, never cut in
+// silence.
+TEST_F(PurchasingWindow, NumberBoxesHoldEveryFigureADocumentCanTotal)
+{
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* kept;
+        bool beep;
+    };
+    const Case cases[] = {
+        {"a thousand with centimes", "1001.25", "1001.25", false},
+        {"the words' limit", "999999999.99", "999999999.99", false},
+        {"a quantity with thousandths", "123456.125", "123456.125", false},
+        {"one character too many", "1000000000.001", "1000000000.0", true},
+    };
+    F_BC w;
+    ASSERT_TRUE(w.load());
+    w.runCommand(7);
+    for (const char* name : {"Text1_6", "Text1_7", "Text3_9", "Text3_10"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + ": " + c.name);
+            const int beeps = os::beepCount();
+            type(w, name, c.typed);
+            EXPECT_EQ(box(w, name)->text(), c.kept);
+            EXPECT_EQ(os::beepCount() > beeps, c.beep);
+            // A key on the full box beeps and changes nothing.
+            if (c.beep) {
+                const int before = os::beepCount();
+                press(box(w, name), Qt::Key_5, "5");
+                EXPECT_EQ(box(w, name)->text(), c.kept);
+                EXPECT_EQ(os::beepCount(), before + 1);
+            }
+        }
+
+    // An invoice line of 1 001.25 is counted at its centimes.
+    type(w, "Text3_1", "F-7");
+    type(w, "Text3_2", "Sarl Alpha");
+    for (const char* line : {"Ramette|12|1001.25", "Toner|3|2079.25"}) {
+        const QStringList parts = QString::fromUtf8(line).split('|');
+        type(w, "Text3_8", parts[0]);
+        type(w, "Text3_9", parts[1]);
+        type(w, "Text3_10", parts[2]);
+        press(box(w, "Text3_10"), Qt::Key_Return, "\r");
+    }
+    EXPECT_EQ(grid(w, "Grid4")->rowTexts(0), (QStringList{" 1", "Ramette", "12 ", "1001.25 ", "12 015.00 "}));
+    EXPECT_EQ(text(w, "Label2_29"), "18 252.75 ");
 }
 
 TEST_F(PurchasingWindow, ModificationPrintBoxAndLineRemoval)

@@ -4,6 +4,8 @@
 
 #include "support/print_fit.h"
 
+#include "common/print.h"
+
 #include "inventory/register/items.h"
 #include "inventory/register/written_off.h"
 
@@ -12,6 +14,17 @@
 
 using reg::FilterOutcome;
 using reg::SortOrder;
+
+namespace {
+
+// The register's own options with what every print is handed (the letterhead's third line).
+report::Options handed(report::Options options = {})
+{
+    options.values = common::printOptions(-1).values;
+    return options;
+}
+
+}  // namespace
 
 class RegisterFilters : public RegisterFixture {
 protected:
@@ -170,7 +183,7 @@ TEST_F(RegisterFilters, WrittenOffPrintShowsTheCause)
                  {"regist_A.rpt", {QString::fromUtf8("60 | 01/02/2024 | كرسي | القاعة 1 | شراء | جيد | 1\u00A0500.00 | 01/12/2024 | تلف"),
                                    QString::fromUtf8("70 | 10/06/2024 | كرسي | القاعة 1 | شراء | جيد | 1\u00A0500.00 | 10/07/2024")}}};
     for (const auto& c : cases) {
-        const report::Document doc = report::build(path(c.name), path("invent.mdb"), keys);
+        const report::Document doc = report::build(path(c.name), path("invent.mdb"), keys, handed());
         ASSERT_EQ(doc.pages.size(), 1u) << c.name;
         const QStringList lines = doc.pages[0].lines(doc.direction);
         for (const QString& row : c.rows)
@@ -294,7 +307,7 @@ TEST_F(RegisterFilters, WrittenOffItemWhoseDesignationIsGone)
     EXPECT_EQ(w.filterNumbers(from, to, SortOrder::Alphabetic), FilterOutcome::Listed);
     EXPECT_EQ(numbers(w), (QList<int>{90}));
     const report::Document doc =
-        report::build(path("regist_F.RPT"), path("invent.mdb"), report::Selection::keys("lignes.num", w.printKeys()));
+        report::build(path("regist_F.RPT"), path("invent.mdb"), report::Selection::keys("lignes.num", w.printKeys()), handed());
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_TRUE(doc.pages[0].lines().contains("90 | 01/04/2024 | Salle 1 | Achat | Bon | 1 500.00 | 01/05/2024 | Usure"))
         << doc.pages[0].lines().join('\n').toStdString();
@@ -335,7 +348,7 @@ TEST_F(RegisterFilters, PrintFollowsTheListedOrder)
     const auto printed = [&](const char* name) {
         const report::Document doc = report::build(path(name), path("invent.mdb"),
                                                    report::Selection::keys("lignes.num", r.printKeys()),
-                                                   r.printOptions());
+                                                   handed(r.printOptions()));
         QList<int> out;
         for (const report::Page& page : doc.pages)
             for (const QString& line : page.lines(doc.direction))

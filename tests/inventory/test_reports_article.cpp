@@ -127,7 +127,7 @@ TEST_F(ArticlePrint, PrintingTwiceKeepsTheSecondRowsOnly)
     ASSERT_EQ(inventory.print(true, {report::Destination::Pdf, pdf("b.pdf")}), common::PrintOutcome::Printed);
     EXPECT_EQ(scratch("Tempon2", {"Date", "qantite", "sens_sortie"}), QStringList({"01/09/2023|2|Salle 1"}));
     EXPECT_EQ(textes("ch10").toString(), QString::fromUtf8("كرسي"));
-    const QString ar = built("perma_a.RPT");
+    const QString ar = built("perma_a.RPT", {}, 1);
     EXPECT_TRUE(ar.contains(QString::fromUtf8("الجرد حسب المواد"))) << ar.toStdString();
     EXPECT_TRUE(ar.contains(QString::fromUtf8("العدد الإجمالي للمواد المستعملة | 2")));
 }

@@ -168,7 +168,7 @@ TEST_F(AssignmentPrint, TheTemplatesPrintWhatWasWritten)
               common::PrintOutcome::Printed);
     const QString fr = built("p_salf.rpt");
     EXPECT_TRUE(fr.contains("Lycée Ibn Khaldoun | Année scolaire 2023/2024")) << fr.toStdString();
-    EXPECT_TRUE(fr.contains("Wilaya de MEDEA"));
+    EXPECT_TRUE(fr.contains("Direction de l'Education de : MEDEA"));
     EXPECT_TRUE(fr.contains("Inventaire du mobilier\n(Récap)"));
     EXPECT_TRUE(fr.contains("Arrêté à la date du 10/09/2024"));
     EXPECT_TRUE(fr.contains("--- | Chaise | 1 | Bon"));
@@ -177,8 +177,8 @@ TEST_F(AssignmentPrint, TheTemplatesPrintWhatWasWritten)
 
     ASSERT_EQ(inventory.print(Sheet::Detail, true, "10/09/2024", {report::Destination::Pdf, pdf("d.pdf")}),
               common::PrintOutcome::Printed);
-    const QString ar = built("p_sal.RPT");
-    EXPECT_TRUE(ar.contains(QString::fromUtf8("ولاية المدية"))) << ar.toStdString();
+    const QString ar = built("p_sal.RPT", {}, 1);
+    EXPECT_TRUE(ar.contains(QString::fromUtf8("مـديـريـة  الـتـربـية  لـولايــة المدية"))) << ar.toStdString();
     EXPECT_TRUE(ar.contains(QString::fromUtf8("جرد الأثاث\nتـفـصـيـل")));
     EXPECT_TRUE(ar.contains(QString::fromUtf8("القاعة 1")));
     EXPECT_TRUE(ar.contains(QString::fromUtf8("7 | Chaise | 1 | Bon | Neuve")));

@@ -5,6 +5,7 @@
 
 #include "test_register_fixture.h"
 
+#include "common/print.h"
 #include "platform/report/report.h"
 
 #include <QDir>
@@ -64,10 +65,11 @@ protected:
         }
         return rows;
     }
-    // The lines of a template printed on the program folder's main database.
-    QString built(const QString& name, const report::Selection& selection = {}) const
+    // The lines of a template printed on the program folder's main database, in a language
+    // (-1 French, 1 Arabic) as the program hands it.
+    QString built(const QString& name, const report::Selection& selection = {}, std::int16_t language = -1) const
     {
-        return report::build(path(name), globals::Chemin_Base, selection).text();
+        return report::build(path(name), globals::Chemin_Base, selection, common::printOptions(language)).text();
     }
     QString pdf(const QString& name) const { return dir.filePath(name); }
 

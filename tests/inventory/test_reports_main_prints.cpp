@@ -44,7 +44,7 @@ TEST_F(MainPrints, ArabicInterfaceTakesTheArabicTemplateAndLetterhead)
     EXPECT_EQ(printRecapByArticle({report::Destination::Pdf, pdf("r.pdf")}), common::PrintOutcome::Printed);
     EXPECT_EQ(textes("ch1").toString(), QString::fromUtf8("ثانوية ابن خلدون"));
     EXPECT_EQ(textes("ch3").toString(), QString::fromUtf8("المدية"));
-    const QString ar = built("rec_ar_A.RPT");
+    const QString ar = built("rec_ar_A.RPT", {}, 1);
     EXPECT_TRUE(ar.contains(QString::fromUtf8("كرسي | 1"))) << ar.toStdString();
     EXPECT_EQ(globals::Langue_Courante, 1);
 }
@@ -104,6 +104,6 @@ TEST_F(MainPrints, NumberedMaterialListsItemsInServiceWithASerialNumber)
     globals::Langue_Courante = 1;
     EXPECT_EQ(printNumberedMaterial({report::Destination::Pdf, pdf("m_ar.pdf")}), common::PrintOutcome::Printed);
     EXPECT_EQ(textes("ch1").toString(), QString::fromUtf8("ثانوية ابن خلدون"));
-    const QString ar = built("mat_num_A.RPT");
+    const QString ar = built("mat_num_A.RPT", {}, 1);
     EXPECT_TRUE(ar.contains(QString::fromUtf8("1 | حاسوب | القاعة 2 | SN-100 | مستعمل"))) << ar.toStdString();
 }

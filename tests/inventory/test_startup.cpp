@@ -411,7 +411,11 @@ TEST_F(ShellTest, UnreadableYearlyDatabaseLeavesTheProgramRunning)
     deliver();
     earlierRun(*this, 2023);
     writeBytes(path(yearly(2023)), "not a database at all, just text");
+    // Told at once as damaged, the repair is offered; the user goes on without the file.
+    messages->script(ui::Answer::No);
     ASSERT_EQ(start(), StartupResult::Ready);
+    EXPECT_TRUE(hasMessage("La base de données semble endomagée\nLe fichier " + yearly(2023) + " est endommagé"));
+    EXPECT_TRUE(hasMessage("Non : continuer sans la base de l'exercice"));
     EXPECT_FALSE(globals::Base_Exercice.isOpen());
     EXPECT_EQ(ends, 0);
     // Damaged, it is neither made anew nor replaced; the permanent inventory's entries refuse.

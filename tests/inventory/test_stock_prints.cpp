@@ -5,6 +5,8 @@
 #include "inventory/stock/stock_prints.h"
 #include "platform/report/report.h"
 
+#include <QRegularExpression>
+
 using common::PrintOutcome;
 
 namespace {
@@ -161,6 +163,45 @@ TEST_F(StockPrints, EntriesInFrenchWithTheOpeningRow)
     ASSERT_NE(opening, lines.end()) << doc.text().toStdString();
     EXPECT_FALSE(opening->contains("Papeterie"));
     EXPECT_TRUE(doc.text().contains("Papeterie du Centre"));
+}
+
+// The printed rows are numbered 1, 2, 3 as the exits window numbers its list, whatever the keys
+// of the rows (the entries before them took 1 and 2), in both prints and both languages.
+TEST_F(StockPrints, RowsAreNumberedAsTheWindowNumbersThem)
+{
+    struct Case {
+        const char* name;
+        std::int16_t language;
+        bool voucher;
+        const char* what;  // the period "first-last", or the voucher number
+        QStringList rows;  // N° and date of each printed row
+    };
+    const Case cases[] = {
+        {"list", -1, false, "01/01/2025-31/12/2025", {"1 | 10/02/2025", "2 | 12/02/2025", "3 | 15/03/2025"}},
+        {"list of part of the year", -1, false, "11/02/2025-31/12/2025", {"1 | 12/02/2025", "2 | 15/03/2025"}},
+        {"voucher", -1, true, "7", {"1 | 10/02/2025", "2 | 12/02/2025"}},
+        {"voucher of one row", -1, true, "8", {"1 | 15/03/2025"}},
+        {"Arabic list", 1, false, "01/01/2025-31/12/2025", {"1 | 10/02/2025", "2 | 12/02/2025", "3 | 15/03/2025"}},
+        {"Arabic voucher", 1, true, "8", {"1 | 15/03/2025"}},
+    };
+    const QRegularExpression row(QStringLiteral("^(\\d+) \\| (\\d\\d/\\d\\d/\\d{4}) \\| "));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        globals::Langue_Courante = c.language;
+        report::Request sent;
+        const QString what = QString::fromUtf8(c.what);
+        const PrintOutcome outcome =
+            c.voucher ? stock::printVoucher(what, stock::defaultSignatories(), pdf(&sent))
+                      : stock::printExitList(what.section('-', 0, 0), what.section('-', 1, 1), pdf(&sent));
+        ASSERT_EQ(outcome, PrintOutcome::Printed);
+        const report::Document doc = printed(sent);
+        QStringList rows;
+        for (const report::Page& page : doc.pages)
+            for (const QString& line : page.lines(doc.direction))
+                if (const auto m = row.match(line); m.hasMatch())
+                    rows << m.captured(1) + " | " + m.captured(2);
+        EXPECT_EQ(rows, c.rows) << doc.text().toStdString();
+    }
 }
 
 // The textes row of the yearly file is added when the file has none.

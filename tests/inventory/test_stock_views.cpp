@@ -195,6 +195,46 @@ TEST_F(StockViews, JournalOrderAndCells)
     EXPECT_TRUE(text.contains("Administration"));
 }
 
+// The journal prints each quantity as its cell shows it, entries and exits alike: no decimals
+// when whole, those it has otherwise ("5", never "5.000", which reads five thousand).
+TEST_F(StockViews, JournalPrintsQuantitiesAsTheListShowsThem)
+{
+    addMovement(craie, "01/02/2025", 20, true, supplier);
+    addMovement(cahier, "02/02/2025", 12.25, true, supplier);
+    addMovement(craie, "03/02/2025", 5, false, admin);
+    addMovement(cahier, "04/02/2025", 2.5, false, admin);
+    addMovement(craie, "05/02/2025", 10, false, admin);
+    stock::Journal journal;
+    ASSERT_EQ(journal.search("01/01/2025", "31/12/2025"), common::FilterOutcome::Listed);
+    const auto& lines = journal.rows();
+    ASSERT_EQ(lines.size(), 5u);
+    report::Request sent;
+    ASSERT_EQ(stock::printJournal("01/01/2025", "31/12/2025", lines, pdf(&sent)), PrintOutcome::Printed);
+    const report::Document doc = printed(sent);
+    QStringList printedRows;
+    for (const QString& line : doc.pages.front().lines())
+        if (line.startsWith("0") && line.contains("/02/2025")) {
+            QStringList cells = line.split(" | ");
+            for (QString& cell : cells)
+                cell = cell.trimmed();
+            printedRows << cells.join(" | ");
+        }
+    // Each row as the window's cells read (date, product, supplier, entry quantity, price; or
+    // service and exit quantity), the blank cells left out.
+    QStringList shown;
+    for (const auto& l : lines) {
+        QStringList cells;
+        for (int c : {1, 2, 3, 4, 5, 6, 7})
+            if (!l.cells.value(c).trimmed().isEmpty())
+                cells << (c == 5 ? QString("%1").arg(l.cells[c].trimmed().toDouble(), 0, 'f', 2) : l.cells[c].trimmed());
+        shown << cells.join(" | ");
+    }
+    EXPECT_EQ(printedRows.join('\n'), shown.join('\n')) << doc.text().toStdString();
+    EXPECT_EQ(printedRows.value(2), "03/02/2025 | Craie | Administration | 5");
+    EXPECT_EQ(printedRows.value(3), "04/02/2025 | Cahier | Administration | 2.5");
+    EXPECT_FALSE(doc.text().contains(".000"));
+}
+
 // ---- the windows
 
 TEST_F(StockViews, StockWindowAppliesDateAndFamily)

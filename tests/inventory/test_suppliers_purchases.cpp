@@ -59,10 +59,37 @@ TEST_F(SupplierPurchasesTest, PurchasesByDateWithAmountsAndTotal)
     EXPECT_EQ(rows.cells(3), QStringList({"4", "05/02/2025", "", "1", "10", " 10.00 "}));
     EXPECT_EQ(totalLabel(w), " 2 244.50 ");  // the pictures keep their blanks
     EXPECT_EQ(child<ui::Grid>(&w, "Grid1")->text(1, 5), " 234.50 ");
-    // The register's commands stay above the panel.
-    EXPECT_FALSE(child<QWidget>(&w, "Image3_0")->isHidden());
     w.purchasesCommand(1);
     EXPECT_FALSE(w.purchasesOpen());
+}
+
+// In both books the panel covers the register's command row: its own commands are the only ones
+// in sight and under the pointer (one "Quitter", not two).
+TEST_F(SupplierPurchasesTest, PanelCoversTheRegistersCommandRow)
+{
+    addPurchase(Book::General, alpha, "01/02/2025", 2, 1000, chaise);
+    const qint64 p = addProduct(Book::Permanent, "Craie");
+    addPurchase(Book::Permanent, addSupplier(Book::Permanent, "Alpha"), "03/02/2025", 4, 12.5, p);
+    for (Book book : {Book::General, Book::Permanent}) {
+        SCOPED_TRACE(book == Book::General ? "general" : "permanent");
+        Fournisseurs w(suppliers::twin(book));
+        w.command(3);
+        ASSERT_TRUE(w.purchasesOpen());
+        QWidget* panel = child<QWidget>(&w, "SSPanel3");
+        for (int k = 0; k < 5; ++k) {
+            QWidget* command = child<QWidget>(&w, ui::controlName("Image3", k));
+            const QPoint centre = command->mapTo(&w, command->rect().center());
+            QWidget* seen = w.childAt(centre);
+            EXPECT_TRUE(seen == panel || panel->isAncestorOf(seen)) << k;
+        }
+        // The panel's Quitter closes it and shows the register's commands again.
+        QWidget* quit = child<QWidget>(panel, "Image1_1");
+        EXPECT_TRUE(panel->isAncestorOf(quit));
+        w.purchasesCommand(1);
+        QWidget* registerQuit = child<QWidget>(&w, "Image3_4");
+        QWidget* seen = w.childAt(registerQuit->mapTo(&w, registerQuit->rect().center()));
+        EXPECT_TRUE(seen == registerQuit || registerQuit->isAncestorOf(seen));
+    }
 }
 
 TEST_F(SupplierPurchasesTest, PermanentPanelShowsTheTurnoverOfAllSuppliers)

@@ -65,13 +65,24 @@ std::vector<StatementCase> statementCases()
         {"TwentyNineCentimes", {{"10/01/2025", 1, 0.29}}, "01/01/2025", "31/12/2025", false, nullptr, 0.29, false},
         {"SevenTenthsOfAHundred", {{"10/01/2025", 0.7, 100.0}}, "01/01/2025", "31/12/2025", false, nullptr, 70, false},
         {"ManyCentimes", {{"10/01/2025", 3, 0.1}, {"11/01/2025", 0.5, 10.25}, {"12/01/2025", 0.5, 10.25}},
-         "01/01/2025", "31/12/2025", false, nullptr, 10.55, false},
-        {"CutNotRounded", {{"10/01/2025", 0.5, 10.25}}, "01/01/2025", "31/12/2025", false, nullptr, 5.12, false},
+         "01/01/2025", "31/12/2025", false, nullptr, 10.56, false},
+        // A line of 5.125 prints 5.13 and counts 5.13: the total is the sum of the printed lines.
+        {"HalfACentimeCountsAsItPrints", {{"10/01/2025", 0.5, 10.25}}, "01/01/2025", "31/12/2025", false, nullptr,
+         5.13, false},
+        {"ThreeLinesAddUp", {{"10/01/2025", 0.5, 10.25}, {"11/01/2025", 0.5, 10.25}, {"12/01/2025", 0.5, 10.25}},
+         "01/01/2025", "31/12/2025", false, nullptr, 15.39, false},
+        {"ArabicLinesAddUp", {{"10/01/2025", 0.5, 10.25}, {"11/01/2025", 1000, 2.005}}, "01/01/2025", "31/12/2025",
+         true, nullptr, 2010.13, false},
         {"JustBelowAThousandMillion", {{"10/01/2025", 1, 999999999.99}}, "01/01/2025", "31/12/2025", false, nullptr,
          999999999.99, false},
         {"ArabicJustBelowAThousandMillion", {{"10/01/2025", 1, 999999999.99}}, "01/01/2025", "31/12/2025", true,
          nullptr, 999999999.99, false},
         {"AThousandMillion", {{"10/01/2025", 1, 1000000000.0}}, "01/01/2025", "31/12/2025", false,
+         "Montant trop élevé pour être écrit en lettres", 0, false},
+        // A line no count of centimes can hold is refused, never counted as 0 beside the others.
+        {"LineBeyondTheSum", {{"10/01/2025", 1, 10.0}, {"11/01/2025", 10000000.0, 1e12}}, "01/01/2025",
+         "31/12/2025", false, "Montant trop élevé pour être écrit en lettres", 0, false},
+        {"SumBeyondItsCount", {{"10/01/2025", 1, 6e16}, {"11/01/2025", 1, 6e16}}, "01/01/2025", "31/12/2025", false,
          "Montant trop élevé pour être écrit en lettres", 0, false},
     };
 }
@@ -170,6 +181,36 @@ TEST_P(StatementTable, PrintsOrRefuses)
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->variant().toDouble(), c.total);
     EXPECT_EQ(globals::Langue_Courante, -1);
+    // The statement does not contradict itself: its printed lines add up to its printed total.
+    const report::Document doc = printed(s);
+    qint64 lines = 0, printedTotal = -1;
+    for (const report::Page& page : doc.pages)
+        for (const QString& line : page.lines(doc.direction)) {
+            const QStringList cells = line.split(" | ");
+            const auto centimes = [](QString t) { return qRound64(t.remove(' ').remove(QChar(0x00A0)).toDouble() * 100); };
+            if (cells.size() == 5)
+                lines += centimes(cells.last());
+            else if (cells.size() == 2 && (cells[0] == "Total" || cells[0] == QString::fromUtf8("الـمـجـمـوع")))
+                printedTotal = centimes(cells[1]);
+        }
+    if (!c.nullTotal) {
+        EXPECT_EQ(lines, qRound64(c.total * 100)) << doc.text().toStdString();
+        EXPECT_EQ(printedTotal, qRound64(c.total * 100)) << doc.text().toStdString();
+    }
+}
+
+// The purchase list prints the same total: a line beyond what it can count refuses it too.
+TEST_F(SituationFixture, PurchaseListRefusesALineBeyondItsTotal)
+{
+    buy(Book::General, alpha, {"10/01/2025", 1, 10.0}, chaise);
+    buy(Book::General, alpha, {"11/01/2025", 10000000.0, 1e12}, chaise);
+    SupplierSituation s(suppliers::twin(Book::General));
+    s.load(QDate(2025, 4, 1));
+    s.choice = SupplierSituation::Choice::PurchaseList;
+    EXPECT_EQ(print(s), Outcome::TooLarge);
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_EQ(messages->last().text, "Montant trop élevé pour être écrit en lettres");
+    EXPECT_EQ(textes(base(Book::General), "ch5"), "x5");
 }
 
 TEST_F(SituationFixture, WordsOfTheCentimeCases)

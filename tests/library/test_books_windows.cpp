@@ -38,7 +38,7 @@ TEST_F(BookWindows, TheRegisterOpensItsEntryWindowsAndPatchesItsRows)
     EXPECT_EQ(w.grid()->text(0, 2), " La Peste");
     QString handedIn;
     w.setEntryWindows(
-        [this] { lib::rendFiche(addTitle("Z1", "Zadig", -1, -1, 50), {"Z1", "Zadig", "", "", "1"}); },
+        [] { lib::rendFiche(addTitle("Z1", "Zadig", -1, -1, 50), {"Z1", "Zadig", "", "", "1"}); },
         [&handedIn] {
             handedIn = globals::Texte_Temp_2;
             lib::rendFiche(handedIn.toLongLong(), {"H1", "Les Misérables (poche)", "Hugo", "Roman", "2"});

@@ -168,7 +168,11 @@ TEST_F(LoanWindows, TheNewSubscribersBoxesTypeAsTheRulesSay)
     EXPECT_EQ(d->text(), "");
     type(d, QStringLiteral("31022001"));
     EXPECT_EQ(d->leave(), 1);
-    EXPECT_EQ(d->text(), "");
+    EXPECT_EQ(d->text(), "31/02/2001");
+    EXPECT_EQ(texts(), QStringList{"Date incorrecte"});
+    // The user takes the refused date out again; the birth date may stay blank.
+    d->clear();
+    messages->clear();
     // The class panel.
     EXPECT_EQ(f->classLabel()->text(), " 2AS");
     f->classImage()->click();

@@ -136,6 +136,56 @@ TEST_P(DamagedLibrary, RecoveryLeavesADamagedRepairedCopyAside)
     EXPECT_EQ(titles(base()), kTitles);
 }
 
+// Damage the opening itself would not notice (random bytes, a spoilt page) is told at the start,
+// not at the exit copy, with the last good backup offered; the default answer takes it back.
+TEST_P(DamagedLibrary, StartTellsTheDamageAtOnceAndOffersTheBackup)
+{
+    damage(base());
+    start();
+    ui::MessageRecord first;
+    for (const ui::MessageRecord& m : box_->messages())
+        if (m.text.contains(QStringLiteral("Redoreve.mdb")) || m.text.contains(QStringLiteral("endomagée"))) {
+            first = m;
+            break;
+        }
+    EXPECT_TRUE(first.text.startsWith(QStringLiteral("La base de données semble endomagée\n"))) << first.text.toStdString();
+    EXPECT_TRUE(first.text.contains(QStringLiteral("Oui : reprendre la dernière sauvegarde (ARCHIVES\\Redoreve.mdb")))
+        << first.text.toStdString();
+    EXPECT_TRUE(ends_.isEmpty());
+    lib::Ferme_Base_Biblio();
+    EXPECT_EQ(titles(base()), kTitles);
+    EXPECT_TRUE(common::checkDatabaseFile(base(), common::requiredTablesLibrary()).isEmpty());
+    expectGoodBackup();
+}
+
+// The same day archived again after the database was damaged: nothing is archived, the day's
+// archive keeps its good copy, and the user is told which file and why.
+TEST_P(DamagedLibrary, ArchiveOverTheDaysArchiveKeepsItsGoodCopy)
+{
+    started();
+    const QString folder = lib::Dossier_Archives();
+    const QString date = QStringLiteral("21/02/2021");
+    const QString archive = prog(QStringLiteral("ARCHIVES/20210221.SVR"));
+    ASSERT_TRUE(lib::Archive_Base(folder, date));
+    const QByteArray goodCopy = damaged::read(archive);
+    lib::Ferme_Base_Biblio();
+    damage(base());
+    box_->clear();
+
+    EXPECT_FALSE(lib::Archive_Base(folder, date));
+    EXPECT_EQ(damaged::read(archive), goodCopy);
+    EXPECT_EQ(titles(archive), kTitles);
+    ASSERT_GE(box_->count(), 3);
+    const ui::MessageRecord said = box_->messages()[2];  // after the two questions
+    EXPECT_TRUE(said.text.startsWith(QStringLiteral("Archivage non effectué : Redoreve.mdb n'a pas été archivée.\n")))
+        << said.text.toStdString();
+    EXPECT_TRUE(said.text.endsWith(QStringLiteral("\nL'archivage du 21/02/2021 est conservé tel qu'il était.")))
+        << said.text.toStdString();
+    EXPECT_EQ(said.title, QStringLiteral("EL SORVANE"));
+    EXPECT_EQ(said.icon, ui::Icon::Critical);
+    expectGoodBackup();
+}
+
 INSTANTIATE_TEST_SUITE_P(Library, DamagedLibrary, ::testing::ValuesIn(damaged::kAll),
                          [](const auto& info) { return std::string(damaged::name(info.param)); });
 

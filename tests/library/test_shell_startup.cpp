@@ -268,9 +268,12 @@ TEST_F(ShellTest, DamagedDatabaseEndsTheProgram)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("ceci n'est pas une base");
     f.close();
-    ui::MessageInterceptor box;
+    // Told at once as damaged, with the repair offered; the user quits.
+    ui::MessageInterceptor box({ui::Answer::No});
     EXPECT_EQ(start(), lib::StartupResult::Ended);
-    EXPECT_EQ(box.last().text, QStringLiteral("La base de données semble endomagée"));
+    EXPECT_TRUE(box.last().text.startsWith(QStringLiteral("La base de données semble endomagée\nLe fichier Redoreve.mdb est endommagé")))
+        << box.last().text.toStdString();
+    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("Non : quitter sans rien changer"))) << box.last().text.toStdString();
     EXPECT_FALSE(ends_.isEmpty());
 }
 

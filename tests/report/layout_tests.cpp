@@ -776,3 +776,98 @@ TEST_F(Prints, MalformedTemplatesNameTheirLine) {
     odd.pages[0].cells.push_back(Cell{QRectF(10, 40, 100, 20), QStringLiteral("y"), Qt::AlignLeft, 9, false});
     EXPECT_TRUE(writePdf(odd, file(QStringLiteral("odd.pdf"))).ok);
 }
+
+// The print names itself: its preview window and its PDF carry the template's `title` in the
+// print's language, else the headline of [title] as page 1 prints it, never the file's name
+// unless the template has no text to give.
+TEST_F(Prints, TitleNamesThePrint) {
+    const QString data = stockDatabase();
+    fixture::writeTextes(data, {{QStringLiteral("ch1"), QStringLiteral("Lycée des Pins")},
+                                {QStringLiteral("ch5"), QStringLiteral("Bon de sortie N° : 7")}});
+    struct Case {
+        const char* name;
+        const char* text;
+        Language language;
+        const char* title;
+    };
+    const char* columns = "[query]\nletterhead = textes\nselect = Permanent.Num as num\nfrom = Permanent\n"
+                          "[columns]\ncolumn = N | num | 10 | start |\n";
+    const Case cases[] = {
+        {"own title in French",
+         "[page]\ntitle.fr = Fiche de stock\ntitle.ar = بطاقة المخزون\n[title]\nline = center | 15 | bold | Autre\n",
+         Language::French, "Fiche de stock"},
+        {"own title in Arabic",
+         "[page]\ntitle.fr = Fiche de stock\ntitle.ar = بطاقة المخزون\n[title]\nline = center | 15 | bold | Autre\n",
+         Language::Arabic, "بطاقة المخزون"},
+        {"own title with a field of the letterhead", "[page]\ntitle = {textes.ch5}\n", Language::French,
+         "Bon de sortie N° : 7"},
+        {"the largest line of [title]",
+         "[title]\nline = start | 10 | bold | {textes.ch1}\nline = center | 8 | |\n"
+         "line = center | 15 | bold box |  Situation   du stock \nline = center | 15 | | Second\n",
+         Language::French, "Situation du stock"},
+        {"a headline made of fields", "[title]\nline = center | 14 | bold box | {textes.ch5}\n", Language::French,
+         "Bon de sortie N° : 7"},
+        {"no text to give", "", Language::French, "sans_titre"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeTemplate(QStringLiteral("sans_titre.RPT"), QByteArray(c.text) + columns);
+        const Document doc = build(path, data, Selection(), in(c.language));
+        EXPECT_EQ(doc.title, QString::fromUtf8(c.title));
+    }
+    // A title is checked as any text line: an unknown field is refused with its line.
+    const QString bad = writeTemplate(QStringLiteral("bad.RPT"), QByteArray("[page]\ntitle = {textes.nulle}\n") + columns);
+    try {
+        build(bad, data);
+        ADD_FAILURE() << "unknown field accepted";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ligne 2"))) << e.message().toStdString();
+    }
+}
+
+// The field `#` numbers the rows 1, 2, 3 in the order they print, across pages and in a
+// document, whatever the keys of the rows.
+TEST_F(Prints, RowNumbersFollowThePrint) {
+    const QString data = stockDatabase();
+    struct Case {
+        const char* name;
+        const char* layout;
+        const char* where;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"exits of a voucher", "document", "Permanent.N_bon_Sortie = 8", {8, 9}},
+        {"every row of a table", "table", "Permanent.Num > 0", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeTemplate(QStringLiteral("numeros.RPT"), QStringLiteral(R"([page]
+layout = %1
+font_size = 60
+[query]
+select = Permanent.Num as num
+from = Permanent
+where = %2
+order = Permanent.Num
+[columns]
+column = N° | # | 5 | center |
+column = Clé | num | 5 | center |
+)").arg(QLatin1String(c.layout), QLatin1String(c.where)).toUtf8());
+        const Document doc = build(path, data);
+        std::vector<int> numbers, keys;
+        for (const QString& line : allLines(doc)) {
+            const QStringList cells = line.split(QStringLiteral(" | "));
+            if (cells.size() == 2 && cells[0].toInt() > 0) {
+                numbers.push_back(cells[0].toInt());
+                keys.push_back(cells[1].toInt());
+            }
+        }
+        std::vector<int> expected(c.keys.size());
+        std::iota(expected.begin(), expected.end(), 1);
+        EXPECT_EQ(numbers, expected);
+        EXPECT_EQ(keys, c.keys);
+        if (c.keys.size() > 5) {
+            EXPECT_GT(doc.pages.size(), 1u);  // numbering runs on over the pages
+        }
+    }
+}

@@ -2,9 +2,15 @@
 #include "platform/report/report.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/message.h"
+#include "platform/ui/translations.h"
 #include "report/register_fixture.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QScreen>
+#include <QSet>
+#include <QWindow>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -48,6 +54,16 @@ std::vector<int> printedNumbers(const Document& doc) {
             if (ok && cells.size() >= 8) out.push_back(n);
         }
     return out;
+}
+
+// What the programs hand every print: the third letterhead line of its language.
+Options program(Language language = Language::French) {
+    Options o;
+    o.language = language;
+    o.values.set(QStringLiteral("direction"), language == Language::Arabic
+                                                  ? QStringLiteral(" مـديـريـة  الـتـربـية  لـولايــة عنابة")
+                                                  : QStringLiteral(" Direction de l'Education de : Annaba"));
+    return o;
 }
 
 class RegisterPrint : public ::testing::Test {
@@ -154,7 +170,7 @@ TEST_F(RegisterPrint, SelectionChoosesRows) {
          {2, 59, 60}},
     };
     for (const Case& c : cases) {
-        const Document doc = build(templatePath(QStringLiteral("regist_F.RPT")), data, c.selection);
+        const Document doc = build(templatePath(QStringLiteral("regist_F.RPT")), data, c.selection, program());
         EXPECT_EQ(printedNumbers(doc), c.rows) << c.name;
         EXPECT_EQ(doc.rowCount, static_cast<int>(c.rows.size())) << c.name;
     }
@@ -165,6 +181,7 @@ TEST_F(RegisterPrint, FrenchPdfHoldsLetterheadRowsAndTotals) {
     Request r;
     r.templatePath = templatePath(QStringLiteral("regist_F.RPT"));
     r.dataFile = data;
+    r.options = program();
     r.selection = Selection::keys(QStringLiteral("lignes.num"), {1, 2, 3, 10});
     r.destination = Destination::Pdf;
     r.outputPath = pdf;
@@ -187,7 +204,8 @@ TEST_F(RegisterPrint, ArabicRegisterRunsRightToLeft) {
         d.execute(QStringLiteral("UPDATE textes SET ch1 = ?, ch2 = ?, ch3 = ?, ch4 = ?"), {a.ch1, a.ch2, a.ch3, a.ch4});
         d.close();
     }
-    const Document doc = build(templatePath(QStringLiteral("regist_A.rpt")), data, Selection::keys(QStringLiteral("lignes.num"), {4, 10}));
+    const Document doc = build(templatePath(QStringLiteral("regist_A.rpt")), data, Selection::keys(QStringLiteral("lignes.num"), {4, 10}),
+                               program(Language::Arabic));
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(doc.direction, Qt::RightToLeft);
     const QStringList lines = doc.pages[0].lines(Qt::RightToLeft);
@@ -218,7 +236,7 @@ TEST_F(RegisterPrint, ArabicRegisterRunsRightToLeft) {
 }
 
 TEST_F(RegisterPrint, PagesCarryNumbersAndEveryRowOnce) {
-    const Document doc = build(templatePath(QStringLiteral("regist_F.RPT")), data);
+    const Document doc = build(templatePath(QStringLiteral("regist_F.RPT")), data, Selection(), program());
     ASSERT_GT(doc.pages.size(), 1u);
     std::vector<int> expected(60);
     std::iota(expected.begin(), expected.end(), 1);
@@ -275,6 +293,7 @@ TEST_F(RegisterPrint, PreviewKeepsTheDocumentItWasGiven) {
     Request r;
     r.templatePath = templatePath(QStringLiteral("regist_F.RPT"));
     r.dataFile = data;
+    r.options = program();
     r.selection = Selection::keys(QStringLiteral("lignes.num"), range(1, 40));
     ASSERT_TRUE(print(r).ok);
     PreviewWindow* preview = nullptr;
@@ -348,6 +367,139 @@ TEST_F(RegisterPrint, FailuresAreReported) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("ligne 3"))) << e.message().toStdString();
     }
     r.templatePath = templatePath(QStringLiteral("regist_F.RPT"));
+    r.options = program();
     r.outputPath = dir.filePath(QStringLiteral("no/such/folder/x.pdf"));
     EXPECT_FALSE(print(r).ok);
+}
+
+namespace {
+
+// The windows a modal window keeps from taking input, as Qt tells them.
+class BlockedWindows : public QObject {
+public:
+    BlockedWindows() { QCoreApplication::instance()->installEventFilter(this); }
+    ~BlockedWindows() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool blocked(QWidget* w) const { return blocked_.contains(w) || blocked_.contains(static_cast<QObject*>(w->windowHandle())); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::WindowBlocked) blocked_.insert(o);
+        if (e->type() == QEvent::WindowUnblocked) blocked_.remove(o);
+        return false;
+    }
+
+private:
+    QSet<QObject*> blocked_;
+};
+
+Document onePage(const QString& title) {
+    Document doc;
+    doc.title = title;
+    doc.pageSize = QSizeF(595, 842);
+    doc.pages.emplace_back();
+    return doc;
+}
+
+}  // namespace
+
+// A preview opens over the window that waits for the user and takes input there: over the modal
+// window on top when there is one (the stock window over the main window), else over the
+// window that asked, or the active one.
+TEST(Preview, OpensOverTheWindowWaitingForTheUserWithTheFocus) {
+    enum class Owner { None, Main, Modal };
+    struct Case {
+        const char* name;
+        bool mainShown;
+        bool modalOpen;
+        bool parentNamed;
+        Owner owner;
+    };
+    const Case cases[] = {
+        {"no window at all", false, false, false, Owner::None},
+        {"the window that asked", true, false, true, Owner::Main},
+        {"the active window when none is named", true, false, false, Owner::Main},
+        {"the modal window over the one named", true, true, true, Owner::Modal},
+        {"the modal window when none is named", true, true, false, Owner::Modal},
+    };
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlockedWindows blocked;
+        QWidget main(nullptr, Qt::Window);
+        QDialog modal(&main);
+        if (c.mainShown)
+            main.show();
+        if (c.modalOpen) {
+            modal.setWindowModality(Qt::ApplicationModal);
+            modal.show();
+        }
+        QApplication::processEvents();
+        // A window beside the modal one is blocked: the watch sees it.
+        QWidget beside(nullptr, Qt::Window);
+        beside.show();
+        QApplication::processEvents();
+        EXPECT_EQ(blocked.blocked(&beside), c.modalOpen);
+        beside.hide();
+        // The user works in the window on top.
+        if (c.modalOpen)
+            modal.activateWindow();
+        else if (c.mainShown)
+            main.activateWindow();
+        QApplication::processEvents();
+
+        QWidget* shown = showPreview(onePage(QStringLiteral("Fiche de stock")), c.parentNamed ? &main : nullptr);
+        QApplication::processEvents();
+        QPointer<QWidget> preview(shown);
+        ASSERT_TRUE(preview);
+        QWidget* expected = c.owner == Owner::Modal ? static_cast<QWidget*>(&modal) : c.owner == Owner::Main ? &main : nullptr;
+        EXPECT_EQ(preview->parentWidget(), expected);
+        EXPECT_TRUE(preview->isWindow());
+        EXPECT_FALSE(blocked.blocked(preview));
+        EXPECT_EQ(QApplication::activeWindow(), preview.data());
+        EXPECT_EQ(preview->windowTitle(), QStringLiteral("Fiche de stock"));
+        // Over the available area of the screen, the frame included.
+        EXPECT_TRUE(area.contains(preview->frameGeometry())) << preview->frameGeometry().width() << "x"
+                                                            << preview->frameGeometry().height();
+        EXPECT_GE(preview->width(), area.width() * 9 / 10);
+        preview->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(preview.isNull());
+        modal.hide();
+    }
+}
+
+// The preview's commands follow the working language; the page keeps its own direction.
+TEST(Preview, SpeaksTheWorkingLanguage) {
+    struct Case {
+        const char* name;
+        bool arabic;
+        Qt::LayoutDirection direction;
+        const char* print;
+        const char* save;
+        const char* close;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"French", false, Qt::LeftToRight, "Imprimer", "Enregistrer en PDF", "Fermer", "Page 1 / 1"},
+        {"Arabic", true, Qt::RightToLeft, "طباعة", "حفظ بصيغة PDF", "إغلاق", "صفحة 1 / 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::useQtLanguage(c.arabic);
+        Document doc = onePage(QStringLiteral("Situation du stock"));
+        QPointer<QWidget> preview(showPreview(doc));
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(preview->layoutDirection(), c.direction);
+        EXPECT_EQ(preview->findChild<QPushButton*>(QStringLiteral("PrintButton"))->text(), QString::fromUtf8(c.print));
+        EXPECT_EQ(preview->findChild<QPushButton*>(QStringLiteral("SavePdfButton"))->text(), QString::fromUtf8(c.save));
+        EXPECT_EQ(preview->findChild<QPushButton*>(QStringLiteral("CloseButton"))->text(), QString::fromUtf8(c.close));
+        EXPECT_EQ(preview->findChild<QLabel*>(QStringLiteral("PageLabel"))->text(), QString::fromUtf8(c.page));
+        // The first page's command stands where reading starts.
+        const QRect first = preview->findChild<QPushButton*>(QStringLiteral("FirstPage"))->geometry();
+        const QRect last = preview->findChild<QPushButton*>(QStringLiteral("LastPage"))->geometry();
+        EXPECT_EQ(first.x() < last.x(), !c.arabic);
+        preview->close();
+        QApplication::processEvents();
+    }
+    ui::useQtLanguage(false);
 }

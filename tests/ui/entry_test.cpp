@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include "platform/os/os.h"
 #include "platform/ui/entry.h"
 #include "platform/ui/lists.h"
 
@@ -69,6 +70,15 @@ void paste(QWidget* w, const QString& text)
     QGuiApplication::clipboard()->setText(text);
     press(w, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
 }
+// Types, then pastes when there is something to paste.
+void enter(TextBox& box, KeyFilter filter, const QString& typed, const QString& pasted)
+{
+    if (filter)
+        box.setKeyFilter(std::move(filter));
+    typeKeys(&box, typed);
+    if (!pasted.isEmpty())
+        paste(&box, pasted);
+}
 
 DateBox* makeDateBox(QWidget* parent)
 {
@@ -100,11 +110,43 @@ TEST(TextBox, FilterDropsOrChangesTypedAndPastedKeys)
     };
     for (const Case& c : cases) {
         TextBox box("Text1_1");
-        box.setKeyFilter(c.filter);
-        typeKeys(&box, c.typed);
-        if (!c.pasted.isEmpty())
-            paste(&box, c.pasted);
+        enter(box, c.filter, c.typed, c.pasted);
         EXPECT_EQ(box.text(), c.expected) << c.name;
+    }
+}
+
+// A box at its maximum length takes nothing more and says so with a beep, whether the character
+// is typed or pasted, with or without a key filter; a selection it replaces makes room.
+TEST(TextBox, FullBoxRefusesAloud)
+{
+    struct Case {
+        const char* name;
+        KeyFilter filter;
+        QString typed;
+        QString pasted;
+        QString expected;
+        int beeps;
+    } cases[] = {
+        {"typed up to the length", nullptr, "123456", "", "123456", 0},
+        {"typed beyond, no filter", nullptr, "1234567", "", "123456", 1},
+        {"typed beyond, filtered", decimal, "1001.25", "", "1001.2", 1},
+        {"pasted beyond, no filter", nullptr, "", "1001.25", "1001.2", 1},
+        {"pasted beyond, filtered: one beep", decimal, "", "1001.2567", "1001.2", 1},
+        {"a refused key on a full box is no cut", decimal, "123456x", "", "123456", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextBox box("Text1_7");
+        box.setMaxLength(6);
+        const int before = os::beepCount();
+        enter(box, c.filter, c.typed, c.pasted);
+        EXPECT_EQ(box.text(), c.expected);
+        EXPECT_EQ(os::beepCount() - before, c.beeps);
+        // Typed over a selection, the box takes the key.
+        box.selectAll();
+        typeKeys(&box, "9");
+        EXPECT_EQ(box.text(), "9");
+        EXPECT_EQ(os::beepCount() - before, c.beeps);
     }
 }
 
@@ -138,6 +180,41 @@ TEST(DateBox, TypedDateIsMaskedAndFilteredByPosition)
     EXPECT_EQ(box->text(), "25/12/2024");
 }
 
+// Two boxes holding refused dates: leaving the first for the second brings the focus back to
+// the first, once, without the second being checked as the focus leaves it; a box whose window
+// closes is not checked.
+TEST(DateBox, ARefusedBoxTakesTheFocusBackWithoutCheckingItsNeighbour)
+{
+    QWidget w;
+    DateBox* boxes[2] = {makeDateBox(&w), makeDateBox(&w)};
+    int rejected[2] = {};
+    for (int i : {0, 1}) {
+        boxes[i]->move(0, 40 * i);
+        boxes[i]->setLeaveCheck(lengthCheck, true);
+        boxes[i]->setText(QStringLiteral("12/05/"));
+        QObject::connect(boxes[i], &DateBox::rejected, [&rejected, i] { ++rejected[i]; });
+    }
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    boxes[0]->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(boxes[0]->hasFocus());
+
+    boxes[1]->setFocus(Qt::TabFocusReason);
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+    EXPECT_TRUE(boxes[0]->hasFocus());
+    EXPECT_EQ(rejected[0], 1);
+    EXPECT_EQ(rejected[1], 0);
+    EXPECT_EQ(boxes[0]->text(), "12/05/");
+
+    w.hide();
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+    EXPECT_EQ(rejected[0], 1);
+}
+
 TEST(DateBox, PastedTextGoesThroughTheKeyHookAndTheMask)
 {
     QWidget w;
@@ -146,7 +223,8 @@ TEST(DateBox, PastedTextGoesThroughTheKeyHookAndTheMask)
     EXPECT_EQ(box->text(), "25/12/2024");
 }
 
-TEST(DateBox, LeavingWithAnInvalidDateEmptiesTheBox)
+// The check runs once the focus change is over, and a refused text stays to be corrected.
+TEST(DateBox, LeavingWithAnInvalidDateKeepsItAndRejectsIt)
 {
     QWidget w;
     DateBox* box = makeDateBox(&w);
@@ -158,13 +236,17 @@ TEST(DateBox, LeavingWithAnInvalidDateEmptiesTheBox)
     // Switching to another window is not leaving the box.
     QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(box, &away);
-    EXPECT_EQ(box->text(), "12/05/");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rejected, 0);
 
     QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(box, &tab);
-    EXPECT_EQ(box->text(), "");
+    EXPECT_EQ(rejected, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->text(), "12/05/");
     EXPECT_EQ(rejected, 1);
 
+    box->clear();
     typeKeys(box, "01012024");
     EXPECT_EQ(box->leave(), 0);
     EXPECT_EQ(box->text(), "01/01/2024");

@@ -1,10 +1,11 @@
 // Writes screenshots of windows in French and in Arabic into OUTDIR, for looking at them:
-//   screenshots OUTDIR [kit] [lists] [maint] [purchasing] [suppliers] [stock]
+//   screenshots OUTDIR [kit] [lists] [maint] [purchasing] [suppliers] [stock] [books]
 // kit: a list window built with the window kit, and a message box; lists: inventory's reference
 // lists; maint: the maintenance and information windows; purchasing: the purchasing window and
 // its eight prints (pictures of their pages, and the PDF files); suppliers: the supplier windows,
 // and their prints as PDF files; stock: the entries and exits of consumables and their prints
-// as PDF files. All of them when none is named.
+// as PDF files; books: the library's book cards window and book chooser, and the cards and the
+// catalogue as PDF files. All of them when none is named.
 // Offscreen by default; under Xvfb (QT_QPA_PLATFORM=xcb) the screen is grabbed as well.
 #include "shots.h"
 
@@ -40,6 +41,17 @@ void Output::save(QWidget& window, const QString& name)
 
 QString languageTag() { return globals::Langue_Courante == 1 ? QStringLiteral("ar") : QStringLiteral("fr"); }
 
+void setEstablishment()
+{
+    using namespace globals;
+    Nom_Etab_F = QStringLiteral("Lycée des Oliviers").leftJustified(40);
+    Ligne2_Etab_F = QStringLiteral("Blida").leftJustified(20);
+    Wilaya_F = QStringLiteral("BLIDA").leftJustified(20);
+    Nom_Etab_A = QStringLiteral("ثانوية الزيتون").leftJustified(40);
+    Ligne2_Etab_A = QStringLiteral("البليدة").leftJustified(20);
+    Wilaya_A = QStringLiteral("البليدة").leftJustified(20);
+}
+
 }  // namespace shots
 
 int main(int argc, char** argv)
@@ -49,7 +61,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first().startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "usage: screenshots OUTDIR [kit] [lists] [maint] [purchasing] [suppliers] [stock]\n");
+        std::fprintf(stderr, "usage: screenshots OUTDIR [kit] [lists] [maint] [purchasing] [suppliers] [stock] [books]\n");
         return 2;
     }
     const QString folder = args.takeFirst();
@@ -58,10 +70,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const QStringList known = {QStringLiteral("kit"), QStringLiteral("lists"), QStringLiteral("maint"),
-                               QStringLiteral("purchasing"), QStringLiteral("suppliers"), QStringLiteral("stock")};
+                               QStringLiteral("purchasing"), QStringLiteral("suppliers"), QStringLiteral("stock"),
+                               QStringLiteral("books")};
     for (const QString& a : args)
         if (!known.contains(a)) {
-            std::fprintf(stderr, "screenshots: unknown set %s (kit, lists, maint, purchasing, suppliers, stock)\n",
+            std::fprintf(stderr, "screenshots: unknown set %s (kit, lists, maint, purchasing, suppliers, stock, books)\n",
                          qPrintable(a));
             return 2;
         }
@@ -82,6 +95,10 @@ int main(int argc, char** argv)
     }
     if (sets.contains(QStringLiteral("stock")))
         shots::stockShots(out, QStringLiteral(ECOLE_TEMPLATE_DIR), folder);  // its own program folder
+    if (sets.contains(QStringLiteral("books"))) {
+        ui::MessageInterceptor quiet;
+        shots::booksShots(out, QStringLiteral(ECOLE_TEMPLATE_DIR), folder);  // its own program folder
+    }
     if (sets.contains(QStringLiteral("lists")) || sets.contains(QStringLiteral("maint")) ||
         sets.contains(QStringLiteral("purchasing"))) {
         shots::ProgramFolder program;

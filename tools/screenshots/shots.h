@@ -38,6 +38,8 @@ private:
 
 // "fr" or "ar" for the language in force.
 QString languageTag();
+// The establishment the prints carry in their letterhead.
+void setEstablishment();
 
 void kitShots(Output& out);
 void listsShots(Output& out);
@@ -48,5 +50,7 @@ void purchasingShots(Output& out, const QString& templates);
 void suppliersShots(Output& out, const QString& templates, const QString& folder);
 // The same for the entries and exits of consumables, in a program folder of their own.
 void stockShots(Output& out, const QString& templates, const QString& folder);
+// The same for the library's book windows, in a library program folder of their own.
+void booksShots(Output& out, const QString& templates, const QString& folder);
 
 }  // namespace shots

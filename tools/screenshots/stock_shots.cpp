@@ -35,13 +35,7 @@ void add(const QString& table, const QString& columns, const QVariantList& value
 
 void identity()
 {
-    using namespace globals;
-    Nom_Etab_F = QStringLiteral("Lycée des Oliviers").leftJustified(40);
-    Ligne2_Etab_F = QStringLiteral("Blida").leftJustified(20);
-    Wilaya_F = QStringLiteral("BLIDA").leftJustified(20);
-    Nom_Etab_A = QStringLiteral("ثانوية الزيتون").leftJustified(40);
-    Ligne2_Etab_A = QStringLiteral("البليدة").leftJustified(20);
-    Wilaya_A = QStringLiteral("البليدة").leftJustified(20);
+    setEstablishment();
     const QString des = QStringLiteral("desi, a_desi, famille, Unite");
     add(QStringLiteral("Famille"), QStringLiteral("fam, a_fam"), {QStringLiteral("Fournitures"), QStringLiteral("لوازم")});
     add(QStringLiteral("desi_per"), des, {QStringLiteral("Craie blanche"), QStringLiteral("طباشير أبيض"), 1, QStringLiteral("boîte")});

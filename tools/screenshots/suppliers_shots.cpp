@@ -51,12 +51,7 @@ void purchase(db::Database& d, qint64 supplier, const QString& date, double qte,
 void fill()
 {
     using namespace globals;
-    Nom_Etab_F = QStringLiteral("Lycée des Oliviers").leftJustified(40);
-    Ligne2_Etab_F = QStringLiteral("Blida").leftJustified(20);
-    Wilaya_F = QStringLiteral("BLIDA").leftJustified(20);
-    Nom_Etab_A = QStringLiteral("ثانوية الزيتون").leftJustified(40);
-    Ligne2_Etab_A = QStringLiteral("البليدة").leftJustified(20);
-    Wilaya_A = QStringLiteral("البليدة").leftJustified(20);
+    setEstablishment();
     db::Database& main = Base_Principale;
     const QString des = QStringLiteral("designation, a_designation");
     const qint64 table = add(main, QStringLiteral("designat"), des, {QStringLiteral("Table d'élève"), QStringLiteral("طاولة تلميذ")});
