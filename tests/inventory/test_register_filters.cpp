@@ -207,10 +207,12 @@ TEST_F(RegisterFilters, TheRegisterPrintShowsLongNamesWhole)
     base().execute("update lignes set Origine = ?, affectation = ?, num_serie = 'SN-4471-AB' where num = ?",
                    {budget, salle, item});
     ASSERT_NO_FATAL_FAILURE(copyTemplates({"reg_pe_F.RPT"}));
-    for (const char* name : {"regist_F.RPT", "regist_A.rpt", "reg_pe_F.RPT"}) {
+    const std::pair<const char*, std::int16_t> prints[] = {{"regist_F.RPT", -1}, {"regist_A.rpt", 1}, {"reg_pe_F.RPT", -1}};
+    for (const auto& [name, language] : prints) {
         SCOPED_TRACE(name);
-        const report::Document doc =
-            report::build(path(name), path("invent.mdb"), report::Selection::keys("lignes.num", {item}));
+        const report::Document doc = report::build(path(name), path("invent.mdb"),
+                                                   report::Selection::keys("lignes.num", {item}),
+                                                   common::printOptions(language));
         ASSERT_EQ(doc.rowCount, 1);
         const QStringList cut = printfit::cutTexts(doc);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
