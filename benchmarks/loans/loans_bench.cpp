@@ -3,6 +3,7 @@
 // probe per row, drawn once), opening a subscriber's file with its history, and lending a title;
 // each beside the same statements run through SQLite directly in the same run ("ratio" = window
 // time / raw time).
+#include "benchmarks/bench_main.h"
 #include "benchmarks/raw_sqlite.h"
 #include "common/globals.h"
 #include "common/hooks.h"
@@ -29,13 +30,9 @@ constexpr int kTitles = 10000;
 constexpr int kSubscribers = 2000;
 constexpr int kLoans = 100000;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
+using bench::folder;
 
-QString path(const QString& name) { return QDir(folder().path()).filePath("prog/" + name); }
+QString path(const QString& name) { return bench::programFile(name); }
 
 QString card(int i) { return QStringLiteral("C%1").arg(i, 4, 10, QChar('0')); }
 QString cote(int i) { return QStringLiteral("L%1").arg(i, 5, 10, QChar('0')); }
@@ -256,13 +253,8 @@ BENCHMARK(LendATitle)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    lib::Rs_Abonne.close();
-    lib::Ferme_Base_Biblio();
-    return 0;
+    return bench::runOffscreen(argc, argv, [] {
+        lib::Rs_Abonne.close();
+        lib::Ferme_Base_Biblio();
+    });
 }

@@ -3,6 +3,7 @@
 // rows through the register base shown in a grid. Each runs beside the same query through
 // SQLite directly in the same run, each column read in its own type ("ratio" = register time /
 // raw query time; "layer_ratio" = the database layer's reading of the query / raw query time).
+#include "benchmarks/bench_main.h"
 #include "benchmarks/raw_sqlite.h"
 #include "common/globals.h"
 #include "common/hooks.h"
@@ -35,13 +36,9 @@ const QString kListing = QStringLiteral(
     " obs, num_serie, fournisseur, lignes.designation as Num_Des, designat.designation as denom"
     " from lignes, designat where designat.num = lignes.designation");
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
+using bench::folder;
 
-QString path(const QString& name) { return QDir(folder().path()).filePath("prog/" + name); }
+QString path(const QString& name) { return bench::programFile(name); }
 
 // invent.mdb with 32 767 items over a year of entry dates, opened as the program opens it.
 void prepare()
@@ -299,12 +296,8 @@ BENCHMARK(ListHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    LoanListing::loans().close();
-    common::Ferme_Base_Invent();
-    return 0;
+    return bench::runOffscreen(argc, argv, [] {
+        LoanListing::loans().close();
+        common::Ferme_Base_Invent();
+    });
 }

@@ -1,5 +1,6 @@
 // Rendering to PDF: the item register and a print of book cards; the cost must grow linearly
 // with the rows and with the cards.
+#include "benchmarks/bench_main.h"
 #include "platform/report/report.h"
 #include "report/print_fixture.h"
 #include "report/register_fixture.h"
@@ -12,10 +13,7 @@
 
 namespace {
 
-QTemporaryDir& folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
+using bench::folder;
 
 QString database(int rows) {
     const QString path = folder().filePath(QStringLiteral("invent_%1.mdb").arg(rows));
@@ -81,12 +79,7 @@ void CardsToPdf(benchmark::State& state) {
 BENCHMARK(RegisterToPdf)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3)->DisplayAggregatesOnly(true);
 BENCHMARK(CardsToPdf)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3)->DisplayAggregatesOnly(true);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+int main(int argc, char** argv)
+{
+    return bench::runOffscreen(argc, argv);
 }

@@ -3,6 +3,7 @@
 // quick check of each of the two files, which the start-up runs before opening them: the
 // start-up without the check is the first less the other two. The files are in the system's
 // cache, as on any start after the first.
+#include "benchmarks/bench_main.h"
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "common/invent_db.h"
@@ -30,13 +31,9 @@ constexpr int kItems = 32767;
 constexpr int kProducts = 5000;
 constexpr int kMovements = 50;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
+using bench::folder;
 
-QString path(const QString& name) { return QDir(folder().path()).filePath("prog/" + name); }
+QString path(const QString& name) { return bench::programFile(name); }
 
 void closeAll()
 {
@@ -147,11 +144,5 @@ BENCHMARK(StartUpAtTheLargest)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    closeAll();
-    return 0;
+    return bench::runOffscreen(argc, argv, closeAll);
 }

@@ -3,6 +3,7 @@
 // in the same run ("ratio" = report time / raw time): for the activity report its one reading of
 // `pret` grouped by the breakdown's column, sex and return; for the monthly report the classes,
 // the pupils by class, the month's loans by class and sex and the teachers' loans.
+#include "benchmarks/bench_main.h"
 #include "benchmarks/raw_sqlite.h"
 #include "common/globals.h"
 #include "common/hooks.h"
@@ -28,13 +29,9 @@ constexpr int kClasses = 12;
 constexpr int kSubscribers = 2000;
 constexpr int kLoans = 100000;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
+using bench::folder;
 
-QString path(const QString& name) { return QDir(folder().path()).filePath("prog/" + name); }
+QString path(const QString& name) { return bench::programFile(name); }
 
 void prepare()
 {
@@ -163,12 +160,7 @@ BENCHMARK(MonthlyByClass)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    lib::Ferme_Base_Biblio();
-    return 0;
+    return bench::runOffscreen(argc, argv, [] {
+        lib::Ferme_Base_Biblio();
+    });
 }

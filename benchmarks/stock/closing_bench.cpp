@@ -2,6 +2,7 @@
 // what SQLite alone does for the same result in the same run: copy the year's file, sum each
 // product's movements, empty the movements and write the opening rows in one transaction
 // ("ratio" = closing time / raw time). Each closing is cancelled, untimed, before the next.
+#include "benchmarks/bench_main.h"
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "common/invent_db.h"
@@ -25,13 +26,9 @@ namespace {
 constexpr int kProducts = 5000;
 constexpr int kMovements = 50;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
+using bench::folder;
 
-QString path(const QString& name) { return QDir(folder().path()).filePath("prog/" + name); }
+QString path(const QString& name) { return bench::programFile(name); }
 
 // invent.mdb and Perm2025.MDB as the program opens them, the year's movements written.
 void prepare()
@@ -144,12 +141,8 @@ BENCHMARK(CloseAYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    common::Ferme_Base_Exercice();
-    common::Ferme_Base_Invent();
-    return 0;
+    return bench::runOffscreen(argc, argv, [] {
+        common::Ferme_Base_Exercice();
+        common::Ferme_Base_Invent();
+    });
 }

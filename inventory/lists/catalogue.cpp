@@ -48,11 +48,14 @@ std::array<CatalogueMember, 2> makeMembers()
          .list = {.base = keyed::Base::Exercice,
                   .table = "desi_per",
                   .fields = {"desi", "a_desi", "famille", "Unite"},
+                  // A unit such as "Paquet" and a family such as "Fournitures de bureau" need
+                  // more than their designed 700 and 1760 twips in today's font: the two names
+                  // give them theirs.
                   .columns = {{.heading = "N°", .twips = 500, .alignment = centre},
-                              {.heading = "Désignation", .twips = 2840, .alignment = left},
-                              {.heading = "التسمـية", .twips = 2840, .alignment = right},
-                              {.heading = "Unité", .twips = 700, .alignment = centre},
-                              {.heading = "Famille", .twips = 1760, .alignment = left}},
+                              {.heading = "Désignation", .twips = 2500, .alignment = left},
+                              {.heading = "التسمـية", .twips = 2150, .alignment = right},
+                              {.heading = "Unité", .twips = 1000, .alignment = centre},
+                              {.heading = "Famille", .twips = 2340, .alignment = left}},
                   .duplicates = {.fields = {{.field = Catalogue::French}, {.field = Catalogue::Arabic}},
                                  .scope = keyed::Duplicates::Scope::WholeTable,
                                  .whenNew = alreadyListed("Cette Désignation est dans la liste")},

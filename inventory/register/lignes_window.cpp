@@ -404,13 +404,15 @@ void LignesWindow::buildMarking()
     ui::placeTwips(panel2_, 0, 0, 12615, 8055);
 
     struct Col { const char* label; const char* fr; const char* ar; int width; Qt::Alignment align; };
+    // As in the register: the number and the dates give the designation and the assignment the
+    // room today's font needs, and the grid reaches the command frame.
     const Col cols[] = {
-        {"Label1_10", "N° ", "رقم", 960, Qt::AlignHCenter},
-        {"Label1_8", "D. Entrée", "تاريخ", 1180, Qt::AlignHCenter},
-        {"Label1_9", "Désignation", "الـمادة", 2750, Qt::AlignLeft},
-        {"Label1_6", "Affectation", "التخصيص", 1980, Qt::AlignLeft},
+        {"Label1_10", "N° ", "رقم", 760, Qt::AlignHCenter},
+        {"Label1_8", "D. Entrée", "تاريخ", 1160, Qt::AlignHCenter},
+        {"Label1_9", "Désignation", "الـمادة", 2950, Qt::AlignLeft},
+        {"Label1_6", "Affectation", "التخصيص", 2100, Qt::AlignLeft},
         {"Label1_12", "Sélection", "خـيار", 1100, Qt::AlignHCenter},
-        {"Label1_23", "D. Sortie", "تاريخ الخروج", 1180, Qt::AlignHCenter},
+        {"Label1_23", "D. Sortie", "تاريخ الخروج", 1160, Qt::AlignHCenter},
     };
     grid2_ = new ui::Grid("Grid2", 6, panel2_);
     grid2_->showRows(register_->model(), {int(Column::Number), int(Column::Entry), int(Column::Designation),
@@ -425,7 +427,7 @@ void LignesWindow::buildMarking()
     }
     grid2_->setBackground(ui::palette::lightYellow);
     grid2_->setFont(ui::palette::textFont());
-    ui::placeTwips(grid2_, 120, 600, 9450, 7200);
+    ui::placeTwips(grid2_, 120, 600, 9480, 7200);
     connect(grid2_, &ui::Grid::rowClicked, this, [this](int r) { clickMarkRow(r); });
     connect(grid2_, &ui::Grid::rowDoubleClicked, this, [this](int r) {
         clickMarkRow(r);

@@ -93,13 +93,16 @@ const RegisterMember& itemMember()
     static const RegisterMember m{
         .listing = listingOf(false,
                              {
-                                 common::listingColumn(Column::Number, "Label1_7", "N° ", "رقم", 960, kCentre),
-                                 common::listingColumn(Column::Entry, "Label1_0", "D. Entrée", "تاريخ", 1180, kCentre),
-                                 common::listingColumn(Column::Designation, "Label1_1", "Désignation", "الـمادة", 2750, kLeft),
-                                 common::listingColumn(Column::Origin, "Label1_2", "Origine", "الـمصدر", 2350, kLeft),
+                                 // Today's font needs more room than designed for an origin or an
+                                 // assignment of some twenty letters: the number and the dates give
+                                 // them theirs, and the grid its last free twips.
+                                 common::listingColumn(Column::Number, "Label1_7", "N° ", "رقم", 760, kCentre),
+                                 common::listingColumn(Column::Entry, "Label1_0", "D. Entrée", "تاريخ", 1160, kCentre),
+                                 common::listingColumn(Column::Designation, "Label1_1", "Désignation", "الـمادة", 2760, kLeft),
+                                 common::listingColumn(Column::Origin, "Label1_2", "Origine", "الـمصدر", 2630, kLeft),
                                  common::listingColumn(Column::Price, "Label1_3", "Prix", "السعر", 1050, kRight),
-                                 common::listingColumn(Column::Assignment, "Label1_4", "Affectation", "التخصيص", 1960, kLeft),
-                                 common::listingColumn(Column::Exit, "Label1_5", "D. Sortie", "تاريخ الخروج", 1180, kCentre),
+                                 common::listingColumn(Column::Assignment, "Label1_4", "Affectation", "التخصيص", 2080, kLeft),
+                                 common::listingColumn(Column::Exit, "Label1_5", "D. Sortie", "تاريخ الخروج", 1160, kCentre),
                              }),
         .look =
             {
@@ -129,11 +132,11 @@ const RegisterMember& writtenOffMember()
     static const RegisterMember m{
         .listing = listingOf(true,
                              {
-                                 common::listingColumn(Column::Number, "Label1_7", "N° ", "رقم", 960, kCentre),
+                                 common::listingColumn(Column::Number, "Label1_7", "N° ", "رقم", 760, kCentre),
                                  common::listingColumn(Column::Entry, "Label1_0", "D. Entrée", "تاريخ", 1200, kCentre),
-                                 common::listingColumn(Column::Designation, "Label1_1", "Désignation", "الـمادة", 2750, kLeft),
+                                 common::listingColumn(Column::Designation, "Label1_1", "Désignation", "الـمادة", 2850, kLeft),
                                  common::listingColumn(Column::Price, "Label1_3", "Prix", "السعر", 1070, kRight),
-                                 common::listingColumn(Column::Assignment, "Label1_4", "Affectation", "التخصيص", 1990, kLeft),
+                                 common::listingColumn(Column::Assignment, "Label1_4", "Affectation", "التخصيص", 2090, kLeft),
                                  common::listingColumn(Column::Exit, "Label1_5", "Date Sortie", "خروجه", 1180, kCentre),
                                  common::listingColumn(Column::Cause, "Label1_6", "Cause", "ملاحظة", 1620, kLeft),
                              }),

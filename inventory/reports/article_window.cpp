@@ -35,7 +35,9 @@ Form3::Form3(QWidget* parent) : ui::Window(parent, false)
     ui::placeTwips(label_, 240, 120, 3375, 375);
     combo_ = new ui::KeyedCombo(QStringLiteral("Combo1"), this);
     combo_->setFont(big);
-    ui::placeTwips(combo_, 240, 480, 3375, 420);
+    // A designation of thirty letters in today's large font needs more than the designed 3375
+    // twips: the list reaches the language frame.
+    ui::placeTwips(combo_, 240, 480, 4800, 420);
 
     auto* frame = new ui::Shape(QStringLiteral("Shape1"), this, ui::Shape::Kind::RoundedRectangle);
     frame->setBorder(Qt::red, 2);

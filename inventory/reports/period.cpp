@@ -31,14 +31,18 @@ const PeriodMember& periodMember()
                 .cells = int(PeriodCell::Count),
                 .columns =
                     {
-                        common::listingColumn(PeriodCell::Number, "Label1_7", "N° ", "رقم", 850, Qt::AlignHCenter),
-                        common::listingColumn(PeriodCell::Entry, "Label1_0", "D. Entrée", "تاريخ", 1190, Qt::AlignHCenter),
-                        common::listingColumn(PeriodCell::Designation, "Label1_1", "Désignation", "الـمادة", 1780, Qt::AlignLeft),
-                        common::listingColumn(PeriodCell::Origin, "Label1_2", "Origine", "الـمصدر", 1100, Qt::AlignLeft),
-                        common::listingColumn(PeriodCell::Price, "Label1_3", "Prix", "السعر", 1050, Qt::AlignRight),
-                        common::listingColumn(PeriodCell::Assignment, "Label1_4", "Affectation", "التخصيص", 1200, Qt::AlignLeft),
-                        common::listingColumn(PeriodCell::Exit, "Label1_5", "Sortie", "خروجه", 1050, Qt::AlignLeft),
-                        common::listingColumn(PeriodCell::Remark, "Label1_6", "Obs", "ملاحظة", 1500, Qt::AlignLeft),
+                        // The designed widths cannot hold a designation, an origin or an
+                        // assignment in today's font: the grid takes the designed small font and
+                        // the exit and remark columns, which this window leaves empty, give
+                        // their room to the names.
+                        common::listingColumn(PeriodCell::Number, "Label1_7", "N° ", "رقم", 600, Qt::AlignHCenter),
+                        common::listingColumn(PeriodCell::Entry, "Label1_0", "D. Entrée", "تاريخ", 1000, Qt::AlignHCenter),
+                        common::listingColumn(PeriodCell::Designation, "Label1_1", "Désignation", "الـمادة", 2350, Qt::AlignLeft),
+                        common::listingColumn(PeriodCell::Origin, "Label1_2", "Origine", "الـمصدر", 2300, Qt::AlignLeft),
+                        common::listingColumn(PeriodCell::Price, "Label1_3", "Prix", "السعر", 850, Qt::AlignRight),
+                        common::listingColumn(PeriodCell::Assignment, "Label1_4", "Affectation", "التخصيص", 1675, Qt::AlignLeft),
+                        common::listingColumn(PeriodCell::Exit, "Label1_5", "Sortie", "خروجه", 650, Qt::AlignLeft),
+                        common::listingColumn(PeriodCell::Remark, "Label1_6", "Obs", "ملاحظة", 500, Qt::AlignLeft),
                     },
                 .dates = {.field = QStringLiteral("date_entree"),
                           .swapReversed = false,

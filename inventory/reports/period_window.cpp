@@ -10,8 +10,6 @@ namespace reports {
 
 namespace {
 
-const int kTitleLeft[8] = {120, 960, 2160, 3960, 5040, 6120, 7320, 8400};
-const int kTitleWidth[8] = {855, 1215, 1815, 1095, 1095, 1215, 1095, 1455};
 
 QLabel* frameLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
 {
@@ -37,9 +35,15 @@ periode::periode(std::unique_ptr<PeriodRegister> listing, QWidget* parent)
     const int commandLeft[3] = {7080, 8640, 5520};  // by index: print, leave, other dates
     for (int i = 0; i < 3; ++i)
         ui::placeTwips(command(i), commandLeft[i], 120, 1470, 1100);
-    for (size_t i = 0; i < columnTitles_.size() && i < 8; ++i)
-        ui::placeTwips(columnTitles_[i], kTitleLeft[i], 1440, kTitleWidth[i], 375);
+    // Each title over its column.
+    const auto& columns = periodMember().listing.columns;
+    int left = 120;
+    for (size_t i = 0; i < columnTitles_.size() && i < columns.size(); ++i) {
+        ui::placeTwips(columnTitles_[i], left, 1440, columns[i].width, 375);
+        left += columns[i].width;
+    }
     ui::placeTwips(grid_, 120, 1800, 10215, 5895);
+    grid_->setFont(ui::palette::smallFont());
     connect(grid_, &ui::Grid::rowDoubleClicked, this, [this](int row) {
         chooseRow(row);
         unload();

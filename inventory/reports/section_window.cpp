@@ -31,7 +31,9 @@ const SheetLook kLook{
     .tabFont = QString::fromLatin1(ui::palette::comicSans),
 };
 
-const int kWidths[kSheetCells] = {650, 950, 1950, 1100, 1400, 2200};
+// The order number and a designation need more than their designed 650 and 1950 twips in
+// today's font; the count and the remark give them theirs, and the grid its free twips.
+const int kWidths[kSheetCells] = {800, 950, 2600, 800, 1400, 1900};
 
 QLabel* heading(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
 {

@@ -60,10 +60,16 @@ void JournalWindow::build()
     grid_->setBackground(ui::palette::lightYellow);
     const int width = showListing(grid_, journal_, arabic_);
     // The two groups over the columns: the entries (3 to 5) and the exits (6 and 7).
-    label(this, QStringLiteral("Label1_2"), tr2(arabic_, "Entrees", "الـمصدر"), 360 + 740 + 1190 + 1780 + 60, 1950, 3600)
+    const auto& columns = journal_.member().columns;
+    const auto leftOf = [&columns](int column) {
+        int x = 360 + 60;
+        for (int i = 0; i < column; ++i)
+            x += columns[size_t(i)].width;
+        return x;
+    };
+    label(this, QStringLiteral("Label1_2"), tr2(arabic_, "Entrees", "الـمصدر"), leftOf(3), 1950, leftOf(6) - leftOf(3))
         ->setAlignment(Qt::AlignCenter);
-    label(this, QStringLiteral("Label1_5"), tr2(arabic_, "Sortie", "خروجه"), 360 + 740 + 1190 + 1780 + 2150 + 750 + 770 + 60,
-          1950, 1900)
+    label(this, QStringLiteral("Label1_5"), tr2(arabic_, "Sortie", "خروجه"), leftOf(6), 1950, leftOf(8) - leftOf(6))
         ->setAlignment(Qt::AlignCenter);
     ui::placeTwips(grid_, 360, 2250, width + 420, kHeight - 2450);
     const auto wholeRow = [this](int row) { grid_->highlightRow(row); };

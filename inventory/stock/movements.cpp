@@ -37,20 +37,23 @@ const common::ListingMember& memberOf(Kind kind)
 {
     const Qt::Alignment centre = Qt::AlignHCenter, left = Qt::AlignLeft, right = Qt::AlignRight;
     // The Arabic headings of the entries' quantity, order and invoice columns are this list's own.
+    // A supplier's name and the Arabic order and invoice headings need more than their designed
+    // widths in today's font: the number, the designation, the grid's room beyond its scroll bar
+    // and the window's free right margin give them theirs.
     static const common::ListingMember entries{
         .window = QStringLiteral("perma"),
         .database = &globals::Base_Exercice,
         .select = kEntriesSql,
         .orders = {{QString(), QStringLiteral(" order by date,num")}},
         .cells = 8,
-        .columns = {common::listingColumn(0, "Label1_7", "N° ", "رقم", 720, centre),
+        .columns = {common::listingColumn(0, "Label1_7", "N° ", "رقم", 500, centre),
                     common::listingColumn(1, "Label1_0", "Date", "تاريخ", 1180, centre),
-                    common::listingColumn(2, "Label1_1", "Désignation", "الـمادة", 2630, left),
-                    common::listingColumn(3, "Label1_2", "Fournisseur", "الـمصدر", 1760, left),
+                    common::listingColumn(2, "Label1_1", "Désignation", "الـمادة", 2450, left),
+                    common::listingColumn(3, "Label1_2", "Fournisseur", "الـمصدر", 2600, left),
                     common::listingColumn(4, "Label1_4", "Quantité", "الـكـمـيـة", 850, right),
                     common::listingColumn(5, "Label1_3", "Prix", "الـسـعـر", 1050, right),
-                    common::listingColumn(6, "Label1_5", "N° Bon", "وصل الطلب", 810, centre),
-                    common::listingColumn(7, "Label1_6", "Fact.", "الـفـاتـورة", 740, centre)},
+                    common::listingColumn(6, "Label1_5", "N° Bon", "وصل الطلب", 1000, centre),
+                    common::listingColumn(7, "Label1_6", "Fact.", "الـفـاتـورة", 900, centre)},
     };
     static const common::ListingMember exits{
         .window = QStringLiteral("sort_perma"),

@@ -104,7 +104,8 @@ void MovementsWindow::build()
     grid_->setFont(ui::palette::textFont());
     grid_->setBackground(ui::palette::lightYellow);
     const int width = showListing(grid_, movements_.list(), arabic_);
-    ui::placeTwips(grid_, 360, 2050, width + 420, kHeight - 2300);
+    // Beyond its columns the grid keeps room for its scroll bar.
+    ui::placeTwips(grid_, 360, 2050, width + 320, kHeight - 2300);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { grid_->highlightRow(row); });
     ui::installHoverReset(this);
 }

@@ -19,6 +19,13 @@ int Filtre_Espace(int& key)
     return key;
 }
 
+int Filtre_Numero(int code)
+{
+    int key = code;
+    Filtre_Espace(key);
+    return key >= 'a' && key <= 'z' ? key - 32 : key;
+}
+
 int Filtre_Decimal_Simple(const QString& boxText, int& key)
 {
     if (key <= kSpace)

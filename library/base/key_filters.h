@@ -9,6 +9,9 @@ namespace lib {
 
 // A space becomes 0; every other code passes.
 int Filtre_Espace(int& key);
+// A call or card number as printed on the book or the card: a blank is dropped, a..z become
+// A..Z, every other code passes. Takes the code and returns the one to type (0 drops it).
+int Filtre_Numero(int code);
 // Codes up to 32 pass; a comma becomes the point while the text holds none; only
 // "1234567890.-" pass; a second point is dropped. `boxText` is the whole text of the box.
 int Filtre_Decimal_Simple(const QString& boxText, int& key);

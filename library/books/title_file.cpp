@@ -63,6 +63,7 @@ bool TitleFile::load()
     entry.annee = textfmt::dateCell(rs.field(QStringLiteral("D_edition"))).right(4);
     entry.lieu = text("L_edition");
     // Author first, then publisher, collection and theme, as they are shown.
+    stored_.fill(kNone);
     for (int kind : {int(Auteur), int(Editeur), int(Collection), int(Theme)}) {
         const QString field = QString::fromLatin1(kFields[kind]);
         const QVariant stored = rs.field(field);
@@ -71,6 +72,7 @@ bool TitleFile::load()
         const int at = lists_.list(kind).indexOf(stored.toLongLong());
         if (at > 0) {
             entry.choix[size_t(kind)] = at;
+            stored_[size_t(kind)] = stored.toLongLong();
             continue;
         }
         // The entry was deleted in the list editor: the title loses the reference at once.
@@ -84,9 +86,16 @@ bool TitleFile::load()
     return true;
 }
 
+QString TitleFile::storedName(int kind) const
+{
+    // By the number: a list read again since may hold other entries at the same positions.
+    const qint64 num = stored_[size_t(kind)];
+    return num < 0 ? QString() : lists_.list(kind).nameOf(num);
+}
+
 QString TitleFile::authorName() const
 {
-    return lists_.nameAt(Auteur, initial_.choix[Auteur]);
+    return storedName(Auteur);
 }
 
 void TitleFile::readCopies()
@@ -249,8 +258,7 @@ TitleFile::Removal TitleFile::removeCopy(int row)
     entry.text1[Exemplaires] = count;
     ui::message(QStringLiteral("Exemplaire supprimée"), ui::Buttons::Ok, ui::Icon::Information, kSorvane);
     // The register's row follows the new count.
-    rendFiche(num_, {initial_.text1[Cote], initial_.text1[Titre], authorName(),
-                     lists_.nameAt(Theme, initial_.choix[Theme]), count});
+    rendFiche(num_, {initial_.text1[Cote], initial_.text1[Titre], storedName(Auteur), storedName(Theme), count});
     return Removal::Removed;
 }
 

@@ -9,7 +9,8 @@
 //    and keep the window; once it has closed the shared handle, every way out reopens the
 //    library database (Ouvre_Base_Biblio) before the hand-back is written.
 //  - The removal of a copy and the title's new copy count are written in one transaction, and
-//    the register's row is handed back with the new count.
+//    the register's row is handed back with the new count and the author and theme stored in
+//    the title, named by their numbers whatever list was read again meanwhile.
 //  - The call number of the copies and of their loans, and the card of a borrower, are bound.
 #pragma once
 
@@ -34,7 +35,7 @@ public:
     TitleEntry entry;  // as the window shows and the user edits it
     const TitleEntry& shown() const { return initial_; }
     const TitleLists& lists() const { return lists_; }
-    QString authorName() const;  // Label1(15): the author as shown when the title was loaded
+    QString authorName() const;  // Label1(15): the author stored in the title
 
     // The copies with their open loans; a title without copies shows none.
     const std::vector<CopyRow>& copies() const { return copies_; }
@@ -55,9 +56,12 @@ public:
 private:
     void readCopies();
     void reopen();
+    // The name of the reference stored in the title (not of the entry chosen since).
+    QString storedName(int kind) const;
 
     qint64 num_ = 0;
     TitleEntry initial_;
+    std::array<qint64, 4> stored_{};  // the references as stored, kNone when none
     TitleLists lists_;
     std::vector<CopyRow> copies_;
 };

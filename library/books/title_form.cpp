@@ -134,13 +134,7 @@ TitleForm::TitleForm(QWidget* page, int left, int top, bool newTitle) : QObject(
     makeLabel(kText1[Inventaire], 0, 0, kLabel);
     makeBox(Inventaire, kBox, 0, 950, 5)->setKeyFilter(digitsOnly);
     makeLabel(kText1[Cote], 2900, 0, 1050);
-    makeBox(Cote, 3980, 0, 1250, 10)->setKeyFilter([](int code, QLineEdit*) {
-        int key = code;
-        Filtre_Espace(key);
-        if (key >= 'a' && key <= 'z')
-            key -= 32;
-        return key;
-    });
+    makeBox(Cote, 3980, 0, 1250, 10)->setKeyFilter([](int code, QLineEdit*) { return Filtre_Numero(code); });
     makeLabel(kText1[Titre], 0, kRow, kLabel);
     makeBox(Titre, kBox, kRow, 3380, 40);
     makeLabel(kCombo2[Auteur], 0, 2 * kRow, kLabel);
@@ -208,8 +202,9 @@ TitleForm::TitleForm(QWidget* page, int left, int top, bool newTitle) : QObject(
     makeCombo(Auteur, kBox, 2 * kRow, 2930);
     for (int kind : {int(Editeur), int(Collection), int(Theme)}) {
         const int y = 1020 + (2 + kind) * kRow;
-        makeLabel(kCombo2[kind], right, y, 1600);
-        makeCombo(kind, right + 1650, y, 1800);
+        // Their short labels leave the lists room for a publisher's whole name.
+        makeLabel(kCombo2[kind], right, y, 1200);
+        makeCombo(kind, right + 1250, y, 2200);
     }
 
     if (!newTitle) {

@@ -66,14 +66,16 @@ livres::livres(QWidget* parent) : ui::Window(parent)
         const char* caption;
         int width;
     };
-    const Column columns[5] = {{"Label1_16", "N° d'ordre", 580},
-                               {"Label1_17", "N° d'inscr", 580},
-                               {"Label1_22", "Date du prêt", 1080},
+    // The two narrow titles need more than their designed 580 twips in today's font, even on
+    // two lines, and a loan date more than 1080: the borrower's name gives them what they lack.
+    const Column columns[5] = {{"Label1_16", "N° d'ordre", 740},
+                               {"Label1_17", "N° d'inscr", 740},
+                               {"Label1_22", "Date du prêt", 1250},
                                {"Label1_23", "N°", 830},
-                               {"Label1_24", "Nom et prénom", 2950}};
+                               {"Label1_24", "Nom et prénom", 2460}};
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 5, details);
     int x = 240;
-    plainLabel(details, QStringLiteral("Label1_25"), QStringLiteral("Abonné"), 240 + 580 + 580 + 1080, 900, 830 + 2950,
+    plainLabel(details, QStringLiteral("Label1_25"), QStringLiteral("Abonné"), 240 + 740 + 740 + 1250, 900, 830 + 2460,
                true);
     // The narrow columns' titles take two lines.
     for (int c = 0; c < 5; ++c) {
@@ -86,7 +88,7 @@ livres::livres(QWidget* parent) : ui::Window(parent)
     }
     grid_->setFont(ui::palette::textFont());
     grid_->setBackground(ui::palette::lightYellow);
-    ui::placeTwips(grid_, 240, 1680, 580 + 580 + 1080 + 830 + 2950 + 330, 2700);
+    ui::placeTwips(grid_, 240, 1680, 740 + 740 + 1250 + 830 + 2460 + 330, 2700);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int r) { clickCopy(r); });
 
     removal_ = new ui::PictureCommand(QStringLiteral("Image4"), QString(), details);

@@ -20,10 +20,12 @@ const keyed::Member& classesMember()
         .table = QStringLiteral("Classes"),
         .key = QStringLiteral("Num"),
         .fields = {QStringLiteral("Classe"), QStringLiteral("Cycle"), QStringLiteral("Niveau")},
+        // Today's font needs more than the designed 1000 twips for "Secondaire": the cycle
+        // takes them from the name, which holds at most 20 characters.
         .columns = {{.heading = QStringLiteral("Ordre"), .twips = 730, .alignment = Qt::AlignCenter},
-                    {.heading = QStringLiteral("Dénomination"), .twips = 2460,
+                    {.heading = QStringLiteral("Dénomination"), .twips = 2160,
                      .alignment = Qt::AlignLeft | Qt::AlignVCenter},
-                    {.heading = QStringLiteral("Cycle"), .twips = 1000, .alignment = Qt::AlignCenter},
+                    {.heading = QStringLiteral("Cycle"), .twips = 1300, .alignment = Qt::AlignCenter},
                     {.heading = QStringLiteral("Année"), .twips = 800, .alignment = Qt::AlignCenter}},
         .duplicates = {},
         .deletion = listDeletion(),

@@ -190,8 +190,20 @@ bool LoanDesk::Recherche_Livre()
     return true;
 }
 
+bool LoanDesk::cardForLoan() const
+{
+    // A loan is kept under the card: without one it would belong to no subscriber.
+    if (!card().isEmpty())
+        return true;
+    ui::message(QStringLiteral("Prêt impossible : cet abonné n'a pas de numéro de carte"), ui::Buttons::Ok,
+                ui::Icon::Critical, QStringLiteral("ATTENTION"));
+    return false;
+}
+
 bool LoanDesk::Pret_Possible()
 {
+    if (!cardForLoan())
+        return false;
     const QString cote = loanTitle_.cote.trimmed();
     found_.reset();
     int out = 0, held = 0;

@@ -8,10 +8,11 @@
 //    removed, no actual return date), by a query when a command runs: "Nouveau prêt" is
 //    enabled exactly while they are fewer than the loan limit, an empty history included, and
 //    Pret_Possible refuses at the limit ("Limite de prêts atteinte").
-//  - A loan is written only with a valid loan date, when the title has a copy left and is not
-//    already held by the subscriber. Its due date is the loan date plus the loan length of the
-//    stored profession; its status, sex and class are those on screen, saved or not. A pupil
-//    without a class gets Num_Classe -1. Due dates never block a loan.
+//  - A loan is written only for a subscriber with a card, with a valid loan date, when the
+//    title has a copy left and is not already held by the subscriber. Its due date is the loan
+//    date plus the loan length of the stored profession; its status, sex and class are those
+//    on screen, saved or not. A pupil without a class gets Num_Classe -1. Due dates never
+//    block a loan.
 //  - A return needs a valid date not before the loan date. When the card holds several open
 //    loans of one call number, the return closes the earliest (by loan date, then by number).
 //  - Every typed text and every stored card or call number is a bound value; "*", "?", "#"
@@ -66,6 +67,10 @@ public:
     int selectedRow() const { return selected_; }
     // Row selection in the grid: "Restitution" follows the row's return date.
     void selectRow(int row);
+
+    // A subscriber without a card (older data) borrows nothing: false after the refusal's
+    // message. "Nouveau prêt" and Pret_Possible ask it.
+    bool cardForLoan() const;
 
     // ---- tab "Désignation": the criteria and the search
     std::array<bool, 4> criteria{};  // SSCheck1(0..3): call number, title, author, theme

@@ -19,8 +19,9 @@ namespace lib {
 namespace {
 
 constexpr int kRow = 420;
-// The birth date's row: below the first name and the sex frame between them.
-constexpr int kLower = 3 * kRow + 580;
+// The birth date's row: below the first name and the sex frame between them, the frame tall
+// enough for its title and, under it, its buttons.
+constexpr int kLower = 3 * kRow + 740;
 constexpr int kCycle[6] = {BoxNom, BoxPrenom, BoxNaissance, BoxLieu, BoxAdresse, BoxCarte};
 
 struct BoxPlace {
@@ -82,13 +83,13 @@ SubscriberForm::SubscriberForm(QWidget* panel, QWidget* window, int top, const S
     // The sex frame between the first name and the birth date.
     auto* sexe = new ui::Frame3D(QStringLiteral("SSFrame2"), QStringLiteral("Sexe"), panel);
     sexe->setFont(ui::palette::labelFont());
-    ui::placeTwips(sexe, kBoxLeft, top + 3 * kRow - 40, 3400, 540);
+    ui::placeTwips(sexe, kBoxLeft, top + 3 * kRow - 40, 3400, 700);
     const char* const sexes[2] = {"Masculin", "Féminin"};
     for (int i = 0; i < 2; ++i) {
         sex_[i] = new QRadioButton(QString::fromUtf8(sexes[i]), sexe);
         sex_[i]->setObjectName(ui::controlName(QStringLiteral("Option2"), i));
         sex_[i]->setFont(ui::palette::textFont());
-        ui::placeTwips(sex_[i], 150 + i * 1600, 240, 1450, 270);
+        ui::placeTwips(sex_[i], 150 + i * 1600, 330, 1450, 300);
     }
     sex_[0]->setChecked(true);
     // Each pair is exclusive on its own: the status must not clear the sex.

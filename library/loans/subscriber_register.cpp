@@ -33,6 +33,25 @@ std::vector<common::ListingColumn> columns(const char* mark)
     return out;
 }
 
+// Whether a card has an open loan. A subscriber without a card (older data) answers for the
+// loans written without one, so that he is never taken for a subscriber with nothing out.
+bool openLoanOfCard(const QVariant& carte)
+{
+    const QString card = carte.isNull() ? QString() : carte.toString().trimmed();
+    // One probe per row, served by the index on pret.carte.
+    db::Recordset loans =
+        card.isEmpty()
+            ? globals::Base_Principale.openRecordset(
+                  QStringLiteral("select Num from pret where restitution = false and (carte is Null or trim(carte) = '')"),
+                  db::RecordsetType::Snapshot)
+            : globals::Base_Principale.openRecordset(
+                  QStringLiteral("select Num from pret where carte = ? and restitution = false"),
+                  db::RecordsetType::Snapshot, {card});
+    const bool open = !loans.eof();
+    loans.close();
+    return open;
+}
+
 const QString kSelectKept = QStringLiteral("select *  from abonne where suppr = False");
 const QString kSelectRemoved = QStringLiteral("select *  from abonne where suppr = True");
 const QString kOrder = QStringLiteral(" order by nom, prenom");
@@ -135,17 +154,9 @@ QStringList SubscriberRegister::cellsOf(const db::Recordset& rs) const
         if (!cls.isNull())
             place = classes_.nameOf(cls.toLongLong());
     }
-    const QVariant carte = rs.field("carte");
     QString mark;
-    if (kind_ == Kind::Subscribers) {
-        // One probe per row, served by the index on pret.carte.
-        db::Recordset loans = globals::Base_Principale.openRecordset(
-            QStringLiteral("select Num from pret where carte = ? and restitution = false"),
-            db::RecordsetType::Snapshot, {carte});
-        if (!loans.eof())
-            mark = QStringLiteral("OUI");
-        loans.close();
-    }
+    if (kind_ == Kind::Subscribers && openLoanOfCard(rs.field("carte")))
+        mark = QStringLiteral("OUI");
     return {rs.text("carte"),
             u' ' + rs.text("nom"),
             u' ' + rs.text("prenom"),
@@ -200,16 +211,13 @@ bool SubscriberRegister::hasOpenLoan(qint64 num) const
 {
     db::Recordset sub = globals::Base_Principale.openRecordset(
         QStringLiteral("select carte from abonne where Num = ?"), db::RecordsetType::Snapshot, {num});
-    const QVariant carte = sub.eof() ? QVariant() : sub.field("carte");
-    sub.close();
-    if (carte.isNull())
+    if (sub.eof()) {
+        sub.close();
         return false;
-    db::Recordset loans = globals::Base_Principale.openRecordset(
-        QStringLiteral("select Num from pret where carte = ? and restitution = false"), db::RecordsetType::Snapshot,
-        {carte});
-    const bool open = !loans.eof();
-    loans.close();
-    return open;
+    }
+    const QVariant carte = sub.field("carte");
+    sub.close();
+    return openLoanOfCard(carte);
 }
 
 SubscriberRegister::Outcome SubscriberRegister::setRemoved(bool removed)

@@ -1,7 +1,6 @@
 #include "library/loans/subscriber_window.h"
 
 #include "common/date_box.h"
-#include "common/entry.h"
 #include "common/globals.h"
 #include "common/messages.h"
 #include "library/base/key_filters.h"
@@ -45,11 +44,13 @@ struct Column {
     int width;
     Qt::Alignment align;
 };
+// "Durée" needs more than its designed 550 twips in today's bold font: the title gives it 100.
+// The title takes the room the grid keeps beyond its columns, less its scroll bar's.
 const Column kColumns[5] = {{10, 950, Qt::AlignCenter},
-                            {12, 2630, Qt::AlignLeft | Qt::AlignVCenter},
+                            {12, 2760, Qt::AlignLeft | Qt::AlignVCenter},
                             {13, 1180, Qt::AlignCenter},
                             {14, 1180, Qt::AlignCenter},
-                            {15, 550, Qt::AlignCenter}};
+                            {15, 650, Qt::AlignCenter}};
 
 QLabel* headingLabel(QWidget* parent, int index, const QString& text, int l, int t, int w, int h)
 {
@@ -146,7 +147,8 @@ void Abonnes::buildLoanSide(QWidget* panel)
                                           col.width, dated ? 300 : 600);
         x += col.width;
     }
-    labels_[16] = headingLabel(panel, 16, QStringLiteral("Dates de ..."), 240 + 950 + 2630, headTop, 2360, 300);
+    labels_[16] = headingLabel(panel, 16, QStringLiteral("Dates de ..."), 240 + kColumns[0].width + kColumns[1].width,
+                               headTop, kColumns[2].width + kColumns[3].width, 300);
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 5, panel);
     for (int c = 0; c < 5; ++c) {
         grid_->setColumnWidthTwips(c, kColumns[c].width);
@@ -177,7 +179,8 @@ void Abonnes::buildLoanSide(QWidget* panel)
     }
     criteria_[0] = new ui::TextBox(QStringLiteral("Text4_0"), search);
     criteria_[0]->setMaxLength(10);
-    criteria_[0]->setKeyFilter([](int code, QLineEdit*) { return common::Filtre_Chiffres(code); });
+    // The call number as printed on the book, letters included.
+    criteria_[0]->setKeyFilter([](int code, QLineEdit*) { return Filtre_Numero(code); });
     criteria_[1] = new ui::TextBox(QStringLiteral("Text4_1"), search);
     criteria_[1]->setMaxLength(40);
     lists_[0] = new ui::KeyedCombo(QStringLiteral("Combo3_0"), search);
@@ -371,6 +374,8 @@ void Abonnes::cmdQuitter()
 
 void Abonnes::cmdNouveauPret()
 {
+    if (!file_.loans().cardForLoan())
+        return;
     tabs_->setCurrentIndex(0);
     panel_->setEnabled(false);
     tabs_->raise();

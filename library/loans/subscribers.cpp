@@ -151,9 +151,7 @@ int firstCapitalKey(const QString& box, int code)
 
 int cardKey(int code)
 {
-    int key = code;
-    Filtre_Espace(key);
-    return capitalKey(key);
+    return Filtre_Numero(code);
 }
 
 }  // namespace lib

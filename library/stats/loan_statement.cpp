@@ -188,8 +188,9 @@ QString LoanStatement::templateName(bool arabic) const
 common::PrintOutcome LoanStatement::print(bool arabic, report::Destination destination, const QString& outputPath,
                                           QWidget* parent) const
 {
+    // A box of blanks selects nothing either.
     const QString key = typed_.trimmed();
-    if (typed_.isEmpty()) {
+    if (key.isEmpty()) {
         ui::message(QStringLiteral("Aucun livre sélectionné"));
         return common::PrintOutcome::Refused;
     }

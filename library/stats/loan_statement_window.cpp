@@ -13,6 +13,10 @@ constexpr int kGridLeft = 240, kGridTop = 2100;
 
 const std::vector<ColumnLook> kColumns = {{600, true},  {1100, true}, {2240, false}, {2240, false},
                                           {1320, true}, {1320, true}, {600, true}};
+// A subscriber's loans show titles of up to 40 characters beside their authors: the title takes
+// the room the window has right of the grid and some of the dates'.
+const std::vector<ColumnLook> kTitleColumns = {{600, true},  {1100, true}, {3300, false}, {2100, false},
+                                               {1220, true}, {1220, true}, {600, true}};
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width)
 {
@@ -61,6 +65,7 @@ LoanStatementWindow::LoanStatementWindow(Member member, QWidget* parent) : ui::W
         label(panel_, QStringLiteral("Label1_10"), QStringLiteral("Auteur"), 240, 1100, 800);
         listed_[1] = shown(panel_, QStringLiteral("Label3_6"), 1100, 1100, 5200);
     }
+    const std::vector<ColumnLook>& columns = subscriber ? kTitleColumns : kColumns;
     struct Heading {
         int index;
         const char* caption;
@@ -72,11 +77,11 @@ LoanStatementWindow::LoanStatementWindow(Member member, QWidget* parent) : ui::W
                                  {6, "Prêt"},
                                  {7, "Restitution"},
                                  {9, "Nbre"}};
-    headingOver(panel_, QStringLiteral("Label1_1"), QStringLiteral("Dates"), kColumns, kGridLeft, kGridTop - 660, 4, 5, 300);
+    headingOver(panel_, QStringLiteral("Label1_1"), QStringLiteral("Dates"), columns, kGridLeft, kGridTop - 660, 4, 5, 300);
     for (int c = 0; c < 7; ++c)
         headingOver(panel_, ui::controlName(QStringLiteral("Label1"), headings[c].index),
-                    QString::fromUtf8(headings[c].caption), kColumns, kGridLeft, kGridTop - 360, c, c, 360);
-    grid_ = makeGrid(panel_, kColumns, kGridLeft, kGridTop, kHeight - kGridTop - 300);
+                    QString::fromUtf8(headings[c].caption), columns, kGridLeft, kGridTop - 360, c, c, 360);
+    grid_ = makeGrid(panel_, columns, kGridLeft, kGridTop, kHeight - kGridTop - 300);
 
     auto* languages = new QGroupBox(panel_);
     languages->setObjectName(QStringLiteral("Frame1"));

@@ -15,8 +15,10 @@ namespace {
 constexpr int kWidth = 12300, kHeight = 7400;
 constexpr int kGridLeft = 240, kGridTop = 1500;
 
-const std::vector<ColumnLook> kColumns = {{650, true},  {1030, true}, {2140, false}, {2140, false},
-                                          {1220, true}, {2400, false}, {1200, true}, {680, true}};
+// The names give the title some of their room: a title of today's font needs more than the
+// designed 2400 twips.
+const std::vector<ColumnLook> kColumns = {{650, true},  {1030, true}, {1840, false}, {1740, false},
+                                          {1220, true}, {3100, false}, {1200, true}, {680, true}};
 
 }  // namespace
 

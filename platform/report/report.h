@@ -25,7 +25,9 @@
 //    is refused with a message naming its line.
 //  - In a right-to-left document a value placed inside a text line that holds no Arabic letter
 //    (a number, a date, a sum) is wrapped in a left-to-right isolate (U+2066 ... U+2069), so
-//    it reads in its own order inside Arabic text; Page::lines() leaves those marks out.
+//    it reads in its own order inside Arabic text; values written side by side with nothing
+//    between them (a surname and a first name) are isolated together, so the whole reads in its
+//    order. Page::lines() leaves those marks out.
 #pragma once
 
 #include <QDate>

@@ -163,33 +163,50 @@ QString Layout::isolate(const QString& value) const {
 
 QString Layout::expand(const std::vector<Segment>& segments, const Context& ctx, int pageNo) const {
     QString out;
+    // Values written side by side with nothing between them ("{nom}{prenom}") read as one value:
+    // isolated together they keep their order; one that holds Arabic keeps each part apart.
+    QStringList run;
+    auto flush = [&] {
+        if (run.isEmpty()) return;
+        const QString joined = run.join(QString());
+        if (!hasRightToLeft(joined)) {
+            out += isolate(joined);
+        } else {
+            for (const QString& v : run) out += isolate(v);
+        }
+        run.clear();
+    };
     for (const Segment& s : segments) {
         switch (s.kind) {
-        case Segment::Kind::Literal: out += s.text; break;
-        case Segment::Kind::Letterhead: out += isolate(formatValue(letterhead_.value(s.text.toLower()), s.format, group())); break;
-        case Segment::Kind::Page: out += isolate(QString::number(pageNo)); break;
-        case Segment::Kind::Pages: out += isolate(QString::number(doc.pages.size())); break;
-        case Segment::Kind::Count: out += isolate(QString::number(ctx.totals ? ctx.totals->count : 0)); break;
+        case Segment::Kind::Literal:
+            flush();
+            out += s.text;
+            break;
+        case Segment::Kind::Letterhead: run << formatValue(letterhead_.value(s.text.toLower()), s.format, group()); break;
+        case Segment::Kind::Page: run << QString::number(pageNo); break;
+        case Segment::Kind::Pages: run << QString::number(doc.pages.size()); break;
+        case Segment::Kind::Count: run << QString::number(ctx.totals ? ctx.totals->count : 0); break;
         case Segment::Kind::Sum: {
             QString format = s.format.isEmpty() ? formats_.value(s.text.toLower()) : s.format;
             if (formatDecimals(format) < 0) format = QStringLiteral("0.00");
             const int slot = sumSlot(s);
             const qint64 v = ctx.totals && slot >= 0 ? ctx.totals->sums[size_t(slot)] : 0;
-            out += isolate(scaledText(v, formatDecimals(format), pictureGrouped(format), group()));
+            run << scaledText(v, formatDecimals(format), pictureGrouped(format), group());
             break;
         }
-        case Segment::Kind::Value: out += isolate(ctx.groupValue); break;
-        case Segment::Kind::Today: out += isolate(formatValue(QDate::currentDate(), s.format, group())); break;
+        case Segment::Kind::Value: run << ctx.groupValue; break;
+        case Segment::Kind::Today: run << formatValue(QDate::currentDate(), s.format, group()); break;
         case Segment::Kind::Field: {
             const int i = fieldIndex(s.text);
-            if (ctx.row && i >= 0) out += isolate(formatValue((*ctx.row)[size_t(i)], s.format, group()));
+            if (ctx.row && i >= 0) run << formatValue((*ctx.row)[size_t(i)], s.format, group());
             break;
         }
         case Segment::Kind::Param:
-            if (const Value* v = values_.find(s.text)) out += isolate(formatValue(v->variant(), s.format, group()));
+            if (const Value* v = values_.find(s.text)) run << formatValue(v->variant(), s.format, group());
             break;
         }
     }
+    flush();
     return out;
 }
 

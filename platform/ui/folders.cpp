@@ -75,12 +75,23 @@ FolderBrowser::FolderBrowser(const QString& name, QWidget* parent) : QWidget(par
                 }
             });
     // The tree's folders are read in the background: the chosen folder's row only exists once
-    // each folder above it has been read, and is brought into sight then.
-    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        const QString above = QDir::cleanPath(loaded);
-        if (folder_ == above || folder_.startsWith(above.endsWith(QLatin1Char('/')) ? above : above + QLatin1Char('/')))
+    // each folder above it has been read, and rows that arrive above it later push it down.
+    // It is brought into sight again each time.
+    const auto above = [this](const QString& path) {
+        const QString p = QDir::cleanPath(path);
+        return !p.isEmpty() &&
+               (folder_ == p || folder_.startsWith(p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/')));
+    };
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this, above](const QString& loaded) {
+        if (above(loaded))
             showFolderInTree();
     });
+    connect(model_, &QFileSystemModel::rowsInserted, this, [this, above](const QModelIndex& parent) {
+        if (above(model_->filePath(parent)))
+            showFolderInTree();
+    });
+    // The model sorts the rows it has read a moment later, which moves them again.
+    connect(model_, &QFileSystemModel::layoutChanged, this, [this] { showFolderInTree(); });
     connect(list_, &QListWidget::currentRowChanged, this, [this](int) {
         const QString path = selectedEntry();
         if (!path.isEmpty())
@@ -122,6 +133,12 @@ void FolderBrowser::showFolderInTree()
     tree_->setCurrentIndex(index);
     tree_->expand(index);
     tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void FolderBrowser::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    showFolderInTree();
 }
 
 void FolderBrowser::refresh()

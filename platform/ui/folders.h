@@ -43,6 +43,11 @@ signals:
     void entryChosen(const QString& path);     // selection in the list
     void entryActivated(const QString& path);  // double-click or Enter
 
+protected:
+    // A window builds its browsers hidden, where nothing can be scrolled into sight: the
+    // chosen folder is brought into sight again once the browser shows.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void showFolderInTree();  // the chosen folder selected, unfolded and in sight
     QString folder_;

@@ -1,5 +1,10 @@
 #include "platform/ui/lists.h"
 
+#include <QHelpEvent>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QToolTip>
+
 namespace ui {
 
 namespace {
@@ -49,6 +54,46 @@ QString KeyedCombo::textOfKey(qint64 key) const
 {
     const int i = indexOfKey(key);
     return i >= 0 ? itemText(i) : QString();
+}
+
+QString KeyedCombo::shownText() const
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    // The label is drawn a pixel inside the field on each side.
+    return fontMetrics().elidedText(opt.currentText, Qt::ElideRight, field.width() - 2);
+}
+
+void KeyedCombo::paintEvent(QPaintEvent* event)
+{
+    if (isEditable()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // As QComboBox paints itself, with the chosen text fitted to the field: the style would
+    // clip a long text, and in a right-to-left box it would lose the text's first letters.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    opt.currentText = shownText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+bool KeyedCombo::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        // A text shown cut is shown whole under the pointer.
+        const QString whole = currentText();
+        if (shownText() != whole)
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), whole, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QComboBox::event(event);
 }
 
 KeyedList::KeyedList(const QString& name, QWidget* parent) : QListWidget(parent)

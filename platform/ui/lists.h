@@ -23,6 +23,14 @@ public:
     bool selectKey(qint64 key);
     // The text of the entry with that key; blank when there is none.
     QString textOfKey(qint64 key) const;
+    // The chosen entry's text as the box shows it: whole when it fits, else cut at its end
+    // with an ellipsis (and whole in the hint), never cut at its first letters, whatever the
+    // box's direction.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 };
 
 class KeyedList : public QListWidget {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -98,6 +100,16 @@ static Answer escapeAnswer(Buttons buttons)
 
 namespace {
 
+int messageBoxWidthForTitle(const QString& title)
+{
+    // The title bar's font is the window manager's: take the interface's, bold and a little
+    // larger, and leave room for the bar's icon and its three buttons.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    return QFontMetrics(font).horizontalAdvance(title) + 150;
+}
+
 struct Choice {
     Answer answer;
     QMessageBox::StandardButton button;
@@ -146,6 +158,12 @@ QList<Choice> prepareBox(QMessageBox& box, const QString& text, Buttons buttons,
         if (c.answer == esc)
             box.setEscapeButton(c.button);
     }
+    // A short text makes a narrow box, whose title the window manager would cut ("*** … ***",
+    // "."): the box is made wide enough for its title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(messageBoxWidthForTitle(shownTitle), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return choices;
 }
 

@@ -2,6 +2,8 @@
 // letterhead, the exit cause on the print.
 #include "test_register_fixture.h"
 
+#include "support/print_fit.h"
+
 #include "common/print.h"
 
 #include "inventory/register/items.h"
@@ -189,6 +191,32 @@ TEST_F(RegisterFilters, WrittenOffPrintShowsTheCause)
     }
     EXPECT_TRUE(w.print(false, report::Destination::Pdf, dir.filePath("reformes.pdf")));
     EXPECT_EQ(messages->count(), 0);
+}
+
+// Names of the length a school gives them print whole in the registers' templates, the
+// period's among them.
+TEST_F(RegisterFilters, TheRegisterPrintShowsLongNamesWhole)
+{
+    const qint64 micro =
+        add("designat", "designation, a_designation", {"Micro-ordinateur de bureau", QString::fromUtf8("حاسوب مكتبي")});
+    const qint64 budget =
+        add("origine", "Origine, A_Origine", {"Budget de fonctionnement", QString::fromUtf8("ميزانية التسيير")});
+    const qint64 salle = add("Affect", "affectation, a_affectation",
+                             {"Salle informatique 2", QString::fromUtf8("قاعة الإعلام الآلي 2")});
+    const qint64 item = addItem(90, "14/12/2024", micro);
+    base().execute("update lignes set Origine = ?, affectation = ?, num_serie = 'SN-4471-AB' where num = ?",
+                   {budget, salle, item});
+    ASSERT_NO_FATAL_FAILURE(copyTemplates({"reg_pe_F.RPT"}));
+    const std::pair<const char*, std::int16_t> prints[] = {{"regist_F.RPT", -1}, {"regist_A.rpt", 1}, {"reg_pe_F.RPT", -1}};
+    for (const auto& [name, language] : prints) {
+        SCOPED_TRACE(name);
+        const report::Document doc = report::build(path(name), path("invent.mdb"),
+                                                   report::Selection::keys("lignes.num", {item}),
+                                                   common::printOptions(language));
+        ASSERT_EQ(doc.rowCount, 1);
+        const QStringList cut = printfit::cutTexts(doc);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 TEST_F(RegisterFilters, WrittenOffDeletion)

@@ -74,59 +74,40 @@ function(check_tree top out)
   set(${out} "${faults}" PARENT_SCOPE)
 endfunction()
 
-if(DEFINED SELF_TEST)
-  file(REMOVE_RECURSE "${SELF_TEST}")
-  set(bad
-      "platform/db/a.h|common/globals.h"
-      "platform/ui/b.cpp|inventory/shell/main_window.h"
-      "platform/os/c.cpp|../../library/shell/startup.h"
-      "common/d.cpp|library/shell/handover.h"
-      "common/e.h|<inventory/shell/handover.h>"
-      "inventory/shell/f.cpp|library/shell/archives.h"
-      "library/shell/g.cpp|../../inventory/shell/maintenance.h"
-      "inventory/stock/h.cpp|inventory/shell/actions.h"
-      "library/books/i.h|../shell/startup.h")
-  set(good
-      "common/ok.cpp|platform/db/db.h"
-      "inventory/shell/ok.cpp|common/globals.h"
-      "inventory/shell/ok2.cpp|ok.h"
-      "library/shell/ok.cpp|platform/ui/ui.h"
-      "library/shell/ok2.cpp|library/base/library_db.h"
-      "library/books/ok.cpp|library/base/fiche_window.h"
-      "inventory/main.cpp|inventory/shell/startup.h"
-      "platform/ui/ok.cpp|<QString>")
-  foreach(entry IN LISTS bad good)
-    string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 file)
-    list(GET parts 1 inc)
-    if(NOT inc MATCHES "^<")
-      set(inc "\"${inc}\"")
-    endif()
-    file(WRITE "${SELF_TEST}/${file}" "#pragma once\n#include ${inc}\n")
-  endforeach()
-  file(WRITE "${SELF_TEST}/inventory/shell/ok.h" "#pragma once\n")
-  check_tree("${SELF_TEST}" faults)
-  list(LENGTH bad expected)
-  list(LENGTH faults found)
-  foreach(entry IN LISTS bad)
-    string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 file)
-    list(FILTER faults EXCLUDE REGEX "^${file}: ")
-  endforeach()
-  list(LENGTH faults others)
-  if(NOT found EQUAL expected OR NOT others EQUAL 0)
-    message(FATAL_ERROR "the check found ${found} forbidden includes of ${expected}; "
-                        "allowed ones reported: ${faults}")
+include("${CMAKE_CURRENT_LIST_DIR}/run_check.cmake")
+
+# Each kind of forbidden include, and includes that are allowed ("file|include"; an empty
+# include makes a header that includes nothing).
+set(bad
+    "platform/db/a.h|common/globals.h"
+    "platform/ui/b.cpp|inventory/shell/main_window.h"
+    "platform/os/c.cpp|../../library/shell/startup.h"
+    "common/d.cpp|library/shell/handover.h"
+    "common/e.h|<inventory/shell/handover.h>"
+    "inventory/shell/f.cpp|library/shell/archives.h"
+    "library/shell/g.cpp|../../inventory/shell/maintenance.h"
+    "inventory/stock/h.cpp|inventory/shell/actions.h"
+    "library/books/i.h|../shell/startup.h")
+set(good
+    "common/ok.cpp|platform/db/db.h"
+    "inventory/shell/ok.cpp|common/globals.h"
+    "inventory/shell/ok2.cpp|ok.h"
+    "library/shell/ok.cpp|platform/ui/ui.h"
+    "library/shell/ok2.cpp|library/base/library_db.h"
+    "library/books/ok.cpp|library/base/fiche_window.h"
+    "inventory/main.cpp|inventory/shell/startup.h"
+    "platform/ui/ok.cpp|<QString>"
+    "inventory/shell/ok.h|")
+
+function(write_include folder file inc)
+  if(inc STREQUAL "")
+    file(WRITE "${folder}/${file}" "#pragma once\n")
+    return()
   endif()
-  file(REMOVE_RECURSE "${SELF_TEST}")
-  message(STATUS "the check finds each kind of forbidden include")
-elseif(DEFINED TOP)
-  check_tree("${TOP}" faults)
-  if(faults)
-    list(JOIN faults "\n  " text)
-    message(FATAL_ERROR "includes across the layers:\n  ${text}")
+  if(NOT inc MATCHES "^<")
+    set(inc "\"${inc}\"")
   endif()
-  message(STATUS "no include crosses the layers")
-else()
-  message(FATAL_ERROR "give -DTOP=<source tree> or -DSELF_TEST=<scratch folder>")
-endif()
+  file(WRITE "${folder}/${file}" "#pragma once\n#include ${inc}\n")
+endfunction()
+
+run_check("forbidden includes" "no include crosses the layers" "includes across the layers" bad good write_include)

@@ -37,44 +37,21 @@ function(check_tree top out)
   set(${out} "${faults}" PARENT_SCOPE)
 endfunction()
 
-if(DEFINED SELF_TEST)
-  file(REMOVE_RECURSE "${SELF_TEST}")
-  set(bad
-      "inventory/stock/a_window.cpp|    db::Recordset rs = base.openRecordset(sql)\;"
-      "library/shell/main_window.cpp|        globals::Base_Principale.execute(QStringLiteral(\"delete\"))\;"
-      "common/register_window.cpp|    auto rs = db->openRecordset(sql, db::RecordsetType::Snapshot)\;")
-  set(good
-      "inventory/stock/movements.cpp|    db::Recordset rs = yearly().openRecordset(sql)\;"
-      "inventory/stock/b_window.cpp|    // the listing runs openRecordset(sql) for the window"
-      "library/books/c_window.cpp|    list_.load()\;")
-  foreach(entry IN LISTS bad good)
-    string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 file)
-    list(GET parts 1 line)
-    file(WRITE "${SELF_TEST}/${file}" "void f()\n{\n${line}\n}\n")
-  endforeach()
-  check_tree("${SELF_TEST}" faults)
-  list(LENGTH bad expected)
-  list(LENGTH faults found)
-  foreach(entry IN LISTS bad)
-    string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 file)
-    list(FILTER faults EXCLUDE REGEX "^${file}:")
-  endforeach()
-  list(LENGTH faults others)
-  if(NOT found EQUAL expected OR NOT others EQUAL 0)
-    message(FATAL_ERROR "the check found ${found} windows running statements of ${expected}; "
-                        "others reported: ${faults}")
-  endif()
-  file(REMOVE_RECURSE "${SELF_TEST}")
-  message(STATUS "the check finds each window that runs a statement")
-elseif(DEFINED TOP)
-  check_tree("${TOP}" faults)
-  if(faults)
-    list(JOIN faults "\n  " text)
-    message(FATAL_ERROR "windows running statements (move them into the plain code beside the window):\n  ${text}")
-  endif()
-  message(STATUS "no window runs a statement")
-else()
-  message(FATAL_ERROR "give -DTOP=<source tree> or -DSELF_TEST=<scratch folder>")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/run_check.cmake")
+
+# Windows that run statements, and lines that do not ("file|line").
+set(bad
+    "inventory/stock/a_window.cpp|    db::Recordset rs = base.openRecordset(sql)\;"
+    "library/shell/main_window.cpp|        globals::Base_Principale.execute(QStringLiteral(\"delete\"))\;"
+    "common/register_window.cpp|    auto rs = db->openRecordset(sql, db::RecordsetType::Snapshot)\;")
+set(good
+    "inventory/stock/movements.cpp|    db::Recordset rs = yearly().openRecordset(sql)\;"
+    "inventory/stock/b_window.cpp|    // the listing runs openRecordset(sql) for the window"
+    "library/books/c_window.cpp|    list_.load()\;")
+
+function(write_body folder file line)
+  file(WRITE "${folder}/${file}" "void f()\n{\n${line}\n}\n")
+endfunction()
+
+run_check("windows running statements" "no window runs a statement"
+          "windows running statements (move them into the plain code beside the window)" bad good write_body)

@@ -202,7 +202,7 @@ TEST_F(NewTitleRoad, TheListButtonChoosesWhatTheEditorHandsBack)
     t.load();
     EXPECT_EQ(t.lists().list(lib::Auteur).at(1).name, QString::fromUtf8("بلزاك"));  // Arabic names, French order
     t.entry.choix[lib::Theme] = t.lists().list(lib::Theme).indexOf(roman);
-    lib::replaceListEditor([this](std::int16_t genre) {
+    lib::replaceListEditor([](std::int16_t genre) {
         EXPECT_EQ(genre, globals::Genre_Liste::Auteurs);
         globals::Texte_Temp_2 = QString::number(addName("Auteurs", "Zola", "زولا"));
     });

@@ -38,7 +38,7 @@ TEST_F(BookWindows, TheRegisterOpensItsEntryWindowsAndPatchesItsRows)
     EXPECT_EQ(w.grid()->text(0, 2), " La Peste");
     QString handedIn;
     w.setEntryWindows(
-        [this] { lib::rendFiche(addTitle("Z1", "Zadig", -1, -1, 50), {"Z1", "Zadig", "", "", "1"}); },
+        [] { lib::rendFiche(addTitle("Z1", "Zadig", -1, -1, 50), {"Z1", "Zadig", "", "", "1"}); },
         [&handedIn] {
             handedIn = globals::Texte_Temp_2;
             lib::rendFiche(handedIn.toLongLong(), {"H1", "Les Misérables (poche)", "Hugo", "Roman", "2"});
@@ -201,6 +201,37 @@ TEST_F(BookWindows, TheTitleWindowShowsItsTabsAndItsCopies)
     w.cmdSupprimer();
     EXPECT_EQ(yes.last().text, "Exemplaire supprimée");
     EXPECT_EQ(count(QStringLiteral("inscri where cote = 'H1'")), 1);
+}
+
+TEST_F(BookWindows, ACopyRemovedAfterAListWasReadAgainHandsBackTheStoredAuthorAndTheme)
+{
+    globals::Texte_Temp_2 = QString::number(values(QStringLiteral("select Num from livre where cote = 'H1'")).value(0).toLongLong());
+    lib::livres w;
+    ASSERT_TRUE(w.load());
+    // The list editor adds a name that sorts first: every entry after it moves down one place.
+    lib::replaceListEditor([](std::int16_t genre) {
+        const bool authors = genre == 3;
+        const QString table = authors ? QStringLiteral("Auteurs") : QStringLiteral("Themes");
+        exec(QStringLiteral("insert into %1 (%1, A_%1) values (?, ?)").arg(table),
+             {authors ? QStringLiteral("Aragon") : QStringLiteral("Aventure"), QStringLiteral("أ")});
+        globals::Texte_Temp_2 = QString::number(lastNum(table));
+    });
+    w.cmdListe(lib::Auteur);
+    w.cmdListe(lib::Theme);
+    lib::replaceListEditor({});
+    EXPECT_EQ(w.form()->combo(lib::Auteur)->currentText(), "Aragon");
+    EXPECT_EQ(w.form()->combo(lib::Theme)->currentText(), "Aventure");
+    // The removal writes only the copy: the register gets the title as it is stored.
+    w.tabs()->setCurrentIndex(1);
+    w.clickCopy(1);
+    ui::MessageInterceptor yes({ui::Answer::Yes});
+    w.cmdSupprimer();
+    EXPECT_EQ(yes.last().text, "Exemplaire supprimée");
+    EXPECT_EQ(slot(1).trimmed(), "H1");
+    EXPECT_EQ(slot(3).trimmed(), "Hugo");
+    EXPECT_EQ(slot(4).trimmed(), "Roman");
+    EXPECT_EQ(slot(5).trimmed(), "1");
+    EXPECT_EQ(field(QStringLiteral("select Auteur from livre where cote = 'H1'")).toLongLong(), hugo);
 }
 
 TEST_F(BookWindows, TheProgramRegistersItsBookWindows)

@@ -155,6 +155,52 @@ TEST_F(SubscriberRegisterTest, ASubscriberWithAnOpenLoanIsNotRemoved)
     EXPECT_EQ(r->count(), 4);
 }
 
+TEST_F(SubscriberRegisterTest, ASubscriberWithoutACardIsNotRemovedWhileALoanWithoutCardIsOpen)
+{
+    // Older data: a subscriber without a card, and a loan written without one.
+    struct Case {
+        const char* name;
+        QVariant carte;      // the subscriber's card
+        QVariant loanCard;   // the card the open loan was written with
+    };
+    const Case cases[] = {{"NullCardEmptyLoan", QVariant(), QString()},
+                          {"NullCardNullLoan", QVariant(), QVariant()},
+                          {"BlankCardBlankLoan", QStringLiteral("   "), QStringLiteral(" ")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("delete from pret where cote = 'B1'"));
+        const qint64 num = addSubscriber({.nom = "ZITOUNI", .prenom = "Nadia", .classe = 2});
+        exec(QStringLiteral("update abonne set carte = ? where Num = ?"), {c.carte, num});
+        exec(QStringLiteral("insert into pret (carte, cote, date_pret, Date_rest, restitution)"
+                            " values (?, 'B1', ?, ?, False)"),
+             {c.loanCard, QDate(2025, 1, 2), QDate(2025, 1, 16)});
+        auto r = open();
+        const int row = r->rowOfKey(num);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(r->cellText(row, int(Cell::Marque)), "OUI");
+        r->choose(row);
+        messages->clear();
+        EXPECT_EQ(r->removeChosen(), Outcome::Refused);
+        EXPECT_EQ(texts(), QStringList{"Restitution des prêts requise"});
+        EXPECT_FALSE(field(QStringLiteral("select suppr from abonne where Num = ?"), {num}).toBool());
+        // Once it is returned, the subscriber may go.
+        exec(QStringLiteral("update pret set restitution = True where cote = 'B1'"));
+        messages->clear();
+        messages->script(ui::Answer::Yes);
+        EXPECT_EQ(r->removeChosen(), Outcome::Done);
+        EXPECT_TRUE(field(QStringLiteral("select suppr from abonne where Num = ?"), {num}).toBool());
+    }
+    // A subscriber with a card is not held by the loans written without one.
+    exec(QStringLiteral("insert into pret (carte, cote, date_pret, Date_rest, restitution) values ('', 'B1', ?, ?, False)"),
+         {QDate(2025, 1, 2), QDate(2025, 1, 16)});
+    auto r = open();
+    EXPECT_EQ(r->cellText(r->rowOfKey(amrani), int(Cell::Marque)), "");
+    r->choose(r->rowOfKey(amrani));
+    messages->clear();
+    messages->script(ui::Answer::Yes);
+    EXPECT_EQ(r->removeChosen(), Outcome::Done);
+}
+
 TEST_F(SubscriberRegisterTest, TheRemovalIsConfirmedAndLeavesTheOtherNumbers)
 {
     auto r = open();

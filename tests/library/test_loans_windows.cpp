@@ -297,6 +297,55 @@ TEST_F(LoanWindows, TheSubscriberFileLendsThroughItsTabsAndTakesBack)
     EXPECT_EQ(count(QStringLiteral("pret")), 1);
 }
 
+TEST_F(LoanWindows, TheCallNumberIsTypedAsItIsPrintedOnTheBook)
+{
+    // Two call numbers that share their digits: only the letter tells them apart.
+    addTitle(QStringLiteral("R001"), QStringLiteral("Le Rouge et le Noir"), 1, hugo, roman);
+    addTitle(QStringLiteral("H001"), QStringLiteral("Histoire de la Casbah"), 1, camus, histoire);
+    globals::Texte_Temp_2 = QString::number(benali);
+    lib::Abonnes w;
+    ASSERT_TRUE(w.load());
+    w.cmdNouveauPret();
+    w.criterion(0)->setChecked(true);
+    ui::TextBox* cote = w.criterionBox(0);
+    type(cote, QStringLiteral("r 001"));
+    EXPECT_EQ(cote->text(), "R001");
+    bool chooserShown = false;
+    w.setBookChooser([&chooserShown] {
+        chooserShown = true;
+        globals::Choix_Recherche = -1;
+    });
+    w.cmdRecherche();
+    EXPECT_FALSE(chooserShown);
+    EXPECT_EQ(w.loanTabs()->currentIndex(), 1);
+    EXPECT_EQ(w.label(27)->text(), "R001");
+    EXPECT_EQ(w.label(28)->text(), "Le Rouge et le Noir");
+}
+
+TEST_F(LoanWindows, ASubscriberWithoutACardIsRefusedALoan)
+{
+    // Older data: a subscriber written before cards were required.
+    const qint64 sansCarte = addSubscriber({.nom = "ZITOUNI", .prenom = "Nadia", .classe = 2});
+    exec(QStringLiteral("update abonne set carte = Null where Num = ?"), {sansCarte});
+    globals::Texte_Temp_2 = QString::number(sansCarte);
+    lib::Abonnes w;
+    ASSERT_TRUE(w.load());
+    w.cmdNouveauPret();
+    EXPECT_EQ(texts(), QStringList{"Prêt impossible : cet abonné n'a pas de numéro de carte"});
+    EXPECT_EQ(messages->last().title, "ATTENTION");
+    EXPECT_FALSE(shown(w.loanTabs(), &w));
+    // The validation asks again, whatever road led to it.
+    messages->clear();
+    lib::LoanDesk& d = w.file().loans();
+    d.criteria = {false, true, false, false};
+    d.titreText = QStringLiteral("Peste");
+    ASSERT_TRUE(d.Recherche_Livre());
+    d.loanDate = QStringLiteral("10/01/2025");
+    EXPECT_FALSE(d.lend());
+    EXPECT_EQ(texts(), QStringList{"Prêt impossible : cet abonné n'a pas de numéro de carte"});
+    EXPECT_EQ(count(QStringLiteral("pret")), 0);
+}
+
 TEST_F(LoanWindows, TheSubscriberFilePassesOverItsCardBox)
 {
     globals::Texte_Temp_2 = QString::number(benali);

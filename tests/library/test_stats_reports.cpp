@@ -3,6 +3,8 @@
 // history of the fixture, with their refusals and their prints.
 #include "test_stats_fixture.h"
 
+#include "support/print_fit.h"
+
 #include "library/stats/activity.h"
 #include "library/stats/loan_statement.h"
 #include "library/stats/monthly.h"
@@ -12,6 +14,7 @@
 #include "library/books/book_chooser.h"
 #include "library/loans/subscriber_chooser.h"
 
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using lib::stats::ActivityReport;
@@ -294,6 +297,151 @@ TEST_F(StatsTest, TheStatementPrintsWriteTheirOwnFieldsAndSelectTheirLoans)
     LoanStatement empty(Member::Title);
     EXPECT_EQ(empty.print(false), common::PrintOutcome::Refused);
     EXPECT_EQ(messages->last().text, "Aucun livre sélectionné");
+}
+
+namespace {
+
+// Where a part of a right-to-left line lands on the page, laid out as the print lays it out:
+// its left and right edges, in the line's own units.
+std::pair<double, double> visualSpan(const QString& line, const QString& part)
+{
+    const qsizetype at = line.indexOf(part);
+    EXPECT_GE(at, 0) << part.toStdString() << " in " << line.toStdString();
+    QTextLayout layout(line, QFont(QStringLiteral("Noto Sans Arabic"), 12));
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
+    l.setLineWidth(2000);
+    layout.endLayout();
+    // Inner cursor places only: at the edge of a run a place has two sides.
+    double lo = 1e9, hi = -1e9;
+    for (qsizetype i = at + 1; i < at + part.size(); ++i) {
+        lo = std::min(lo, l.cursorToX(int(i)));
+        hi = std::max(hi, l.cursorToX(int(i)));
+    }
+    return {lo, hi};
+}
+
+// The cell of the first page that begins with `label`.
+QString cellWith(const report::Document& doc, const QString& label)
+{
+    for (const report::Cell& c : doc.pages.at(0).cells)
+        if (c.text.startsWith(label))
+            return c.text;
+    ADD_FAILURE() << "no cell holds " << label.toStdString();
+    return QString();
+}
+
+}  // namespace
+
+TEST_F(StatsTest, TheArabicStatementHeadingsGiveEachValueAfterItsOwnLabel)
+{
+    struct Case {
+        const char* name;
+        Member member;
+        const char* typed;
+        // Each label with the value that follows it, read right to left; a Latin name whole, in its order.
+        std::vector<std::pair<const char*, QStringList>> lines;
+    };
+    const Case cases[] = {
+        {"SubscriberLoans", Member::Subscriber, "E1",
+         {{"رقم البطاقة", {"E1"}}, {"الـمـنـخـرط", {"BENALI Amine"}}}},
+        {"TitleBorrowers", Member::Title, "T1",
+         {{"رقم الكتاب", {"T1"}}, {"الـعـنـوان", {"Les Misérables"}}, {"الـمـؤلـف", {"Hugo"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoanStatement s(c.member);
+        ASSERT_TRUE(s.load());
+        s.setTyped(QString::fromLatin1(c.typed));
+        ASSERT_TRUE(s.lookUp());
+        ASSERT_EQ(s.print(true, report::Destination::Pdf, pdf(QStringLiteral("heading.pdf"))),
+                  common::PrintOutcome::Printed);
+        const report::Document doc = built(s.templateName(true));
+        for (const auto& [label, values] : c.lines) {
+            const QString text = cellWith(doc, QString::fromUtf8(label));
+            const auto labelAt = visualSpan(text, QString::fromUtf8(label));
+            double edge = labelAt.first;
+            for (const QString& v : values) {
+                // Whole, left of what comes before it, and in its own order inside.
+                const auto at = visualSpan(text, v);
+                EXPECT_LT(at.second, edge) << v.toStdString();
+                edge = at.first;
+                const qsizetype space = v.indexOf(u' ');
+                if (space > 0) {
+                    EXPECT_LT(visualSpan(text, v.left(space)).second, visualSpan(text, v.mid(space + 1)).first)
+                        << v.toStdString();
+                }
+            }
+            // No other subscriber's or title's value shares the line.
+            for (const auto& [other, otherValues] : c.lines) {
+                if (other == label)
+                    continue;
+                for (const QString& v : otherValues)
+                    EXPECT_FALSE(text.contains(v)) << v.toStdString() << " with " << label;
+            }
+        }
+    }
+}
+
+TEST_F(StatsTest, TheLoanPrintsShowALongTitleAndItsBorrowerWhole)
+{
+    // A title of thirty-five letters, overdue with a teacher of a long name: every print that
+    // names them shows them whole.
+    const QString title = QStringLiteral("Histoire de l'Algérie contemporaine");
+    const QString name = QStringLiteral("BENABDELLAH");
+    addSubscriber({.carte = "P9", .nom = "BENABDELLAH", .prenom = "Abdelkader", .proffession = 1, .sexe = 0});
+    addTitle(QStringLiteral("T9"), title, 1, hugo, roman, 1);
+    lend("P9", "T9", {2024, 3, 1}, 21, false, 0, 1, -1, roman, 1);
+    const auto loansOf = [](const char* field, const char* key) {
+        return report::Selection(report::Term{QString::fromLatin1(field), report::Compare::Equal,
+                                              report::Value(QString::fromLatin1(key))});
+    };
+    struct Case {
+        const char* name;
+        const char* templ;
+        report::Selection selection;
+        QStringList shown;  // on the rows
+    };
+    const Case cases[] = {
+        {"OverdueArabic", "retard_A.RPT", {}, {title, name}},
+        {"OverdueFrench", "retard_f.rpt", {}, {title, name}},
+        {"SubscriberLoansArabic", "Reg_Sor_A.RPT", loansOf("pret.carte", "P9"), {title}},
+        {"SubscriberLoansFrench", "El_LI_f.rpt", loansOf("pret.carte", "P9"), {title}},
+        {"TitleBorrowersArabic", "Li_El_A.RPT", loansOf("pret.cote", "T9"), {name}},
+        {"TitleBorrowersFrench", "Li_El_f.rpt", loansOf("pret.cote", "T9"), {name}},
+    };
+    OverdueList overdue;
+    ASSERT_TRUE(overdue.load());
+    ASSERT_TRUE(overdue.fill({2024, 6, 1}));
+    ASSERT_EQ(overdue.print(false, report::Destination::Pdf, pdf(QStringLiteral("overdue.pdf"))),
+              common::PrintOutcome::Printed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const report::Document doc = built(QString::fromLatin1(c.templ), c.selection);
+        for (const QString& text : c.shown)
+            ASSERT_TRUE(doc.text().contains(text)) << text.toStdString();
+        const QStringList cut = printfit::cutTexts(doc);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+TEST_F(StatsTest, AStatementBoxOfBlanksPrintsNothing)
+{
+    for (Member member : {Member::Subscriber, Member::Title}) {
+        LoanStatement s(member);
+        ASSERT_TRUE(s.load());
+        s.setTyped(QStringLiteral("   "));
+        messages->clear();
+        EXPECT_EQ(s.print(false, report::Destination::Pdf, pdf(QStringLiteral("blank.pdf"))),
+                  common::PrintOutcome::Refused);
+        EXPECT_EQ(messages->last().text, "Aucun livre sélectionné");
+        EXPECT_EQ(messages->count(), 1);
+        EXPECT_FALSE(QFile::exists(pdf(QStringLiteral("blank.pdf"))));
+        EXPECT_EQ(textes(member == Member::Subscriber ? "ch11" : "ch10"), QString());
+    }
 }
 
 // ---------------------------------------------------------------- activity report

@@ -168,6 +168,52 @@ TEST_F(Prints, OneTemplateEitherLanguage) {
     EXPECT_TRUE(writePdf(arabic, file(QStringLiteral("st_fourn_ar.pdf"))).ok);
 }
 
+// Inside Arabic text a surname and a first name written side by side are one Latin value that
+// reads in its order; a blank between two values leaves each its own; an Arabic part keeps the
+// Latin part beside it isolated alone.
+TEST_F(Prints, ValuesSideBySideAreIsolatedTogether) {
+    const QString data = stockDatabase();
+    const QString path = writeTemplate(QStringLiteral("noms.rpt"), R"([page]
+direction = rtl
+font = Noto Sans Arabic
+
+[query]
+letterhead = textes
+select = Permanent.Num as num
+from = Permanent
+
+[title]
+line = start | | | الاسم :{textes.ch12}{textes.ch13}
+line = start | | | البطاقة : {textes.ch11} {textes.ch10}
+
+[columns]
+column = رقم | num | 10 | end | 0
+)");
+    struct Case {
+        const char* name;
+        QString surname, firstName;
+        QString line;
+    };
+    const Case cases[] = {
+        {"LatinName", QStringLiteral(" MANSOURI"), QStringLiteral(" Karim"),
+         QStringLiteral("الاسم :") + kLri + QStringLiteral(" MANSOURI Karim") + kPdi},
+        {"ArabicSurname", QStringLiteral(" منصوري"), QStringLiteral(" Karim"),
+         QStringLiteral("الاسم : منصوري") + kLri + QStringLiteral(" Karim") + kPdi},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::writeTextes(data, {{QStringLiteral("ch10"), QStringLiteral("2024")},
+                                    {QStringLiteral("ch11"), QStringLiteral("P001")},
+                                    {QStringLiteral("ch12"), c.surname},
+                                    {QStringLiteral("ch13"), c.firstName}});
+        const Document doc = build(path, data, Selection(), in(Language::Arabic));
+        EXPECT_NE(findCell(doc.pages[0], c.line), nullptr);
+        EXPECT_NE(findCell(doc.pages[0], QStringLiteral("البطاقة : ") + kLri + QStringLiteral("P001") + kPdi +
+                                             QLatin1Char(' ') + kLri + QStringLiteral("2024") + kPdi),
+                  nullptr);
+    }
+}
+
 // The print names the variant of the query: product names from the main file's list or from
 // the yearly file's.
 TEST_F(Prints, QueryVariantChosenByThePrint) {

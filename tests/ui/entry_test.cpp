@@ -7,6 +7,7 @@
 
 #include "platform/os/os.h"
 #include "platform/ui/entry.h"
+#include "platform/ui/lists.h"
 
 using namespace ui;
 
@@ -249,4 +250,35 @@ TEST(DateBox, LeavingWithAnInvalidDateKeepsItAndRejectsIt)
     typeKeys(box, "01012024");
     EXPECT_EQ(box->leave(), 0);
     EXPECT_EQ(box->text(), "01/01/2024");
+}
+
+// A chosen name longer than its box shows its beginning and an ellipsis, in a box written
+// right to left too; a name that fits shows whole.
+TEST(KeyedCombo, ALongNameShowsItsBeginning)
+{
+    struct Case {
+        const char* name;
+        Qt::LayoutDirection direction;
+        int width;
+        bool whole;
+    };
+    const Case cases[] = {{"NarrowRightToLeft", Qt::RightToLeft, 90, false},
+                          {"NarrowLeftToRight", Qt::LeftToRight, 90, false},
+                          {"WideRightToLeft", Qt::RightToLeft, 400, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::KeyedCombo combo(QStringLiteral("Combo2_0"));
+        combo.setLayoutDirection(c.direction);
+        combo.addEntry(QString(), -1);
+        combo.addEntry(QStringLiteral("Casbah Editions"), 7);
+        combo.resize(c.width, 24);
+        combo.selectKey(7);
+        const QString shown = combo.shownText();
+        if (c.whole) {
+            EXPECT_EQ(shown, "Casbah Editions");
+        } else {
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("Cas"))) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        }
+    }
 }

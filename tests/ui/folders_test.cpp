@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include "platform/ui/folders.h"
 
@@ -44,4 +47,60 @@ TEST(Folders, EntriesMatchThePatternWithoutRegardToCase)
     d.rmdir("20240101.qzv");
     browser.refresh();
     EXPECT_EQ(browser.entries(), QStringList({"20240102.QZV"}));
+}
+
+namespace {
+
+// Whether the tree holds every folder above `target` and beside those: the rows that can still
+// push the target down. Folders are read in the background; the count tells when they are in.
+bool everyFolderAboveIsRead(const QFileSystemModel& model, const QString& target)
+{
+    for (QDir dir(target); dir.cdUp();) {
+        const QModelIndex index = model.index(dir.path());
+        const auto folders = dir.entryList(QDir::AllDirs | QDir::NoDotAndDotDot).size();
+        if (!index.isValid() || model.rowCount(index) < folders)
+            return false;
+        if (dir.isRoot())
+            break;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A browser pointed at its folder while hidden (a window builds its panels before it shows)
+// opens with that folder in sight, whether the folders above it were read before it showed or
+// arrive after: never with the top of the tree.
+TEST(Folders, TheTargetIsInSightWhenTheBrowserShows)
+{
+    for (bool readBeforeShowing : {true, false}) {
+        SCOPED_TRACE(readBeforeShowing ? "read before showing" : "read while shown");
+        // Under the working folder, whose folders do not come and go while the test runs.
+        QTemporaryDir tmp(QDir::current().filePath(QStringLiteral("folders-XXXXXX")));
+        ASSERT_TRUE(tmp.isValid());
+        QDir d(tmp.path());
+        // Enough folders beside the target's parents that the tree cannot show them all at once.
+        for (int i = 0; i < 60; ++i)
+            ASSERT_TRUE(d.mkpath(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(d.mkpath("z/demo/program/ARCHIVES"));
+        const QString target = QDir::cleanPath(d.filePath("z/demo/program/ARCHIVES"));
+
+        FolderBrowser browser("Dir1_1");
+        browser.resize(260, 280);
+        browser.setFolder(target);
+        QTreeView* tree = browser.folderTree();
+        auto* model = static_cast<QFileSystemModel*>(tree->model());
+        if (!readBeforeShowing)
+            browser.show();
+        // The bound only keeps a broken reading from hanging the test.
+        for (int i = 0; i < 100000 && !everyFolderAboveIsRead(*model, target); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_TRUE(everyFolderAboveIsRead(*model, target));
+        browser.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(model->filePath(tree->currentIndex()), target);
+        EXPECT_EQ(browser.folder(), target);
+        const QRect row = tree->visualRect(model->index(target));
+        EXPECT_TRUE(tree->viewport()->rect().contains(row.center())) << row.y() << " of " << tree->viewport()->height();
+    }
 }
