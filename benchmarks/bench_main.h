@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -21,6 +22,17 @@ inline QTemporaryDir& folder()
 
 // A file of the program folder ("prog") inside the scratch folder.
 inline QString programFile(const QString& name) { return QDir(folder().path()).filePath("prog/" + name); }
+
+// The mean time of `work` over a few runs, in seconds.
+template <typename Work>
+double meanSeconds(Work&& work, int runs = 5)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < runs; ++i)
+        work();
+    return double(t.nsecsElapsed()) / 1e9 / runs;
+}
 
 // Runs the benchmarks the command line asks for, offscreen unless a platform is named, then
 // `closeAll` (the databases the benchmarks left open) before the scratch folder goes.

@@ -4,11 +4,12 @@
 // and the figures each benchmark reports ("ratio" = the program's time / the raw time).
 #pragma once
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QByteArray>
 #include <QString>
+
+#include "benchmarks/bench_main.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -86,17 +87,6 @@ inline int run(sqlite3_stmt* st, const QList<QByteArray>& params = {})
         readColumns(st);
     }
     return rows;
-}
-
-// The mean time of `work` over a few runs, in seconds.
-template <typename Work>
-double meanSeconds(Work&& work, int runs = 5)
-{
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < runs; ++i)
-        work();
-    return double(t.nsecsElapsed()) / 1e9 / runs;
 }
 
 // `total`: the program's time over all iterations; `raw`: the raw time of one.

@@ -4,6 +4,7 @@
 // start-up without the check is the first less the other two. The files are in the system's
 // cache, as on any start after the first.
 #include "benchmarks/bench_main.h"
+#include "benchmarks/yearly_movements.h"
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "common/invent_db.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -85,27 +85,8 @@ void prepare()
     common::Ferme_Base_Invent();
     QFile::copy(path("invent.mdb"), Chemin_Base_Exercice);
     common::Ouvre_Base_Exercice();
-    db::Database& y = Base_Exercice;
-    Espace_Travail.beginTrans();
-    for (int p = 1; p <= kProducts; ++p)
-        y.execute("insert into desi_per (desi, a_desi, famille) values (?, ?, 1)",
-                  {QString("Produit %1").arg(p), QString("Produit %1").arg(p)});
-    const QVariant day = db::dateParam("15/03/2025");
-    for (int p = 1; p <= kProducts; ++p)
-        for (int m = 0; m < kMovements; ++m)
-            y.execute("insert into Permanent ([date], designation, Qte, Prix, E_S, Suppr, origine, fournisseur,"
-                      " N_BC, N_facture) values (?, ?, ?, 10, True, False, 1, 1, 0, 0)",
-                      {day, p, m % 2 == 0 ? 3.25 : -1.5});
-    Espace_Travail.commitTrans();
+    bench::fillYear(Base_Exercice, kProducts, kMovements);
     closeAll();
-}
-
-double seconds(const std::function<void()>& work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
 }
 
 void StartUpAtTheLargest(benchmark::State& state)
@@ -118,15 +99,15 @@ void StartUpAtTheLargest(benchmark::State& state)
     double startup = 0, quickMain = 0, quickYearly = 0;
     for (auto _ : state) {
         bool ready = false;
-        startup += seconds([&] { ready = shell::runStartup({}) == shell::StartupResult::Ready; });
+        startup += bench::meanSeconds([&] { ready = shell::runStartup({}) == shell::StartupResult::Ready; }, 1);
         if (!ready || !globals::Base_Exercice.isOpen()) {
             state.SkipWithError("the start-up did not complete");
             break;
         }
         state.PauseTiming();
         closeAll();
-        quickMain += seconds([] { benchmark::DoNotOptimize(db::quickCheckDatabase(path("invent.mdb"))); });
-        quickYearly += seconds([] { benchmark::DoNotOptimize(db::quickCheckDatabase(path("Perm2025.MDB"))); });
+        quickMain += bench::meanSeconds([] { benchmark::DoNotOptimize(db::quickCheckDatabase(path("invent.mdb"))); }, 1);
+        quickYearly += bench::meanSeconds([] { benchmark::DoNotOptimize(db::quickCheckDatabase(path("Perm2025.MDB"))); }, 1);
         state.ResumeTiming();
     }
     const double n = std::max<double>(1, double(state.iterations()));

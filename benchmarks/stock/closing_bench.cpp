@@ -3,6 +3,7 @@
 // product's movements, empty the movements and write the opening rows in one transaction
 // ("ratio" = closing time / raw time). Each closing is cancelled, untimed, before the next.
 #include "benchmarks/bench_main.h"
+#include "benchmarks/yearly_movements.h"
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "common/invent_db.h"
@@ -54,24 +55,7 @@ void prepare()
     Chemin_Base_Exercice = path("Perm2025.MDB");
     os::copyFile(Chemin_Base, Chemin_Base_Exercice);
     common::Ouvre_Base_Exercice();
-    db::Database& y = Base_Exercice;
-    Espace_Travail.beginTrans();
-    for (int p = 1; p <= kProducts; ++p)
-        y.execute("insert into desi_per (desi, a_desi, famille) values (?, ?, 1)",
-                  {QString("Produit %1").arg(p), QString("Produit %1").arg(p)});
-    const QVariant day = db::dateParam("15/03/2025");
-    for (int p = 1; p <= kProducts; ++p)
-        for (int m = 0; m < kMovements; ++m) {
-            if (m % 2 == 0)
-                y.execute("insert into Permanent ([date], designation, Qte, Prix, E_S, Suppr, origine, fournisseur,"
-                          " N_BC, N_facture) values (?, ?, ?, 10, True, False, 1, 1, 0, 0)",
-                          {day, p, 3.25});
-            else
-                y.execute("insert into Permanent ([date], designation, Qte, E_S, Suppr, Service, N_bon_Sortie)"
-                          " values (?, ?, ?, False, False, 1, 0)",
-                          {day, p, -1.5});
-        }
-    Espace_Travail.commitTrans();
+    bench::fillYear(Base_Exercice, kProducts, kMovements);
 }
 
 // The same closing through SQLite alone: the file copied, its movements summed by product,

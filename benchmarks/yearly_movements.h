@@ -1,0 +1,35 @@
+// A yearly file filled as a busy year leaves it: `products` products, each with `movements`
+// movements on one day, entries and exits in turn (an entry of 3.25, an exit of 1.5), in one
+// transaction of the workspace.
+#pragma once
+
+#include "common/globals.h"
+#include "platform/db/db.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace bench {
+
+inline void fillYear(db::Database& y, int products, int movements)
+{
+    globals::Espace_Travail.beginTrans();
+    for (int p = 1; p <= products; ++p)
+        y.execute("insert into desi_per (desi, a_desi, famille) values (?, ?, 1)",
+                  {QString("Produit %1").arg(p), QString("Produit %1").arg(p)});
+    const QVariant day = db::dateParam("15/03/2025");
+    for (int p = 1; p <= products; ++p)
+        for (int m = 0; m < movements; ++m) {
+            if (m % 2 == 0)
+                y.execute("insert into Permanent ([date], designation, Qte, Prix, E_S, Suppr, origine, fournisseur,"
+                          " N_BC, N_facture) values (?, ?, ?, 10, True, False, 1, 1, 0, 0)",
+                          {day, p, 3.25});
+            else
+                y.execute("insert into Permanent ([date], designation, Qte, E_S, Suppr, Service, N_bon_Sortie)"
+                          " values (?, ?, ?, False, False, 1, 0)",
+                          {day, p, -1.5});
+        }
+    globals::Espace_Travail.commitTrans();
+}
+
+}  // namespace bench
