@@ -242,6 +242,14 @@ qint64 centimes(double amount)
 
 double fromCentimes(qint64 c) { return static_cast<double>(c) / 100.0; }
 
+std::optional<qint64> addCentimes(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return std::nullopt;
+    return sum;
+}
+
 qint64 thousandths(double quantity)
 {
     return scaled(quantity, 3, Rounding::HalfAwayFromZero).value_or(0);

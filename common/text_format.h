@@ -47,6 +47,8 @@ std::optional<qint64> scaled(double value, int decimals, Rounding rounding);
 // Money in centimes: the amount cut after two decimals, towards minus infinity.
 qint64 centimes(double amount);
 double fromCentimes(qint64 centimes);
+// a + b in centimes; nothing when a 64-bit count cannot hold the sum.
+std::optional<qint64> addCentimes(qint64 a, qint64 b);
 // Sum of amounts, each cut to centimes, as a double that holds exactly what is shown.
 class MoneySum {
 public:

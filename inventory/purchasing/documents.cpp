@@ -225,14 +225,13 @@ bool DocumentFrame::addLine()
 
 bool DocumentFrame::carries(double amount) const
 {
-    const std::optional<qint64> line = textfmt::scaled(amount, 2, textfmt::Rounding::HalfAwayFromZero);
-    if (!line)
-        return false;
-    qint64 sum = *line;
-    for (const QStringList& l : lines_)
-        if (__builtin_add_overflow(sum, textfmt::centimes(textfmt::val(l.at(4))), &sum))
-            return false;
-    return true;
+    std::optional<qint64> sum = textfmt::scaled(amount, 2, textfmt::Rounding::HalfAwayFromZero);
+    for (const QStringList& l : lines_) {
+        if (!sum)
+            break;
+        sum = textfmt::addCentimes(*sum, textfmt::centimes(textfmt::val(l.at(4))));
+    }
+    return sum.has_value();
 }
 
 LineRemoval DocumentFrame::removeChosenLine()

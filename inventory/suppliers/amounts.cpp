@@ -39,11 +39,10 @@ void AmountSum::add(const RowAmount& amount)
 
 void AmountSum::addCentimes(qint64 centimes)
 {
-    qint64 sum = 0;
-    if (__builtin_add_overflow(centimes_.value_or(0), centimes, &sum))
-        tooLarge_ = true;
-    else
+    if (const std::optional<qint64> sum = textfmt::addCentimes(centimes_.value_or(0), centimes))
         centimes_ = sum;
+    else
+        tooLarge_ = true;
 }
 
 void AmountSum::add(const AmountSum& other)
