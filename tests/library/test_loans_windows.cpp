@@ -49,7 +49,7 @@ TEST_F(LoanWindows, TheRegisterOpensItsEntryWindowsAndPatchesItsRows)
     EXPECT_EQ(w.grid()->text(0, 2), " BENALI");
     QString handedIn;
     w.setEntryWindows(
-        [this] {
+        [] {
             const qint64 num = addSubscriber({.carte = "E5", .nom = "ZITOUNI", .prenom = "Nadia"});
             lib::rendFiche(num, {"E5", "ZITOUNI", "Nadia", "", "Etudiant", ""});
         },
