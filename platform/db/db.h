@@ -38,6 +38,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -289,11 +290,19 @@ void writeEngineSettings(const QString& iniPath, const QString& defaultPassword)
 void compactDatabase(const QString& source, const QString& destination,
                      const QString& locale = QString(), int options = 0);
 void repairDatabase(const QString& path);
+// How far a long check has gone: called on the caller's thread, often (several times a second
+// on a large file), with the work done out of the work there is; `done` never passes `total`,
+// and the last call, when the check ran to its end, has done == total. It knows nothing of
+// what shows the progress.
+using Progress = std::function<void(qint64 done, qint64 total)>;
+// True when the file begins as a database file of the engine does, whether or not the rest of
+// it can be read: a file that does not is not a database at all (empty, overwritten, another kind).
+bool isDatabaseFile(const QString& path);
 // True when the file opens and passes the integrity check.
-bool checkDatabase(const QString& path);
+bool checkDatabase(const QString& path, const Progress& progress = {});
 // True when the file opens and passes SQLite's quick check: every page and record of every table
 // and index can be read. Unlike the integrity check it neither compares each index with its table
 // nor evaluates the declared CHECK constraints of every row, which cost most of that time.
-bool quickCheckDatabase(const QString& path);
+bool quickCheckDatabase(const QString& path, const Progress& progress = {});
 
 }  // namespace db

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -136,9 +137,41 @@ void compactDatabase(const QString& source, const QString& destination, const QS
 
 namespace {
 
+// A check's progress, counted in pages read from the file: the walk of every b-tree reads each
+// page once, and the rows of every table are read again once the walk has pushed them out of the
+// cache (a cache kept small for it). SQLite's progress handler runs between the check's steps;
+// its cache misses are the pages read so far.
+struct CheckProgress {
+    sqlite3* db = nullptr;
+    const Progress* progress = nullptr;
+    qint64 total = 1;
+};
+
+constexpr int kProgressSteps = 1000;  // engine steps between two calls: several hundred a second
+constexpr int kProgressCachePages = 500;
+
+int onCheckStep(void* data)
+{
+    const auto* p = static_cast<const CheckProgress*>(data);
+    int misses = 0, highest = 0;
+    sqlite3_db_status(p->db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 0);
+    (*p->progress)(std::min<qint64>(misses, p->total - 1), p->total);
+    return 0;
+}
+
+qint64 pageCount(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    qint64 pages = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        pages = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return pages;
+}
+
 // Runs one of SQLite's checks ("integrity_check" or "quick_check") on the file after `setup`;
 // true when it answers "ok".
-bool passesCheck(const QString& path, const char* setup, const char* pragma)
+bool passesCheck(const QString& path, const char* setup, const char* pragma, const Progress& progress)
 {
     const QString p = resolvePath(path);
     if (p.isEmpty() || !QFileInfo::exists(p) || !looksLikeDatabase(p)) return false;
@@ -146,6 +179,13 @@ bool passesCheck(const QString& path, const char* setup, const char* pragma)
         Handle h;
         h.db = openPrivate(p, false);
         if (setup) run(h.db, setup);
+        CheckProgress counted;
+        if (progress) {
+            run(h.db, QByteArray("PRAGMA cache_size=" + QByteArray::number(kProgressCachePages)).constData());
+            const qint64 pages = std::max<qint64>(pageCount(h.db), 1);
+            counted = {h.db, &progress, pages + std::max<qint64>(0, pages - kProgressCachePages)};
+            sqlite3_progress_handler(h.db, kProgressSteps, onCheckStep, &counted);
+        }
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(h.db, pragma, -1, &st, nullptr) != SQLITE_OK) {
             sqlite3_finalize(st);
@@ -154,6 +194,8 @@ bool passesCheck(const QString& path, const char* setup, const char* pragma)
         const bool ok = sqlite3_step(st) == SQLITE_ROW &&
                         QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
         sqlite3_finalize(st);
+        sqlite3_progress_handler(h.db, 0, nullptr, nullptr);
+        if (progress) progress(counted.total, counted.total);
         return ok;
     } catch (const Error&) {
         return false;
@@ -162,15 +204,25 @@ bool passesCheck(const QString& path, const char* setup, const char* pragma)
 
 }  // namespace
 
-bool checkDatabase(const QString& path) { return passesCheck(path, nullptr, "PRAGMA integrity_check"); }
+bool isDatabaseFile(const QString& path)
+{
+    const QString p = resolvePath(path);
+    return !p.isEmpty() && QFileInfo(p).isFile() && looksLikeDatabase(p);
+}
 
-bool quickCheckDatabase(const QString& path)
+bool checkDatabase(const QString& path, const Progress& progress)
+{
+    return passesCheck(path, nullptr, "PRAGMA integrity_check", progress);
+}
+
+bool quickCheckDatabase(const QString& path, const Progress& progress)
 {
     // The start-up runs it on every database: it looks for damage only. The declared CHECK
     // constraints (types and ranges, which this layer's writes hold) are not evaluated again for
     // every row, and each page is read once, so the connection's large cache only costs its
     // allocation; together they took nine tenths of the check's time at 250 000 movements.
-    return passesCheck(path, "PRAGMA ignore_check_constraints=ON; PRAGMA cache_size=-2000", "PRAGMA quick_check");
+    return passesCheck(path, "PRAGMA ignore_check_constraints=ON; PRAGMA cache_size=-2000", "PRAGMA quick_check",
+                       progress);
 }
 
 namespace {

@@ -205,7 +205,33 @@ bool setAttributes(const QString& path, int attributes) {
     return QFile::setPermissions(p, perms);
 }
 
-bool copyFile(const QString& from, const QString& to) {
+namespace {
+
+// The copy told part by part; the new file gets the source's permissions, as QFile::copy gives.
+bool copyInParts(const QString& source, const QString& target, const CopyProgress& progress) {
+    constexpr qint64 kPart = qint64(1) << 20;
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    const qint64 total = in.size();
+    qint64 done = 0;
+    QByteArray part;
+    while (!in.atEnd()) {
+        part = in.read(kPart);
+        if (part.isEmpty() || out.write(part) != part.size()) return false;
+        done += part.size();
+        if (done < total) progress(done, total);
+    }
+    if (in.error() != QFileDevice::NoError || !out.flush()) return false;
+    out.close();
+    if (out.error() != QFileDevice::NoError || !QFile::setPermissions(target, in.permissions())) return false;
+    progress(total, total);
+    return true;
+}
+
+}  // namespace
+
+bool copyFile(const QString& from, const QString& to, const CopyProgress& progress) {
     const QString source = resolve(from);
     const QString target = resolve(to);
     if (!QFileInfo(source).isFile() || QFileInfo(target).isDir()) return false;
@@ -217,7 +243,7 @@ bool copyFile(const QString& from, const QString& to) {
         if (!probe.open()) return false;
         temporary = probe.fileName();
     }  // removed again; QFile::copy wants a free name
-    if (!QFile::copy(source, temporary)) {
+    if (!(progress ? copyInParts(source, temporary, progress) : QFile::copy(source, temporary))) {
         QFile::remove(temporary);
         return false;
     }

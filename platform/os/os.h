@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace os {
 
 // ---- folders ----
@@ -53,9 +55,13 @@ Access fileAccess(const QString& path, bool write = false);
 bool folderExists(const QString& path);
 int attributes(const QString& path);            // -1 when missing
 bool setAttributes(const QString& path, int attributes);  // ReadOnly maps to the write bit
+// How far a long copy has gone, in bytes written out of the bytes to copy; called on the
+// caller's thread after each part (the last call has done == total). It knows nothing of what
+// shows the progress.
+using CopyProgress = std::function<void(qint64 done, qint64 total)>;
 // Overwrites (even a read-only target) by writing a copy beside the target and renaming it
 // over, so the target is never left half written; the copy keeps the source's permissions.
-bool copyFile(const QString& from, const QString& to);
+bool copyFile(const QString& from, const QString& to, const CopyProgress& progress = {});
 bool removeFile(const QString& path);
 // Files and folders alike; fails when `to` exists (unless it is `from` under another case).
 bool renameFile(const QString& from, const QString& to);

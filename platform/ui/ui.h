@@ -3,6 +3,7 @@
 //   geometry.h  twips, control names ("Text1", 2) -> "Text1_2", centring, colours
 //   window.h    fixed dialog base, modal show, modeless windows that exist once
 //   message.h   message boxes through one interceptable function; the hourglass guard
+//   progress.h  the progress of long work (the file, a bar), shown only past about a second
 //   picture.h   pictures by role; picture commands with hover marks and hints
 //   panels.h    3D panels with shadow, frames, shapes (hover frames), tab panels
 //   grid.h      the list grid and its hidden key list
@@ -27,5 +28,6 @@
 #include "platform/ui/palette.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/picture.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/translations.h"
 #include "platform/ui/window.h"

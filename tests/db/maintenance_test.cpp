@@ -139,4 +139,49 @@ TEST_F(Maintenance, QuickCheckFindsSpoiltPagesAndFiles)
     }
 }
 
+// A check told its progress: in pages read, never past the whole, always forward, whole at the
+// end; the answer is the check's own. A check without anyone to tell runs as before.
+TEST_F(Maintenance, ChecksTellTheirProgress)
+{
+    fill("grand.mdb", 3000);
+    fill("abime.mdb", 3000);
+    write(file("abime.mdb"), 4096 * 40 + 7, QByteArray(3000, '\xA5'));
+    struct Case {
+        const char* name;
+        bool (*check)(const QString&, const db::Progress&);
+        const char* file;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"IntegritySound", &db::checkDatabase, "grand.mdb", true},
+        {"QuickSound", &db::quickCheckDatabase, "grand.mdb", true},
+        {"IntegrityDamaged", &db::checkDatabase, "abime.mdb", false},
+        {"QuickDamaged", &db::quickCheckDatabase, "abime.mdb", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<qint64, qint64>> told;
+        EXPECT_EQ(c.check(file(c.file), [&](qint64 done, qint64 total) { told.emplace_back(done, total); }), c.sound);
+        ASSERT_FALSE(told.empty());
+        for (std::size_t i = 0; i < told.size(); ++i) {
+            EXPECT_EQ(told[i].second, told.front().second);
+            EXPECT_LE(told[i].first, told[i].second);
+            if (i > 0) {
+                EXPECT_GE(told[i].first, told[i - 1].first);
+            }
+        }
+        EXPECT_EQ(told.back().first, told.back().second);
+        if (c.sound) {
+            // On the way, not whole at once (a damaged file may stop the check at its first steps).
+            EXPECT_GT(told.size(), 2u);
+            EXPECT_LT(told[told.size() / 2].first, told.back().second);
+        }
+        EXPECT_EQ(c.check(file(c.file), {}), c.sound);
+    }
+    EXPECT_TRUE(db::isDatabaseFile(file("abime.mdb")));
+    write(file("abime.mdb"), 0, QByteArray(16, 'x'));
+    EXPECT_FALSE(db::isDatabaseFile(file("abime.mdb")));
+    EXPECT_FALSE(db::isDatabaseFile(file("absent.mdb")));
+}
+
 }  // namespace

@@ -133,6 +133,31 @@ TEST_F(OsTest, ReadOnlyIsTheWriteBitAndRoundTrips) {
     EXPECT_FALSE(os::setAttributes(program + QStringLiteral("/absent"), os::Normal));
 }
 
+// A copy told part by part: the bytes written so far out of the file's size, the whole at the
+// end; the copy is the same file with the same permissions as one made without telling.
+TEST_F(OsTest, CopyTellsItsProgressInBytes) {
+    QByteArray data(2 * 1024 * 1024 + 5000, Qt::Uninitialized);
+    for (int i = 0; i < data.size(); ++i) data[i] = char(i * 7);
+    const QString source = write(QStringLiteral("Perm2026.MDB"), data);
+    ASSERT_TRUE(QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    std::vector<std::pair<qint64, qint64>> told;
+    ASSERT_TRUE(os::copyFile(source, program + QStringLiteral("/copie.MDB"),
+                             [&](qint64 done, qint64 total) { told.emplace_back(done, total); }));
+    const qint64 size = data.size();
+    const std::vector<std::pair<qint64, qint64>> expected{{1 << 20, size}, {2 << 20, size}, {size, size}};
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(read(program + QStringLiteral("/copie.MDB")), data);
+    EXPECT_EQ(QFileInfo(program + QStringLiteral("/copie.MDB")).permissions(), QFileInfo(source).permissions());
+
+    told.clear();
+    write(QStringLiteral("vide.MDB"), QByteArray());
+    ASSERT_TRUE(os::copyFile(program + QStringLiteral("/vide.MDB"), program + QStringLiteral("/vide2.MDB"),
+                             [&](qint64 done, qint64 total) { told.emplace_back(done, total); }));
+    EXPECT_EQ(told, (std::vector<std::pair<qint64, qint64>>{{0, 0}}));
+    EXPECT_FALSE(os::copyFile(program + QStringLiteral("/absent"), program + QStringLiteral("/y"),
+                              [&](qint64, qint64) { ADD_FAILURE() << "nothing to tell"; }));
+}
+
 TEST_F(OsTest, CopyOverwritesEvenAReadOnlyTarget) {
     write(QStringLiteral("invent.mdb"), "new data");
     const QString target = write(QStringLiteral("ARCHIVES/invent.mdb"), "old");
