@@ -1,5 +1,7 @@
 #include "common/archive_names.h"
 
+#include <QRegularExpression>
+
 namespace common {
 
 QString datedArchiveName(const QString& dateText, const QString& suffix)
@@ -10,6 +12,13 @@ QString datedArchiveName(const QString& dateText, const QString& suffix)
 QString archiveNameDate(const QString& name)
 {
     return name.mid(6, 2) + QLatin1Char('/') + name.mid(4, 2) + QLatin1Char('/') + name.mid(0, 4);
+}
+
+bool isDatedArchiveName(const QString& name, const QString& suffix)
+{
+    const QRegularExpression re(QStringLiteral("^\\d{8}") + QRegularExpression::escape(suffix) + QStringLiteral("$"),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(name).hasMatch();
 }
 
 }  // namespace common

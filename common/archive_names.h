@@ -8,11 +8,15 @@ namespace common {
 
 inline constexpr const char* kInventoryArchiveSuffix = ".QZV";
 inline constexpr const char* kLibraryArchiveSuffix = ".SVR";
+// The database a library archive is a copy of; an inventory archive holds its files by name.
+inline constexpr const char* kLibraryArchivedFile = "Redoreve.mdb";
 
 // "dd/mm/yyyy" and ".QZV" give "yyyymmdd.QZV"; the date is taken by position, as typed.
 QString datedArchiveName(const QString& dateText, const QString& suffix);
 // The date of a name that begins with its eight digits: "yyyymmdd..." gives "dd/mm/yyyy",
 // taken by position whatever the characters are.
 QString archiveNameDate(const QString& name);
+// True when `name` is a dated archive's: eight digits and `suffix` (compared without regard to case).
+bool isDatedArchiveName(const QString& name, const QString& suffix);
 
 }  // namespace common

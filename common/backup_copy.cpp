@@ -1,10 +1,12 @@
 #include "common/backup_copy.h"
 
+#include "common/archive_names.h"
 #include "common/messages.h"
 #include "common/replace_files.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,8 +112,7 @@ BackupResult backUpDatabase(const QString& source, const QString& folder, const 
     BackupResult result;
     const QString from = source.isEmpty() ? QString() : os::resolve(source);
     if (from.isEmpty() || !QFileInfo(from).isFile()) {
-        result.reason = QStringLiteral("le fichier ") + (source.isEmpty() ? name : QFileInfo(source).fileName()) +
-                        QStringLiteral(" est introuvable");
+        result.reason = damageText(DamageKind::Absent, source.isEmpty() ? name : source);
         return result;
     }
     if (const QString problem = checkDatabaseFile(from, requiredTables); !problem.isEmpty()) {
@@ -125,7 +126,7 @@ BackupResult backUpDatabase(const QString& source, const QString& folder, const 
     const QString target = os::resolve(os::join(folder, QStringLiteral("\\") + name));
     const QString fresh = newFileFor(target);
     if (QFileInfo::exists(fresh)) os::removeFile(fresh);
-    if (!os::copyFile(from, fresh)) {
+    if (!copyDatabaseFile(from, fresh)) {
         os::removeFile(fresh);
         result.reason = QStringLiteral("la copie ne peut être écrite dans ") + folder;
         return result;
@@ -165,6 +166,24 @@ bool isKeptCopyOf(const QString& candidate, const QString& fileName) {
     return m.hasMatch() && QDateTime::fromString(m.captured(1), kKeptStamp).isValid();
 }
 
+namespace {
+
+// The file of `folder` named `name` whatever its case; empty when there is none.
+QString fileNamed(const QString& folder, const QString& name) {
+    for (const QString& file : os::listFiles(folder, QStringLiteral("*")))
+        if (file.compare(name, Qt::CaseInsensitive) == 0) return QDir(folder).filePath(file);
+    return {};
+}
+
+// The last change of a file to the second, as the times in the names are: a copy kept in the
+// same second as the shut-down's is not taken for older than it.
+QDateTime changedAt(const QString& path) {
+    const QDateTime when = QFileInfo(path).lastModified();
+    return when.addMSecs(-when.time().msec());
+}
+
+}  // namespace
+
 QString lastGoodBackup(const QString& folder, const QString& name, const QStringList& requiredTables) {
     struct Candidate {
         QString path;
@@ -173,9 +192,10 @@ QString lastGoodBackup(const QString& folder, const QString& name, const QString
     };
     std::vector<Candidate> candidates;
     const QString backup = os::resolve(os::join(folder, QStringLiteral("\\") + name));
-    if (QFileInfo(backup).isFile()) candidates.push_back({backup, QFileInfo(backup).lastModified(), 0});
+    if (QFileInfo(backup).isFile()) candidates.push_back({backup, changedAt(backup), 0});
     const QRegularExpression generation = generationPattern(name);
     const QRegularExpression kept = keptPattern(name);
+    const bool library = name.compare(QLatin1String(kLibraryArchivedFile), Qt::CaseInsensitive) == 0;
     for (const QString& file : os::listFiles(folder, QStringLiteral("*"))) {
         QRegularExpressionMatch m = generation.match(file);
         QDateTime when;
@@ -184,29 +204,64 @@ QString lastGoodBackup(const QString& folder, const QString& name, const QString
         } else if (isKeptCopyOf(file, name)) {
             m = kept.match(file);
             when = QDateTime::fromString(m.captured(1), kKeptStamp);
+        } else if (library && isDatedArchiveName(file, QLatin1String(kLibraryArchiveSuffix))) {
+            // A library archive is a copy of the library database, as new as its writing.
+            when = changedAt(QDir(folder).filePath(file));
         }
         if (when.isValid())
             candidates.push_back({QDir(folder).filePath(file), when, m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
+    }
+    // An inventory archive holds each database under its own name.
+    for (const QString& day : os::listFolders(folder, QStringLiteral("*"))) {
+        if (!isDatedArchiveName(day, QLatin1String(kInventoryArchiveSuffix))) continue;
+        if (const QString file = fileNamed(QDir(folder).filePath(day), name); !file.isEmpty())
+            candidates.push_back({file, changedAt(file), 1});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         return a.when != b.when ? a.when > b.when : a.number > b.number;
     });
     for (const Candidate& c : candidates)
-        if (checkDatabaseFile(c.path, requiredTables).isEmpty()) return c.path;
+        if (checkDatabaseFile(c.path, requiredTables, DamageContext::Copy).isEmpty()) return c.path;
     return {};
+}
+
+QDateTime backupTime(const QString& backup) {
+    // The time a generation or a kept copy carries in its name is when it was made.
+    static const QRegularExpression generation(QStringLiteral("_(\\d{8}_\\d{6})(?:_\\d+)?(?:\\.[^.]*)?$"));
+    static const QRegularExpression kept(QStringLiteral("(\\d{14})(?:_\\d+)?(?:\\.[^.]*)?$"));
+    const QString name = QFileInfo(backup).fileName();
+    if (const auto m = generation.match(name); m.hasMatch())
+        if (const QDateTime when = QDateTime::fromString(m.captured(1), kStamp); when.isValid()) return when;
+    if (const auto m = kept.match(name); m.hasMatch())
+        if (const QDateTime when = QDateTime::fromString(m.captured(1), kKeptStamp); when.isValid()) return when;
+    return QFileInfo(backup).lastModified();
 }
 
 QString backupLabel(const QString& backup) {
     const QFileInfo info(backup);
-    return QStringLiteral("ARCHIVES\\") + info.fileName() + QStringLiteral(" du ") +
-           info.lastModified().toString(QStringLiteral("dd/MM/yyyy à HH:mm"));
+    const QString day = info.dir().dirName();
+    const QString place = isDatedArchiveName(day, QLatin1String(kInventoryArchiveSuffix)) ? day + QLatin1Char('\\') : QString();
+    return QStringLiteral("ARCHIVES\\") + place + info.fileName() + QStringLiteral(" du ") +
+           backupTime(backup).toString(QStringLiteral("dd/MM/yyyy à HH:mm"));
 }
+
+namespace {
+
+// The choice of the last good backup, with its date and what taking it loses.
+QString backupChoice(const QString& backup) {
+    return QStringLiteral("Oui : reprendre la dernière sauvegarde (") + backupLabel(backup) +
+           QStringLiteral(") ; ce qui a été saisi après le ") +
+           backupTime(backup).toString(QStringLiteral("dd/MM/yyyy à HH:mm")) + QStringLiteral(" sera perdu");
+}
+
+}  // namespace
 
 LostTablesChoice offerLastBackup(const QString& file, const QStringList& missing, const QString& backup,
                                  const QString& otherChoice, const QString& title) {
-    return offerBackupOrRepair(QStringLiteral("La base de données semble endomagée\nTables absentes de ") +
-                                   QFileInfo(file).fileName() + QStringLiteral(" : ") +
-                                   missing.join(QStringLiteral(", ")) + QStringLiteral("\nElles ne sont pas recréées vides."),
+    return offerBackupOrRepair(QStringLiteral("La base de données semble endomagée\n") +
+                                   damageText(DamageKind::TablesMissing, file, DamageContext::Database, missing) +
+                                   (missing.size() > 1 ? QStringLiteral("\nElles ne sont pas recréées vides.")
+                                                       : QStringLiteral("\nElle n'est pas recréée vide.")),
                                backup, true, otherChoice, title);
 }
 
@@ -224,7 +279,7 @@ LostTablesChoice offerBackupOrRepair(const QString& problem, const QString& back
                    ? LostTablesChoice::Repair
                    : LostTablesChoice::Other;
     }
-    text += QStringLiteral("Oui : reprendre la dernière sauvegarde (") + backupLabel(backup) + QStringLiteral(")\n");
+    text += backupChoice(backup) + QLatin1Char('\n');
     if (!repairable) {
         text += QStringLiteral("Non : ") + otherChoice;
         return ui::message(text, ui::Buttons::YesNo, ui::Icon::Exclamation, title) == ui::Answer::Yes
@@ -243,11 +298,10 @@ bool offerBackupForMissing(const QString& target, const QString& archives, const
                            const QStringList& requiredTables, const QString& anewChoice, const QString& title) {
     const QString backup = lastGoodBackup(archives, backupName, requiredTables);
     if (backup.isEmpty()) return false;
-    const QString text = QStringLiteral("La base ") + QFileInfo(target).fileName() +
-                         QStringLiteral(" est absente du dossier du programme.\n\nOui : reprendre la dernière sauvegarde (") +
-                         backupLabel(backup) + QStringLiteral(")\nNon : ") + anewChoice;
+    const QString text = damageText(DamageKind::Absent, target) + QStringLiteral("\n\n") + backupChoice(backup) +
+                         QStringLiteral("\nNon : ") + anewChoice;
     if (ui::message(text, ui::Buttons::YesNo, ui::Icon::Question, title) != ui::Answer::Yes) return false;
-    if (os::copyFile(backup, target)) return true;
+    if (copyDatabaseFile(backup, target)) return true;
     ui::message(QStringLiteral("La sauvegarde ") + backupLabel(backup) + QStringLiteral(" ne peut être copiée."),
                 ui::Buttons::Ok, ui::Icon::Critical, title);
     return false;
@@ -267,6 +321,24 @@ bool restoreBackup(const QString& target, const QString& backup, const QStringLi
                 QFileInfo(oldFileFor(target)).fileName() + QLatin1Char('.');
     ui::message(text, ui::Buttons::Ok, ui::Icon::Information, title);
     return true;
+}
+
+bool offerBackupAfterFailedRepair(const QString& file, int number, const QString& description, const QString& backup,
+                                  const QStringList& requiredTables, const QString& otherChoice, const QString& title) {
+    // The damage the engine met, told as every check tells it (an empty file is no database).
+    std::optional<DamageKind> damage = damageOfError(number);
+    if (damage)
+        if (const std::optional<Damage> found = findDamage(file, {}, true)) damage = found->kind;
+    const QString problem = QStringLiteral("La réparation de ") + QFileInfo(file).fileName() +
+                            QStringLiteral(" n'a pas pu se faire.\n") +
+                            (damage ? damageText(*damage, file, DamageContext::Repair) : db::errorText(number, description));
+    if (offerBackupOrRepair(problem, backup, false, otherChoice, title) != LostTablesChoice::Backup) return false;
+    return restoreBackup(file, backup, requiredTables, title);
+}
+
+bool copyDatabaseFile(const QString& from, const QString& to) {
+    ui::Progress progress(QStringLiteral("Copie de ") + QFileInfo(from).fileName());
+    return os::copyFile(from, to, progress.callback());
 }
 
 }  // namespace common

@@ -15,11 +15,19 @@
 //    ("Perm2026.MDB" of 14 March 2027 15:30:00 gives "Perm202620270314153000.MDB"); a name
 //    already taken gets "_2", "_3", ... before the extension. A kept copy is never removed as an
 //    older generation is.
-//  - lastGoodBackup() names the newest of the copies kept under every one of these names (the
-//    backup, its generations, its kept copies) that may stand in for the file.
+//  - lastGoodBackup() names the newest of the copies of ARCHIVES that may stand in for the file:
+//    the shut-down copy, its generations, the kept copies of the year closing and its
+//    cancellation, and the file's copies in the dated archives ("<day>.QZV" folders hold every
+//    database by its name, "<day>.SVR" files are copies of the library database).
+//  - Every offer of a backup names its date and says that what was entered after it is lost.
+//    A backup is taken back by a copy: the file in ARCHIVES, an archive's file above all, stays
+//    as it was.
 //  - offerLastBackup() and restoreBackup() are the opening's answer to a database that lost
 //    tables: the user is told which, and chooses the last good backup, the repair, or the
 //    caller's other way out; nothing is made anew before that choice.
+//  - When the repair cannot be made, offerBackupAfterFailedRepair() says so and offers the last
+//    good backup as the start-up does.
+//  - Copies of database files show their progress when they last (copyDatabaseFile).
 #pragma once
 
 #include <QDateTime>
@@ -60,12 +68,18 @@ struct BackupResult {
 BackupResult backUpDatabase(const QString& source, const QString& folder, const QString& name,
                             const QStringList& requiredTables);
 
-// The newest of `folder`\`name`, its generations and its kept copies that passes
-// checkDatabaseFile() with `requiredTables`; empty when none does. A generation or a kept copy
-// is as new as the time in its name, the backup itself as its last change.
+// The newest of `folder`\`name`, its generations, its kept copies and its copies in the dated
+// archives of `folder` that passes checkDatabaseFile() with `requiredTables`; empty when none
+// does. A generation or a kept copy is as new as the time in its name, the backup itself and an
+// archive's file as their last change, to the second; within one second a copy named with its
+// time comes before the shut-down copy.
 QString lastGoodBackup(const QString& folder, const QString& name, const QStringList& requiredTables);
 
-// "ARCHIVES\invent.MDB du 14/03/2025 à 15:30": how a backup is named to the user.
+// When a backup was made: the time its name carries (a generation, a kept copy), else its last
+// change (the shut-down copy, an archive's file).
+QDateTime backupTime(const QString& backup);
+// "ARCHIVES\invent.MDB du 14/03/2025 à 15:30", "ARCHIVES\20250314.QZV\invent.mdb du ...": how a
+// backup is named to the user.
 QString backupLabel(const QString& backup);
 
 enum class LostTablesChoice { Backup, Repair, Other };
@@ -91,5 +105,14 @@ bool offerBackupForMissing(const QString& target, const QString& archives, const
 // kept as "<target>.old") and tells the user how it went. True when done.
 bool restoreBackup(const QString& target, const QString& backup, const QStringList& requiredTables,
                    const QString& title);
+
+// The repair of `file` could not be made (engine error `number`, `description`): the user is told
+// so, the damage in the words of common/damage.h, and offered the last good backup `backup` (when
+// there is one) or `otherChoice`. True when the backup took the file's place.
+bool offerBackupAfterFailedRepair(const QString& file, int number, const QString& description, const QString& backup,
+                                  const QStringList& requiredTables, const QString& otherChoice, const QString& title);
+
+// os::copyFile() of a database file, its progress shown when the copy lasts (ui::Progress).
+bool copyDatabaseFile(const QString& from, const QString& to);
 
 }  // namespace common

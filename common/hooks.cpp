@@ -18,9 +18,7 @@ bool runPasswordPrompt() { return passwordHook() ? passwordHook()() : false; }
 
 void setRepairHook(RepairHook hook) { repairHook() = std::move(hook); }
 bool hasRepairHook() { return static_cast<bool>(repairHook()); }
-void runRepairWindow() {
-    if (repairHook()) repairHook()();
-}
+bool runRepairWindow() { return repairHook() ? repairHook()() : false; }
 
 void setEndProgramHook(EndProgramHook hook) { endHook() = std::move(hook); }
 void endProgram(int code) {

@@ -15,11 +15,13 @@ void setPasswordPromptHook(PasswordPromptHook hook);
 bool hasPasswordPromptHook();
 bool runPasswordPrompt();  // false when no prompt is installed: nobody gets in unasked
 
-// Repair window of Repare_Et_Quitte (Mecano2), shown modally.
-using RepairHook = std::function<void()>;
+// Repair window of Repare_Et_Quitte (Mecano2), shown modally. It returns true when a database
+// the repair could not read took its last good backup in its place and the databases are open
+// again: the program then goes on.
+using RepairHook = std::function<bool()>;
 void setRepairHook(RepairHook hook);
 bool hasRepairHook();
-void runRepairWindow();  // does nothing when none is installed
+bool runRepairWindow();  // false when none is installed
 
 // Ends the program at once. Default: the process exits with `code`. A test installs a hook
 // that records the end; the caller then returns without doing anything further.

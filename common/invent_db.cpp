@@ -1,6 +1,7 @@
 #include "common/invent_db.h"
 
 #include "common/backup_copy.h"
+#include "common/damage.h"
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "common/replace_files.h"
@@ -156,9 +157,7 @@ bool Ouvre_Base_Invent(OpeningCheck check) {
         switch (checkLostTables(Chemin_Base, requiredTablesMain(), QStringLiteral("quitter sans rien changer"), check)) {
         case LostTables::None:
         case LostTables::Restored: break;
-        case LostTables::Repair:
-            Repare_Et_Quitte();
-            return false;
+        case LostTables::Repair: return Repare_Et_Quitte();
         case LostTables::Other:
             Ferme_Base_Invent();
             endProgram(0);
@@ -196,8 +195,7 @@ bool Ouvre_Base_Invent(OpeningCheck check) {
         QString text = QStringLiteral("La base de données semble endomagée");
         if (hasRepairHook()) text += QStringLiteral("\nChargement du module de réparation");
         ui::message(text, ui::Buttons::Ok, ui::Icon::Exclamation, kTitle);
-        Repare_Et_Quitte();
-        return false;
+        return Repare_Et_Quitte();
     }
     try {
         Rs_ParaPerm = Base_Principale.openRecordset(QStringLiteral("select * from ParaPerm"));
@@ -226,8 +224,7 @@ bool Ouvre_Base_Exercice(OpeningCheck check) {
         case LostTables::Repair:
             Base_Exercice = db::Database();
             Rs_Permanent = db::Recordset();
-            Repare_Et_Quitte();
-            return false;
+            return Repare_Et_Quitte() && Base_Exercice.isOpen();
         case LostTables::Other:
             Base_Exercice = db::Database();
             Rs_Permanent = db::Recordset();
@@ -241,7 +238,11 @@ bool Ouvre_Base_Exercice(OpeningCheck check) {
         Rs_Permanent = Base_Exercice.openRecordset(QStringLiteral("Permanent"), db::RecordsetType::Table);
         return true;
     } catch (const db::Error& e) {
-        ui::message(QStringLiteral("La base de données semble endomagée\n") + e.description(), ui::Buttons::Ok, ui::Icon::Exclamation, kTitle);
+        // Damage is told in the words every check uses; another failure in the engine's own.
+        const std::optional<DamageKind> damage = damageOfError(e.number());
+        ui::message(QStringLiteral("La base de données semble endomagée\n") +
+                        (damage ? damageText(*damage, Chemin_Base_Exercice) : e.description()),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, kTitle);
         closeQuietly(Base_Exercice);
         Base_Exercice = db::Database();
         Rs_Permanent = db::Recordset();
@@ -256,18 +257,22 @@ void Ferme_Base_Invent() {
 
 void Ferme_Base_Exercice() { closeQuietly(globals::Base_Exercice); }
 
-void Repare_Et_Quitte() {
+bool Repare_Et_Quitte() {
     closeQuietly(globals::Base_Principale);
     // The repair window may reopen the databases and fail again: it is shown once.
-    if (!inRepair) {
-        inRepair = true;
-        try {
-            runRepairWindow();
-        } catch (...) {
-        }
-        inRepair = false;
+    if (inRepair) {
+        endProgram(0);
+        return false;
     }
-    endProgram(0);
+    bool goesOn = false;
+    inRepair = true;
+    try {
+        goesOn = runRepairWindow();
+    } catch (...) {
+    }
+    inRepair = false;
+    if (!goesOn) endProgram(0);
+    return goesOn;
 }
 
 void Reouvre_Recordsets_Principale() {

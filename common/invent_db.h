@@ -17,7 +17,8 @@ namespace common {
 // Opens Base_Principale (program folder's invent.mdb) and Base_Reference (invent00.mdb,
 // read-only) with the 21 start-up recordsets, upgrading an older layout on the way. When the
 // main or reference database cannot be used it shows the damaged-database message and calls
-// Repare_Et_Quitte; returns false then (only reached when the end of the program is a hook).
+// Repare_Et_Quitte; returns false then (only reached when the end of the program is a hook),
+// true when the repair's fallback put the last good backup in place and reopened the databases.
 // A main database that lost a table of requiredTablesMain() (common/replace_files.h) is not
 // made anew: before anything else the user is told and chooses the last good backup of
 // ARCHIVES (then the opening goes on with it), the repair (Repare_Et_Quitte) or to quit.
@@ -44,7 +45,9 @@ void Ferme_Base_Invent();
 void Ferme_Base_Exercice();
 // Closes Base_Principale, shows the repair window (hook) and ends the program (hook). Called by
 // the openings when a database cannot be used or lost tables and the user asked for the repair.
-void Repare_Et_Quitte();
+// Only when the repair could not be made and the user took the last good backup in its place
+// does the program go on: the databases are then open again and it returns true.
+bool Repare_Et_Quitte();
 
 // Reopens the six used start-up recordsets (Rs_Origine, Rs_Affect, Rs_Textes, Rs_Tempon1,
 // Rs_Tempon2, Rs_Designat) and Rs_ParaPerm on the current Base_Principale.

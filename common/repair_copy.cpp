@@ -65,7 +65,7 @@ RepairCopyResult makeRepairCopy(const QString& path, const QString& backup) {
 
     const QString work = path + QStringLiteral(".tmp");
     if (QFileInfo::exists(work)) os::removeFile(work);
-    if (!os::copyFile(path, work)) return fail(kPathFileAccess, QStringLiteral("Copie impossible de ") + path);
+    if (!copyDatabaseFile(path, work)) return fail(kPathFileAccess, QStringLiteral("Copie impossible de ") + path);
     try {
         db::repairDatabase(work);
         db::compactDatabase(work, copy, compactionLocale(), kCompactionOption);

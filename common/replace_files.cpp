@@ -1,5 +1,7 @@
 #include "common/replace_files.h"
 
+#include "common/backup_copy.h"
+#include "common/damage.h"
 #include "common/hooks.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
@@ -153,7 +155,7 @@ ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set, cons
                 removeNewFiles(set);
                 return failure(kFileNotFound, QStringLiteral("Fichier introuvable : ") + r.source);
             }
-            const bool made = r.moveSource ? os::renameFile(r.source, fresh) : os::copyFile(r.source, fresh);
+            const bool made = r.moveSource ? os::renameFile(r.source, fresh) : copyDatabaseFile(r.source, fresh);
             if (!made) {
                 removeNewFiles(set);
                 return failure(kPathFileAccess, QStringLiteral("Copie impossible de ") + r.source);
@@ -161,7 +163,7 @@ ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set, cons
         }
         QString problem;
         try {
-            problem = QFileInfo::exists(fresh) ? checkDatabaseFile(fresh, r.requiredTables)
+            problem = QFileInfo::exists(fresh) ? checkDatabaseFile(fresh, r.requiredTables, DamageContext::Copy)
                                                : QStringLiteral("Fichier introuvable : ") + fresh;
         } catch (const db::Error& e) {
             removeNewFiles(set);
@@ -346,7 +348,7 @@ QStringList recoverInterruptedReplacements(const QString& folder, const std::vec
         // is taken only when it is this database, never on its name alone.
         for (const QString& candidate : {os::resolve(repairCopyFor(target)), os::resolve(oldFileFor(target))}) {
             if (!QFileInfo::exists(candidate)) continue;
-            const QString problem = checkDatabaseFile(candidate, d.requiredTables);
+            const QString problem = checkDatabaseFile(candidate, d.requiredTables, DamageContext::Copy);
             if (problem.isEmpty() && os::renameFile(candidate, target)) {
                 restored << target;
                 told << target;
@@ -423,39 +425,25 @@ QString accessProblem(const QString& path, bool write)
     return write ? said(os::fileAccess(path, true), QStringLiteral("le modifier")) : QString();
 }
 
-QString checkDatabaseFile(const QString& path, const QStringList& tables)
+QString checkDatabaseFile(const QString& path, const QStringList& tables, DamageContext context)
 {
-    const QString name = QFileInfo(path).fileName();
     if (const QString problem = accessProblem(path); !problem.isEmpty())
         return problem;
-    if (!db::checkDatabase(path))
-        return QStringLiteral("Le fichier ") + name + QStringLiteral(" n'est pas une base de données valide.");
     try {
-        db::Workspace ws = db::Workspace::local();
-        db::Database d = ws.openDatabase(path, true);
-        QString missing;
-        for (const QString& table : tables)
-            if (!d.hasTable(table)) {
-                missing = table;
-                break;
-            }
-        d.close();
-        ws.close();
-        if (!missing.isEmpty())
-            return QStringLiteral("Table ") + missing + QStringLiteral(" absente du fichier ") + name + QLatin1Char('.');
+        if (const std::optional<Damage> damage = findDamage(path, tables))
+            return damageText(damage->kind, path, context, damage->tables);
     } catch (const db::Error& e) {
-        return QStringLiteral("Le fichier ") + name + QStringLiteral(" ne peut être ouvert : ") + e.description();
+        return QStringLiteral("Le fichier ") + QFileInfo(path).fileName() + QStringLiteral(" ne peut être ouvert : ") +
+               e.description();
     }
     return {};
 }
 
 QString quickCheckProblem(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || db::quickCheckDatabase(path)) return {};
-    if (info.size() == 0) return QStringLiteral("Le fichier ") + info.fileName() + QStringLiteral(" est vide.");
-    return QStringLiteral("Le fichier ") + info.fileName() +
-           QStringLiteral(" est endommagé : une partie de son contenu ne peut plus être lue.");
+    if (!QFileInfo(path).isFile()) return {};
+    const std::optional<Damage> damage = findDamage(path, {}, true);
+    return damage ? damageText(damage->kind, path) : QString();
 }
 
 }  // namespace common

@@ -21,6 +21,8 @@
 //    that database's required tables; it tells the user what it put back and what it left aside.
 #pragma once
 
+#include "common/damage.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -94,9 +96,11 @@ QStringList recoverInterruptedReplacements(const QString& folder, const std::vec
                                            const QString& title);
 
 // What keeps a file from standing in for a live database (a folder, a file the program may not
-// read, not a database, damaged, a required table missing), as a sentence for the user; empty
+// read, absent, not a database, damaged, a required table missing), as a sentence for the user
+// (damage in the words of common/damage.h, for the file as `context` says whose it is); empty
 // when it may.
-QString checkDatabaseFile(const QString& path, const QStringList& tables);
+QString checkDatabaseFile(const QString& path, const QStringList& tables,
+                          DamageContext context = DamageContext::Database);
 
 // The start-up's look at a database before it opens it (SQLite's quick check, cheap enough to
 // run at every start): a sentence naming the file and saying that it is damaged, empty when it

@@ -50,7 +50,7 @@ void prepare()
     qputenv("ECOLE_SYSTEM_DIR", QDir(folder().path()).filePath("sys").toUtf8());
     lib::createLibraryDatabase(path(lib::kLibraryFile));
     globals::Espace_Travail = db::Workspace::local();
-    common::setRepairHook([] {});
+    common::setRepairHook([] { return false; });
     common::setEndProgramHook([](int) {});
     lib::Ouvre_Base_Biblio();
     lib::Enregistre_Conditions({21, 32767, 14, 32767});

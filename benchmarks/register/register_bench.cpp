@@ -56,7 +56,7 @@ void prepare()
     for (const char* name : {"regist_F.RPT", "regist_A.rpt"})
         QFile::copy(QStringLiteral(ECOLE_TEMPLATE_DIR "/") + name, path(name));
     globals::Espace_Travail = db::Workspace::local();
-    common::setRepairHook([] {});
+    common::setRepairHook([] { return false; });
     common::setEndProgramHook([](int) {});
     common::Ouvre_Base_Invent();
     db::Database& d = globals::Base_Principale;

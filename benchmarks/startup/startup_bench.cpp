@@ -94,7 +94,7 @@ void StartUpAtTheLargest(benchmark::State& state)
     prepare();
     ui::MessageInterceptor quiet;
     common::setEndProgramHook([](int) {});
-    common::setRepairHook([] {});
+    common::setRepairHook([] { return false; });
     shell::setResolutionChanger([](int, int) { return true; });
     double startup = 0, quickMain = 0, quickYearly = 0;
     for (auto _ : state) {

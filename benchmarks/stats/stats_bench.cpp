@@ -45,7 +45,7 @@ void prepare()
     qputenv("ECOLE_SYSTEM_DIR", QDir(folder().path()).filePath("sys").toUtf8());
     lib::createLibraryDatabase(path(lib::kLibraryFile));
     globals::Espace_Travail = db::Workspace::local();
-    common::setRepairHook([] {});
+    common::setRepairHook([] { return false; });
     common::setEndProgramHook([](int) {});
     lib::Ouvre_Base_Biblio();
     db::Database& d = globals::Base_Principale;

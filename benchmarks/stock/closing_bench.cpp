@@ -43,7 +43,7 @@ void prepare()
     QFile::copy(path("invent00.mdb"), path("invent.mdb"));
     QFile::setPermissions(path("invent.mdb"), QFile::ReadOwner | QFile::WriteOwner);
     Espace_Travail = db::Workspace::local();
-    common::setRepairHook([] {});
+    common::setRepairHook([] { return false; });
     common::setEndProgramHook([](int) {});
     common::Ouvre_Base_Invent();
     Base_Principale.execute("delete from ParaPerm");

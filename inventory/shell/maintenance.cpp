@@ -279,16 +279,16 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
             result.damaged = result.damaged || !why.isEmpty();
         }
         if (why.isEmpty()) {
-            if (!os::copyFile(source, QDir(temp).filePath(name))) {
+            if (!common::copyDatabaseFile(source, QDir(temp).filePath(name))) {
                 fail(kPathFileAccess, QStringLiteral("Copie impossible de ") + source);
                 return Copy::Failed;
             }
             result.archived << name;
             return Copy::Done;
         }
-        result.leftOut << name + QStringLiteral(" : ") + why;
+        result.leftOut << why;
         if (const QString kept = replacing ? fileIn(folder, name) : QString(); !kept.isEmpty()) {
-            if (!os::copyFile(kept, QDir(temp).filePath(name))) {
+            if (!common::copyDatabaseFile(kept, QDir(temp).filePath(name))) {
                 fail(kPathFileAccess, QStringLiteral("Copie impossible de ") + kept);
                 return Copy::Failed;
             }
@@ -302,8 +302,8 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
     // The library program writes its database while it runs: a copy then could be torn.
     const bool sorvaneOpen = os::instanceRunning(kLibraryProgram);
     if (take(sorvaneOpen ? QString() : libraryDb, kLibraryName, common::requiredTablesLibrary(),
-             sorvaneOpen ? QStringLiteral("non archivée, El Sorvane est ouvert")
-                         : QStringLiteral("absente du dossier du programme")) == Copy::Failed)
+             sorvaneOpen ? kLibraryName + QStringLiteral(" n'est pas archivée : El Sorvane est ouvert.")
+                         : common::damageText(common::DamageKind::Absent, kLibraryName)) == Copy::Failed)
         return result;
     // Nothing new to keep: the day's former archive, if any, stays as it was.
     if (result.archived.isEmpty()) return fail(0, {});
@@ -432,7 +432,8 @@ ImportPlan planImport(const QString& archiveFolder, const QString& programFolder
         plan.problem = QStringLiteral("L'archive ne contient pas la base invent.mdb.");
         return plan;
     }
-    if (QString p = common::checkDatabaseFile(dir.filePath(main), common::requiredTablesMain()); !p.isEmpty()) {
+    if (QString p = common::checkDatabaseFile(dir.filePath(main), common::requiredTablesMain(), common::DamageContext::Copy);
+        !p.isEmpty()) {
         plan.problem = p;
         return plan;
     }
@@ -459,9 +460,12 @@ ImportPlan planImport(const QString& archiveFolder, const QString& programFolder
     }
     QString yearlyProblem;
     if (yearly.isEmpty())
-        yearlyProblem = QStringLiteral("Perm") + QString::number(plan.year) + QStringLiteral(".mdb : absente de l'archive");
-    else if (QString p = common::checkDatabaseFile(dir.filePath(yearly), common::requiredTablesYearly()); !p.isEmpty())
-        yearlyProblem = yearly + QStringLiteral(" : ") + p;
+        yearlyProblem = common::damageText(common::DamageKind::Absent, dir.filePath(yearlyFileName(plan.year)),
+                                           common::DamageContext::Copy);
+    else if (QString p = common::checkDatabaseFile(dir.filePath(yearly), common::requiredTablesYearly(),
+                                                   common::DamageContext::Copy);
+             !p.isEmpty())
+        yearlyProblem = p;
     if (yearlyProblem.isEmpty()) {
         plan.set.push_back({live(QStringLiteral("Perm") + QString::number(plan.year) + QStringLiteral(".MDB")),
                             dir.filePath(yearly), false, common::requiredTablesYearly()});
@@ -480,8 +484,10 @@ ImportPlan planImport(const QString& archiveFolder, const QString& programFolder
 
     const QString library = findIn(files, kLibraryName);
     if (!library.isEmpty()) {
-        if (QString p = common::checkDatabaseFile(dir.filePath(library), common::requiredTablesLibrary()); !p.isEmpty()) {
-            plan.leftOut << library + QStringLiteral(" : ") + p;
+        if (QString p = common::checkDatabaseFile(dir.filePath(library), common::requiredTablesLibrary(),
+                                                  common::DamageContext::Copy);
+            !p.isEmpty()) {
+            plan.leftOut << p;
         } else {
             plan.set.push_back({live(kLibraryName), dir.filePath(library), false, common::requiredTablesLibrary()});
             plan.names << library;
@@ -620,6 +626,7 @@ RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
     RepairOutcome outcome;
     const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
     const QString backup = common::lastGoodBackup(archives, QFileInfo(path).fileName(), requiredTables);
+    outcome.backup = backup;
     common::RepairCopyResult copy;
     {
         ui::Hourglass wait;
@@ -679,8 +686,8 @@ bool repairOneFile(const QString& path, const QStringList& requiredTables)
     const RepairOutcome r = repairFile(path, requiredTables);
     switch (r.status) {
     case RepairStatus::Failed:
-        common::showEngineError(r.errorNumber, r.description, {.icon = ui::Icon::Exclamation, .title = kTarvel});
-        return false;
+        return common::offerBackupAfterFailedRepair(path, r.errorNumber, r.description, r.backup, requiredTables,
+                                                    QStringLiteral("ne rien changer"), kTarvel);
     case RepairStatus::PutBack: return false;  // already told
     case RepairStatus::Repaired:
         ui::message(QStringLiteral("Base de données réparée avec succès\n") + outcomeLine(path, r), ui::Buttons::Ok,
@@ -695,16 +702,18 @@ bool repairOneFile(const QString& path, const QStringList& requiredTables)
     return false;
 }
 
-bool repairDatabases(RepairContext context)
+bool repairDatabases(RepairContext context, bool* wentOn)
 {
     using namespace globals;
     const bool menu = context == RepairContext::Menu;
+    if (wentOn) *wentOn = false;
     const auto report = [](int number, const QString& description) {
         common::showEngineError(number, description, {.icon = ui::Icon::Exclamation, .title = kTarvel});
     };
     const QString restartNote = QStringLiteral("\nLe programme va se fermer : relancez-le.");
     QStringList summary;
     bool clean = true;
+    bool fellBack = false;  // a pass the repair could not make was answered by its backup or left
     // What each pass left, for the closing message.
     const auto note = [&](const QString& path, const RepairOutcome& r) {
         if (r.status == RepairStatus::RepairedWithLosses || r.status == RepairStatus::Declined)
@@ -713,15 +722,25 @@ bool repairDatabases(RepairContext context)
             summary << line;
     };
     const auto finish = [&] {
-        const QString end = menu ? QString() : restartNote;
-        if (clean)
+        // Where the user took a backup in place of the repair, or went on without the yearly
+        // database, the program goes on; what the fallback did was told with it.
+        const QString end = menu || fellBack ? QString() : restartNote;
+        if (clean && !fellBack)
             ui::message(QStringLiteral("Base de données réparée avec succès") + end, ui::Buttons::Ok,
                         ui::Icon::Exclamation, kTarvel);
-        else
+        else if (!summary.isEmpty())
             ui::message(QStringLiteral("Réparation de la base de données terminée :\n") +
                             summary.join(QLatin1Char('\n')) + end,
                         ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
-        return clean;
+        if (wentOn) *wentOn = fellBack && !menu;
+        return clean && !fellBack;
+    };
+    // A pass the repair could not make is told, and the file's last good backup offered as the
+    // start-up offers it; true when that backup took the file's place.
+    const auto fallBack = [&](const QString& path, const QStringList& tables, const RepairOutcome& r,
+                              const QString& otherChoice) {
+        return common::offerBackupAfterFailedRepair(path, r.errorNumber, r.description, r.backup, tables, otherChoice,
+                                                    kTarvel);
     };
     try {
         // 1 to 8: the main database.
@@ -729,8 +748,14 @@ bool repairDatabases(RepairContext context)
         const QString main = Chemin_Base.isEmpty() ? os::resolve(programFile(kMainName)) : Chemin_Base;
         const QString yearly = Chemin_Base_Exercice;
         RepairOutcome r = repairFile(main, common::requiredTablesMain());
-        if (r.status == RepairStatus::Failed || r.status == RepairStatus::PutBack) {
-            if (r.status == RepairStatus::Failed) report(r.errorNumber, r.description);
+        if (r.status == RepairStatus::Failed) {
+            if (!fallBack(main, common::requiredTablesMain(), r,
+                          menu ? QStringLiteral("ne rien changer") : QStringLiteral("quitter sans rien changer"))) {
+                if (menu) common::Ouvre_Base_Invent();
+                return false;
+            }
+            fellBack = true;
+        } else if (r.status == RepairStatus::PutBack) {
             if (menu) common::Ouvre_Base_Invent();
             return false;
         }
@@ -749,14 +774,24 @@ bool repairDatabases(RepairContext context)
         // 9 to 11: the yearly database.
         common::Ferme_Base_Exercice();
         r = repairFile(yearly, common::requiredTablesYearly());
-        if (r.status == RepairStatus::Failed || r.status == RepairStatus::PutBack) {
-            if (r.status == RepairStatus::Failed) report(r.errorNumber, r.description);
+        if (r.status == RepairStatus::Failed) {
+            // As at the start-up, the program may go on without its yearly database.
+            fellBack = true;
+            if (!fallBack(yearly, common::requiredTablesYearly(), r,
+                          menu ? QStringLiteral("ne rien changer")
+                               : QStringLiteral("continuer sans la base de l'exercice"))) {
+                if (menu) common::Ouvre_Base_Exercice();
+                finish();
+                return false;
+            }
+        } else if (r.status == RepairStatus::PutBack) {
             if (menu) common::Ouvre_Base_Exercice();
             return false;
         }
         note(yearly, r);
         if (!common::Ouvre_Base_Exercice()) {
-            if (r.status != RepairStatus::Declined && !common::putBackOriginals({{yearly, {}, false, {}}}).isEmpty())
+            if (r.status != RepairStatus::Declined && r.status != RepairStatus::Failed &&
+                !common::putBackOriginals({{yearly, {}, false, {}}}).isEmpty())
                 ui::message(QStringLiteral("La base réparée ne s'ouvre pas : ") + QFileInfo(yearly).fileName() +
                                 QStringLiteral("\nBase d'origine remise en place : ") + QFileInfo(yearly).fileName(),
                             ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);

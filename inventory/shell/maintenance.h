@@ -139,6 +139,7 @@ struct RepairOutcome {
     int errorNumber = 0;
     QString description;
     QString losses;  // common::lossesText() of what was lost
+    QString backup;  // the last good backup of the file, found before the repair
 };
 // Repairs `path` into its repaired copy, asks before a copy that lost rows takes its place,
 // swaps it in with the original kept as "<path>.old" and checks that it reopens (the original
@@ -146,13 +147,17 @@ struct RepairOutcome {
 RepairOutcome repairFile(const QString& path, const QStringList& requiredTables);
 
 // The repair of one closed database file that is not in use (a yearly file the user chose or
-// would put back), with its messages. True when the repaired file took its place.
+// would put back), with its messages. When the repair cannot be made the user is told and
+// offered the file's last good backup. True when the repaired file, or that backup, took its place.
 bool repairOneFile(const QString& path, const QStringList& requiredTables);
 
 enum class RepairContext { Menu, EndsProgram };
 // The "Réparer la base" command: both passes with closing and reopening, and the messages.
 // At start-up (no yearly path) the yearly pass is skipped. From the menu an error leaves the
-// databases reopened and the program going on. True when repaired.
-bool repairDatabases(RepairContext context);
+// databases reopened and the program going on. A pass the repair cannot make is told and the
+// file's last good backup offered in its place, as the start-up offers it; taken, the other
+// pass goes on and, when the program would end after the repair, `wentOn` says that it goes on
+// instead (the databases are open). True when repaired.
+bool repairDatabases(RepairContext context, bool* wentOn = nullptr);
 
 }  // namespace shell::maint

@@ -57,7 +57,7 @@ Mecano2::Mecano2(maint::RepairContext context, QWidget* parent) : ui::Window(par
 void Mecano2::cmdReparer()
 {
     repair_->setEnabled(false);
-    maint::repairDatabases(context_);
+    maint::repairDatabases(context_, &wentOn_);
     unload(1);
 }
 
@@ -74,10 +74,11 @@ void showRepair(QWidget* parent)
 void installRepairWindow()
 {
     common::setRepairHook([] {
-        if (windowOpen) return;
+        if (windowOpen) return false;
         OpenMark mark;
         Mecano2 w(maint::RepairContext::EndsProgram);
         w.showModal();
+        return w.wentOn();
     });
 }
 

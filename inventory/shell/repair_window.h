@@ -1,6 +1,7 @@
 // Mecano2, the repair window: "Réparer la base" repairs and compacts the main and the yearly
 // database (maintenance.h), then the window closes. Reached from the menu (the program goes on)
-// or from Repare_Et_Quitte when a database cannot be opened (the program ends afterwards).
+// or from Repare_Et_Quitte when a database cannot be opened (the program ends afterwards, unless
+// the repair could not be made and the user took the last good backup in its place).
 #pragma once
 
 #include "inventory/shell/maintenance.h"
@@ -17,10 +18,13 @@ public:
     void cmdReparer();  // SSCommand2(0): repairs, then the window unloads
     void cmdFermer();   // Image1: unloads without repairing
     QPushButton* reparer() const { return repair_; }
+    // After the repair of Repare_Et_Quitte: the program goes on (maint::repairDatabases).
+    bool wentOn() const { return wentOn_; }
 
 private:
     maint::RepairContext context_;
     QPushButton* repair_ = nullptr;
+    bool wentOn_ = false;
 };
 
 // "Réparer la base" of the main window's menu (the level-2 prompt runs before, in the handler).

@@ -111,7 +111,7 @@ bool makeYearlyFromMain(const QString& target)
 {
     using namespace globals;
     common::Ferme_Base_Invent();
-    bool made = os::copyFile(Chemin_Base, target);
+    bool made = common::copyDatabaseFile(Chemin_Base, target);
     if (made) {
         try {
             db::Database yearly = Espace_Travail.openDatabase(target);
@@ -140,10 +140,9 @@ MissingYearly offerMissingYearly(const QString& target, const QString& archives)
                                              QStringLiteral("la créer d'après la base principale, sans mouvement"), kTitle)
                    ? MissingYearly::Restored
                    : MissingYearly::Made;
-    const QString text = QStringLiteral("La base ") + name + QStringLiteral(" de l'exercice ") +
-                         QString::number(globals::Annee_Exercice) +
-                         QStringLiteral(" est absente du dossier du programme et ARCHIVES n'en a aucune sauvegarde.\n"
-                                        "Les mouvements de l'exercice ne peuvent être retrouvés.\n\n"
+    const QString text = common::damageText(common::DamageKind::Absent, target) +
+                         QStringLiteral("\nC'est la base de l'exercice ") + QString::number(globals::Annee_Exercice) +
+                         QStringLiteral(" et ARCHIVES n'en a aucune sauvegarde : ses mouvements ne peuvent être retrouvés.\n\n"
                                         "Oui : la créer d'après la base principale, sans mouvement\n"
                                         "Non : continuer sans l'inventaire permanent");
     return ui::message(text, ui::Buttons::YesNoDefaultNo, ui::Icon::Exclamation, kTitle) == ui::Answer::Yes

@@ -113,7 +113,7 @@ void buildNextYear(const QString& source, const QString& fresh, int newYear, con
     if (QFileInfo::exists(fresh))
         os::removeFile(fresh);
     check(testing::Step::Copy, QStringLiteral("Copie impossible de ") + source);
-    if (!os::copyFile(source, fresh))
+    if (!common::copyDatabaseFile(source, fresh))
         throw Failure{QStringLiteral("Copie impossible de ") + source};
     db::Database next = globals::Espace_Travail.openDatabase(fresh);
     {
@@ -166,7 +166,7 @@ std::vector<Carried> carriedStocks()
     return out;
 }
 
-bool yearFileSound(const QString& path, int year, const QString& refusal)
+bool yearFileSound(const QString& path, const QString& refusal)
 {
     using namespace globals;
     const QString file = os::resolve(path);
@@ -176,9 +176,7 @@ bool yearFileSound(const QString& path, int year, const QString& refusal)
     QString problem;
     {
         ui::Hourglass wait;
-        problem = missing ? QStringLiteral("La base ") + name + QStringLiteral(" de l'exercice ") + QString::number(year) +
-                                QStringLiteral(" est absente du dossier du programme.")
-                          : common::checkDatabaseFile(file, tables);
+        problem = common::checkDatabaseFile(file, tables);
     }
     if (problem.isEmpty())
         return true;
@@ -223,16 +221,21 @@ bool closeFiscalYear()
     const QString source = Chemin_Base_Exercice;
     const QString target = yearPath(year + 1);
     // A damaged year is named as it is, before its copy would be refused under the next year's name.
-    if (!yearFileSound(source, year, QStringLiteral("Clôture de l'année avortée")))
+    if (!yearFileSound(source, QStringLiteral("Clôture de l'année avortée")))
         return false;
     std::vector<common::FileReplacement> set;
     bool hadTarget = false, swapped = false, failed = false;
-    QString description;
+    QString description, keptCopy;
     std::optional<ui::Hourglass> hourglass;
     try {
         const std::vector<Carried> carried = carriedStocks();
         hourglass.emplace();
         common::Ferme_Base_Exercice();
+        // The year as the check above found it, sound, is kept in ARCHIVES: should its file be
+        // damaged after the closing, this is its newest copy, newer than the shut-down's.
+        keptCopy = keptPlace(source);
+        if (!common::copyDatabaseFile(source, keptCopy))
+            throw Failure{QStringLiteral("Copie impossible de ") + source + QStringLiteral(" dans ARCHIVES")};
         buildNextYear(source, common::newFileFor(target), year + 1, carried);
         // A file of the next year left on disk is kept in ARCHIVES, never overwritten.
         hadTarget = QFileInfo::exists(target);
@@ -269,6 +272,8 @@ bool closeFiscalYear()
         }
         if (QFileInfo::exists(common::newFileFor(target)))
             os::removeFile(common::newFileFor(target));
+        if (!keptCopy.isEmpty() && QFileInfo::exists(keptCopy))
+            os::removeFile(keptCopy);
         aborted(QStringLiteral("Clôture de l'année avortée"), description);
         common::Ouvre_Base_Exercice();
         return false;
@@ -287,7 +292,7 @@ bool cancelLastClosing()
     const QString current = Chemin_Base_Exercice;
     const QString previous = yearPath(year - 1);
     // The previous year is put in place only when its file can serve; the last year stays otherwise.
-    if (!yearFileSound(previous, year - 1, QStringLiteral("Annulation avortée")))
+    if (!yearFileSound(previous, QStringLiteral("Annulation avortée")))
         return false;
     std::vector<common::FileReplacement> set;
     bool swapped = false;

@@ -5,7 +5,9 @@
 //    rounds to 0.000 (or that has no row) gets no opening row; an opening row is dated 1 January
 //    of the new year, supplier -1, price 0, E_S True when the quantity carried is above 0.
 //  - The closing first checks the year's file (yearFileSound: a damaged one is named and
-//    refused), builds the next year's file beside its place ("<file>.new": a copy of the year's
+//    refused), keeps a copy of it as checked in ARCHIVES under a name of its own (the newest
+//    copy of the closed year, which the backup finder offers should its file be damaged later),
+//    builds the next year's file beside its place ("<file>.new": a copy of the year's
 //    file, its movements emptied and the opening rows written in one transaction), and swaps it
 //    in through the file-replacement helper together with the step of ParaPerm (an existing
 //    file of that year is kept in ARCHIVES under a name of its own); then the globals change and
@@ -43,7 +45,7 @@ std::vector<Carried> carriedStocks();
 // that is missing or fails is refused: the user reads `refusal`, what is wrong with which file
 // and that the year in place stays, and is offered the last good copy of ARCHIVES or the repair
 // of the file; nothing else changes. True when the file may be used.
-bool yearFileSound(const QString& path, int year, const QString& refusal);
+bool yearFileSound(const QString& path, const QString& refusal);
 // The repair of one yearly file, with its messages, which the shell's maintenance provides (it
 // stands above this module); true when repaired. Without it the repair is not offered.
 void setYearFileRepair(std::function<bool(const QString& path)> repair);

@@ -75,7 +75,7 @@ bool YearChooser::choose()
         return false;
     }
     // A damaged file is refused and named before anything changes; the window stays open.
-    if (!yearFileSound(path, year, QStringLiteral("L'exercice ") + QString::number(year) +
+    if (!yearFileSound(path, QStringLiteral("L'exercice ") + QString::number(year) +
                                        QStringLiteral(" ne peut être mis en place")))
         return false;
     const std::int16_t keptYear = Annee_Exercice, keptLast = Dernier_Exercice;

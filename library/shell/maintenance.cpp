@@ -105,7 +105,7 @@ bool Archive_Base(const QString& folder, const QString& date)
         ui::Hourglass wait;
         // copyFile writes beside the target and renames when whole: an earlier archive of the
         // day is never left half overwritten, and no moment leaves the day without it.
-        copied = os::copyFile(source, target);
+        copied = common::copyDatabaseFile(source, target);
     }
     if (!copied) {
         erreurArchive(75, QStringLiteral("Erreur d'accès au chemin ou au fichier : ") + target);
@@ -183,8 +183,16 @@ bool Repare_Base(const QString& databasePath)
     // The engine repairs a copy, never the live file: the live file stays as it is until the
     // repaired and compacted copy "Redoreve.mdb.rep" has been counted, checked and swapped in.
     common::RepairCopyResult copy = common::makeRepairCopy(databasePath, backup);
-    if (!copy.ok)
-        return fail(copy.errorNumber, copy.description);
+    if (!copy.ok) {
+        // Told, and the last good backup offered as the start-up offers it: the program ends
+        // only when the user refuses it.
+        if (!common::offerBackupAfterFailedRepair(databasePath, copy.errorNumber, copy.description, backup, tables,
+                                                  QStringLiteral("quitter sans rien changer"), kTitre)) {
+            common::endProgram(1);
+            return false;
+        }
+        return Ouvre_Base_Biblio();
+    }
     if (!copy.losses.isEmpty() && !common::confirmRepairWithLosses(databasePath, copy.losses, backup, kTitre)) {
         os::removeFile(copy.copy);
         ui::message(QStringLiteral("La base ") + QFileInfo(databasePath).fileName() +

@@ -21,8 +21,10 @@
 //    former file kept as "Redoreve.mdb.old", so the database is never deleted before its
 //    repaired copy is in place; when the repaired file does not reopen the former one is put
 //    back. "Base de données réparée avec succès" is said only when nothing was lost, after the
-//    reopening. An error of the repair itself shows "Erreur N° ..." (title "EL SORVANE") and
-//    ends the program, as before.
+//    reopening. When the repair cannot be made (a file it cannot open), the user is told so and
+//    offered the last good backup, as at the start-up; the program ends only when the user
+//    refuses it. Another error of the repair shows "Erreur N° ..." (title "EL SORVANE") and ends
+//    the program, as before.
 #pragma once
 
 #include <QString>
@@ -42,9 +44,9 @@ bool Archive_Base(const QString& folder, const QString& date);
 bool Importe_Archive(const QString& path, const QString& date);
 bool Supprime_Archive(const QString& path, const QString& date);
 
-// True when repaired and reopened. On an error the program ends (common::endProgram); when the
-// user keeps the file as it was, or the repaired file does not reopen, the former file is
-// opened again and false is returned.
+// True when repaired, or replaced by its last good backup, and reopened. On an error the program
+// ends (common::endProgram); when the user keeps the file as it was, or the repaired file does
+// not reopen, the former file is opened again and false is returned.
 bool Repare_Base(const QString& databasePath);
 
 }  // namespace lib

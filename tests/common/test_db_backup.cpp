@@ -210,4 +210,69 @@ TEST_F(Backups, LastGoodBackupIsTheNewestUnderEveryName)
     }
 }
 
+// The dated archives of ARCHIVES are backups too: a day's folder holds every database by its
+// name, a day's ".SVR" file is the library database. The newest sound copy is offered, named
+// with its date, and what was entered after it is said to be lost.
+TEST_F(Backups, LastGoodBackupLooksInsideTheDatedArchives)
+{
+    const QDateTime shutDown(QDate(2025, 3, 14), QTime(6, 28));
+    const QDateTime archived(QDate(2025, 3, 14), QTime(6, 53));
+    struct Case {
+        const char* name;
+        const char* database;  // the file asked for
+        const char* archive;   // its copy in a dated archive, made at `archived`
+        bool archiveDamaged;
+        const char* offered;  // relative to ARCHIVES
+        const char* label;
+    };
+    const Case cases[] = {
+        {"LibraryFileNewerThanTheShutDownCopy", "Redoreve.mdb", "20250314.SVR", false, "20250314.SVR",
+         "ARCHIVES\\20250314.SVR du 14/03/2025 à 06:53"},
+        {"InventoryFolderHoldsTheLibraryDatabase", "Redoreve.mdb", "20250314.QZV/Redoreve.mdb", false,
+         "20250314.QZV/Redoreve.mdb", "ARCHIVES\\20250314.QZV\\Redoreve.mdb du 14/03/2025 à 06:53"},
+        {"InventoryFolderHoldsTheYear", "Perm2026.MDB", "20250314.QZV/Perm2026.mdb", false, "20250314.QZV/Perm2026.mdb",
+         "ARCHIVES\\20250314.QZV\\Perm2026.mdb du 14/03/2025 à 06:53"},
+        {"DamagedArchivePassedOver", "Redoreve.mdb", "20250314.SVR", true, "Redoreve.mdb",
+         "ARCHIVES\\Redoreve.mdb du 14/03/2025 à 06:28"},
+        {"UnfinishedArchiveIsNoBackup", "Perm2026.MDB", "20250314.QZV.tmp/Perm2026.mdb", false, "Perm2026.MDB",
+         "ARCHIVES\\Perm2026.MDB du 14/03/2025 à 06:28"},
+        {"ArchiveOfAnotherFileIsNoBackup", "invent.mdb", "20250314.SVR", false, "invent.mdb",
+         "ARCHIVES\\invent.mdb du 14/03/2025 à 06:28"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(archives()).removeRecursively();
+        QDir().mkpath(QFileInfo(file(QStringLiteral("ARCHIVES/") + c.archive)).path());
+        makeVersion(file(QStringLiteral("ARCHIVES/") + c.database), "shut-down");
+        setTime(file(QStringLiteral("ARCHIVES/") + c.database), shutDown);
+        const QString archive = file(QStringLiteral("ARCHIVES/") + c.archive);
+        makeVersion(archive, "archived");
+        if (c.archiveDamaged) {
+            ASSERT_TRUE(damaged::write(archive, "abîmé"));
+        }
+        setTime(archive, archived);
+        const QString offered = common::lastGoodBackup(archives(), c.database, {"lignes"});
+        EXPECT_EQ(offered, file(QStringLiteral("ARCHIVES/") + c.offered));
+        EXPECT_EQ(common::backupLabel(offered), c.label);
+
+        // The offer names the copy's date and what is lost; taking it copies it, leaving it as it was.
+        const QByteArray before = damaged::read(offered);
+        messages.clear();
+        messages.script(ui::Answer::Yes);
+        ASSERT_EQ(common::offerBackupOrRepair("Le fichier est endommagé.", offered, true, "quitter", "T"),
+                  common::LostTablesChoice::Backup);
+        EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Oui : reprendre la dernière sauvegarde (") + c.label +
+                                                  ") ; ce qui a été saisi après le " +
+                                                  QString(c.label).section(" du ", 1) + " sera perdu"))
+            << messages.last().text.toStdString();
+        makeVersion(file(c.database), "damaged");
+        ASSERT_TRUE(common::restoreBackup(file(c.database), offered, {"lignes"}, "T"));
+        EXPECT_EQ(versionOf(file(c.database)), c.archiveDamaged || QString(c.offered) == c.database ? "shut-down" : "archived");
+        EXPECT_EQ(damaged::read(offered), before);
+        EXPECT_EQ(QFileInfo(offered).lastModified(), c.archiveDamaged || QString(c.offered) == c.database ? shutDown : archived);
+        QFile::remove(file(c.database));
+        QFile::remove(common::oldFileFor(file(c.database)));
+    }
+}
+
 }  // namespace

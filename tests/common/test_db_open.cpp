@@ -310,7 +310,8 @@ TEST_P(LostTable, IsToldBeforeAnythingIsMadeAnew) {
 
     EXPECT_EQ(common::Ouvre_Base_Invent(), c.opened);
     const ui::MessageRecord question = messages->messages().first();
-    EXPECT_TRUE(question.text.startsWith("La base de données semble endomagée\nTables absentes de invent.mdb : lignes\n"))
+    EXPECT_TRUE(question.text.startsWith("La base de données semble endomagée\nLe fichier invent.mdb est endommagé : la "
+                                         "table lignes en a disparu. Reprenez sa dernière sauvegarde.\n"))
         << question.text.toStdString();
     EXPECT_EQ(question.buttons, c.backup ? ui::Buttons::YesNoCancel : ui::Buttons::YesNo);
     EXPECT_EQ(question.title, "EL TARVEL");
@@ -345,7 +346,7 @@ TEST_F(InventoryFolder, YearlyThatLostATableCanBeLeftAside) {
     Chemin_Base_Exercice = path("Perm2025.MDB");
     messages->script(ui::Answer::No);  // no backup: repair or go on without it
     EXPECT_FALSE(common::Ouvre_Base_Exercice());
-    EXPECT_TRUE(messages->last().text.contains("Tables absentes de Perm2025.MDB : Permanent"));
+    EXPECT_TRUE(messages->last().text.contains("Le fichier Perm2025.MDB est endommagé : la table Permanent en a disparu."));
     EXPECT_TRUE(messages->last().text.contains("Non : continuer sans la base de l'exercice"));
     EXPECT_FALSE(Base_Exercice.isOpen());
     EXPECT_EQ(ends, 0);

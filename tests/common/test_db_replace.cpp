@@ -134,7 +134,7 @@ TEST_F(ReplaceFiles, RepairedCopyOrKeptOriginalPutBackOnlyIntoTheirOwnDatabase) 
     EXPECT_EQ(versionOf(live("Redoreve.mdb")), "kept");  // the kept original, which is this database
     EXPECT_TRUE(QFile::exists(common::repairCopyFor(live("Redoreve.mdb"))));
     ASSERT_EQ(messages.count(), 2);
-    EXPECT_TRUE(messages.last().text.contains("Redoreve.mdb.rep : Table lignes absente")) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains("Redoreve.mdb.rep : Le fichier Redoreve.mdb.rep est endommagé : la table lignes en a disparu.")) << messages.last().text.toStdString();
 }
 
 TEST_F(ReplaceFiles, RepairedCopyMovedIntoPlace) {

@@ -4,6 +4,7 @@
 // items and the user told.
 #include "shell_fixture.h"
 
+#include "common/backup_copy.h"
 #include "common/replace_files.h"
 #include "inventory/shell/maintenance.h"
 #include "support/damaged_files.h"
@@ -40,9 +41,9 @@ std::vector<DamagedCase> allCases()
 
 using damaged::rows;
 
-class DamagedInventory : public ShellTest, public ::testing::WithParamInterface<DamagedCase> {
+// A program that ran once with fifty items and fifty products and left sound backups.
+class RanOnce : public ShellTest {
 public:
-    // A program that ran once with fifty items and fifty products and left sound backups.
     void SetUp() override
     {
         ShellTest::SetUp();
@@ -58,11 +59,16 @@ public:
         }
         ASSERT_TRUE(shell::runShutdown().failedCopies.isEmpty());
         resetGlobals();
-        ASSERT_EQ(backupRows(), kItems);
+        ASSERT_EQ(rows(path("ARCHIVES/invent.MDB"), "lignes"), kItems);
+        ASSERT_EQ(rows(path("ARCHIVES/" + yearlyName()), "desi_per"), kItems);
         messages->clear();
         ends = repairs = initialYearAsked = 0;
     }
+    QString yearlyName() const { return QStringLiteral("Perm%1.MDB").arg(QDate::currentDate().year()); }
+};
 
+class DamagedInventory : public RanOnce, public ::testing::WithParamInterface<DamagedCase> {
+public:
     const DamagedCase& param() const { return GetParam(); }
     QString fileName() const
     {
@@ -81,6 +87,10 @@ public:
         return param().kind == Kind::Main ? "designat" : "desi_per";
     }
     QString itemsTable() const { return param().kind == Kind::Main ? "lignes" : "desi_per"; }
+    QStringList required() const
+    {
+        return param().kind == Kind::Main ? common::requiredTablesMain() : common::requiredTablesYearly();
+    }
     int backupRows() const { return rows(path("ARCHIVES/" + backupName()), itemsTable()); }
 
     void damage(const QString& file) const { ASSERT_TRUE(damaged::apply(param().damage, file, table())); }
@@ -194,6 +204,9 @@ TEST_P(DamagedInventory, StartTellsTheDamageAtOnceAndOffersTheBackup)
     EXPECT_TRUE(first.text.contains(fileName(), Qt::CaseInsensitive)) << first.text.toStdString();
     EXPECT_TRUE(first.text.contains("Oui : reprendre la dernière sauvegarde (ARCHIVES\\" + backupName()))
         << first.text.toStdString();
+    // In the words every check uses for that damage.
+    EXPECT_TRUE(first.text.contains(damaged::told(param().damage, live(), table(), required())))
+        << first.text.toStdString();
     EXPECT_EQ(repairs, 0);
     common::Ferme_Base_Invent();
     common::Ferme_Base_Exercice();
@@ -231,8 +244,8 @@ TEST_P(DamagedInventory, ArchiveOverTheDaysArchiveKeepsItsGoodCopy)
     EXPECT_EQ(rows(inArchive, itemsTable()), kItems);
     EXPECT_EQ(rows(other, main ? "desi_per" : "lignes"), kItems + 1);
     const ui::MessageRecord said = messages->messages().value(2);  // after the two questions
-    EXPECT_TRUE(said.text.startsWith("Archivage terminé\nFichiers laissés de côté :\n" + QFileInfo(inArchive).fileName() +
-                                     " : "))
+    EXPECT_TRUE(said.text.startsWith("Archivage terminé\nFichiers laissés de côté :\n" +
+                                     damaged::told(param().damage, live(), table(), required()) + "\n"))
         << said.text.toStdString();
     EXPECT_TRUE(said.text.contains("L'archivage précédent du 13/12/2026 garde sa copie de " +
                                    QFileInfo(inArchive).fileName()))
@@ -243,6 +256,97 @@ TEST_P(DamagedInventory, ArchiveOverTheDaysArchiveKeepsItsGoodCopy)
 
 INSTANTIATE_TEST_SUITE_P(Inventory, DamagedInventory, ::testing::ValuesIn(allCases()),
                          [](const auto& info) { return caseName(info.param); });
+
+// The day's entries archived, then the database damaged before any shut-down: the start-up offers
+// the day's archive, newer than the shut-down copy, with its date and what would be lost; taken,
+// the archive is copied back and stays as it was.
+TEST_F(RanOnce, StartUpOffersTheDaysArchiveNewerThanTheShutDownCopy)
+{
+    ASSERT_EQ(start(), shell::StartupResult::Ready);
+    for (int i = kItems + 1; i <= kItems + 10; ++i)
+        globals::Base_Principale.execute("INSERT INTO lignes (n_inscri, designation, obs) VALUES (?, ?, ?)",
+                                         {i, 1, QString(40, QLatin1Char('o'))});
+    {
+        QFile backup(path("ARCHIVES/invent.MDB"));
+        ASSERT_TRUE(backup.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(backup.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+    ASSERT_TRUE(shell::maint::archiveData(shell::maint::defaultArchivePlace(), today));
+    const QString archived = QDir(shell::maint::archiveFolderFor(path("ARCHIVES"), today)).filePath("invent.mdb");
+    const QByteArray archivedBytes = damaged::read(archived);
+    resetGlobals();
+    ASSERT_TRUE(damaged::apply(Damage::RandomBytesInTheMiddle, path("invent.mdb"), {}));
+    messages->clear();
+
+    ASSERT_EQ(start(), shell::StartupResult::Ready);  // the default answer takes the copy offered
+    const QString label = common::backupLabel(archived);
+    EXPECT_TRUE(label.startsWith("ARCHIVES\\" + QFileInfo(QFileInfo(archived).path()).fileName() + "\\invent.mdb du "));
+    EXPECT_TRUE(hasMessage("Oui : reprendre la dernière sauvegarde (" + label + ") ; ce qui a été saisi après le " +
+                           label.section(" du ", 1) + " sera perdu"))
+        << messages->messages().value(0).text.toStdString();
+    EXPECT_EQ(rows(path("invent.mdb"), "lignes"), kItems + 10);
+    EXPECT_EQ(damaged::read(archived), archivedBytes);
+}
+
+// "Non : réparer la base" at the start on a file the repair cannot open: the repair says so and
+// offers the last good copy, as the start-up did; the program ends only when that is refused too.
+TEST_F(RanOnce, RepairThatCannotOpenTheFileOffersTheLastGoodCopy)
+{
+    common::setRepairHook([] {
+        bool wentOn = false;
+        shell::maint::repairDatabases(shell::maint::RepairContext::EndsProgram, &wentOn);
+        return wentOn;
+    });
+    struct Case {
+        const char* name;
+        Damage damage;
+        ui::Answer fallback;
+    };
+    for (const Case& c : {Case{"CutInHalfCopyTaken", Damage::CutInHalf, ui::Answer::Yes},
+                          Case{"CutInHalfCopyRefused", Damage::CutInHalf, ui::Answer::No},
+                          Case{"EmptyCopyTaken", Damage::Empty, ui::Answer::Yes}}) {
+        SCOPED_TRACE(c.name);
+        resetGlobals();
+        ASSERT_TRUE(QFile::copy(path("ARCHIVES/invent.MDB"), path("invent.mdb.sain")));
+        QFile::remove(path("invent.mdb"));
+        ASSERT_TRUE(QFile::rename(path("invent.mdb.sain"), path("invent.mdb")));
+        ASSERT_TRUE(damaged::apply(c.damage, path("invent.mdb"), {}));
+        const QByteArray damagedBytes = damaged::read(path("invent.mdb"));
+        messages->clear();
+        ends = 0;
+        messages->script(ui::Answer::No);  // Non : réparer la base
+        messages->script(c.fallback);
+        const shell::StartupResult result = start();
+
+        const ui::MessageRecord* fallback = nullptr;
+        for (const ui::MessageRecord& m : messages->messages())
+            if (m.text.startsWith("La réparation de invent.mdb n'a pas pu se faire.\n")) fallback = &m;
+        ASSERT_NE(fallback, nullptr) << messages->last().text.toStdString();
+        EXPECT_TRUE(fallback->text.contains(common::damageText(damaged::toldAs(c.damage), "invent.mdb",
+                                                               common::DamageContext::Repair)))
+            << fallback->text.toStdString();
+        EXPECT_TRUE(fallback->text.contains("Oui : reprendre la dernière sauvegarde (ARCHIVES\\invent.MDB du "));
+        EXPECT_TRUE(fallback->text.endsWith("Non : quitter sans rien changer")) << fallback->text.toStdString();
+        EXPECT_FALSE(hasMessage("Erreur N°")) << messages->last().text.toStdString();
+        if (c.fallback == ui::Answer::Yes) {
+            EXPECT_EQ(result, shell::StartupResult::Ready);
+            EXPECT_EQ(ends, 0);
+            EXPECT_TRUE(globals::Base_Principale.isOpen());
+            EXPECT_TRUE(globals::Base_Exercice.isOpen());
+            resetGlobals();
+            EXPECT_EQ(rows(path("invent.mdb"), "lignes"), kItems);
+            EXPECT_EQ(damaged::read(common::oldFileFor(path("invent.mdb"))), damagedBytes);
+        } else {
+            EXPECT_EQ(result, shell::StartupResult::Ended);
+            EXPECT_EQ(ends, 1);
+            resetGlobals();
+            EXPECT_EQ(damaged::read(path("invent.mdb")), damagedBytes);
+        }
+        EXPECT_EQ(rows(path("ARCHIVES/invent.MDB"), "lignes"), kItems);
+        QFile::remove(common::oldFileFor(path("invent.mdb")));
+    }
+}
 
 }  // namespace
 
@@ -333,7 +437,8 @@ TEST_F(ShellTest, SpoiltPageWithoutBackupOffersTheRepairAtStart)
     EXPECT_EQ(start(), shell::StartupResult::Ready);
     EXPECT_EQ(messages->messages().value(0).text,
               "La base de données semble endomagée\nLe fichier " + QFileInfo(yearlyFile).fileName() +
-                  " est endommagé : une partie de son contenu ne peut plus être lue.\n\n"
+                  " est endommagé : une partie de son contenu ne peut plus être lue. Reprenez sa dernière sauvegarde, "
+                  "ou réparez la base pour garder ce qui reste lisible.\n\n"
                   "Aucune sauvegarde utilisable dans ARCHIVES.\nOui : réparer la base\n"
                   "Non : continuer sans la base de l'exercice");
     EXPECT_FALSE(globals::Base_Exercice.isOpen());

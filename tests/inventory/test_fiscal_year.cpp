@@ -4,10 +4,13 @@
 #include "test_stock_fixture.h"
 
 #include "common/text_format.h"
+#include "common/backup_copy.h"
 #include "inventory/stock/fiscal_year.h"
 #include "inventory/stock/year_chooser.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,8 +118,16 @@ TEST_F(FiscalYear, CloseCancelAndCloseAgain)
     EXPECT_EQ(messages->last().text, "annulation terminée");
     expectYear(2025, 0, 5);
     EXPECT_FALSE(QFileInfo::exists(path("Perm2026.MDB")));
-    ASSERT_EQ(archives().size(), 1);  // kept, not deleted
-    EXPECT_TRUE(archives().front().startsWith("Perm2026")) << archives().front().toStdString();
+    // The closed year as the closing found it, and the cancelled year: kept, not deleted.
+    const QStringList kept = archives();
+    ASSERT_EQ(kept.size(), 2) << kept.join(' ').toStdString();
+    EXPECT_TRUE(common::isKeptCopyOf(kept[0], "Perm2025.MDB")) << kept[0].toStdString();
+    EXPECT_TRUE(common::isKeptCopyOf(kept[1], "Perm2026.MDB")) << kept[1].toStdString();
+    {
+        db::Database d = globals::Espace_Travail.openDatabase(path("ARCHIVES/" + kept[0]), true);
+        db::Recordset rs = d.openRecordset("select count(*) from Permanent");
+        EXPECT_EQ(rs.field(0).toInt(), 5);
+    }
 
     ASSERT_TRUE(stock::closeFiscalYear());
     expectYear(2026, 1, 2);
@@ -131,8 +142,10 @@ TEST_F(FiscalYear, ExistingNextYearFileIsKept)
     ASSERT_TRUE(stock::closeFiscalYear());
     expectYear(2026, 1, 2);
     const QStringList kept = archives();
-    ASSERT_EQ(kept.size(), 2);
+    ASSERT_EQ(kept.size(), 3);  // the leftover, the backup it had, and the closed year's copy
     EXPECT_TRUE(kept.contains("Perm2026.MDB"));
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const QString& f) { return common::isKeptCopyOf(f, "Perm2026.MDB"); }), 1);
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const QString& f) { return common::isKeptCopyOf(f, "Perm2025.MDB"); }), 1);
 }
 
 // Closings and cancellations within one second: each year's file is kept under a name of its
@@ -152,8 +165,10 @@ TEST_F(FiscalYear, ClosingsAndCancellationsInOneSecond)
     ASSERT_TRUE(os::copyFile(path("Perm2025.MDB"), path("Perm2026.MDB")));
     ASSERT_TRUE(stock::closeFiscalYear()) << messages->last().text.toStdString();
     expectYear(2026, 1, 2);
-    EXPECT_EQ(archives(), (QStringList{"Perm202620260105080000.MDB", "Perm202620260105080000_2.MDB",
-                                       "Perm202620260105080000_3.MDB"}));
+    // Each closing kept the year it closed; each cancellation the year it cancelled.
+    EXPECT_EQ(archives(), (QStringList{"Perm202520260105080000.MDB", "Perm202520260105080000_2.MDB",
+                                       "Perm202520260105080000_3.MDB", "Perm202620260105080000.MDB",
+                                       "Perm202620260105080000_2.MDB", "Perm202620260105080000_3.MDB"}));
     // The cancelled years with their movements; the leftover as it was.
     const struct {
         const char* name;
@@ -197,7 +212,11 @@ TEST_P(FiscalYearFailure, LeavesTheYearItStartedFrom)
     }
     EXPECT_FALSE(QFileInfo::exists(path("Perm2026.MDB.new")));
     expectYear(year, decalage, rows);
-    EXPECT_TRUE(archives().isEmpty());
+    // Nothing kept of a closing that failed; the copy a completed closing kept of 2025 stays.
+    const QStringList kept = archives();
+    EXPECT_EQ(kept.size(), c.closing ? 0 : 1) << kept.join(' ').toStdString();
+    for (const QString& f : kept)
+        EXPECT_TRUE(common::isKeptCopyOf(f, "Perm2025.MDB")) << f.toStdString();
     // And the operation goes through afterwards.
     EXPECT_TRUE(c.closing ? stock::closeFiscalYear() : stock::cancelLastClosing());
 }
@@ -257,11 +276,14 @@ TEST_F(YearChoice, MissingOrUnreadableFileKeepsTheYearInPlace)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a database at all");
     junk.close();
-    // Refused and named; the window stays open, nothing changes.
+    // Refused and named, with the copy the closing kept of 2025; left as it is, the window stays
+    // open and nothing changes.
+    messages->script(ui::Answer::Cancel);
     EXPECT_FALSE(w.choose());
     EXPECT_TRUE(messages->last().text.startsWith(
-        "L'exercice 2025 ne peut être mis en place\nLe fichier Perm2025.MDB n'est pas une base de données valide.\n"
-        "L'exercice 2026 reste en place.\n\nAucune sauvegarde utilisable dans ARCHIVES."))
+        "L'exercice 2025 ne peut être mis en place\nLe fichier Perm2025.MDB est endommagé : ce n'est plus une base de "
+        "données (il est vide ou son contenu a été écrasé). Reprenez sa dernière sauvegarde : la réparation ne peut rien "
+        "en tirer.\nL'exercice 2026 reste en place.\n\nOui : reprendre la dernière sauvegarde (ARCHIVES\\Perm2025"))
         << messages->last().text.toStdString();
     EXPECT_EQ(globals::Dernier_Exercice, 1);
     expectYear(2026, 1, 2);

@@ -113,18 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
                         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
                         file.write("ceci n'est pas une base de données");
                     },
-                    "invent.mdb n'est pas une base de données valide"},
+                    "Le fichier invent.mdb est endommagé : ce n'est plus une base de données (il est vide ou son contenu "
+                    "a été écrasé). Cette copie ne peut servir : prenez-en une autre."},
         RefusedCase{"MainLacksATable",
                     [](const QString& f, const QString&) {
                         MaintTest::withDatabase(f + "/invent.mdb", [](db::Database& d) { d.execute("DROP TABLE lignes"); });
                     },
-                    "Table lignes absente"},
+                    "Le fichier invent.mdb est endommagé : la table lignes en a disparu. Cette copie ne peut servir"},
         // Without its own yearly file the main database would go with the live file of 2025.
         RefusedCase{"YearlyLeftOutWhileAnotherYearIsInUse",
                     [](const QString& f, const QString&) {
                         MaintTest::withDatabase(f + "/invent.mdb", [](db::Database& d) { d.execute("UPDATE ParaPerm SET P_Decalage = 1"); });
                     },
-                    "Perm2026.mdb : absente de l'archive)\net la base d'exercice en service n'est pas celle de 2026"},
+                    "(Le fichier Perm2026.mdb est absent du dossier 20261213.QZV. Cette copie ne peut servir : prenez-en "
+                    "une autre.)\net la base d'exercice en service n'est pas celle de 2026"},
         RefusedCase{"WhileSorvaneRuns", [](const QString&, const QString&) { os::acquireInstanceLock("Sorvane"); },
                     "El Sorvane est ouvert"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
@@ -168,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PartialCase{"LibraryNotADatabase",
                     [](const QString& f) { damaged::write(f + "/Redoreve.mdb", "ceci n'est pas une base de données"); },
-                    "Redoreve.mdb : Le fichier Redoreve.mdb n'est pas une base de données valide", "Redoreve.mdb"},
+                    "Le fichier Redoreve.mdb est endommagé : ce n'est plus une base de données", "Redoreve.mdb"},
         PartialCase{"YearlyOfAnotherYear",
                     [](const QString& f) { QFile::rename(f + "/Perm2025.mdb", f + "/Perm2024.mdb"); },
                     "Perm2024.mdb : ce n'est pas la base de l'exercice en cours de l'archive (2025)", "Perm2025.MDB"},
@@ -176,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const QString& f) {
                         MaintTest::withDatabase(f + "/Perm2025.mdb", [](db::Database& d) { d.execute("DROP TABLE Permanent"); });
                     },
-                    "Perm2025.mdb : Table Permanent absente", "Perm2025.MDB"}),
+                    "Le fichier Perm2025.mdb est endommagé : la table Permanent en a disparu.", "Perm2025.MDB"}),
     [](const ::testing::TestParamInfo<PartialCase>& info) { return std::string(info.param.name); });
 
 // A table the opening makes silently when missing does not keep an archive out.
@@ -210,7 +212,7 @@ TEST_F(MaintTest, ArchiveLeavesTheLibraryOutWhileSorvaneRunsOrWhenAbsent)
     QFile::remove(path("Redoreve.mdb"));
     ASSERT_TRUE(archiveData(archives(), "14/12/2026"));
     EXPECT_EQ(filesOf(QDir(archives()).filePath("20261214.QZV")), QStringList({"Perm2025.mdb", "invent.mdb"}));
-    EXPECT_TRUE(messages->last().text.contains("absente"));
+    EXPECT_TRUE(messages->last().text.contains("Le fichier Redoreve.mdb est absent du dossier du programme."));
     // Imported without a library file, the live library database is not touched.
     ASSERT_TRUE(importArchive(folder));
     EXPECT_EQ(messages->last().text, "Importation terminée avec succés\ninvent.mdb\nPerm2025.mdb");

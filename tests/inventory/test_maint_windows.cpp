@@ -149,7 +149,10 @@ TEST_F(MaintTest, DamagedDatabaseReachesTheRepairWindowWhichEndsTheProgram)
     EXPECT_FALSE(common::Ouvre_Base_Invent());
     EXPECT_TRUE(shown);
     EXPECT_EQ(ends, 1);
-    // Nothing readable: the file is kept as it was and the error is told.
-    EXPECT_TRUE(messages->last().text.startsWith("Erreur N° "));
+    // Nothing readable and no backup to take: the file is kept as it was and that is told.
+    EXPECT_EQ(messages->last().text,
+              "La réparation de invent.mdb n'a pas pu se faire.\n" +
+                  common::damageText(common::DamageKind::NotADatabase, "invent.mdb", common::DamageContext::Repair) +
+                  "\n\nAucune sauvegarde utilisable dans ARCHIVES.");
     EXPECT_EQ(QFile(path("invent.mdb")).size(), 100);
 }

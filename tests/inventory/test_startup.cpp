@@ -150,7 +150,7 @@ const StartupCase kCases[] = {
          insertPurchase(t.path("invent.mdb"));
          t.messages->script(ui::Answer::Yes);
      },
-     {}, StartupResult::Ready, "La base Perm2023.MDB de l'exercice 2023 est absente du dossier du programme",
+     {}, StartupResult::Ready, "Le fichier Perm2023.MDB est absent du dossier du programme.",
      [](ShellTest& t) {
          EXPECT_EQ(t.initialYearAsked, 0);
          EXPECT_EQ(globals::Annee_Exercice, 2023);
@@ -213,7 +213,7 @@ const StartupCase kCases[] = {
          d.close();
          ws.close();
      },
-     {}, StartupResult::Ready, "invent.mdb.rep : Table lignes absente",
+     {}, StartupResult::Ready, "invent.mdb.rep : Le fichier invent.mdb.rep est endommagé : les tables lignes, designat",
      [](ShellTest& t) {
          EXPECT_TRUE(t.exists("invent.mdb.rep"));
          EXPECT_EQ(t.initialYearAsked, 1);  // a first start: the template

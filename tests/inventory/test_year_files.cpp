@@ -138,9 +138,14 @@ TEST_P(DamagedYear, IsRefusedNamedAndTheGoodCopiesStay)
     const QString live = year(damagedYear);
     const QString backup = path(QString("ARCHIVES/Perm%1.MDB").arg(damagedYear));
     const QByteArray backupBytes = damaged::read(backup);
+    // The closing of 2025 kept 2025 as it closed it: its newest copy. 2026 has its shut-down copy.
+    const QStringList closingCopy = keptCopies("Perm2025.MDB");
+    ASSERT_EQ(closingCopy.size(), 1);
+    const QString offered = damagedYear == 2025 ? closingCopy.front() : backup;
     if (c.road == Road::Closing)
         common::Ferme_Base_Exercice();
-    ASSERT_TRUE(damaged::apply(c.damage, live, c.damage == Damage::WithoutOneTable ? "Permanent" : "desi_per"));
+    const QString table = c.damage == Damage::WithoutOneTable ? "Permanent" : "desi_per";
+    ASSERT_TRUE(damaged::apply(c.damage, live, table));
     const QByteArray damagedBytes = damaged::read(live);
 
     QString refusal;
@@ -172,9 +177,11 @@ TEST_P(DamagedYear, IsRefusedNamedAndTheGoodCopiesStay)
     const ui::MessageRecord* told = messageWith("L'exercice 2026 reste en place.");
     ASSERT_NE(told, nullptr) << messages->last().text.toStdString();
     EXPECT_TRUE(told->text.startsWith(refusal + "\n")) << told->text.toStdString();
-    EXPECT_TRUE(told->text.contains(QFileInfo(live).fileName())) << told->text.toStdString();
+    EXPECT_TRUE(told->text.contains(damaged::told(c.damage, live, table, common::requiredTablesYearly())))
+        << told->text.toStdString();
     EXPECT_FALSE(told->text.contains("Perm2027")) << told->text.toStdString();
-    EXPECT_TRUE(told->text.contains("Oui : reprendre la dernière sauvegarde (ARCHIVES\\" + QFileInfo(backup).fileName()))
+    EXPECT_TRUE(told->text.contains("Oui : reprendre la dernière sauvegarde (" + common::backupLabel(offered) +
+                                    ") ; ce qui a été saisi après le "))
         << told->text.toStdString();
     EXPECT_EQ(told->title, "EL TARVEL");
 
@@ -184,6 +191,7 @@ TEST_P(DamagedYear, IsRefusedNamedAndTheGoodCopiesStay)
     EXPECT_EQ(paraPerm(), 1);
     EXPECT_EQ(damaged::read(backup), backupBytes);
     EXPECT_EQ(damaged::rows(backup, "desi_per"), kProducts);
+    EXPECT_EQ(damaged::rows(offered, "Permanent"), damagedYear == 2025 ? kProducts : kProducts + 1);
     if (c.road != Road::Closing) {
         EXPECT_EQ(damaged::rows(year(2026), "Permanent"), kProducts + 1);
         EXPECT_TRUE(globals::Base_Exercice.isOpen());
@@ -223,6 +231,40 @@ TEST_F(YearFiles, RepairOfAChosenYearIsOfferedForThatFile)
     expectInPlace(2026, kProducts + 1);
 }
 
+// The closing keeps the year it closes as it checked it. The day's entries made, the year
+// closed, its file damaged and the closing cancelled: the copy offered is the closing's (newer
+// than the shut-down's, which lacks the day's entries), named with its date and what is lost;
+// taken, the cancellation goes through onto it, and the copy stays as it was.
+TEST_F(YearFiles, CancellationOffersTheClosingsCopyOfTheYear)
+{
+    for (int product = 2; product <= 6; ++product)
+        addMovement(product, "04/01/2026", 1);
+    {
+        QFile backup(path("ARCHIVES/Perm2026.MDB"));
+        ASSERT_TRUE(backup.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(backup.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(stock::closeFiscalYear());
+    const QStringList kept = keptCopies("Perm2026.MDB");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(damaged::rows(kept.front(), "Permanent"), kProducts + 6);
+    const QByteArray keptBytes = damaged::read(kept.front());
+
+    ASSERT_TRUE(damaged::apply(Damage::CutInHalf, year(2026), "desi_per"));
+    messages->clear();
+    messages->script(ui::Answer::Yes);
+    EXPECT_FALSE(stock::cancelLastClosing());
+    const ui::MessageRecord* offer = messageWith("Annulation avortée");
+    ASSERT_NE(offer, nullptr) << messages->last().text.toStdString();
+    const QString when = common::backupTime(kept.front()).toString("dd/MM/yyyy à HH:mm");
+    EXPECT_TRUE(offer->text.contains("Oui : reprendre la dernière sauvegarde (ARCHIVES\\" + QFileInfo(kept.front()).fileName() +
+                                     " du " + when + ") ; ce qui a été saisi après le " + when + " sera perdu"))
+        << offer->text.toStdString();
+    EXPECT_TRUE(stock::cancelLastClosing());
+    expectInPlace(2026, kProducts + 6);
+    EXPECT_EQ(damaged::read(kept.front()), keptBytes);
+}
+
 // ---- a closing or a cancellation stopped at any point
 
 struct StopCase {
@@ -252,7 +294,7 @@ TEST_P(StoppedYearSwap, NextStartCompletesOrUndoesIt)
     // new 2027 the opening rows of 2026.
     expectInPlace(inPlace, inPlace == 2026 ? kProducts + 1 : kProducts);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
-    EXPECT_EQ(messageWith("est absente"), nullptr) << messages->last().text.toStdString();
+    EXPECT_EQ(messageWith("est absent du"), nullptr) << messages->last().text.toStdString();
     if (c.stop >= 1 && c.stop <= 3) {
         EXPECT_TRUE(messageWith(c.complete ? "a été menée à son terme" : "a été défaite"))
             << messages->last().text.toStdString();
@@ -308,7 +350,7 @@ TEST_F(YearFiles, MissingYearIsOfferedItsNewestKeptCopy)
     messages->clear();
     messages->script(ui::Answer::Yes);
     restart();
-    const ui::MessageRecord* offer = messageWith("est absente du dossier du programme");
+    const ui::MessageRecord* offer = messageWith("est absent du dossier du programme");
     ASSERT_NE(offer, nullptr) << messages->last().text.toStdString();
     EXPECT_TRUE(offer->text.contains("ARCHIVES\\Perm202620260315101500.MDB du ")) << offer->text.toStdString();
     expectInPlace(2026, kProducts + 3);

@@ -273,8 +273,8 @@ TEST_P(LibDbDamaged, EndsTheProgramAfterItsMessage)
         EXPECT_TRUE(messages.messages()[i].text.startsWith(QStringLiteral("Erreur N°  ")));
     }
     if (lostTable) {
-        EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("La base de données semble endomagée\nTables absentes de Redoreve.mdb : ") +
-                                                    QLatin1String(c.dropTable)))
+        EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("La base de données semble endomagée\nLe fichier Redoreve.mdb est endommagé : la table ") +
+                                                    QLatin1String(c.dropTable) + QStringLiteral(" en a disparu.")))
             << messages.last().text.toStdString();
         EXPECT_EQ(messages.last().buttons, ui::Buttons::YesNo);  // no backup to offer: repair or quit
     } else {

@@ -246,7 +246,11 @@ TEST_F(ShellTest, RepairFailureLeavesTheDatabaseInPlaceAndEndsTheProgram)
     f.close();
     ui::MessageInterceptor box;
     EXPECT_FALSE(lib::Repare_Base(base()));
-    EXPECT_TRUE(box.last().text.startsWith(QStringLiteral("Erreur N°  ")));
+    // Told so, in the words of the damage; without a backup to offer, the program ends.
+    EXPECT_EQ(box.last().text, QStringLiteral("La réparation de Redoreve.mdb n'a pas pu se faire.\n") +
+                                   common::damageText(common::DamageKind::NotADatabase, base(),
+                                                      common::DamageContext::Repair) +
+                                   QStringLiteral("\n\nAucune sauvegarde utilisable dans ARCHIVES."));
     EXPECT_EQ(ends_.size(), 1);
     QFile after(base());
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));

@@ -4,11 +4,15 @@
 // the user told.
 #include "test_shell_fixture.h"
 
+#include "common/backup_copy.h"
 #include "common/replace_files.h"
 #include "library/shell/archive_window.h"
 #include "library/shell/maintenance.h"
 #include "library/shell/repair_window.h"
 #include "support/damaged_files.h"
+
+#include <QDate>
+#include <QDateTime>
 
 using damaged::Damage;
 using shelltest::ShellTest;
@@ -152,6 +156,10 @@ TEST_P(DamagedLibrary, StartTellsTheDamageAtOnceAndOffersTheBackup)
     EXPECT_TRUE(first.text.startsWith(QStringLiteral("La base de données semble endomagée\n"))) << first.text.toStdString();
     EXPECT_TRUE(first.text.contains(QStringLiteral("Oui : reprendre la dernière sauvegarde (ARCHIVES\\Redoreve.mdb")))
         << first.text.toStdString();
+    // In the words every check uses for that damage.
+    EXPECT_TRUE(first.text.contains(damaged::told(GetParam(), base(), QStringLiteral("livre"),
+                                                  common::requiredTablesLibrary())))
+        << first.text.toStdString();
     EXPECT_TRUE(ends_.isEmpty());
     lib::Ferme_Base_Biblio();
     EXPECT_EQ(titles(base()), kTitles);
@@ -178,7 +186,9 @@ TEST_P(DamagedLibrary, ArchiveOverTheDaysArchiveKeepsItsGoodCopy)
     EXPECT_EQ(titles(archive), kTitles);
     ASSERT_GE(box_->count(), 3);
     const ui::MessageRecord said = box_->messages()[2];  // after the two questions
-    EXPECT_TRUE(said.text.startsWith(QStringLiteral("Archivage non effectué : Redoreve.mdb n'a pas été archivée.\n")))
+    EXPECT_TRUE(said.text.startsWith(QStringLiteral("Archivage non effectué : Redoreve.mdb n'a pas été archivée.\n") +
+                                     damaged::told(GetParam(), base(), QStringLiteral("livre"),
+                                                   common::requiredTablesLibrary())))
         << said.text.toStdString();
     EXPECT_TRUE(said.text.endsWith(QStringLiteral("\nL'archivage du 21/02/2021 est conservé tel qu'il était.")))
         << said.text.toStdString();
@@ -189,5 +199,107 @@ TEST_P(DamagedLibrary, ArchiveOverTheDaysArchiveKeepsItsGoodCopy)
 
 INSTANTIATE_TEST_SUITE_P(Library, DamagedLibrary, ::testing::ValuesIn(damaged::kAll),
                          [](const auto& info) { return std::string(damaged::name(info.param)); });
+
+// A library that ran once with fifty titles and left its exit copy, an hour ago.
+class LibraryCopies : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        started();
+        for (int i = 1; i <= kTitles; ++i)
+            exec(QStringLiteral("insert into livre (n_inscri, cote, Titre) values (?, ?, ?)"),
+                 {i, QStringLiteral("C%1").arg(i), QStringLiteral("Titre %1").arg(i)});
+        ASSERT_TRUE(lib::Fin_De_Travail(false));
+        QFile exitCopy(prog(QStringLiteral("ARCHIVES/Redoreve.mdb")));
+        ASSERT_TRUE(exitCopy.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(exitCopy.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+};
+
+// Titles entered and the day archived, then the database damaged before the exit copy: the
+// start-up offers the day's archive, newer than the exit copy, with its date and what would be
+// lost; taken, the archive is copied back and stays as it was.
+TEST_F(LibraryCopies, StartUpOffersTheDaysArchiveNewerThanTheExitCopy)
+{
+    started();
+    for (int i = kTitles + 1; i <= kTitles + 10; ++i)
+        exec(QStringLiteral("insert into livre (n_inscri, cote, Titre) values (?, ?, ?)"),
+             {i, QStringLiteral("C%1").arg(i), QStringLiteral("Titre %1").arg(i)});
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    {
+        ui::MessageInterceptor answers;
+        ASSERT_TRUE(lib::Archive_Base(lib::Dossier_Archives(), today));
+    }
+    const QString archive = prog(QStringLiteral("ARCHIVES/") + lib::Nom_Archive(today));
+    const QByteArray archived = damaged::read(archive);
+    lib::Ferme_Base_Biblio();
+    ASSERT_TRUE(damaged::apply(Damage::CutInHalf, base(), QStringLiteral("livre")));
+
+    ui::MessageInterceptor box;
+    ASSERT_EQ(start(), lib::StartupResult::Ready);  // the default answer takes the copy offered
+    const QString label = common::backupLabel(archive);
+    EXPECT_EQ(label.section(QStringLiteral(" du "), 0, 0), QStringLiteral("ARCHIVES\\") + lib::Nom_Archive(today));
+    EXPECT_TRUE(box.messages().value(0).text.contains(QStringLiteral("Oui : reprendre la dernière sauvegarde (") + label +
+                                                      QStringLiteral(") ; ce qui a été saisi après le ") +
+                                                      label.section(QStringLiteral(" du "), 1) +
+                                                      QStringLiteral(" sera perdu")))
+        << box.messages().value(0).text.toStdString();
+    lib::Ferme_Base_Biblio();
+    EXPECT_EQ(titles(base()), kTitles + 10);
+    EXPECT_EQ(damaged::read(archive), archived);
+    EXPECT_TRUE(ends_.isEmpty());
+}
+
+// "Non : réparer la base" at the start on a file the repair cannot open: the repair says so and
+// offers the last good copy, as the start-up did; the program ends only when that is refused too.
+TEST_F(LibraryCopies, RepairThatCannotOpenTheFileOffersTheLastGoodCopy)
+{
+    struct Case {
+        const char* name;
+        Damage damage;
+        ui::Answer fallback;
+    };
+    for (const Case& c : {Case{"CutInHalfCopyTaken", Damage::CutInHalf, ui::Answer::Yes},
+                          Case{"CutInHalfCopyRefused", Damage::CutInHalf, ui::Answer::No},
+                          Case{"EmptyCopyTaken", Damage::Empty, ui::Answer::Yes}}) {
+        SCOPED_TRACE(c.name);
+        lib::Ferme_Base_Biblio();
+        QFile::remove(base());
+        ASSERT_TRUE(QFile::copy(prog(QStringLiteral("ARCHIVES/Redoreve.mdb")), base()));
+        ASSERT_TRUE(damaged::apply(c.damage, base(), QStringLiteral("livre")));
+        const QByteArray damagedBytes = damaged::read(base());
+        ends_.clear();
+        ui::MessageInterceptor box{ui::Answer::No, c.fallback};  // Non : réparer la base, then the copy
+        const lib::StartupResult result = start();
+
+        const ui::MessageRecord* fallback = nullptr;
+        for (const ui::MessageRecord& m : box.messages())
+            if (m.text.startsWith(QStringLiteral("La réparation de Redoreve.mdb n'a pas pu se faire.\n"))) fallback = &m;
+        ASSERT_NE(fallback, nullptr) << box.last().text.toStdString();
+        EXPECT_TRUE(fallback->text.contains(common::damageText(damaged::toldAs(c.damage), base(),
+                                                               common::DamageContext::Repair)))
+            << fallback->text.toStdString();
+        EXPECT_TRUE(fallback->text.contains(QStringLiteral("Oui : reprendre la dernière sauvegarde (ARCHIVES\\Redoreve.mdb du ")));
+        EXPECT_TRUE(fallback->text.endsWith(QStringLiteral("Non : quitter sans rien changer"))) << fallback->text.toStdString();
+        for (const ui::MessageRecord& m : box.messages())
+            EXPECT_FALSE(m.text.startsWith(QStringLiteral("Erreur N"))) << m.text.toStdString();
+        if (c.fallback == ui::Answer::Yes) {
+            EXPECT_EQ(result, lib::StartupResult::Ready);
+            EXPECT_TRUE(ends_.isEmpty());
+            EXPECT_TRUE(globals::Base_Principale.isOpen());
+            lib::Ferme_Base_Biblio();
+            EXPECT_EQ(titles(base()), kTitles);
+            EXPECT_EQ(damaged::read(common::oldFileFor(base())), damagedBytes);
+        } else {
+            EXPECT_EQ(result, lib::StartupResult::Ended);
+            EXPECT_EQ(ends_.size(), 1);
+            lib::Ferme_Base_Biblio();
+            EXPECT_EQ(damaged::read(base()), damagedBytes);
+        }
+        EXPECT_EQ(titles(prog(QStringLiteral("ARCHIVES/Redoreve.mdb"))), kTitles);
+        QFile::remove(common::oldFileFor(base()));
+    }
+}
 
 }  // namespace

@@ -224,7 +224,7 @@ TEST_F(ShellTest, ForeignRepairCopyIsNeverTakenForTheDatabase)
     EXPECT_TRUE(QFile::exists(base() + QStringLiteral(".rep")));
     EXPECT_TRUE(globals::Base_Principale.hasTable(QStringLiteral("livre")));  // made from its template
     ASSERT_GE(box.count(), 1);
-    EXPECT_TRUE(box.messages().first().text.contains(QStringLiteral("Redoreve.mdb.rep : Table livre absente")))
+    EXPECT_TRUE(box.messages().first().text.contains(QStringLiteral("Redoreve.mdb.rep : Le fichier Redoreve.mdb.rep est endommagé : les tables livre, inscri")))
         << box.messages().first().text.toStdString();
     lib::Ferme_Base_Biblio();
     globals::Espace_Travail.close();

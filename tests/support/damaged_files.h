@@ -2,6 +2,7 @@
 // repair, the import and the start-up recovery of both programs.
 #pragma once
 
+#include "common/damage.h"
 #include "platform/db/db.h"
 
 #include <QByteArray>
@@ -40,6 +41,26 @@ inline const char* name(Damage d)
 inline constexpr Damage kAll[] = {Damage::RandomBytesInTheMiddle, Damage::CutInHalf, Damage::Empty,
                                   Damage::WithoutTables, Damage::WithoutOneTable,
                                   Damage::DamagedPageInOneTable};
+
+// The kind of damage each fixture is told as, and how: `table` is the table the damage takes
+// away, `required` the tables the file must hold (all of them are gone from WithoutTables).
+inline common::DamageKind toldAs(Damage d)
+{
+    switch (d) {
+    case Damage::Empty: return common::DamageKind::NotADatabase;
+    case Damage::WithoutTables:
+    case Damage::WithoutOneTable: return common::DamageKind::TablesMissing;
+    default: return common::DamageKind::Unreadable;
+    }
+}
+inline QString told(Damage d, const QString& path, const QString& table, const QStringList& required,
+                    common::DamageContext context = common::DamageContext::Database)
+{
+    const QStringList gone = d == Damage::WithoutTables ? required
+                             : d == Damage::WithoutOneTable ? QStringList{table}
+                                                            : QStringList{};
+    return common::damageText(toldAs(d), path, context, gone);
+}
 
 inline QByteArray read(const QString& path)
 {

@@ -38,7 +38,10 @@ public:
             ++ends;
             endCodes << code;
         });
-        common::setRepairHook([this] { ++repairs; });
+        common::setRepairHook([this] {
+            ++repairs;
+            return false;
+        });
         messages = std::make_unique<ui::MessageInterceptor>();
         displayStandIn().reset();
     }

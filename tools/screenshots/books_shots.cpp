@@ -87,7 +87,7 @@ void booksShots(Output& out, const QString& templates, const QString& folder)
         QFile::copy(QDir(templates).filePath(QString::fromLatin1(name)), prog.filePath(QString::fromLatin1(name)));
     lib::createLibraryDatabase(prog.filePath(QString::fromLatin1(lib::kLibraryFile)));
     globals::Espace_Travail = db::Workspace::local();
-    common::setRepairHook([] {});
+    common::setRepairHook([] { return false; });
     common::setEndProgramHook([](int) {});
     if (!lib::Ouvre_Base_Biblio()) {
         std::fprintf(stderr, "screenshots: cannot open the library database\n");
