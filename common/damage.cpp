@@ -72,16 +72,22 @@ std::optional<Damage> findDamage(const QString& path, const QStringList& tables,
         sound = quick ? db::quickCheckDatabase(file, progress.callback()) : db::checkDatabase(file, progress.callback());
     }
     if (!sound) return Damage{DamageKind::Unreadable, {}};
-    if (tables.isEmpty()) return std::nullopt;
+    if (const QStringList missing = tablesGone(file, tables); !missing.isEmpty())
+        return Damage{DamageKind::TablesMissing, missing};
+    return std::nullopt;
+}
+
+QStringList tablesGone(const QString& path, const QStringList& tables)
+{
     QStringList missing;
+    if (tables.isEmpty()) return missing;
     db::Workspace ws = db::Workspace::local();
-    db::Database d = ws.openDatabase(file, true);
+    db::Database d = ws.openDatabase(path, true);
     for (const QString& table : tables)
         if (!d.hasTable(table)) missing << table;
     d.close();
     ws.close();
-    if (!missing.isEmpty()) return Damage{DamageKind::TablesMissing, missing};
-    return std::nullopt;
+    return missing;
 }
 
 std::optional<DamageKind> damageOfError(int number)

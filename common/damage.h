@@ -48,6 +48,10 @@ struct Damage {
 // the check but cannot be opened for its tables throws the engine's db::Error.
 std::optional<Damage> findDamage(const QString& path, const QStringList& tables, bool quick = false);
 
+// The tables of `tables` the database at `path` does not hold, in their order; throws the
+// engine's db::Error when it cannot be opened.
+QStringList tablesGone(const QString& path, const QStringList& tables);
+
 // The damage an engine error tells of a file (3049 a damaged file, 3343 not a database).
 std::optional<DamageKind> damageOfError(int number);
 

@@ -386,19 +386,12 @@ QStringList requiredTablesLibrary() {
 }
 
 QStringList missingTables(const QString& path, const QStringList& tables) {
-    QStringList missing;
-    if (!QFileInfo(path).isFile()) return missing;
+    if (!QFileInfo(path).isFile()) return {};
     try {
-        db::Workspace ws = db::Workspace::local();
-        db::Database d = ws.openDatabase(path, true);
-        for (const QString& table : tables)
-            if (!d.hasTable(table)) missing << table;
-        d.close();
-        ws.close();
+        return tablesGone(path, tables);
     } catch (const db::Error&) {
         return {};
     }
-    return missing;
 }
 
 namespace testing {

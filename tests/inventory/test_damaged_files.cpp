@@ -298,14 +298,7 @@ TEST_F(RanOnce, RepairThatCannotOpenTheFileOffersTheLastGoodCopy)
         shell::maint::repairDatabases(shell::maint::RepairContext::EndsProgram, &wentOn);
         return wentOn;
     });
-    struct Case {
-        const char* name;
-        Damage damage;
-        ui::Answer fallback;
-    };
-    for (const Case& c : {Case{"CutInHalfCopyTaken", Damage::CutInHalf, ui::Answer::Yes},
-                          Case{"CutInHalfCopyRefused", Damage::CutInHalf, ui::Answer::No},
-                          Case{"EmptyCopyTaken", Damage::Empty, ui::Answer::Yes}}) {
+    for (const damaged::RepairFallbackCase& c : damaged::kRepairFallbackCases) {
         SCOPED_TRACE(c.name);
         resetGlobals();
         ASSERT_TRUE(QFile::copy(path("ARCHIVES/invent.MDB"), path("invent.mdb.sain")));
@@ -316,7 +309,7 @@ TEST_F(RanOnce, RepairThatCannotOpenTheFileOffersTheLastGoodCopy)
         messages->clear();
         ends = 0;
         messages->script(ui::Answer::No);  // Non : réparer la base
-        messages->script(c.fallback);
+        messages->script(c.copyTaken ? ui::Answer::Yes : ui::Answer::No);
         const shell::StartupResult result = start();
 
         const ui::MessageRecord* fallback = nullptr;
@@ -329,7 +322,7 @@ TEST_F(RanOnce, RepairThatCannotOpenTheFileOffersTheLastGoodCopy)
         EXPECT_TRUE(fallback->text.contains("Oui : reprendre la dernière sauvegarde (ARCHIVES\\invent.MDB du "));
         EXPECT_TRUE(fallback->text.endsWith("Non : quitter sans rien changer")) << fallback->text.toStdString();
         EXPECT_FALSE(hasMessage("Erreur N°")) << messages->last().text.toStdString();
-        if (c.fallback == ui::Answer::Yes) {
+        if (c.copyTaken) {
             EXPECT_EQ(result, shell::StartupResult::Ready);
             EXPECT_EQ(ends, 0);
             EXPECT_TRUE(globals::Base_Principale.isOpen());

@@ -35,9 +35,9 @@ int titles(const QString& file)
     }
 }
 
-class DamagedLibrary : public ShellTest, public ::testing::WithParamInterface<Damage> {
+// A library that ran once with fifty titles and left its exit copy.
+class RanOnce : public ShellTest {
 protected:
-    // A library that ran once with fifty titles and left its exit copy.
     void SetUp() override
     {
         ShellTest::SetUp();
@@ -54,8 +54,12 @@ protected:
         box_.reset();
         ShellTest::TearDown();
     }
-
     QString backup() const { return prog(QStringLiteral("ARCHIVES/Redoreve.mdb")); }
+    std::unique_ptr<ui::MessageInterceptor> box_;
+};
+
+class DamagedLibrary : public RanOnce, public ::testing::WithParamInterface<Damage> {
+protected:
     void damage(const QString& file) const { ASSERT_TRUE(damaged::apply(GetParam(), file, QStringLiteral("livre"))); }
     bool hasMessage(const QString& text) const
     {
@@ -71,8 +75,6 @@ protected:
         EXPECT_TRUE(hasMessage(QStringLiteral("Redoreve.mdb")) || hasMessage(QStringLiteral("endomagée")) ||
                     hasMessage(QStringLiteral("Erreur N")));
     }
-
-    std::unique_ptr<ui::MessageInterceptor> box_;
 };
 
 TEST_P(DamagedLibrary, StartAndQuitKeepTheGoodBackup)
@@ -200,18 +202,13 @@ TEST_P(DamagedLibrary, ArchiveOverTheDaysArchiveKeepsItsGoodCopy)
 INSTANTIATE_TEST_SUITE_P(Library, DamagedLibrary, ::testing::ValuesIn(damaged::kAll),
                          [](const auto& info) { return std::string(damaged::name(info.param)); });
 
-// A library that ran once with fifty titles and left its exit copy, an hour ago.
-class LibraryCopies : public ShellTest {
+// The exit copy of a library that ran once, made an hour ago.
+class LibraryCopies : public RanOnce {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        started();
-        for (int i = 1; i <= kTitles; ++i)
-            exec(QStringLiteral("insert into livre (n_inscri, cote, Titre) values (?, ?, ?)"),
-                 {i, QStringLiteral("C%1").arg(i), QStringLiteral("Titre %1").arg(i)});
-        ASSERT_TRUE(lib::Fin_De_Travail(false));
-        QFile exitCopy(prog(QStringLiteral("ARCHIVES/Redoreve.mdb")));
+        RanOnce::SetUp();
+        QFile exitCopy(backup());
         ASSERT_TRUE(exitCopy.open(QIODevice::ReadWrite));
         ASSERT_TRUE(exitCopy.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
@@ -255,14 +252,7 @@ TEST_F(LibraryCopies, StartUpOffersTheDaysArchiveNewerThanTheExitCopy)
 // offers the last good copy, as the start-up did; the program ends only when that is refused too.
 TEST_F(LibraryCopies, RepairThatCannotOpenTheFileOffersTheLastGoodCopy)
 {
-    struct Case {
-        const char* name;
-        Damage damage;
-        ui::Answer fallback;
-    };
-    for (const Case& c : {Case{"CutInHalfCopyTaken", Damage::CutInHalf, ui::Answer::Yes},
-                          Case{"CutInHalfCopyRefused", Damage::CutInHalf, ui::Answer::No},
-                          Case{"EmptyCopyTaken", Damage::Empty, ui::Answer::Yes}}) {
+    for (const damaged::RepairFallbackCase& c : damaged::kRepairFallbackCases) {
         SCOPED_TRACE(c.name);
         lib::Ferme_Base_Biblio();
         QFile::remove(base());
@@ -270,7 +260,7 @@ TEST_F(LibraryCopies, RepairThatCannotOpenTheFileOffersTheLastGoodCopy)
         ASSERT_TRUE(damaged::apply(c.damage, base(), QStringLiteral("livre")));
         const QByteArray damagedBytes = damaged::read(base());
         ends_.clear();
-        ui::MessageInterceptor box{ui::Answer::No, c.fallback};  // Non : réparer la base, then the copy
+        ui::MessageInterceptor box{ui::Answer::No, c.copyTaken ? ui::Answer::Yes : ui::Answer::No};  // Non : réparer la base, then the copy
         const lib::StartupResult result = start();
 
         const ui::MessageRecord* fallback = nullptr;
@@ -284,7 +274,7 @@ TEST_F(LibraryCopies, RepairThatCannotOpenTheFileOffersTheLastGoodCopy)
         EXPECT_TRUE(fallback->text.endsWith(QStringLiteral("Non : quitter sans rien changer"))) << fallback->text.toStdString();
         for (const ui::MessageRecord& m : box.messages())
             EXPECT_FALSE(m.text.startsWith(QStringLiteral("Erreur N"))) << m.text.toStdString();
-        if (c.fallback == ui::Answer::Yes) {
+        if (c.copyTaken) {
             EXPECT_EQ(result, lib::StartupResult::Ready);
             EXPECT_TRUE(ends_.isEmpty());
             EXPECT_TRUE(globals::Base_Principale.isOpen());

@@ -62,6 +62,19 @@ inline QString told(Damage d, const QString& path, const QString& table, const Q
     return common::damageText(toldAs(d), path, context, gone);
 }
 
+// The repair of a file it cannot open, at the start, then the answer to the last good copy it
+// offers instead: the same cases for both programs.
+struct RepairFallbackCase {
+    const char* name;
+    Damage damage;
+    bool copyTaken;
+};
+inline constexpr RepairFallbackCase kRepairFallbackCases[] = {
+    {"CutInHalfCopyTaken", Damage::CutInHalf, true},
+    {"CutInHalfCopyRefused", Damage::CutInHalf, false},
+    {"EmptyCopyTaken", Damage::Empty, true},
+};
+
 inline QByteArray read(const QString& path)
 {
     QFile f(path);
