@@ -51,7 +51,12 @@ void Progress::report(qint64 done, qint64 total)
         // Short work, the end of the work and a run without windows show nothing.
         if (t - started_ < kDelay || done >= total || !qobject_cast<QApplication*>(QCoreApplication::instance()))
             return;
-        auto* w = new QWidget(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        // Over the window the work was asked from, a modal one included: the window system keeps
+        // it on top of that one.
+        QWidget* over = QApplication::activeModalWidget();
+        if (!over) over = QApplication::activeWindow();
+        auto* w = new QWidget(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        w->setWindowModality(Qt::ApplicationModal);
         w->setObjectName(QStringLiteral("Progression"));
         w->setWindowTitle(programTitle());
         auto* layout = new QVBoxLayout(w);
