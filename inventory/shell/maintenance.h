@@ -30,7 +30,8 @@
 //    is repaired on a copy and compacted into "<file>.rep" (common/repair_copy.h); the rows of
 //    every table are counted before and after, and a copy that lost rows goes on only when the
 //    user says so, told which tables and how many rows and the name the original is kept under
-//    ("<file>.old"). The copy is checked and swapped in, and the original is put back when the
+//    ("<file>.old", or a free name like it when that one is taken: a kept file is never
+//    overwritten). The copy is checked and swapped in, and the original is put back when the
 //    repaired file does not reopen. "Base de données réparée avec succès" is said only when
 //    nothing was lost.
 #pragma once
@@ -139,10 +140,12 @@ struct RepairOutcome {
     int errorNumber = 0;
     QString description;
     QString losses;  // common::lossesText() of what was lost
+    QString kept;    // where the original is kept, when the repaired file took its place
 };
 // Repairs `path` into its repaired copy, asks before a copy that lost rows takes its place,
-// swaps it in with the original kept as "<path>.old" and checks that it reopens (the original
-// is put back otherwise). The databases must be closed; nothing reopens here.
+// swaps it in with the original kept as "<path>.old" (or a free name like it,
+// common::freeOldFileFor) and checks that it reopens (the original is put back otherwise). The
+// databases must be closed; nothing reopens here.
 RepairOutcome repairFile(const QString& path, const QStringList& requiredTables);
 
 // The repair of one closed database file that is not in use (a yearly file the user chose or
