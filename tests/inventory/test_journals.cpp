@@ -43,7 +43,6 @@ TEST_F(ShellTest, CopiedFolderLeavesTheOriginalFolderAlone)
 {
     deliver();
     ASSERT_EQ(start("2025"), shell::StartupResult::Ready);
-    globals::Langue_Courante = -1;
     // The original folder holds a journal of its own, as a stopped cancellation leaves it.
     const QString original = dir.filePath("original");
     resetGlobals();
