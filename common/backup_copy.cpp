@@ -6,7 +6,6 @@
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
-#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -126,9 +125,12 @@ BackupResult backUpDatabase(const QString& source, const QString& folder, const 
     const QString target = os::resolve(os::join(folder, QStringLiteral("\\") + name));
     const QString fresh = newFileFor(target);
     if (QFileInfo::exists(fresh)) os::removeFile(fresh);
-    if (!copyDatabaseFile(from, fresh)) {
+    CopyFailure failure;
+    if (!copyWithReason(from, fresh, failure)) {
         os::removeFile(fresh);
-        result.reason = QStringLiteral("la copie ne peut être écrite dans ") + folder;
+        result.reason = failure.number == db::err::DiskFull
+                            ? QStringLiteral("le disque de ") + folder + QStringLiteral(" est plein (espace disque insuffisant)")
+                            : QStringLiteral("la copie ne peut être écrite dans ") + folder;
         return result;
     }
     const bool replacing = QFileInfo(target).isFile();
@@ -185,22 +187,29 @@ QDateTime changedAt(const QString& path) {
 }  // namespace
 
 QString lastGoodBackup(const QString& folder, const QString& name, const QStringList& requiredTables) {
+    // Within one second: the shut-down copy comes after the copies named with their time (a
+    // closing's, a cancellation's) and the archives, but before its own generations, which it
+    // replaced; a second copy of one second ("_2") before the first.
+    enum Rank { Generation, ShutDown, Kept };
     struct Candidate {
         QString path;
         QDateTime when;
+        Rank rank;
         int number;
     };
     std::vector<Candidate> candidates;
     const QString backup = os::resolve(os::join(folder, QStringLiteral("\\") + name));
-    if (QFileInfo(backup).isFile()) candidates.push_back({backup, changedAt(backup), 0});
+    if (QFileInfo(backup).isFile()) candidates.push_back({backup, changedAt(backup), ShutDown, 1});
     const QRegularExpression generation = generationPattern(name);
     const QRegularExpression kept = keptPattern(name);
     const bool library = name.compare(QLatin1String(kLibraryArchivedFile), Qt::CaseInsensitive) == 0;
     for (const QString& file : os::listFiles(folder, QStringLiteral("*"))) {
         QRegularExpressionMatch m = generation.match(file);
         QDateTime when;
+        Rank rank = Kept;
         if (m.hasMatch()) {
             when = QDateTime::fromString(m.captured(1), kStamp);
+            rank = Generation;
         } else if (isKeptCopyOf(file, name)) {
             m = kept.match(file);
             when = QDateTime::fromString(m.captured(1), kKeptStamp);
@@ -209,16 +218,18 @@ QString lastGoodBackup(const QString& folder, const QString& name, const QString
             when = changedAt(QDir(folder).filePath(file));
         }
         if (when.isValid())
-            candidates.push_back({QDir(folder).filePath(file), when, m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
+            candidates.push_back(
+                {QDir(folder).filePath(file), when, rank, m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
     }
     // An inventory archive holds each database under its own name.
     for (const QString& day : os::listFolders(folder, QStringLiteral("*"))) {
         if (!isDatedArchiveName(day, QLatin1String(kInventoryArchiveSuffix))) continue;
         if (const QString file = fileNamed(QDir(folder).filePath(day), name); !file.isEmpty())
-            candidates.push_back({file, changedAt(file), 1});
+            candidates.push_back({file, changedAt(file), Kept, 1});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return a.when != b.when ? a.when > b.when : a.number > b.number;
+        if (a.when != b.when) return a.when > b.when;
+        return a.rank != b.rank ? a.rank > b.rank : a.number > b.number;
     });
     for (const Candidate& c : candidates)
         if (checkDatabaseFile(c.path, requiredTables, DamageContext::Copy).isEmpty()) return c.path;
@@ -301,24 +312,31 @@ bool offerBackupForMissing(const QString& target, const QString& archives, const
     const QString text = damageText(DamageKind::Absent, target) + QStringLiteral("\n\n") + backupChoice(backup) +
                          QStringLiteral("\nNon : ") + anewChoice;
     if (ui::message(text, ui::Buttons::YesNo, ui::Icon::Question, title) != ui::Answer::Yes) return false;
-    if (copyDatabaseFile(backup, target)) return true;
-    ui::message(QStringLiteral("La sauvegarde ") + backupLabel(backup) + QStringLiteral(" ne peut être copiée."),
+    CopyFailure failure;
+    if (copyWithReason(backup, target, failure)) {
+        // The user's choice: an interrupted work waiting in the journal no longer acts on it.
+        settleJournalFor(target);
+        return true;
+    }
+    ui::message(QStringLiteral("La sauvegarde ") + backupLabel(backup) + QStringLiteral(" ne peut être copiée.") +
+                    (failure.number == db::err::DiskFull ? QLatin1Char('\n') + failure.description : QString()),
                 ui::Buttons::Ok, ui::Icon::Critical, title);
     return false;
 }
 
 bool restoreBackup(const QString& target, const QString& backup, const QStringList& requiredTables,
                    const QString& title) {
-    const ReplaceResult r = replaceDatabaseFiles({{target, backup, false, requiredTables}});
+    const ReplaceResult r = replaceDatabaseFiles({{target, backup, false, requiredTables}}, nullptr, Operation::Restore);
     if (!r.ok) {
         common::showEngineError(r.errorNumber, r.description, {.title = title});
         return false;
     }
-    // Only a file that is there is named: a missing target left no original behind.
+    // Only a file that is there is named, under the name it is kept under: a missing target
+    // left no original behind.
     QString text = QStringLiteral("La sauvegarde ") + backupLabel(backup) + QStringLiteral(" a été remise en place.");
-    if (QFileInfo::exists(oldFileFor(target)))
+    if (r.set.front().hadOriginal && QFileInfo::exists(keptFileFor(r.set.front())))
         text += QStringLiteral("\nLa base endommagée est conservée sous le nom ") +
-                QFileInfo(oldFileFor(target)).fileName() + QLatin1Char('.');
+                QFileInfo(keptFileFor(r.set.front())).fileName() + QLatin1Char('.');
     ui::message(text, ui::Buttons::Ok, ui::Icon::Information, title);
     return true;
 }
@@ -334,11 +352,6 @@ bool offerBackupAfterFailedRepair(const QString& file, int number, const QString
                             (damage ? damageText(*damage, file, DamageContext::Repair) : db::errorText(number, description));
     if (offerBackupOrRepair(problem, backup, false, otherChoice, title) != LostTablesChoice::Backup) return false;
     return restoreBackup(file, backup, requiredTables, title);
-}
-
-bool copyDatabaseFile(const QString& from, const QString& to) {
-    ui::Progress progress(QStringLiteral("Copie de ") + QFileInfo(from).fileName());
-    return os::copyFile(from, to, progress.callback());
 }
 
 }  // namespace common

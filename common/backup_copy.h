@@ -27,7 +27,6 @@
 //    caller's other way out; nothing is made anew before that choice.
 //  - When the repair cannot be made, offerBackupAfterFailedRepair() says so and offers the last
 //    good backup as the start-up does.
-//  - Copies of database files show their progress when they last (copyDatabaseFile).
 #pragma once
 
 #include <QDateTime>
@@ -72,7 +71,7 @@ BackupResult backUpDatabase(const QString& source, const QString& folder, const 
 // archives of `folder` that passes checkDatabaseFile() with `requiredTables`; empty when none
 // does. A generation or a kept copy is as new as the time in its name, the backup itself and an
 // archive's file as their last change, to the second; within one second a copy named with its
-// time comes before the shut-down copy.
+// time and an archive's file come before the shut-down copy, and that one before its generations.
 QString lastGoodBackup(const QString& folder, const QString& name, const QStringList& requiredTables);
 
 // When a backup was made: the time its name carries (a generation, a kept copy), else its last
@@ -111,8 +110,5 @@ bool restoreBackup(const QString& target, const QString& backup, const QStringLi
 // there is one) or `otherChoice`. True when the backup took the file's place.
 bool offerBackupAfterFailedRepair(const QString& file, int number, const QString& description, const QString& backup,
                                   const QStringList& requiredTables, const QString& otherChoice, const QString& title);
-
-// os::copyFile() of a database file, its progress shown when the copy lasts (ui::Progress).
-bool copyDatabaseFile(const QString& from, const QString& to);
 
 }  // namespace common

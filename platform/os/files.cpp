@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace os {
 namespace {
@@ -207,50 +209,100 @@ bool setAttributes(const QString& path, int attributes) {
 
 namespace {
 
-// The copy told part by part; the new file gets the source's permissions, as QFile::copy gives.
-bool copyInParts(const QString& source, const QString& target, const CopyProgress& progress) {
-    constexpr qint64 kPart = qint64(1) << 20;
-    QFile in(source);
-    QFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-    const qint64 total = in.size();
-    qint64 done = 0;
-    QByteArray part;
-    while (!in.atEnd()) {
-        part = in.read(kPart);
-        if (part.isEmpty() || out.write(part) != part.size()) return false;
-        done += part.size();
-        if (done < total) progress(done, total);
+CopyError copyErrorOf(int number) {
+    switch (number) {
+    // A file larger than the destination takes (a FAT key, a size limit) is as short of room.
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return CopyError::NoSpace;
+    case EACCES:
+    case EPERM:
+    case EROFS: return CopyError::Denied;
+    default: return CopyError::Other;
     }
-    if (in.error() != QFileDevice::NoError || !out.flush()) return false;
-    out.close();
-    if (out.error() != QFileDevice::NoError || !QFile::setPermissions(target, in.permissions())) return false;
-    progress(total, total);
+}
+
+// Every byte of `size` from `buffer` into `fd`; false with errno set when the write fails.
+bool writeAll(int fd, const char* buffer, ssize_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, buffer, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        buffer += written;
+        size -= written;
+    }
     return true;
 }
 
 }  // namespace
 
-bool copyFile(const QString& from, const QString& to, const CopyProgress& progress) {
+bool copyFile(const QString& from, const QString& to, CopyError* error, const CopyProgress& progress) {
+    CopyError ignored = CopyError::None;
+    CopyError& why = error ? *error : ignored;
+    why = CopyError::None;
     const QString source = resolve(from);
     const QString target = resolve(to);
-    if (!QFileInfo(source).isFile() || QFileInfo(target).isDir()) return false;
-    const QFileInfo targetInfo(target);
+    if (!QFileInfo(source).isFile()) {
+        why = CopyError::SourceMissing;
+        return false;
+    }
+    if (QFileInfo(target).isDir()) {
+        why = CopyError::Other;
+        return false;
+    }
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        why = copyErrorOf(errno);
+        return false;
+    }
+    struct stat sourceStat {};
+    ::fstat(in, &sourceStat);
     // A temporary beside the target, renamed over it: replaces a read-only target too.
-    QString temporary;
-    {
-        QTemporaryFile probe(targetInfo.absolutePath() + QStringLiteral("/.copy-XXXXXX"));
-        if (!probe.open()) return false;
-        temporary = probe.fileName();
-    }  // removed again; QFile::copy wants a free name
-    if (!(progress ? copyInParts(source, temporary, progress) : QFile::copy(source, temporary))) {
-        QFile::remove(temporary);
+    QByteArray temporary = QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.copy-XXXXXX"));
+    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (out < 0) {
+        why = copyErrorOf(errno);
+        ::close(in);
         return false;
     }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temporary);
+    const auto fail = [&](int number) {
+        why = copyErrorOf(number);
+        ::close(in);
+        ::close(out);
+        ::unlink(temporary.constData());
+        return false;
+    };
+    static constexpr ssize_t kChunk = 1 << 16;
+    std::vector<char> buffer(kChunk);
+    const qint64 total = qint64(sourceStat.st_size);
+    qint64 done = 0;
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), kChunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        if (got == 0) break;
+        if (!writeAll(out, buffer.data(), got)) return fail(errno);
+        done += got;
+        if (progress && done < total) progress(done, total);
+    }
+    ::fchmod(out, sourceStat.st_mode & 07777);
+    ::close(in);
+    // A network or removable disk may report the lack of room only when the file is closed.
+    if (::close(out) != 0) {
+        why = copyErrorOf(errno);
+        ::unlink(temporary.constData());
         return false;
     }
+    if (std::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
+        why = copyErrorOf(errno);
+        ::unlink(temporary.constData());
+        return false;
+    }
+    if (progress) progress(total, total);
     return true;
 }
 

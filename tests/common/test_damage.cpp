@@ -168,7 +168,8 @@ TEST_F(LongWork, ChecksAndCopiesShowTheirProgress)
     const QString path = database("Perm2026.MDB", 5000);
     step = 0;
     EXPECT_TRUE(common::checkDatabaseFile(path, {"lignes"}).isEmpty());
-    EXPECT_TRUE(common::copyDatabaseFile(path, dir.filePath("copie.MDB")));
+    common::CopyFailure failure;
+    EXPECT_TRUE(common::copyWithReason(path, dir.filePath("copie.MDB"), failure));
     EXPECT_TRUE(seen.isEmpty());
 
     step = 300;
@@ -179,7 +180,7 @@ TEST_F(LongWork, ChecksAndCopiesShowTheirProgress)
     big.append(QByteArray(2 * 1024 * 1024 + 10, '\0'));
     ASSERT_TRUE(damaged::write(dir.filePath("gros.MDB"), big));
     step = 600;
-    EXPECT_TRUE(common::copyDatabaseFile(dir.filePath("gros.MDB"), dir.filePath("copie.MDB")));
+    EXPECT_TRUE(common::copyWithReason(dir.filePath("gros.MDB"), dir.filePath("copie.MDB"), failure));
     EXPECT_EQ(seen, (QStringList{"Vérification de Perm2026.MDB", "Copie de gros.MDB"}));
     ASSERT_FALSE(bars.isEmpty());
     EXPECT_TRUE(std::any_of(bars.begin(), bars.end(), [](int v) { return v > 0 && v < 1000; }));
