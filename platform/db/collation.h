@@ -12,7 +12,12 @@ inline constexpr char kCollationName[] = "NOCASE_FR";
 
 // Case-insensitive comparison, accented letters folded as the engine's general sort order:
 // letters first compare without accent and case, then accents decide; case never does.
+// Its cost grows in proportion to the texts, however many marks they hold.
 int textCompare(const QString& a, const QString& b);
+
+// The text as QString::normalized() gives it, unit for unit; in canonical decomposition (NFD) or
+// composition (NFC), in time proportional to the text.
+QString normalizedText(const QString& s, QString::NormalizationForm form);
 
 // The collation as SQLite calls it, on two UTF-8 texts: textCompare's order.
 int collateNoCaseFr(void* unused, int n1, const void* p1, int n2, const void* p2);
