@@ -423,12 +423,12 @@ QString accessProblem(const QString& path, bool write)
     return write ? said(os::fileAccess(path, true), QStringLiteral("le modifier")) : QString();
 }
 
-QString checkDatabaseFile(const QString& path, const QStringList& tables)
+QString checkDatabaseFile(const QString& path, const QStringList& tables, CheckDepth depth)
 {
     const QString name = QFileInfo(path).fileName();
     if (const QString problem = accessProblem(path); !problem.isEmpty())
         return problem;
-    if (!db::checkDatabase(path))
+    if (!(depth == CheckDepth::Quick ? db::quickCheckDatabase(path) : db::checkDatabase(path)))
         return QStringLiteral("Le fichier ") + name + QStringLiteral(" n'est pas une base de données valide.");
     try {
         db::Workspace ws = db::Workspace::local();

@@ -166,7 +166,7 @@ std::vector<Carried> carriedStocks()
     return out;
 }
 
-bool yearFileSound(const QString& path, int year, const QString& refusal)
+bool yearFileSound(const QString& path, int year, const QString& refusal, common::CheckDepth depth)
 {
     using namespace globals;
     const QString file = os::resolve(path);
@@ -178,7 +178,7 @@ bool yearFileSound(const QString& path, int year, const QString& refusal)
         ui::Hourglass wait;
         problem = missing ? QStringLiteral("La base ") + name + QStringLiteral(" de l'exercice ") + QString::number(year) +
                                 QStringLiteral(" est absente du dossier du programme.")
-                          : common::checkDatabaseFile(file, tables);
+                          : common::checkDatabaseFile(file, tables, depth);
     }
     if (problem.isEmpty())
         return true;
@@ -223,7 +223,9 @@ bool closeFiscalYear()
     const QString source = Chemin_Base_Exercice;
     const QString target = yearPath(year + 1);
     // A damaged year is named as it is, before its copy would be refused under the next year's name.
-    if (!yearFileSound(source, year, QStringLiteral("Clôture de l'année avortée")))
+    // The closing reads it whole and the file it builds gets the full check before the swap, so
+    // SQLite's quick check is enough here: the full one took more time than the rest of the closing.
+    if (!yearFileSound(source, year, QStringLiteral("Clôture de l'année avortée"), common::CheckDepth::Quick))
         return false;
     std::vector<common::FileReplacement> set;
     bool hadTarget = false, swapped = false, failed = false;
