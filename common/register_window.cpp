@@ -69,6 +69,9 @@ RegisterWindow::RegisterWindow(ListingBase& listing, const RegisterLook& look, Q
         }
         const int index = c.index;
         cmd->setAction([this, index] { runCommand(index); });
+        // Escape and the title bar's close leave as this picture does (not while a panel is up).
+        if (c.picture == QStringLiteral("quitter"))
+            setQuitCommand(cmd, [this, index] { runCommand(index); });
         commands_[index] = cmd;
         left += 1480;
     }

@@ -3,6 +3,7 @@
 #include "common/date_box.h"
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/typed_dates.h"
 #include "platform/ui/ui.h"
 
 #include <QCheckBox>
@@ -159,6 +160,9 @@ ui::PictureCommand* F_BC::image(QWidget* parent, const QString& name, const QStr
                                 const QString& tip)
 {
     auto* cmd = ui::pictureCommand(parent, name, role, l, t, {});
+    // Escape and the title bar's close leave as either tab's Quitter does, while the tab is not
+    // put aside for a document, the filter or an import.
+    setQuitCommand(tab_, [this] { end(); });
     cmd->setToolTip(tip);
     return cmd;
 }
@@ -814,8 +818,16 @@ void F_BC::printFrame(Kind kind)
     afterSave(kind, printFromFrame(p_, kind, printTargetHere()));
 }
 
+bool F_BC::dateTaken(Kind kind)
+{
+    // A typed day that is no day is said first: it stays in its box after its refusal.
+    return common::dayOrBlank((kind == Kind::Order ? text1_[0] : text3_[0])->text());
+}
+
 void F_BC::frameCommand(int index)
 {
+    if (!dateTaken(kind))
+        return;
     switch (index) {
     case 0: addLine(Kind::Order); break;
     case 1: removeLine(); break;
@@ -834,6 +846,8 @@ void F_BC::frameCommand(int index)
 
 void F_BC::closeFilter()
 {
+    if (!dateTaken(kind))
+        return;
     ssPanel3_->hide();
     tab_->setEnabled(true);
 }

@@ -6,6 +6,7 @@
 #include "common/messages.h"
 #include "common/register_window.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "inventory/lists/lists.h"
 #include "inventory/stock/fiscal_year.h"
 #include "inventory/stock/stock.h"
@@ -519,6 +520,9 @@ void MovementsWindow::runCommand(int index)
 
 void MovementsWindow::save()
 {
+    // A typed day that is no day is said first: it stays in its box after its refusal.
+    if (!common::dayOrBlank(text1_[1]->text()))
+        return;
     widgetsToCard();
     if (movements_.save() != SaveOutcome::Saved)
         return;  // the panel stays open with its input

@@ -68,6 +68,7 @@ void StockWindow::build()
         commands_[size_t(index)] = ui::pictureCommand(main, ui::controlName(QStringLiteral("Crecettes"), index), c.role,
                                                       c.left, 150, [this, index] { runCommand(index); });
     }
+    setQuitCommand(commands_[0], [this] { runCommand(0); });
     label(main, QStringLiteral("Label1_7"), QStringLiteral("Famille --->"), 240, 1000, 1400);
     familyShown_ = label(main, QStringLiteral("Label1_8"), QStringLiteral(" Ensemble"), 1700, 1000, 4000);
 

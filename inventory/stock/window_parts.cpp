@@ -32,6 +32,9 @@ void commandRow(QWidget* parent, bool arabic, std::initializer_list<CommandSpec>
         ui::placeTwips(cmd, c.left, 1000, width, 900);
         const int index = c.index;
         cmd->setAction([run, index] { run(index); });
+        // Escape and the title bar's close leave as the quit picture does.
+        if (auto* window = qobject_cast<ui::Window*>(parent->window()); window && QLatin1String(c.role) == "quitter")
+            window->setQuitCommand(cmd, [run, index] { run(index); });
         out[c.index] = cmd;
     }
 }

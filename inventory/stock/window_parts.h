@@ -34,7 +34,7 @@ struct CommandSpec {
     int left;  // twips
 };
 // The commands side by side at the top of the window, each `width` twips wide, each calling
-// run(index); out[index] receives each command.
+// run(index); out[index] receives each command. The one of role "quitter" is the window's quit.
 void commandRow(QWidget* parent, bool arabic, std::initializer_list<CommandSpec> specs, int width,
                 const std::function<void(int)>& run, ui::PictureCommand** out);
 

@@ -131,13 +131,17 @@ SupplierPurchases::Boxes SupplierPurchases::correctionBoxes() const
 SupplierPurchases::Correction SupplierPurchases::correct(const Boxes& typed)
 {
     const QString date = typed.date;
-    // The date is written only as the real day it names.
-    const bool dayOk = common::typedDate(date).isValid();
-    if (!dayOk || typed.quantity.trimmed().isEmpty() || typed.price.trimmed().isEmpty()) {
+    if (date.trimmed().size() != 10 || typed.quantity.trimmed().isEmpty() || typed.price.trimmed().isEmpty()) {
         ui::message(QStringLiteral("Saisie incorrecte"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
         return Correction::Refused;
     }
     if (list_.isEmpty())
+    // The date is written only as the real day it names; ten characters that name none are said
+    // as the date box says them.
+    if (!common::typedDate(date).isValid()) {
+        common::DateRange().invalid.show();
+        return Correction::Refused;
+    }
         return Correction::Gone;
     list_.setNewMode(false);
     const keyed::Row& row = list_.row(list_.selectedRow());

@@ -132,6 +132,16 @@ void Fournisseurs::build()
                         arabic_ ? arabic[i] : french[i], W - kMargin - (5 - i) * kCommandWidth, 60,
                         [this, i] { command(i); });
 
+    // Escape and the title bar's close leave what is in front: the correction, the purchases,
+    // then the register.
+    setQuitCommand(commands_[4], [this] {
+        if (correctionOpen())
+            cancelCorrection();
+        else if (!purchasesPanel_->isHidden())
+            purchasesCommand(1);
+        else
+            command(4);
+    });
     // Column headings and the grid.
     const keyed::Member& member = register_.rows().member();
     const QString arabicHeadings[4] = {"الرقم", "الرمز", "المؤسسة", "الهاتف"};

@@ -96,7 +96,7 @@ QHash<qint64, Counts> countByKey(const QString& column, const QDate& first, cons
 bool ActivityReport::checkPeriod(const QString& firstText, const QString& lastText)
 {
     QString f = firstText.trimmed(), l = lastText.trimmed();
-    // A text of ten characters that is no date is refused here as an incomplete one.
+    // A text of ten characters that is no date is refused with the date message.
     const auto rules = common::calendarPeriod({QStringLiteral("Saisie incomplète"), kAttention},
                                               {QStringLiteral("Plage de dates incorrecte"), kAttention});
     const auto typed = common::typedPeriod(f, l, rules);

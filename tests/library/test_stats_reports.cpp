@@ -520,8 +520,8 @@ TEST_F(StatsTest, AnActivityPeriodThatIsNoPeriodChangesNothing)
         const char* message;
     };
     for (const Case& c : {Case{"01/02/2024", "1/03/2024", "Saisie incomplète"},
-                          Case{"31/02/2024", "01/03/2024", "Saisie incomplète"},
-                          Case{"29/02/2023", "01/03/2023", "Saisie incomplète"},
+                          Case{"31/02/2024", "01/03/2024", "Date incorrecte"},
+                          Case{"29/02/2023", "01/03/2023", "Date incorrecte"},
                           Case{"02/03/2024", "01/03/2024", "Plage de dates incorrecte"}}) {
         SCOPED_TRACE(c.first);
         EXPECT_FALSE(r.run(QString::fromLatin1(c.first), QString::fromLatin1(c.last), Breakdown::Theme));
