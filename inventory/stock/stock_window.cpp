@@ -75,8 +75,8 @@ void StockWindow::build()
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 3, main);
     grid_->setFont(ui::palette::textFont());
     grid_->setBackground(ui::palette::lightYellow);
-    const int width = showListing(grid_, situation_, false);
-    ui::placeTwips(grid_, 240, 1400, width + 420, kHeight - 2100);
+    showListing(grid_, situation_, false);
+    ui::placeTwips(grid_, 240, 1400, kWidth - 720, kHeight - 2100);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { selectRow(row); });
     ui::installHoverReset(main);
 }

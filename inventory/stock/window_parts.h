@@ -38,9 +38,9 @@ struct CommandSpec {
 void commandRow(QWidget* parent, bool arabic, std::initializer_list<CommandSpec> specs, int width,
                 const std::function<void(int)>& run, ui::PictureCommand** out);
 
-// The grid as a view of the listing's rows: the member's columns with their widths, alignments
-// and captions in the working language. Returns the columns' width in twips.
-int showListing(ui::Grid* grid, const common::ListingBase& listing, bool arabic);
+// The grid as a view of the listing's rows: the member's columns with their widths, kinds,
+// alignments and captions in the working language.
+void showListing(ui::Grid* grid, const common::ListingBase& listing, bool arabic);
 
 // The chooser holds the list's entries, each with its key.
 void fillChooser(ui::KeyedCombo* combo, const std::vector<Choice>& list);
