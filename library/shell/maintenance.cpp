@@ -1,0 +1,283 @@
+#include "library/shell/maintenance.h"
+
+#include "common/archive_names.h"
+#include "common/archive_record.h"
+#include "common/backup_copy.h"
+#include "common/entry.h"
+#include "common/globals.h"
+#include "common/hooks.h"
+#include "common/journal.h"
+#include "common/messages.h"
+#include "common/repair_copy.h"
+#include "common/replace_files.h"
+#include "common/text_format.h"
+#include "library/base/library_db.h"
+#include "platform/db/db.h"
+#include "platform/os/os.h"
+#include "platform/ui/folders.h"
+#include "platform/ui/message.h"
+#include "platform/ui/palette.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+namespace lib {
+
+namespace {
+
+const QString kTitre = QStringLiteral("EL SORVANE");
+const QString kAttention = QStringLiteral("ATTENTION");
+
+void erreurArchive(int number, const QString& description)
+{
+    common::showEngineError(number, description,
+                            {.style = {.lowerCaseN = true, .leadingBlank = true}, .title = kAttention});
+}
+
+// The archive file `target` made from `source` as El_tarvel makes its archive folders
+// (common/archive_record.h): recorded, written as "<target>.tmp", renamed once whole, a former
+// archive of the day set aside as "<target>.old" between the two renames and removed after.
+// number 0 when made.
+common::CopyFailure makeArchive(const QString& source, const QString& target)
+{
+    common::FolderWork work(os::programFolder());
+    if (work.busy())
+        return {75, QStringLiteral("Une autre opération sur les bases de ce dossier est en cours "
+                                   "(dans El Tarvel ou El Sorvane) : recommencez quand elle sera terminée.")};
+    common::settleArchive(target);
+    const bool replacing = QFileInfo::exists(target);
+    if (!common::recordArchive(target))
+        return {75, QStringLiteral("Écriture impossible de ") + common::archiveRecordPath()};
+    const QString temp = target + QStringLiteral(".tmp"), former = target + QStringLiteral(".old");
+    const auto failed = [&](const common::CopyFailure& f) {
+        common::removeArchive(temp);
+        common::unrecordArchive(target, false);
+        return f;
+    };
+    if (common::CopyFailure f; !common::copyWithReason(source, temp, f)) return failed(f);
+    if (replacing && !os::renameFile(target, former))
+        return failed({75, QStringLiteral("Remplacement impossible de ") + target});
+    if (!os::renameFile(temp, target)) {
+        if (replacing) os::renameFile(former, target);
+        return failed({75, QStringLiteral("Erreur d'accès au chemin ou au fichier : ") + target});
+    }
+    if (replacing) common::removeArchive(former);
+    common::unrecordArchive(target, true);
+    return {};
+}
+
+bool fail(int number, const QString& description)
+{
+    common::showEngineError(number, description,
+                            {.style = {.leadingBlank = true}, .icon = ui::Icon::Exclamation, .title = kTitre});
+    common::endProgram(1);
+    return false;
+}
+
+}  // namespace
+
+QString Chemin_Archive(const QString& folder, const QString& fileName)
+{
+    return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))
+               ? folder + fileName
+               : folder + QLatin1Char('/') + fileName;
+}
+
+QString Dossier_Archives()
+{
+    return os::join(os::programFolder(), QStringLiteral("\\Archives"));
+}
+
+QString Nom_Archive(const QString& date)
+{
+    return common::datedArchiveName(date, QString::fromLatin1(common::kLibraryArchiveSuffix));
+}
+
+QString Date_Liste_Archive(const QString& fileName)
+{
+    return common::archiveNameDate(fileName.trimmed());
+}
+
+QStringList Fichiers_Archives(const QString& folder)
+{
+    const QString suffix = QString::fromLatin1(common::kLibraryArchiveSuffix);
+    QStringList names = ui::listEntries(folder, QLatin1Char('*') + suffix, ui::EntryKind::Files);
+    // A day whose archive an interrupted archive left as "<day>.SVR.old" is listed under its
+    // day's name: its import says so and offers it.
+    bool added = false;
+    for (const QString& name : ui::listEntries(folder, QLatin1Char('*') + suffix + QStringLiteral(".old"), ui::EntryKind::Files)) {
+        const QString day = name.chopped(4);
+        if (common::isDatedArchiveName(day) && !names.contains(day, Qt::CaseInsensitive)) {
+            names << day;
+            added = true;
+        }
+    }
+    if (added) names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+bool Archive_Base(const QString& folder, const QString& date)
+{
+    const QString source = globals::Chemin_Base;
+    const QString target = os::resolve(Chemin_Archive(folder, Nom_Archive(date)));
+    if (ui::message(QStringLiteral("Confirmer archivage à la date du ") + date + QLatin1Char('\n'),
+                    ui::Buttons::YesNo, ui::Icon::Question, kTitre) != ui::Answer::Yes)
+        return false;
+    // A former archive of the day that a stopped archive left aside is the day's archive again.
+    if (common::FolderWork work(os::programFolder()); !work.busy()) common::settleArchive(target);
+    if (common::Fichier_Existe(target, 0) &&
+        ui::message(QStringLiteral("Un archivage à la date du ") + date +
+                        QStringLiteral(" existe déjà") + QLatin1Char('\n') +
+                        QStringLiteral("Confirmer son remplacement"),
+                    ui::Buttons::YesNo, ui::Icon::Question,
+                    QStringLiteral("Ecrasement")) != ui::Answer::Yes)
+        return false;
+    Ferme_Base_Biblio();
+    // Checked as the exit copy checks it: a damaged database never goes over an archive.
+    QString problem;
+    {
+        ui::Hourglass wait;
+        problem = common::checkDatabaseFile(source, common::requiredTablesLibrary());
+    }
+    if (!problem.isEmpty()) {
+        QString text = QStringLiteral("Archivage non effectué : ") + QFileInfo(source).fileName() +
+                       QStringLiteral(" n'a pas été archivée.\n") + problem;
+        if (common::Fichier_Existe(target, 0))
+            text += QStringLiteral("\nL'archivage du ") + date + QStringLiteral(" est conservé tel qu'il était.");
+        ui::message(text, ui::Buttons::Ok, ui::Icon::Critical, kTitre);
+        Ouvre_Base_Biblio();
+        return false;
+    }
+    common::CopyFailure failure;
+    {
+        ui::Hourglass wait;
+        failure = makeArchive(source, target);
+    }
+    if (failure.number != 0) {
+        erreurArchive(failure.number, failure.description);
+        Ouvre_Base_Biblio();
+        return false;
+    }
+    ui::message(QStringLiteral("Archivage terminé"), ui::Buttons::Ok, ui::Icon::Information, kTitre);
+    Ouvre_Base_Biblio();
+    return true;
+}
+
+bool Importe_Archive(const QString& chosen, const QString& date)
+{
+    QString path = chosen;
+    if (!common::Fichier_Existe(path, 0)) {
+        // An archive stopped between its two renames leaves the day's former archive, whole, as
+        // "<day>.SVR.old" until a start settles it: it is said, and offered.
+        const QString former = os::resolve(path + QStringLiteral(".old"));
+        if (!QFileInfo(former).isFile() || common::isLink(former)) {
+            ui::message(QStringLiteral("Fichier ") + path + QStringLiteral(" absent"), ui::Buttons::Ok,
+                        ui::Icon::Information, kAttention);
+            return false;
+        }
+        const QString name = QFileInfo(path).fileName();
+        if (ui::message(QStringLiteral("L'archive du ") + date + QStringLiteral(" est absente sous le nom ") + name +
+                            QStringLiteral(" : un archivage interrompu l'a laissée, complète, sous le nom ") + name +
+                            QStringLiteral(".old.\nImporter cette archive ?"),
+                        ui::Buttons::YesNo, ui::Icon::Question, kTitre) != ui::Answer::Yes)
+            return false;
+        path = former;
+    }
+    if (ui::message(QStringLiteral("Confirmer importation archivage du ") + date + QLatin1Char('\n'),
+                    ui::Buttons::YesNo, ui::Icon::Question, kTitre) != ui::Answer::Yes)
+        return false;
+    if (ui::message(QStringLiteral("Les données à importer vont écraser") + QLatin1Char('\n') +
+                        QStringLiteral("définitivement les données actuelles"),
+                    ui::Buttons::YesNo, ui::Icon::Critical, kTitre) != ui::Answer::Yes)
+        return false;
+    const QString target = globals::Chemin_Base;
+    const std::vector<common::FileReplacement> set{
+        common::FileReplacement{target, path, false, common::requiredTablesLibrary()}};
+    common::ReplaceResult result;
+    {
+        ui::Hourglass wait;
+        Ferme_Base_Biblio();
+        result = common::replaceDatabaseFiles(set, nullptr, common::Operation::Import);
+    }
+    if (!result.ok) {
+        erreurArchive(result.errorNumber, result.description);
+        Ouvre_Base_Biblio();
+        return false;
+    }
+    // An imported file that the opening cannot use gives its place back to the former one.
+    if (!common::reopenOrPutBack(result.set, [] { return Essaie_Ouvre_Base_Biblio(); }, kTitre)) {
+        Ouvre_Base_Biblio();
+        return false;
+    }
+    ui::message(QStringLiteral("Importation terminée avec succés"), ui::Buttons::Ok,
+                ui::Icon::Information, kTitre);
+    return true;
+}
+
+bool Supprime_Archive(const QString& path, const QString& date)
+{
+    if (!common::Fichier_Existe(path, 0)) {
+        ui::message(QStringLiteral("Fichier ") + path + QStringLiteral(" absent"), ui::Buttons::Ok,
+                    ui::Icon::Information, kAttention);
+        return false;
+    }
+    if (ui::message(QStringLiteral("Confirmer suppression  archivage du ") + date + QLatin1Char('\n'),
+                    ui::Buttons::YesNo, ui::Icon::Question, kTitre) != ui::Answer::Yes)
+        return false;
+    if (!os::removeFile(path)) {
+        erreurArchive(75, QStringLiteral("Suppression impossible : ") + path);
+        return false;
+    }
+    ui::message(QStringLiteral("Archivage du : ") + date + QStringLiteral(" supprimé avec succès"),
+                ui::Buttons::Ok, ui::Icon::Information, kTitre);
+    return true;
+}
+
+bool Repare_Base(const QString& databasePath)
+{
+    Ferme_Base_Biblio();
+    const QStringList tables = common::requiredTablesLibrary();
+    const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
+    const QString backup = common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile), tables);
+    // The engine repairs a copy, never the live file: the live file stays as it is until the
+    // repaired and compacted copy "Redoreve.mdb.rep" has been counted, checked and swapped in.
+    common::RepairCopyResult copy = common::makeRepairCopy(databasePath, backup);
+    if (!copy.ok)
+        return fail(copy.errorNumber, copy.description);
+    // Kept under the name the question gives: never over a file kept before.
+    const QString keptAs = common::freeOldFileFor(databasePath);
+    if (!copy.losses.isEmpty() && !common::confirmRepairWithLosses(databasePath, copy.losses, backup, kTitre)) {
+        os::removeFile(copy.copy);
+        ui::message(QStringLiteral("La base ") + QFileInfo(databasePath).fileName() +
+                        QStringLiteral(" est laissée telle qu'elle était."),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
+        Ouvre_Base_Biblio();
+        return false;
+    }
+    const std::vector<common::FileReplacement> set{
+        common::FileReplacement{databasePath, copy.copy, true, tables, keptAs}};
+    const common::ReplaceResult r = common::replaceDatabaseFiles(set, nullptr, common::Operation::Repair);
+    if (!r.ok) {
+        if (QFileInfo::exists(copy.copy))
+            os::removeFile(copy.copy);
+        return fail(r.errorNumber, r.description);
+    }
+    // Told only once the repaired file is open; when it does not open the former one comes back.
+    if (!common::reopenOrPutBack(r.set, [] { return Essaie_Ouvre_Base_Biblio(); }, kTitre)) {
+        Ouvre_Base_Biblio();
+        return false;
+    }
+    if (copy.losses.isEmpty())
+        ui::message(QStringLiteral("Base de données réparée avec succès"), ui::Buttons::Ok,
+                    ui::Icon::Exclamation, kTitre);
+    else
+        ui::message(QStringLiteral("Base de données réparée, avec des pertes :\n") +
+                        common::lossesText(copy.losses, backup) +
+                        QStringLiteral("\nLa base d'origine est conservée sous le nom ") +
+                        QFileInfo(common::keptFileFor(r.set.front())).fileName() + QLatin1Char('.'),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
+    return true;
+}
+
+}  // namespace lib
