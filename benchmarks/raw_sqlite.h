@@ -10,6 +10,8 @@
 #include <QString>
 
 #include "benchmarks/bench_main.h"
+#include "platform/db/collation.h"
+#include "platform/db/connection_settings.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -45,17 +47,25 @@ inline void readColumns(sqlite3_stmt* st)
     }
 }
 
-// A database file opened by SQLite alone, with the case-blind collation its text columns name.
+// A database file opened by SQLite alone as the database layer opens its own: the same flags and
+// settings (16 MiB page cache, temporary storage in memory) and the programs' own collation
+// NOCASE_FR, which its text columns name. What it measures is the best SQLite alone does on the
+// file, never a floor the layer beats by being set up better.
 class RawFile {
 public:
     explicit RawFile(const QString& file, int flags = SQLITE_OPEN_READONLY)
     {
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, flags, nullptr);
-        sqlite3_create_collation(db_, "NOCASE_FR", SQLITE_UTF8, nullptr, collateNoCase);
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, flags | db::detail::kConnectionFlags, nullptr);
+        sqlite3_create_collation_v2(db_, db::detail::kCollationName, SQLITE_UTF8, nullptr, db::detail::collateNoCaseFr,
+                                    nullptr);
+        if (db::detail::applyConnectionSettings(db_, (flags & SQLITE_OPEN_READWRITE) == 0) != SQLITE_OK)
+            std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(db_));
     }
     ~RawFile() { sqlite3_close(db_); }
     RawFile(const RawFile&) = delete;
     RawFile& operator=(const RawFile&) = delete;
+
+    sqlite3* handle() const { return db_; }
 
     sqlite3_stmt* prepare(const QByteArray& sql)
     {
@@ -65,13 +75,14 @@ public:
         return st;
     }
 
-private:
-    static int collateNoCase(void*, int n1, const void* s1, int n2, const void* s2)
+    // Runs statements that return no rows.
+    void exec(const char* sql)
     {
-        const int r =
-            sqlite3_strnicmp(static_cast<const char*>(s1), static_cast<const char*>(s2), std::min(n1, n2));
-        return r != 0 ? r : n1 - n2;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(db_));
     }
+
+private:
     sqlite3* db_ = nullptr;
 };
 
@@ -87,6 +98,16 @@ inline int run(sqlite3_stmt* st, const QList<QByteArray>& params = {})
         readColumns(st);
     }
     return rows;
+}
+
+// The raw time of `work`: the mean of `runs` after one untimed run. The raw connection is opened
+// for the measure; after that run its page cache holds what the work reads, as the cache of the
+// layer's connection, open since the start, does.
+template <typename Work>
+double warmSeconds(Work&& work, int runs = 5)
+{
+    work();
+    return meanSeconds(work, runs);
 }
 
 // `total`: the program's time over all iterations; `raw`: the raw time of one.

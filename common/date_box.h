@@ -8,7 +8,11 @@
 //  - Backspace types a date shorter than day and month again from its start, so it never
 //    sticks on a slash the mask would put back; from 7 characters on it deletes one character.
 //  - On leaving, a non-blank text that Controle_Date refuses is refused with "Date incorrecte";
-//    the text stays to be corrected and the box takes the focus back.
+//    the text stays to be corrected and the box takes the focus back. Leaving the window is
+//    not leaving the box (the kit's date box says when its check runs).
+//  - Since a refused text stays, a command that prints or saves the day of a box takes it
+//    through the same check (typed_dates: dayOrBlank, or its own period rules), which refuses
+//    with the same message while the box holds no day.
 #pragma once
 
 #include "common/entry.h"

@@ -25,6 +25,7 @@ void setColumns(ui::Grid& grid, const Member& member)
 {
     for (int c = 0; c < int(member.columns.size()); ++c) {
         grid.setColumnWidthTwips(c, member.columns[size_t(c)].twips);
+        grid.setColumnKind(c, member.columns[size_t(c)].kind);
         grid.setColumnAlignment(c, member.columns[size_t(c)].alignment);
     }
 }

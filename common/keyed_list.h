@@ -27,6 +27,7 @@
 #pragma once
 
 #include "platform/db/db.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/message.h"
 
 #include <QList>
@@ -59,6 +60,7 @@ struct Column {
     QString heading{};
     int twips = 0;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    ui::ColumnKind kind = ui::ColumnKind::Fixed;  // an amount or a quantity is never cut (ui::Grid)
 };
 
 // A field of the entry compared with the stored rows.

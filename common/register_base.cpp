@@ -106,6 +106,16 @@ std::optional<Condition> dateCondition(QString& from, QString& to, const DateRan
     return Condition{" and " + rules.field + " >= ? and " + rules.field + " <= ?", {period.first, period.last}};
 }
 
+void describeColumns(ui::Grid& grid, const std::vector<ListingColumn>& columns)
+{
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const ListingColumn& c = columns[i];
+        grid.setColumnWidthTwips(int(i), c.width);
+        grid.setColumnKind(int(i), c.kind);
+        grid.setColumnAlignment(int(i), c.align | Qt::AlignVCenter);
+    }
+}
+
 ListingBase::ListingBase(const ListingMember& member)
     : m_(member), model_(std::make_unique<ListingModel>(*this)), current_(loadStatement())
 {

@@ -62,17 +62,24 @@ struct ListingColumn {
     int cell = 0;                // the register's own cell number
     QString label{};             // object name of its title label ("Label1_7")
     QString french{}, arabic{};  // its caption
-    int width = 0;               // twips
+    int width = 0;               // twips, as designed
     Qt::Alignment align = Qt::AlignLeft;
+    // An amount or a quantity is never cut; a name takes the room the grid has (ui::Grid).
+    ui::ColumnKind kind = ui::ColumnKind::Fixed;
 };
 
 // A column from literal texts (UTF-8), numbered by the register's own cell enumeration.
 template <class Cell>
 ListingColumn listingColumn(Cell cell, const char* label, const char* french, const char* arabic, int width,
-                            Qt::Alignment align)
+                            Qt::Alignment align, ui::ColumnKind kind = ui::ColumnKind::Fixed)
 {
-    return {int(cell), QString::fromUtf8(label), QString::fromUtf8(french), QString::fromUtf8(arabic), width, align};
+    return {int(cell), QString::fromUtf8(label), QString::fromUtf8(french), QString::fromUtf8(arabic), width, align,
+            kind};
 }
+
+// The grid shows the listing's columns as the member describes them: designed widths, kinds,
+// alignments.
+void describeColumns(ui::Grid& grid, const std::vector<ListingColumn>& columns);
 
 // A choice of order for the filters (the first is the order at load).
 struct SortChoice {

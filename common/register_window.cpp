@@ -69,6 +69,9 @@ RegisterWindow::RegisterWindow(ListingBase& listing, const RegisterLook& look, Q
         }
         const int index = c.index;
         cmd->setAction([this, index] { runCommand(index); });
+        // Escape and the title bar's close leave as this picture does (not while a panel is up).
+        if (c.picture == QStringLiteral("quitter"))
+            setQuitCommand(cmd, [this, index] { runCommand(index); });
         commands_[index] = cmd;
         left += 1480;
     }
@@ -78,18 +81,19 @@ RegisterWindow::RegisterWindow(ListingBase& listing, const RegisterLook& look, Q
     for (const ListingColumn& c : member.columns)
         cells << c.cell;
     grid_->showRows(listing.model(), cells);
+    describeColumns(*grid_, member.columns);
+    grid_->setBackground(ui::palette::lightYellow);
+    grid_->setFont(ui::palette::textFont());
+    ui::placeTwips(grid_, 120, 1440, 11895, 6255);
+    // Each title over its column, wherever the grid lays it.
     int x = 120;
     for (size_t i = 0; i < member.columns.size(); ++i) {
         const ListingColumn& c = member.columns[i];
         columnTitles_.push_back(titleLabel(frame3_, c.label, arabic_ ? c.arabic : c.french, x, 1140, c.width,
                                            300, ui::palette::lightCyan));
-        grid_->setColumnWidthTwips(int(i), c.width);
-        grid_->setColumnAlignment(int(i), c.align);
+        grid_->placeOver(columnTitles_.back(), int(i), int(i));
         x += c.width;
     }
-    grid_->setBackground(ui::palette::lightYellow);
-    grid_->setFont(ui::palette::textFont());
-    ui::placeTwips(grid_, 120, 1440, 11895, 6255);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int r) { chooseRow(r); });
 
     if (look.filter.shown)

@@ -786,12 +786,12 @@ QString accessProblem(const QString& path, bool write)
     return write ? said(os::fileAccess(path, true), QStringLiteral("le modifier")) : QString();
 }
 
-QString checkDatabaseFile(const QString& path, const QStringList& tables, DamageContext context)
+QString checkDatabaseFile(const QString& path, const QStringList& tables, DamageContext context, CheckDepth depth)
 {
     if (const QString problem = accessProblem(path); !problem.isEmpty())
         return problem;
     try {
-        if (const std::optional<Damage> damage = findDamage(path, tables))
+        if (const std::optional<Damage> damage = findDamage(path, tables, depth == CheckDepth::Quick))
             return damageText(damage->kind, path, context, damage->tables);
     } catch (const db::Error& e) {
         return QStringLiteral("Le fichier ") + QFileInfo(path).fileName() + QStringLiteral(" ne peut être ouvert : ") +

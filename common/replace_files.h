@@ -150,12 +150,18 @@ struct OwnDatabase {
 QStringList recoverInterruptedReplacements(const QString& folder, const std::vector<OwnDatabase>& databases,
                                            const QString& title);
 
+// How much of a database checkDatabaseFile() reads for damage: SQLite's integrity check, or its
+// quick check (every page and record readable; no index compared with its table, no declared
+// constraint evaluated again), enough for a file that is about to be read whole by work that
+// checks in full the file it writes, as the year closing does.
+enum class CheckDepth { Integrity, Quick };
+
 // What keeps a file from standing in for a live database (a folder, a file the program may not
 // read, absent, not a database, damaged, a required table missing), as a sentence for the user
 // (damage in the words of common/damage.h, for the file as `context` says whose it is); empty
 // when it may.
 QString checkDatabaseFile(const QString& path, const QStringList& tables,
-                          DamageContext context = DamageContext::Database);
+                          DamageContext context = DamageContext::Database, CheckDepth depth = CheckDepth::Integrity);
 
 // The start-up's look at a database before it opens it (SQLite's quick check, cheap enough to
 // run at every start): a sentence naming the file and saying that it is damaged, empty when it

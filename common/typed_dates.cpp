@@ -36,10 +36,17 @@ QDate typedDate(const QString& text)
     return day ? asDate(*day) : QDate();
 }
 
-DateRange calendarPeriod(const Notice& incorrect, const Notice& reversed)
+bool dayOrBlank(const QString& text)
 {
-    return {.swapReversed = false, .calendarDays = true, .incomplete = incorrect, .invalid = incorrect,
-            .reversed = reversed};
+    if (text.trimmed().isEmpty() || typedDay(text))
+        return true;
+    DateRange().invalid.show();
+    return false;
+}
+
+DateRange calendarPeriod(const Notice& incomplete, const Notice& reversed)
+{
+    return {.swapReversed = false, .calendarDays = true, .incomplete = incomplete, .reversed = reversed};
 }
 
 QDate TypedPeriod::firstDate() const { return asDate(first); }

@@ -23,6 +23,9 @@ namespace common {
 std::optional<QVariant> typedDay(const QString& text);
 // The typed day when the calendar has it; an invalid date otherwise.
 QDate typedDate(const QString& text);
+// A day a command prints or saves as typed, where it may be left blank: true for a blank text or
+// a typed day; otherwise "Date incorrecte" is said and the answer is false.
+bool dayOrBlank(const QString& text);
 
 // The rules of a period of two typed days, as one window states them.
 struct DateRange {
@@ -33,9 +36,10 @@ struct DateRange {
     Notice invalid{QStringLiteral("Date incorrecte"), QStringLiteral("ATTENTION")};       // refused by the check
     Notice reversed{QStringLiteral("Non concordance de dates ? ? ?"), QStringLiteral("ATTENTION")};};
 
-// The rules of a period of calendar days, never exchanged: a day short, refused or lacking from
-// the calendar is refused with `incorrect`, a reversed period with `reversed`.
-DateRange calendarPeriod(const Notice& incorrect, const Notice& reversed = DateRange().reversed);
+// The rules of a period of calendar days, never exchanged: a day short of ten characters is
+// refused with `incomplete`, a text that is no day (refused by the check, or lacking from the
+// calendar) with the date message, a reversed period with `reversed`.
+DateRange calendarPeriod(const Notice& incomplete, const Notice& reversed = DateRange().reversed);
 
 // The two days of a period, first not after last, as values for a statement; or the rule that
 // refused them.

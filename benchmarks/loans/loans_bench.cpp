@@ -105,7 +105,7 @@ void FillSubscriberRegister(benchmark::State& state)
         sqlite3_stmt* classes = r.prepare("select * from classes order by Cycle desc, ordre");
         sqlite3_stmt* list = r.prepare("select * from abonne where suppr = 0 order by nom, prenom");
         sqlite3_stmt* probe = r.prepare("select Num from pret where carte = ? and restitution = 0");
-        raw = bench::meanSeconds([&] {
+        raw = bench::warmSeconds([&] {
             bench::run(classes);
             sqlite3_reset(list);
             while (sqlite3_step(list) == SQLITE_ROW) {
@@ -156,7 +156,7 @@ void OpenSubscriberFile(benchmark::State& state)
             r.prepare("select date_pret,pret.cote,date_rest,date_rest_eff,carte,titre from pret,livre where"
                       " suppr = 0 and carte = ? and pret.cote = livre.cote order by date_pret, pret.Num"),
         };
-        raw = bench::meanSeconds([&] {
+        raw = bench::warmSeconds([&] {
             for (int i = 0; i < 4; ++i)
                 bench::run(sts[i]);
             bench::run(sts[4], {card(30).toUtf8()});
@@ -204,8 +204,9 @@ void LendATitle(benchmark::State& state)
         };
         sqlite3_stmt* undo = r.prepare("delete from pret where date_pret = '2025-01-10'");
         const QByteArray c = card(30).toUtf8(), t = free.toUtf8();
+        // A first run untimed, so that the raw connection's cache holds the pages, as the layer's does.
         const int runs = 5;
-        for (int i = 0; i < runs; ++i) {
+        for (int i = -1; i < runs; ++i) {
             QElapsedTimer timer;
             timer.start();
             bench::run(sts[0], {t});
@@ -213,7 +214,8 @@ void LendATitle(benchmark::State& state)
             bench::run(sts[2], {c});
             bench::run(sts[3], {c, t});
             bench::run(sts[4], {c});
-            raw += timer.nsecsElapsed() / 1e9 / runs;
+            if (i >= 0)
+                raw += timer.nsecsElapsed() / 1e9 / runs;
             bench::run(undo);
         }
         for (sqlite3_stmt* st : sts)

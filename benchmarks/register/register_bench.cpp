@@ -81,7 +81,7 @@ double rawSeconds(const QString& sql, const QStringList& params = {}, const QStr
     QList<QByteArray> values;
     for (const QString& p : params)
         values << p.toUtf8();
-    return bench::meanSeconds([&] {
+    return bench::warmSeconds([&] {
         sqlite3_stmt* st = raw.prepare(sql.toUtf8());
         bench::run(st, values);
         sqlite3_finalize(st);

@@ -79,7 +79,7 @@ double rawGrouped(const char* column)
     bench::RawFile r(path(lib::kLibraryFile));
     sqlite3_stmt* st = r.prepare(QByteArray("select ") + column + ", Sexe, restitution, count(*) from pret where"
                                  " date_pret >= ?1 and date_pret <= ?2 group by " + column + ", Sexe, restitution");
-    const double s = bench::meanSeconds([&] { bench::run(st, {"2022-09-01", "2023-08-31"}); }, 3);
+    const double s = bench::warmSeconds([&] { bench::run(st, {"2022-09-01", "2023-08-31"}); }, 3);
     sqlite3_finalize(st);
     return s;
 }
@@ -125,7 +125,7 @@ void MonthlyByClass(benchmark::State& state)
                                         " and date_pret <= ?2 group by num_classe, Sexe");
         sqlite3_stmt* teachers = r.prepare("select count(*) from pret where date_pret >= ?1 and date_pret <= ?2"
                                            " and proffession = 1");
-        raw = bench::meanSeconds([&] {
+        raw = bench::warmSeconds([&] {
             bench::run(classes);
             bench::run(pupils);
             bench::run(loans, {"2023-03-01", "2023-03-31"});

@@ -3,6 +3,7 @@
 // product's movements, empty the movements and write the opening rows in one transaction
 // ("ratio" = closing time / raw time). Each closing is cancelled, untimed, before the next.
 #include "benchmarks/bench_main.h"
+#include "benchmarks/raw_sqlite.h"
 #include "benchmarks/yearly_movements.h"
 #include "common/globals.h"
 #include "common/hooks.h"
@@ -67,29 +68,26 @@ double rawSeconds()
     QElapsedTimer t;
     t.start();
     QFile::copy(globals::Chemin_Base_Exercice, to);
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(to.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    std::vector<std::pair<sqlite3_int64, double>> sums;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw, "select designation, sum(Qte) from Permanent group by designation", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        sums.emplace_back(sqlite3_column_int64(st, 0), sqlite3_column_double(st, 1));
-    sqlite3_finalize(st);
-    sqlite3_exec(raw, "begin", nullptr, nullptr, nullptr);
-    sqlite3_exec(raw, "delete from Permanent", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(raw,
-                       "insert into Permanent (date, designation, Qte, Prix, E_S, Suppr, fournisseur)"
-                       " values ('2026-01-01', ?, ?, 0, 1, 0, -1)",
-                       -1, &st, nullptr);
-    for (const auto& [product, qte] : sums) {
-        sqlite3_bind_int64(st, 1, product);
-        sqlite3_bind_double(st, 2, qte);
-        sqlite3_step(st);
-        sqlite3_reset(st);
+    {
+        bench::RawFile raw(to, SQLITE_OPEN_READWRITE);
+        std::vector<std::pair<sqlite3_int64, double>> sums;
+        sqlite3_stmt* st = raw.prepare("select designation, sum(Qte) from Permanent group by designation");
+        while (sqlite3_step(st) == SQLITE_ROW)
+            sums.emplace_back(sqlite3_column_int64(st, 0), sqlite3_column_double(st, 1));
+        sqlite3_finalize(st);
+        raw.exec("begin");
+        raw.exec("delete from Permanent");
+        st = raw.prepare("insert into Permanent (date, designation, Qte, Prix, E_S, Suppr, fournisseur)"
+                         " values ('2026-01-01', ?, ?, 0, 1, 0, -1)");
+        for (const auto& [product, qte] : sums) {
+            sqlite3_bind_int64(st, 1, product);
+            sqlite3_bind_double(st, 2, qte);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        raw.exec("commit");
     }
-    sqlite3_finalize(st);
-    sqlite3_exec(raw, "commit", nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
     const double s = t.nsecsElapsed() / 1e9;
     QFile::remove(to);
     return s;

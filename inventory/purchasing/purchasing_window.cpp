@@ -3,6 +3,7 @@
 #include "common/date_box.h"
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/typed_dates.h"
 #include "platform/ui/ui.h"
 
 #include <QCheckBox>
@@ -53,11 +54,17 @@ struct ListColumn {
     const char* arabic;  // empty: French in both languages
     int width;
     Qt::Alignment align;
+    ui::ColumnKind kind = ui::ColumnKind::Fixed;
 };
+constexpr auto kName = ui::ColumnKind::Name;
+constexpr auto kFigure = ui::ColumnKind::Figure;
 const ListColumn kListColumns[7] = {
-    {"Date", "التاريخ", 1080, Qt::AlignHCenter},      {"N° ", "الرقم", 1300, Qt::AlignHCenter},
-    {"Fournisseur", "الـمـمـون", 2380, Qt::AlignHCenter}, {"Téléphone", "الـهاتـف", 1180, Qt::AlignLeft},
-    {"Localité", "المدينة", 1180, Qt::AlignLeft},     {"Montant", "الـمبلغ", 1180, Qt::AlignRight},
+    {"Date", "التاريخ", 1080, Qt::AlignHCenter},
+    {"N° ", "الرقم", 1300, Qt::AlignHCenter},
+    {"Fournisseur", "الـمـمـون", 2380, Qt::AlignHCenter, kName},
+    {"Téléphone", "الـهاتـف", 1180, Qt::AlignLeft},
+    {"Localité", "المدينة", 1180, Qt::AlignLeft, kName},
+    {"Montant", "الـمبلغ", 1180, Qt::AlignRight, kFigure},
     {"Nb", "", 460, Qt::AlignHCenter},
 };
 // Label1 indices of the headings over Grid1 and Grid3.
@@ -68,6 +75,30 @@ const int kInvoiceHeadings[7] = {9, 12, 11, 13, 10, 14, 24};
 // one is wider, and a five-digit amount must show whole.
 const int kLineWidths[5] = {360, 2610, 960, 960, 1300};
 const Qt::Alignment kLineAlign[5] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
+// The quantity, the unit price and the amount whole; the designation takes what is left.
+const ui::ColumnKind kLineKinds[5] = {ui::ColumnKind::Fixed, kName, kFigure, kFigure, kFigure};
+
+// A list grid's columns as designed, each heading over its own column wherever the grid lays it.
+void listColumns(ui::Grid* grid, const QList<QLabel*>& headings)
+{
+    for (int i = 0; i < 7; ++i) {
+        grid->setColumnWidthTwips(i, kListColumns[i].width);
+        grid->setColumnKind(i, kListColumns[i].kind);
+        grid->setColumnAlignment(i, kListColumns[i].align);
+        grid->placeOver(headings.value(i), i, i);
+    }
+}
+
+// The same for a document's lines.
+void lineColumns(ui::Grid* grid, const QList<QLabel*>& headings)
+{
+    for (int i = 0; i < 5; ++i) {
+        grid->setColumnWidthTwips(i, kLineWidths[i]);
+        grid->setColumnKind(i, kLineKinds[i]);
+        grid->setColumnAlignment(i, kLineAlign[i]);
+        grid->placeOver(headings.value(i), i, i);
+    }
+}
 
 struct Command {
     int index;
@@ -129,6 +160,9 @@ F_BC::F_BC(QWidget* parent) : ui::Window(parent, false)
     buildFilterPanel();
     buildImportPanel();
     tab_->setCurrentIndex(0);
+    // Escape and the title bar's close leave as either tab's Quitter does, while the tab is not
+    // put aside for a document, the filter or an import.
+    setQuitCommand(tab_, [this] { end(); });
 }
 
 // ---------------------------------------------------------------- building
@@ -206,23 +240,21 @@ void F_BC::buildTab(Kind kind, QWidget* page)
     }
 
     int x = 240;
+    QList<QLabel*> headings;
     for (int i = 0; i < 7; ++i) {
         const ListColumn& c = kListColumns[i];
         const QString text = arabic_ && *c.arabic ? ar(c.arabic) : QString::fromUtf8(c.fr);
-        heading(page, ui::controlName("Label1", (order ? kOrderHeadings : kInvoiceHeadings)[i]), text, x, 1250,
-                c.width);
+        headings << heading(page, ui::controlName("Label1", (order ? kOrderHeadings : kInvoiceHeadings)[i]), text, x,
+                            1250, c.width);
         x += c.width;
     }
     auto* grid = new ui::Grid(order ? "Grid1" : "Grid3", 7, page);
-    for (int i = 0; i < 7; ++i) {
-        grid->setColumnWidthTwips(i, kListColumns[i].width);
-        grid->setColumnAlignment(i, kListColumns[i].align);
-    }
+    // A view of the list; the import chooser is another view of the orders.
+    grid->showRows(p_.list(kind).model(), kAllColumns);
+    listColumns(grid, headings);
     grid->setBackground(kGridGround);
     grid->setFont(pal::smallFont());
     ui::placeTwips(grid, 240, 1550, 9060, 4900);
-    // A view of the list; the import chooser is another view of the orders.
-    grid->showRows(p_.list(kind).model(), kAllColumns);
     connect(grid, &ui::Grid::rowClicked, this, [this, kind](int r) { chooseListRow(kind, r); });
     connect(grid, &ui::Grid::rowDoubleClicked, this, [this, kind](int r) {
         chooseListRow(kind, r);
@@ -333,17 +365,15 @@ void F_BC::buildOrderFrame()
                                   {"P.U.", "السعر"}, {"Montant", "الـمبلغ"}};
     const int names[5] = {13, 11, 7, 5, 12};
     int x = 240;
+    QList<QLabel*> captions;
     for (int i = 0; i < 5; ++i) {
-        heading(f, ui::controlName("Label2", names[i]), a ? ar(headings[i][1]) : QString::fromUtf8(headings[i][0]), x,
-                3250, kLineWidths[i]);
+        captions << heading(f, ui::controlName("Label2", names[i]),
+                            a ? ar(headings[i][1]) : QString::fromUtf8(headings[i][0]), x, 3250, kLineWidths[i]);
         x += kLineWidths[i];
     }
     grid2_ = new ui::Grid("Grid2", 5, f);
     narrowColumnsAllowed(grid2_);
-    for (int i = 0; i < 5; ++i) {
-        grid2_->setColumnWidthTwips(i, kLineWidths[i]);
-        grid2_->setColumnAlignment(i, kLineAlign[i]);
-    }
+    lineColumns(grid2_, captions);
     grid2_->setBackground(kGridGround);
     grid2_->setFont(pal::smallFont());
     ui::placeTwips(grid2_, 240, 3550, 6490, 2950);
@@ -442,16 +472,15 @@ void F_BC::buildInvoiceFrame()
 
     const char* headings[5] = {"N°", "Désignation", "Quantité", "P.U.", "Montant"};
     int x = 240;
+    QList<QLabel*> captions;
     for (int i = 0; i < 5; ++i) {
-        heading(f, ui::controlName("Label5", 11 + i), QString::fromUtf8(headings[i]), x, 3860, kLineWidths[i]);
+        captions << heading(f, ui::controlName("Label5", 11 + i), QString::fromUtf8(headings[i]), x, 3860,
+                            kLineWidths[i]);
         x += kLineWidths[i];
     }
     grid4_ = new ui::Grid("Grid4", 5, f);
     narrowColumnsAllowed(grid4_);
-    for (int i = 0; i < 5; ++i) {
-        grid4_->setColumnWidthTwips(i, kLineWidths[i]);
-        grid4_->setColumnAlignment(i, kLineAlign[i]);
-    }
+    lineColumns(grid4_, captions);
     grid4_->setBackground(kGridGround);
     grid4_->setFont(pal::smallFont());
     ui::placeTwips(grid4_, 240, 4160, 6490, 2350);
@@ -564,20 +593,18 @@ void F_BC::buildImportPanel()
     connect(go, &QPushButton::clicked, this, [this] { importCommand(0); });
 
     int x = 240;
+    QList<QLabel*> headings;
     for (int i = 0; i < 7; ++i) {
-        heading(panel, ui::controlName("Label6", i), QString::fromUtf8(kListColumns[i].fr), x, 1250,
-                kListColumns[i].width);
+        headings << heading(panel, ui::controlName("Label6", i), QString::fromUtf8(kListColumns[i].fr), x, 1250,
+                            kListColumns[i].width);
         x += kListColumns[i].width;
     }
     grid5_ = new ui::Grid("Grid5", 7, panel);
-    for (int i = 0; i < 7; ++i) {
-        grid5_->setColumnWidthTwips(i, kListColumns[i].width);
-        grid5_->setColumnAlignment(i, kListColumns[i].align);
-    }
+    grid5_->showRows(p_.orders.model(), kAllColumns);
+    listColumns(grid5_, headings);
     grid5_->setBackground(kGridGround);
     grid5_->setFont(pal::smallFont());
     ui::placeTwips(grid5_, 240, 1550, 9060, 4900);
-    grid5_->showRows(p_.orders.model(), kAllColumns);
     connect(grid5_, &ui::Grid::rowClicked, this, [this](int r) { chooseImportRow(r); });
     connect(grid5_, &ui::Grid::rowDoubleClicked, this, [this](int r) {
         chooseImportRow(r);
@@ -791,8 +818,16 @@ void F_BC::afterSave(Kind kind, SaveOutcome outcome)
     }
 }
 
+bool F_BC::dateTaken(Kind kind)
+{
+    // A typed day that is no day is said first: it stays in its box after its refusal.
+    return common::dayOrBlank((kind == Kind::Order ? text1_[0] : text3_[0])->text());
+}
+
 void F_BC::saveFrame(Kind kind)
 {
+    if (!dateTaken(kind))
+        return;
     const SaveOutcome outcome = p_.save(kind);
     afterSave(kind, outcome);
     if (outcome != SaveOutcome::Saved)
@@ -811,6 +846,8 @@ PrintTarget F_BC::printTargetHere()
 
 void F_BC::printFrame(Kind kind)
 {
+    if (!dateTaken(kind))
+        return;
     afterSave(kind, printFromFrame(p_, kind, printTargetHere()));
 }
 

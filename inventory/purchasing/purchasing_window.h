@@ -76,6 +76,8 @@ private:
     void closeImport();
     void addLine(Kind kind);
     void removeLine();
+    // The document's day as typed, checked before a save or a print.
+    bool dateTaken(Kind kind);
     void saveFrame(Kind kind);
     void printFrame(Kind kind);
     PrintTarget printTargetHere();

@@ -4,6 +4,7 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "inventory/lists/lists.h"
 #include "inventory/suppliers/suppliers.h"
 #include "platform/ui/ui.h"
@@ -305,6 +306,9 @@ void LignesWindow::closeCard()
 
 void LignesWindow::saveCard()
 {
+    // A typed day that is no day is said first: it stays in its box after its refusal.
+    if (!common::dayOrBlank(text1_[1]->text()))
+        return;
     widgetsToCard();
     const SaveOutcome r = register_->save();
     if (r != SaveOutcome::Saved)

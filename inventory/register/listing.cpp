@@ -16,6 +16,10 @@ using globals::Base_Principale;
 
 namespace {
 
+// An amount or a quantity is never cut; a name takes the room the grid has.
+constexpr auto kName = ui::ColumnKind::Name;
+constexpr auto kFigure = ui::ColumnKind::Figure;
+
 const Qt::Alignment kCentre = Qt::AlignHCenter;
 const Qt::Alignment kLeft = Qt::AlignLeft;
 const Qt::Alignment kRight = Qt::AlignRight;
@@ -98,10 +102,10 @@ const RegisterMember& itemMember()
                                  // them theirs, and the grid its last free twips.
                                  common::listingColumn(Column::Number, "Label1_7", "N° ", "رقم", 760, kCentre),
                                  common::listingColumn(Column::Entry, "Label1_0", "D. Entrée", "تاريخ", 1160, kCentre),
-                                 common::listingColumn(Column::Designation, "Label1_1", "Désignation", "الـمادة", 2760, kLeft),
-                                 common::listingColumn(Column::Origin, "Label1_2", "Origine", "الـمصدر", 2630, kLeft),
-                                 common::listingColumn(Column::Price, "Label1_3", "Prix", "السعر", 1050, kRight),
-                                 common::listingColumn(Column::Assignment, "Label1_4", "Affectation", "التخصيص", 2080, kLeft),
+                                 common::listingColumn(Column::Designation, "Label1_1", "Désignation", "الـمادة", 2760, kLeft, kName),
+                                 common::listingColumn(Column::Origin, "Label1_2", "Origine", "الـمصدر", 2630, kLeft, kName),
+                                 common::listingColumn(Column::Price, "Label1_3", "Prix", "السعر", 1050, kRight, kFigure),
+                                 common::listingColumn(Column::Assignment, "Label1_4", "Affectation", "التخصيص", 2080, kLeft, kName),
                                  common::listingColumn(Column::Exit, "Label1_5", "D. Sortie", "تاريخ الخروج", 1160, kCentre),
                              }),
         .look =
@@ -134,11 +138,11 @@ const RegisterMember& writtenOffMember()
                              {
                                  common::listingColumn(Column::Number, "Label1_7", "N° ", "رقم", 760, kCentre),
                                  common::listingColumn(Column::Entry, "Label1_0", "D. Entrée", "تاريخ", 1200, kCentre),
-                                 common::listingColumn(Column::Designation, "Label1_1", "Désignation", "الـمادة", 2850, kLeft),
-                                 common::listingColumn(Column::Price, "Label1_3", "Prix", "السعر", 1070, kRight),
-                                 common::listingColumn(Column::Assignment, "Label1_4", "Affectation", "التخصيص", 2090, kLeft),
+                                 common::listingColumn(Column::Designation, "Label1_1", "Désignation", "الـمادة", 2850, kLeft, kName),
+                                 common::listingColumn(Column::Price, "Label1_3", "Prix", "السعر", 1070, kRight, kFigure),
+                                 common::listingColumn(Column::Assignment, "Label1_4", "Affectation", "التخصيص", 2090, kLeft, kName),
                                  common::listingColumn(Column::Exit, "Label1_5", "Date Sortie", "خروجه", 1180, kCentre),
-                                 common::listingColumn(Column::Cause, "Label1_6", "Cause", "ملاحظة", 1620, kLeft),
+                                 common::listingColumn(Column::Cause, "Label1_6", "Cause", "ملاحظة", 1620, kLeft, kName),
                              }),
         .look =
             {

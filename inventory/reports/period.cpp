@@ -10,6 +10,10 @@ namespace reports {
 
 namespace {
 
+// An amount or a quantity is never cut; a name takes the room the grid has.
+constexpr auto kName = ui::ColumnKind::Name;
+constexpr auto kFigure = ui::ColumnKind::Figure;
+
 qint64 refOf(const QVariant& v)
 {
     return v.isNull() ? -1 : v.toLongLong();
@@ -37,10 +41,10 @@ const PeriodMember& periodMember()
                         // their room to the names.
                         common::listingColumn(PeriodCell::Number, "Label1_7", "N° ", "رقم", 600, Qt::AlignHCenter),
                         common::listingColumn(PeriodCell::Entry, "Label1_0", "D. Entrée", "تاريخ", 1000, Qt::AlignHCenter),
-                        common::listingColumn(PeriodCell::Designation, "Label1_1", "Désignation", "الـمادة", 2350, Qt::AlignLeft),
-                        common::listingColumn(PeriodCell::Origin, "Label1_2", "Origine", "الـمصدر", 2300, Qt::AlignLeft),
-                        common::listingColumn(PeriodCell::Price, "Label1_3", "Prix", "السعر", 850, Qt::AlignRight),
-                        common::listingColumn(PeriodCell::Assignment, "Label1_4", "Affectation", "التخصيص", 1675, Qt::AlignLeft),
+                        common::listingColumn(PeriodCell::Designation, "Label1_1", "Désignation", "الـمادة", 2350, Qt::AlignLeft, kName),
+                        common::listingColumn(PeriodCell::Origin, "Label1_2", "Origine", "الـمصدر", 2300, Qt::AlignLeft, kName),
+                        common::listingColumn(PeriodCell::Price, "Label1_3", "Prix", "السعر", 850, Qt::AlignRight, kFigure),
+                        common::listingColumn(PeriodCell::Assignment, "Label1_4", "Affectation", "التخصيص", 1675, Qt::AlignLeft, kName),
                         common::listingColumn(PeriodCell::Exit, "Label1_5", "Sortie", "خروجه", 650, Qt::AlignLeft),
                         common::listingColumn(PeriodCell::Remark, "Label1_6", "Obs", "ملاحظة", 500, Qt::AlignLeft),
                     },

@@ -2,6 +2,7 @@
 
 #include "common/date_box.h"
 #include "common/register_window.h"
+#include "common/typed_dates.h"
 #include "inventory/reports/lookups.h"
 #include "platform/ui/ui.h"
 
@@ -51,6 +52,7 @@ SheetWindow::SheetWindow(const SheetLook& look, QWidget* parent) : ui::Window(pa
     };
     printCommand_ = command(look.printName, QStringLiteral("imprimer"), look.print, [this] { printCurrent(); });
     quitCommand_ = command(look.quitName, QStringLiteral("quitter"), look.quit, [this] { quit(); });
+    setQuitCommand(quitCommand_, [this] { quit(); });
 
     date_ = new ui::DateBox(QStringLiteral("Text1"), this);
     date_->setAlignment(Qt::AlignCenter);
@@ -85,6 +87,9 @@ Sheet SheetWindow::currentSheet() const
 
 common::PrintOutcome SheetWindow::printCurrent(const QString& pdfPath)
 {
+    // The date printed may stay blank; a text that is no day is not printed.
+    if (!common::dayOrBlank(date_->text()))
+        return common::PrintOutcome::Refused;
     const Output output{pdfPath.isEmpty() ? report::Destination::Preview : report::Destination::Pdf, pdfPath, this};
     common::PrintOutcome outcome = common::PrintOutcome::Refused;
     guarded([&] { outcome = sheets().print(currentSheet(), arabic_->isChecked(), date_->text(), output); });

@@ -170,7 +170,7 @@ std::vector<Carried> carriedStocks()
     return out;
 }
 
-bool yearFileSound(const QString& path, const QString& refusal)
+bool yearFileSound(const QString& path, const QString& refusal, common::CheckDepth depth)
 {
     using namespace globals;
     const QString file = os::resolve(path);
@@ -180,7 +180,7 @@ bool yearFileSound(const QString& path, const QString& refusal)
     QString problem;
     {
         ui::Hourglass wait;
-        problem = common::checkDatabaseFile(file, tables);
+        problem = common::checkDatabaseFile(file, tables, common::DamageContext::Database, depth);
     }
     if (problem.isEmpty())
         return true;
@@ -225,7 +225,9 @@ bool closeFiscalYear()
     const QString source = Chemin_Base_Exercice;
     const QString target = yearPath(year + 1);
     // A damaged year is named as it is, before its copy would be refused under the next year's name.
-    if (!yearFileSound(source, QStringLiteral("Clôture de l'année avortée")))
+    // The closing reads it whole and the file it builds gets the full check before the swap, so
+    // SQLite's quick check is enough here: the full one took more time than the rest of the closing.
+    if (!yearFileSound(source, QStringLiteral("Clôture de l'année avortée"), common::CheckDepth::Quick))
         return false;
     std::vector<common::FileReplacement> set;
     bool hadTarget = false, swapped = false, failed = false;

@@ -5,9 +5,10 @@
 //    rounds to 0.000 (or that has no row) gets no opening row; an opening row is dated 1 January
 //    of the new year, supplier -1, price 0, E_S True when the quantity carried is above 0.
 //  - The closing first checks the year's file (yearFileSound: a damaged one is named and
-//    refused), keeps a copy of it as checked in ARCHIVES under a name of its own (the newest
-//    copy of the closed year, which the backup finder offers should its file be damaged later),
-//    builds the next year's file beside its place ("<file>.new": a copy of the year's
+//    refused; SQLite's quick check, as the closing reads that file whole and checks in full the
+//    file it builds from it), keeps a copy of it as checked in ARCHIVES under a name of its own
+//    (the newest copy of the closed year, which the backup finder offers should its file be
+//    damaged later), builds the next year's file beside its place ("<file>.new": a copy of the year's
 //    file, its movements emptied and the opening rows written in one transaction), and swaps it
 //    in through the file-replacement helper together with the step of ParaPerm (an existing
 //    file of that year is kept in ARCHIVES under a name of its own); then the globals change and
@@ -22,6 +23,8 @@
 //    the program always starts on a year whose file is there.
 //  - Mode_Dialogue is 1 after a completed closing, 0 after a failed one.
 #pragma once
+
+#include "common/replace_files.h"
 
 #include <QDateTime>
 #include <QString>
@@ -41,11 +44,12 @@ std::vector<Carried> carriedStocks();
 
 // Before a yearly file is used on the user's command (the closing reads the year's file, the
 // cancellation puts the previous year's back in place, the year chooser the chosen year's), it
-// is checked as the closing checks the file it builds: integrity and required tables. A file
-// that is missing or fails is refused: the user reads `refusal`, what is wrong with which file
-// and that the year in place stays, and is offered the last good copy of ARCHIVES or the repair
-// of the file; nothing else changes. True when the file may be used.
-bool yearFileSound(const QString& path, const QString& refusal);
+// is checked: integrity (to `depth`) and required tables. A file that is missing or fails is
+// refused: the user reads `refusal`, what is wrong with which file and that the year in place
+// stays, and is offered the last good copy of ARCHIVES or the repair of the file; nothing else
+// changes. True when the file may be used.
+bool yearFileSound(const QString& path, const QString& refusal,
+                   common::CheckDepth depth = common::CheckDepth::Integrity);
 // The repair of one yearly file, with its messages, which the shell's maintenance provides (it
 // stands above this module); true when repaired. Without it the repair is not offered.
 void setYearFileRepair(std::function<bool(const QString& path)> repair);

@@ -19,7 +19,8 @@ namespace stock {
 
 namespace {
 
-constexpr int kWidth = 10200, kHeight = 7800;
+// Wide enough for the names beside amounts and quantities shown whole.
+constexpr int kWidth = 13800, kHeight = 7800;
 
 void refuse(const QString& text, const QString& title)
 {
@@ -45,7 +46,7 @@ void JournalWindow::build()
     heading->captionLabel()->setFont(ui::palette::largeFont());
     ui::setColors(heading->captionLabel(), ui::palette::darkRed);
     ui::placeTwips(heading, 120, 120, kWidth - 240, 500);
-    label(this, QStringLiteral("Label44"), QStringLiteral("(Inventaire Permanent)"), 3600, 660, 3000)
+    label(this, QStringLiteral("Label44"), QStringLiteral("(Inventaire Permanent)"), (kWidth - 3000) / 2, 660, 3000)
         ->setAlignment(Qt::AlignCenter);
 
     commandRow(this, arabic_,
@@ -58,20 +59,15 @@ void JournalWindow::build()
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 8, this);
     grid_->setFont(ui::palette::textFont());
     grid_->setBackground(ui::palette::lightYellow);
-    const int width = showListing(grid_, journal_, arabic_);
+    showListing(grid_, journal_, arabic_);
+    ui::placeTwips(grid_, 360, 2250, kWidth - 720, kHeight - 2450);
     // The two groups over the columns: the entries (3 to 5) and the exits (6 and 7).
-    const auto& columns = journal_.member().columns;
-    const auto leftOf = [&columns](int column) {
-        int x = 360 + 60;
-        for (int i = 0; i < column; ++i)
-            x += columns[size_t(i)].width;
-        return x;
-    };
-    label(this, QStringLiteral("Label1_2"), tr2(arabic_, "Entrees", "الـمصدر"), leftOf(3), 1950, leftOf(6) - leftOf(3))
-        ->setAlignment(Qt::AlignCenter);
-    label(this, QStringLiteral("Label1_5"), tr2(arabic_, "Sortie", "خروجه"), leftOf(6), 1950, leftOf(8) - leftOf(6))
-        ->setAlignment(Qt::AlignCenter);
-    ui::placeTwips(grid_, 360, 2250, width + 420, kHeight - 2450);
+    QLabel* entries = label(this, QStringLiteral("Label1_2"), tr2(arabic_, "Entrees", "الـمصدر"), 360, 1950, 0);
+    QLabel* exits = label(this, QStringLiteral("Label1_5"), tr2(arabic_, "Sortie", "خروجه"), 360, 1950, 0);
+    for (QLabel* l : {entries, exits})
+        l->setAlignment(Qt::AlignCenter);
+    grid_->placeOver(entries, 3, 5);
+    grid_->placeOver(exits, 6, 7);
     const auto wholeRow = [this](int row) { grid_->highlightRow(row); };
     connect(grid_, &ui::Grid::rowClicked, this, wholeRow);
     connect(grid_, &ui::Grid::rowDoubleClicked, this, [this, wholeRow](int row) {
@@ -84,7 +80,7 @@ void JournalWindow::build()
     frame_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     frame_->setAutoFillBackground(true);
     ui::setColors(frame_, Qt::black, ui::palette::lightGrey);
-    ui::placeTwips(frame_, 3000, 2700, 4200, 2200);
+    ui::placeTwips(frame_, (kWidth - 4200) / 2, 2700, 4200, 2200);
     label(frame_, QStringLiteral("Label3"), QStringLiteral("Période"), 200, 150, 2000);
     label(frame_, QStringLiteral("Label4_0"), QStringLiteral("du"), 200, 650, 500);
     label(frame_, QStringLiteral("Label4_1"), QStringLiteral("Au"), 200, 1100, 500);

@@ -18,6 +18,10 @@ namespace stock {
 
 namespace {
 
+// An amount or a quantity is never cut; a name takes the room the grid has.
+constexpr auto kName = ui::ColumnKind::Name;
+constexpr auto kFigure = ui::ColumnKind::Figure;
+
 const QString kAttention = QStringLiteral("ATTENTION");
 constexpr qint64 kSmallIntMax = 32767;
 
@@ -48,10 +52,10 @@ const common::ListingMember& memberOf(Kind kind)
         .cells = 8,
         .columns = {common::listingColumn(0, "Label1_7", "N° ", "رقم", 500, centre),
                     common::listingColumn(1, "Label1_0", "Date", "تاريخ", 1180, centre),
-                    common::listingColumn(2, "Label1_1", "Désignation", "الـمادة", 2450, left),
-                    common::listingColumn(3, "Label1_2", "Fournisseur", "الـمصدر", 2600, left),
-                    common::listingColumn(4, "Label1_4", "Quantité", "الـكـمـيـة", 850, right),
-                    common::listingColumn(5, "Label1_3", "Prix", "الـسـعـر", 1050, right),
+                    common::listingColumn(2, "Label1_1", "Désignation", "الـمادة", 2450, left, kName),
+                    common::listingColumn(3, "Label1_2", "Fournisseur", "الـمصدر", 2600, left, kName),
+                    common::listingColumn(4, "Label1_4", "Quantité", "الـكـمـيـة", 850, right, kFigure),
+                    common::listingColumn(5, "Label1_3", "Prix", "الـسـعـر", 1050, right, kFigure),
                     common::listingColumn(6, "Label1_5", "N° Bon", "وصل الطلب", 1000, centre),
                     common::listingColumn(7, "Label1_6", "Fact.", "الـفـاتـورة", 900, centre)},
     };
@@ -63,9 +67,9 @@ const common::ListingMember& memberOf(Kind kind)
         .cells = 6,
         .columns = {common::listingColumn(0, "Label1_7", "N° ", "رقم", 850, centre),
                     common::listingColumn(1, "Label1_0", "Date", "تاريخ", 1200, centre),
-                    common::listingColumn(2, "Label1_1", "Désignation", "تعريف", 2440, left),
-                    common::listingColumn(3, "Label1_4", "Quantité", "الكم", 1200, centre),
-                    common::listingColumn(4, "Label1_3", "Service", "المصلحة", 1800, left),
+                    common::listingColumn(2, "Label1_1", "Désignation", "تعريف", 2440, left, kName),
+                    common::listingColumn(3, "Label1_4", "Quantité", "الكم", 1200, centre, kFigure),
+                    common::listingColumn(4, "Label1_3", "Service", "المصلحة", 1800, left, kName),
                     common::listingColumn(5, "Label1_5", "N° Bon", "الوصل", 900, centre)},
     };
     return kind == Kind::Entry ? entries : exits;

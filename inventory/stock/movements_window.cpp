@@ -6,6 +6,7 @@
 #include "common/messages.h"
 #include "common/register_window.h"
 #include "common/text_format.h"
+#include "common/typed_dates.h"
 #include "inventory/lists/lists.h"
 #include "inventory/stock/fiscal_year.h"
 #include "inventory/stock/stock.h"
@@ -21,7 +22,8 @@ namespace stock {
 
 namespace {
 
-constexpr int kWidth = 11400, kHeight = 8000;
+// Wide enough for the names beside amounts and quantities shown whole.
+constexpr int kWidth = 14000, kHeight = 8000;
 
 ui::TextBox* box(QWidget* parent, const QString& name, int l, int t, int w)
 {
@@ -88,7 +90,7 @@ void MovementsWindow::build()
     ui::placeTwips(heading, 120, 120, kWidth - 240, 500);
     label(this, QStringLiteral("Label44"),
           entry_ ? QStringLiteral("(Inventaire Permanent)") : tr2(arabic_, "(Inventaire Permanent)", "الـجـرد  الـدائـم"),
-          4200, 660, 3000)
+          (kWidth - 3000) / 2, 660, 3000)
         ->setAlignment(Qt::AlignCenter);
 
     // Nouveau, Supprimer, Imprimer, Quitter from left to right.
@@ -103,9 +105,8 @@ void MovementsWindow::build()
     grid_ = new ui::Grid(QStringLiteral("Grid1"), entry_ ? 8 : 6, this);
     grid_->setFont(ui::palette::textFont());
     grid_->setBackground(ui::palette::lightYellow);
-    const int width = showListing(grid_, movements_.list(), arabic_);
-    // Beyond its columns the grid keeps room for its scroll bar.
-    ui::placeTwips(grid_, 360, 2050, width + 320, kHeight - 2300);
+    showListing(grid_, movements_.list(), arabic_);
+    ui::placeTwips(grid_, 360, 2050, kWidth - 720, kHeight - 2300);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { grid_->highlightRow(row); });
     ui::installHoverReset(this);
 }
@@ -261,11 +262,11 @@ void MovementsWindow::buildPrintPanel()
     QWidget* voucherPage = nullptr;
     int dy = 0;
     if (entry_) {
-        ui::placeTwips(panel, 3600, 2600, 4400, 2300);
+        ui::placeTwips(panel, (kWidth - 4400) / 2, 2600, 4400, 2300);
         label(panel, QStringLiteral("Label1_8"), QStringLiteral("Sélection . . ."), 300, 150, 3000);
         dy = 600;
     } else {
-        ui::placeTwips(panel, 2000, 1100, 7400, 6400);
+        ui::placeTwips(panel, (kWidth - 7400) / 2, 1100, 7400, 6400);
         auto* title = label(panel, QStringLiteral("SSPanel3_title"), tr2(arabic_, "Imprimer . . .", "طـباعـة"), 200, 100,
                             7000, 400);
         title->setAlignment(Qt::AlignCenter);
@@ -519,6 +520,9 @@ void MovementsWindow::runCommand(int index)
 
 void MovementsWindow::save()
 {
+    // A typed day that is no day is said first: it stays in its box after its refusal.
+    if (!common::dayOrBlank(text1_[1]->text()))
+        return;
     widgetsToCard();
     if (movements_.save() != SaveOutcome::Saved)
         return;  // the panel stays open with its input

@@ -68,14 +68,15 @@ void StockWindow::build()
         commands_[size_t(index)] = ui::pictureCommand(main, ui::controlName(QStringLiteral("Crecettes"), index), c.role,
                                                       c.left, 150, [this, index] { runCommand(index); });
     }
+    setQuitCommand(commands_[0], [this] { runCommand(0); });
     label(main, QStringLiteral("Label1_7"), QStringLiteral("Famille --->"), 240, 1000, 1400);
     familyShown_ = label(main, QStringLiteral("Label1_8"), QStringLiteral(" Ensemble"), 1700, 1000, 4000);
 
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 3, main);
     grid_->setFont(ui::palette::textFont());
     grid_->setBackground(ui::palette::lightYellow);
-    const int width = showListing(grid_, situation_, false);
-    ui::placeTwips(grid_, 240, 1400, width + 420, kHeight - 2100);
+    showListing(grid_, situation_, false);
+    ui::placeTwips(grid_, 240, 1400, kWidth - 720, kHeight - 2100);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int row) { selectRow(row); });
     ui::installHoverReset(main);
 }

@@ -32,11 +32,14 @@ void commandRow(QWidget* parent, bool arabic, std::initializer_list<CommandSpec>
         ui::placeTwips(cmd, c.left, 1000, width, 900);
         const int index = c.index;
         cmd->setAction([run, index] { run(index); });
+        // Escape and the title bar's close leave as the quit picture does.
+        if (auto* window = qobject_cast<ui::Window*>(parent->window()); window && QLatin1String(c.role) == "quitter")
+            window->setQuitCommand(cmd, [run, index] { run(index); });
         out[c.index] = cmd;
     }
 }
 
-int showListing(ui::Grid* grid, const common::ListingBase& listing, bool arabic)
+void showListing(ui::Grid* grid, const common::ListingBase& listing, bool arabic)
 {
     const std::vector<common::ListingColumn>& columns = listing.member().columns;
     QList<int> cells;
@@ -44,16 +47,10 @@ int showListing(ui::Grid* grid, const common::ListingBase& listing, bool arabic)
         cells << c.cell;
     grid->showRows(listing.model(), cells);
     QStringList captions;
-    int width = 0;
-    for (int i = 0; i < int(columns.size()); ++i) {
-        const common::ListingColumn& c = columns[size_t(i)];
-        grid->setColumnWidthTwips(i, c.width);
-        grid->setColumnAlignment(i, c.align | Qt::AlignVCenter);
+    for (const common::ListingColumn& c : columns)
         captions << (arabic ? c.arabic : c.french);
-        width += c.width;
-    }
     grid->setHeading(captions);
-    return width;
+    common::describeColumns(*grid, columns);
 }
 
 void fillChooser(ui::KeyedCombo* combo, const std::vector<Choice>& list)

@@ -34,13 +34,13 @@ struct CommandSpec {
     int left;  // twips
 };
 // The commands side by side at the top of the window, each `width` twips wide, each calling
-// run(index); out[index] receives each command.
+// run(index); out[index] receives each command. The one of role "quitter" is the window's quit.
 void commandRow(QWidget* parent, bool arabic, std::initializer_list<CommandSpec> specs, int width,
                 const std::function<void(int)>& run, ui::PictureCommand** out);
 
-// The grid as a view of the listing's rows: the member's columns with their widths, alignments
-// and captions in the working language. Returns the columns' width in twips.
-int showListing(ui::Grid* grid, const common::ListingBase& listing, bool arabic);
+// The grid as a view of the listing's rows: the member's columns with their widths, kinds,
+// alignments and captions in the working language.
+void showListing(ui::Grid* grid, const common::ListingBase& listing, bool arabic);
 
 // The chooser holds the list's entries, each with its key.
 void fillChooser(ui::KeyedCombo* combo, const std::vector<Choice>& list);

@@ -13,6 +13,10 @@ namespace stock {
 
 namespace {
 
+// An amount or a quantity is never cut; a name takes the room the grid has.
+constexpr auto kName = ui::ColumnKind::Name;
+constexpr auto kFigure = ui::ColumnKind::Figure;
+
 db::Database& yearly() { return globals::Base_Exercice; }
 
 QVariant dateValue(const QDate& date) { return db::dateParam(textfmt::dateText(date)); }
@@ -53,8 +57,8 @@ const common::ListingMember& situationMember()
         .cells = 3,
         // French only on screen.
         .columns = {common::listingColumn(0, "Label1_1", "N°", "N°", 710, Qt::AlignHCenter),
-                    common::listingColumn(1, "Label1_2", "Désignation", "Désignation", 2750, Qt::AlignLeft),
-                    common::listingColumn(2, "Label1_3", "Stock", "Stock", 1100, Qt::AlignHCenter)},
+                    common::listingColumn(1, "Label1_2", "Désignation", "Désignation", 2750, Qt::AlignLeft, kName),
+                    common::listingColumn(2, "Label1_3", "Stock", "Stock", 1100, Qt::AlignHCenter, kFigure)},
     };
     return m;
 }
@@ -73,12 +77,12 @@ const common::ListingMember& journalMember()
         // in today's font: the number, the supplier and the quantities give them theirs.
         .columns = {common::listingColumn(0, "Label1_7", "N° ", "رقم", 600, centre),
                     common::listingColumn(1, "Label1_0", "Date", "تاريخ", 1190, centre),
-                    common::listingColumn(2, "Label1_1", "Désignation", "الـمادة", 1980, left),
-                    common::listingColumn(3, "Label1_6", "Fournisseur", "ملاحظة", 1950, left),
-                    common::listingColumn(4, "Label1_8", "Q.", "Q.", 650, centre),
-                    common::listingColumn(5, "Label1_3", "Prix", "السعر", 770, centre),
-                    common::listingColumn(6, "Label1_4", "Service", "التخصيص", 1520, left),
-                    common::listingColumn(7, "Label1_9", "Q.", "Q.", 650, centre)},
+                    common::listingColumn(2, "Label1_1", "Désignation", "الـمادة", 1980, left, kName),
+                    common::listingColumn(3, "Label1_6", "Fournisseur", "ملاحظة", 1950, left, kName),
+                    common::listingColumn(4, "Label1_8", "Q.", "Q.", 650, centre, kFigure),
+                    common::listingColumn(5, "Label1_3", "Prix", "السعر", 770, centre, kFigure),
+                    common::listingColumn(6, "Label1_4", "Service", "التخصيص", 1520, left, kName),
+                    common::listingColumn(7, "Label1_9", "Q.", "Q.", 650, centre, kFigure)},
         .dates = {.field = QStringLiteral("[date]"),
                   .swapReversed = false,
                   .calendarDays = true,

@@ -55,6 +55,9 @@ void SupplierSituation::load(const QDate& today)
 SupplierSituation::Outcome SupplierSituation::printCommand(report::Destination destination, const QString& outputPath,
                                                            QWidget* parent)
 {
+    // The invoice date may stay blank; a text that is no day is not printed.
+    if (!common::dayOrBlank(invoiceDate))
+        return Outcome::Incomplete;
     QString t1 = firstDate.trimmed(), t2 = lastDate.trimmed();
     const auto rules = common::calendarPeriod({QStringLiteral("Saisie incorrecte"), kAttention});
     const auto typed = common::typedPeriod(t1, t2, rules);

@@ -21,14 +21,15 @@ keyed::Member makeMember(const SupplierTwin& t)
         .table = QStringLiteral("Permanent"),
         .key = QStringLiteral("num"),
         .fields = {"date", "designation", "Qte", "Prix"},
-        // The amounts and the quantity caption take more room in today's fonts than they were
-        // drawn for; the designation gives it up.
+        // The amounts and the quantity are whole; the designation takes the room left.
         .columns = {{.heading = QStringLiteral("N°"), .twips = 560, .alignment = centre},
                     {.heading = QStringLiteral("Date"), .twips = 1270, .alignment = centre},
-                    {.heading = QStringLiteral("Désignation"), .twips = 2900, .alignment = Qt::AlignLeft | Qt::AlignVCenter},
-                    {.heading = QStringLiteral("Quantité"), .twips = 900, .alignment = centre},
-                    {.heading = QStringLiteral("P.U."), .twips = 840, .alignment = centre},
-                    {.heading = QStringLiteral("Montant"), .twips = 1300, .alignment = Qt::AlignRight | Qt::AlignVCenter}},
+                    {.heading = QStringLiteral("Désignation"), .twips = 2900, .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                     .kind = ui::ColumnKind::Name},
+                    {.heading = QStringLiteral("Quantité"), .twips = 900, .alignment = centre, .kind = ui::ColumnKind::Figure},
+                    {.heading = QStringLiteral("P.U."), .twips = 840, .alignment = centre, .kind = ui::ColumnKind::Figure},
+                    {.heading = QStringLiteral("Montant"), .twips = 1300, .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                     .kind = ui::ColumnKind::Figure}},
         .deletion = {.question = {.french = QStringLiteral("Confirmer supression de la ligne N° "),
                                   .title = QStringLiteral("Confirmation"),
                                   .blankBeforeNumber = false},
@@ -131,10 +132,14 @@ SupplierPurchases::Boxes SupplierPurchases::correctionBoxes() const
 SupplierPurchases::Correction SupplierPurchases::correct(const Boxes& typed)
 {
     const QString date = typed.date;
-    // The date is written only as the real day it names.
-    const bool dayOk = common::typedDate(date).isValid();
-    if (!dayOk || typed.quantity.trimmed().isEmpty() || typed.price.trimmed().isEmpty()) {
+    if (date.trimmed().size() != 10 || typed.quantity.trimmed().isEmpty() || typed.price.trimmed().isEmpty()) {
         ui::message(QStringLiteral("Saisie incorrecte"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
+        return Correction::Refused;
+    }
+    // The date is written only as the real day it names; ten characters that name none are said
+    // as the date box says them.
+    if (!common::typedDate(date).isValid()) {
+        common::DateRange().invalid.show();
         return Correction::Refused;
     }
     if (list_.isEmpty())

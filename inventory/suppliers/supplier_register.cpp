@@ -24,9 +24,11 @@ keyed::Member makeMember(const SupplierTwin& t)
                    "A_prenom", "A_etab", "A_adresse"},
         .columns = {{.heading = QStringLiteral("N°"), .twips = 590, .alignment = centre},
                     {.heading = QStringLiteral("Code"), .twips = 1290, .alignment = centre},
-                    {.heading = QStringLiteral("Etablissement"), .twips = 4350, .alignment = left},
+                    {.heading = QStringLiteral("Etablissement"), .twips = 4350, .alignment = left,
+                     .kind = ui::ColumnKind::Name},
                     {.heading = QStringLiteral("Téléphone"), .twips = t.telephoneTwips, .alignment = left},
-                    {.heading = QStringLiteral("Ch. d'aff"), .twips = 1200, .alignment = right}},
+                    {.heading = QStringLiteral("Ch. d'aff"), .twips = 1200, .alignment = right,
+                     .kind = ui::ColumnKind::Figure}},
         .duplicates = {},  // two suppliers may share a code or a name
         // Any row of the book's own Permanent keeps a supplier, whatever its E_S; the items of
         // lignes do not.

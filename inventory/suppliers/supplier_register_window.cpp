@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 namespace suppliers {
 
@@ -131,16 +132,27 @@ void Fournisseurs::build()
             makeCommand(this, QStringLiteral("Image3"), QStringLiteral("Label6"), i, roles[i],
                         arabic_ ? arabic[i] : french[i], W - kMargin - (5 - i) * kCommandWidth, 60,
                         [this, i] { command(i); });
+    // Escape and the title bar's close leave what is in front: the correction, the purchases,
+    // then the register.
+    setQuitCommand(commands_[4], [this] {
+        if (correctionOpen())
+            cancelCorrection();
+        else if (!purchasesPanel_->isHidden())
+            purchasesCommand(1);
+        else
+            command(4);
+    });
 
     // Column headings and the grid.
     const keyed::Member& member = register_.rows().member();
     const QString arabicHeadings[4] = {"الرقم", "الرمز", "المؤسسة", "الهاتف"};
     int x = kMargin, gridWidth = 300;
+    std::vector<QLabel*> headings;
     for (int c = 0; c < int(member.columns.size()); ++c) {
         const keyed::Column& col = member.columns[size_t(c)];
         const bool ar = arabic_ && twin_.arabicHeadings && c < 4;
-        heading(this, ui::controlName(QStringLiteral("Label2"), c), ar ? arabicHeadings[c] : col.heading, x, 1200,
-                col.twips);
+        headings.push_back(heading(this, ui::controlName(QStringLiteral("Label2"), c),
+                                   ar ? arabicHeadings[c] : col.heading, x, 1200, col.twips));
         x += col.twips;
         gridWidth += col.twips;
     }
@@ -148,6 +160,8 @@ void Fournisseurs::build()
     keyed::setColumns(*grid2_, member);
     grid2_->setFont(ui::palette::textFont());
     ui::placeTwips(grid2_, kMargin, 1500, gridWidth, H - 1500 - kMargin);
+    for (int c = 0; c < int(headings.size()); ++c)
+        grid2_->placeOver(headings[size_t(c)], c, c);
     connect(grid2_, &ui::Grid::rowClicked, this, [this](int row) { clickRow(row); });
     connect(grid2_, &ui::Grid::rowDoubleClicked, this, [this](int row) { doubleClickRow(row); });
 
@@ -243,9 +257,11 @@ void Fournisseurs::buildPurchasesPanel()
 
     const keyed::Member& member = SupplierPurchases::member(twin_);
     int x = kMargin;
+    std::vector<QLabel*> headings;
     for (int c = 0; c < int(member.columns.size()); ++c) {
         const keyed::Column& col = member.columns[size_t(c)];
-        heading(purchasesPanel_, ui::controlName(QStringLiteral("Label9"), c), col.heading, x, 1050, col.twips);
+        headings.push_back(
+            heading(purchasesPanel_, ui::controlName(QStringLiteral("Label9"), c), col.heading, x, 1050, col.twips));
         if (c + 1 < int(member.columns.size()))
             x += col.twips;
     }
@@ -254,7 +270,9 @@ void Fournisseurs::buildPurchasesPanel()
     grid1_ = new ui::Grid(QStringLiteral("Grid1"), 6, purchasesPanel_);
     keyed::setColumns(*grid1_, member);
     grid1_->setFont(ui::palette::textFont());
-    ui::placeTwips(grid1_, kMargin, gridTop, twin_.purchasesGridWidthTwips, gridHeight);
+    ui::placeTwips(grid1_, kMargin, gridTop, pw - 2 * kMargin, gridHeight);
+    for (int c = 0; c < int(headings.size()); ++c)
+        grid1_->placeOver(headings[size_t(c)], c, c);
     if (twin_.correctsPurchases) {
         connect(grid1_, &ui::Grid::rowClicked, this, [this](int row) { clickPurchase(row); });
         connect(grid1_, &ui::Grid::rowDoubleClicked, this, [this](int row) { doubleClickPurchase(row); });
@@ -263,6 +281,7 @@ void Fournisseurs::buildPurchasesPanel()
     total_ = makeLabel(purchasesPanel_, QStringLiteral("Label10"), QString(), x, gridTop + gridHeight + 60,
                        member.columns.back().twips + 300, 330, ui::palette::labelFont(), Qt::black,
                        ui::palette::lightYellow, twin_.totalAlignment | Qt::AlignVCenter, true);
+    grid1_->placeOver(total_, 5, 5);
 }
 
 void Fournisseurs::buildCorrectionPanel()

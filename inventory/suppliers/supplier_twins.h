@@ -30,7 +30,7 @@ struct SupplierTwin {
 
     // ---- the purchases panel
     bool correctsPurchases = false;  // correction and deletion of a purchase
-    int purchasesGridWidthTwips = 0, purchasesGridHeightTwips = 0;
+    int purchasesGridHeightTwips = 0;  // the grid takes the panel's width: its names the room
     QString productsTable{};  // product names, by "num"
     QString productField{};   // French name of a product
     Qt::Alignment totalAlignment = Qt::AlignRight;

@@ -88,7 +88,7 @@ bool NewTitle::checkNumbers(int& first, int& copies) const
 
 SaveOutcome NewTitle::save()
 {
-    if (!checkRequired(entry))
+    if (!checkTypedDay(entry) || !checkRequired(entry))
         return SaveOutcome::Refused;
     if (numberRead(entry.text1[Exemplaires]) < 1) {
         ui::message(QStringLiteral("Le nombre d'exemplaires est obligatoire"), ui::Buttons::Ok, ui::Icon::Information,

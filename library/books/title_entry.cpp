@@ -74,7 +74,19 @@ bool isDate(const QString& dayMonthYear)
     }
 }
 
+bool refuseDate()
+{
+    ui::message(QStringLiteral("Date Incorrecte"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
+    return false;
+}
+
 }  // namespace
+
+bool checkTypedDay(const TitleEntry& e)
+{
+    const QString date = e.text1[DateEntree].trimmed();
+    return date.isEmpty() || common::typedDay(date) || refuseDate();
+}
 
 bool checkDates(const TitleEntry& e)
 {
@@ -82,11 +94,7 @@ bool checkDates(const TitleEntry& e)
     const QString year = e.annee.trimmed();
     // An edition year is only a year: old books stand before the range of acquisition dates.
     const bool yearOk = year.size() != 4 || isDate(QStringLiteral("01/01/") + year);
-    if (!common::typedDay(date) || !yearOk) {
-        ui::message(QStringLiteral("Date Incorrecte"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
-        return false;
-    }
-    return true;
+    return (common::typedDay(date) && yearOk) || refuseDate();
 }
 
 double numberRead(const QString& text)

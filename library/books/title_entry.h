@@ -61,6 +61,9 @@ bool checkRequired(const TitleEntry& e);
 bool checkVolumes(const TitleEntry& e);
 // "Date Incorrecte" for the acquisition date or a four-digit edition year.
 bool checkDates(const TitleEntry& e);
+// Before the other checks of a save: a date of entry typed but no day (it stays in its box after
+// its refusal on leaving) is refused with "Date Incorrecte"; a blank one is left to the checks.
+bool checkTypedDay(const TitleEntry& e);
 
 // The values written.
 QVariant priceValue(const QString& text);    // 0 when blank, else the number read

@@ -162,7 +162,7 @@ SaveOutcome TitleFile::save()
         globals::Texte_Temp_2 = QStringLiteral("-1");
         return SaveOutcome::Unchanged;
     }
-    if (!checkRequired(entry) || !checkVolumes(entry) || !checkDates(entry))
+    if (!checkTypedDay(entry) || !checkRequired(entry) || !checkVolumes(entry) || !checkDates(entry))
         return SaveOutcome::Refused;
 
     Ferme_Base_Biblio();

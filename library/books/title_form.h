@@ -31,7 +31,8 @@ void openListEditor(std::int16_t genre, QWidget* parent);
 void replaceListEditor(std::function<void(std::int16_t)> show);
 
 // The top both title windows share: the light orange ground of a window `widthTwips` wide, the
-// boxed heading with its shadow, and the save and quit pictures at its top right.
+// boxed heading with its shadow, and the save and quit pictures at its top right (the quit is
+// the window's, for Escape and the title bar's close).
 void buildTitleWindowTop(QWidget* window, int widthTwips, const QString& heading, const QString& headingName,
                          const QString& shadowName, std::function<void()> save, std::function<void()> quit);
 

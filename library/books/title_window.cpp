@@ -8,9 +8,14 @@
 
 #include <QLabel>
 
+#include <vector>
+
 namespace lib {
 
 namespace {
+
+// The removal picture at the right of the copies tab.
+constexpr int kRemovalLeft = 8600;
 
 QLabel* plainLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, bool framed = false,
                    int h = 300)
@@ -75,25 +80,32 @@ livres::livres(QWidget* parent) : ui::Window(parent)
                                {"Label1_24", "Nom et prénom", 2460}};
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 5, details);
     int x = 240;
-    plainLabel(details, QStringLiteral("Label1_25"), QStringLiteral("Abonné"), 240 + 740 + 740 + 1250, 900, 830 + 2460,
-               true);
+    QLabel* subscriber = plainLabel(details, QStringLiteral("Label1_25"), QStringLiteral("Abonné"),
+                                    240 + 740 + 740 + 1250, 900, 830 + 2460, true);
     // The narrow columns' titles take two lines.
+    std::vector<QLabel*> titles;
     for (int c = 0; c < 5; ++c) {
         auto* l = plainLabel(details, QString::fromLatin1(columns[c].label), QString::fromUtf8(columns[c].caption), x,
                              1200, columns[c].width, true, 480);
         l->setFont(ui::palette::smallFont(true));
+        titles.push_back(l);
         grid_->setColumnWidthTwips(c, columns[c].width);
         grid_->setColumnAlignment(c, Qt::AlignHCenter);
         x += columns[c].width;
     }
+    // The borrower's name takes the room of the tab up to the removal picture.
+    grid_->setColumnKind(4, ui::ColumnKind::Name);
     grid_->setFont(ui::palette::textFont());
     grid_->setBackground(ui::palette::lightYellow);
-    ui::placeTwips(grid_, 240, 1680, 740 + 740 + 1250 + 830 + 2460 + 330, 2700);
+    ui::placeTwips(grid_, 240, 1680, kRemovalLeft - 240 - 120, 2700);
+    for (int c = 0; c < 5; ++c)
+        grid_->placeOver(titles[size_t(c)], c, c);
+    grid_->placeOver(subscriber, 3, 4);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int r) { clickCopy(r); });
 
     removal_ = new ui::PictureCommand(QStringLiteral("Image4"), QString(), details);
     removal_->setPicture(QStringLiteral("supprimer"), 32);
-    ui::placeTwips(removal_, 6800 + 600, 2400, 700, 700);
+    ui::placeTwips(removal_, kRemovalLeft, 2400, 700, 700);
     removal_->setAction([this] { cmdSupprimer(); });
     removal_->hide();
     ui::installHoverReset(details);

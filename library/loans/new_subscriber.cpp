@@ -42,7 +42,8 @@ void NewSubscriber::reopenAfterFailure()
 
 SubscriberSave NewSubscriber::save()
 {
-    if (!checkRequired(entry) || !checkBirthDate(entry))
+    // A typed day that is no day is said first: it stays in its box after its refusal.
+    if (!checkBirthDate(entry) || !checkRequired(entry))
         return SubscriberSave::Refused;
     const QString carte = entry.carte.trimmed();
     try {

@@ -128,7 +128,8 @@ SubscriberSave SubscriberFile::save()
 {
     if (!modified())
         return SubscriberSave::Unchanged;
-    if (!checkRequired(entry) || !checkBirthDate(entry))
+    // A typed day that is no day is said first: it stays in its box after its refusal.
+    if (!checkBirthDate(entry) || !checkRequired(entry))
         return SubscriberSave::Refused;
 
     Rs_Abonne.close();

@@ -56,8 +56,8 @@ bool checkBirthDate(const SubscriberEntry& e)
 {
     const QString d = e.naissance.trimmed();
     // A click on the save picture does not take the focus from the box: its own check may
-    // not have run.
-    if (d.size() == 10 && !common::typedDay(d)) {
+    // not have run, and a text it refused stays in the box.
+    if (!d.isEmpty() && !common::typedDay(d)) {
         ui::message(QStringLiteral("Date Incorrecte"), ui::Buttons::Ok, ui::Icon::Critical,
                     QStringLiteral("ATTENTION"));
         return false;

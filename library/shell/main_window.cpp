@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace lib {
 
 namespace {
@@ -95,6 +97,21 @@ QLabel* letterLabel(QWidget* parent, const QString& name, int l, int t, int w, i
     return lb;
 }
 
+// The height of the picture under the menu bar, as the window has it in French.
+int pictureHeight() { return ui::px(11415) - 40; }
+
+// The menu bar's height with its French titles: Arabic letters make the bar a few pixels taller,
+// which the picture gives up so that the window keeps its height (and fits a 1024 x 768 screen
+// in both languages).
+int latinBarHeight(const QFont& font)
+{
+    QMenuBar probe;
+    probe.setFont(font);
+    for (const char* title : {"&Fichiers", "Mouvements", "Editions", "&?"})
+        probe.addMenu(QString::fromUtf8(title));
+    return probe.sizeHint().height();
+}
+
 // The banner drawn here when no banner file is delivered beside the program.
 QPixmap drawnBanner(const QSize& size)
 {
@@ -134,7 +151,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     pal.setColor(QPalette::Window, Qt::white);
     central->setPalette(pal);
     setCentralWidget(central);
-    central->setMinimumSize(ui::px(15375), ui::px(11415) - 40);
+    central->setMinimumSize(ui::px(15375), pictureHeight());
 
     auto* band = new ui::Shape(QStringLiteral("Shape2_2"), central);
     band->setBorder(Qt::red, 2);
@@ -295,6 +312,8 @@ void Form1::bascule_1()
         menuBar()->setLayoutDirection(direction);
         for (QMenu* menu : std::as_const(menus_))
             ui::setMenuDirection(menu, direction);
+        const int taller = std::max(0, menuBar()->sizeHint().height() - latinBarHeight(menuBar()->font()));
+        centralWidget()->setMinimumHeight(pictureHeight() - taller);
         ui::useQtLanguage(arabe);
         for (const Icon& ic : kIcons)
             icons_[ic.index]->setHint(hint_, arabe ? QString::fromUtf8(ic.tipA)

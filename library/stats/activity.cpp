@@ -96,7 +96,7 @@ QHash<qint64, Counts> countByKey(const QString& column, const QDate& first, cons
 bool ActivityReport::checkPeriod(const QString& firstText, const QString& lastText)
 {
     QString f = firstText.trimmed(), l = lastText.trimmed();
-    // A text of ten characters that is no date is refused here as an incomplete one.
+    // A text of ten characters that is no date is refused with the date message.
     const auto rules = common::calendarPeriod({QStringLiteral("Saisie incomplète"), kAttention},
                                               {QStringLiteral("Plage de dates incorrecte"), kAttention});
     const auto typed = common::typedPeriod(f, l, rules);
@@ -180,7 +180,8 @@ void ActivityReport::computeTotals()
     for (int c : {2, 3, 4, 6, 7, 8}) {
         for (const ActivityRow& r : rows_)
             sums[size_t(c)] += qint64(cellValue(r.cells[size_t(c)]));
-        totals_[size_t(c)] = countCell(sums[size_t(c)]);
+        // A total of none is 0, as the printed rows show their empty counts.
+        totals_[size_t(c)] = u' ' + QString::number(sums[size_t(c)]);
     }
     for (int c : {4, 8}) {
         const qint64 total = sums[size_t(c)];

@@ -1,5 +1,6 @@
 #include "library/stats/loan_statement_window.h"
 
+#include "library/base/key_filters.h"
 #include "library/stats/window_parts.h"
 
 #include <QGroupBox>
@@ -116,6 +117,9 @@ LoanStatementWindow::LoanStatementWindow(Member member, QWidget* parent) : ui::W
     box_ = new ui::TextBox(QStringLiteral("Text1"), frame_);
     box_->setFont(ui::palette::textFont());
     ui::placeTwips(box_, 1300, 770, 1600, 360);
+    // A call number as printed on the book, as the loans' search takes it: capitals, no blank.
+    if (!subscriber)
+        box_->setKeyFilter([](int code, QLineEdit*) { return Filtre_Numero(code); });
     connect(box_, &QLineEdit::textEdited, this, [this](const QString& t) {
         statement_.setTyped(t);
         showNames();

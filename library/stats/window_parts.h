@@ -23,7 +23,8 @@ QLabel* headingOver(QWidget* parent, const QString& name, const QString& caption
                     int gridLeft, int top, int first, int last, int height = 330);
 
 // The commands at the top right of a count window, `width` twips wide: "Autre choix",
-// "Imprimer" and "Quitter" (pictures Image2(0..2)), with their hint in the window's language.
+// "Imprimer" and "Quitter" (pictures Image2(0..2)), with their hint in the window's language;
+// "Quitter" is the window's quit, for Escape and the title bar's close.
 void countCommands(QWidget* window, int width, bool arabic, std::function<void()> otherChoice,
                    std::function<void()> print, std::function<void()> quit);
 

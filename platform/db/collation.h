@@ -12,7 +12,14 @@ inline constexpr char kCollationName[] = "NOCASE_FR";
 
 // Case-insensitive comparison, accented letters folded as the engine's general sort order:
 // letters first compare without accent and case, then accents decide; case never does.
+// Its cost grows in proportion to the texts, however many marks they hold (the one exception: a
+// text over 256 units in which characters outside the first plane compose, which Qt composes
+// whole, as it always did).
 int textCompare(const QString& a, const QString& b);
+
+// The text as QString::normalized() gives it, unit for unit; in canonical decomposition (NFD) or
+// composition (NFC), in time proportional to the text (but for that exception).
+QString normalizedText(const QString& s, QString::NormalizationForm form);
 
 // The collation as SQLite calls it, on two UTF-8 texts: textCompare's order.
 int collateNoCaseFr(void* unused, int n1, const void* p1, int n2, const void* p2);

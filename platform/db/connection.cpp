@@ -1,4 +1,5 @@
 // Connections to database files: one per file in the process, shared by every handle.
+#include "platform/db/connection_settings.h"
 #include "platform/db/db_internal.h"
 
 #include <QDir>
@@ -46,9 +47,7 @@ sqlite3* openPrivate(const QString& path, bool readOnly)
 {
     sqlite3* db = nullptr;
     const QByteArray p = QFile::encodeName(path);
-    // The layer's own state (statement cache) is not shared between threads either, so the
-    // connection skips SQLite's per-call mutex: one thread at a time per connection.
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | kConnectionFlags;
     const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_errcode(db) : rc;
@@ -59,13 +58,7 @@ sqlite3* openPrivate(const QString& path, bool readOnly)
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 1000);
     registerFunctions(db);
-    // The file must be complete after every commit: rollback journal, never WAL. A listing's
-    // order is sorted in memory (a register of 100 000 rows would otherwise sort through
-    // temporary files).
-    const char* setup = readOnly ? "PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-16384"
-                                 : "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY;"
-                                   " PRAGMA cache_size=-16384";
-    int src = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
+    int src = applyConnectionSettings(db, readOnly);
     if (src == SQLITE_OK) src = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (src != SQLITE_OK) {
         const int code = sqlite3_errcode(db) & 0xff;

@@ -8,8 +8,9 @@
 //  - A key list of any length (32 767 keys and more) selects in one statement.
 //  - build() reads the data once and returns the laid-out document; a preview keeps that
 //    document, so later writes to `textes` or scratch tables do not change it.
-//  - DATE fields print as dd/MM/yyyy (yyyy/MM/dd under the format `ymd`); right-to-left
-//    templates put the first column on the right and their text is shaped and ordered by Qt.
+//  - DATE fields print as dd/MM/yyyy (yyyy/MM/dd under the format `ymd`); the day of the print
+//    ({today}) reads yyyy/MM/dd in a right-to-left print; right-to-left templates put the first
+//    column on the right and their text is shaped and ordered by Qt.
 //  - Failures (missing or malformed template, engine error, unwritable file) come back as a
 //    Result that says so; only the preview path shows the message itself.
 //  - One template may serve French and Arabic: the print names the language (Options) and the

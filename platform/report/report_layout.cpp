@@ -195,7 +195,14 @@ QString Layout::expand(const std::vector<Segment>& segments, const Context& ctx,
             break;
         }
         case Segment::Kind::Value: run << ctx.groupValue; break;
-        case Segment::Kind::Today: run << formatValue(QDate::currentDate(), s.format, group()); break;
+        case Segment::Kind::Today: {
+            // The day of the print reads year first in a right-to-left print, as Arabic texts
+            // write their days: one form for every Arabic print.
+            const bool rtl = t.direction == Qt::RightToLeft;
+            run << formatValue(QDate::currentDate(), s.format.isEmpty() && rtl ? QStringLiteral("ymd") : s.format,
+                               group());
+            break;
+        }
         case Segment::Kind::Field: {
             const int i = fieldIndex(s.text);
             if (ctx.row && i >= 0) run << formatValue((*ctx.row)[size_t(i)], s.format, group());

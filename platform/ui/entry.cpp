@@ -1,8 +1,10 @@
 #include "platform/ui/entry.h"
 
 #include "platform/os/os.h"
+#include "platform/ui/message.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QValidator>
+#include <utility>
 
 namespace ui {
 
@@ -232,6 +235,30 @@ void DateBox::applyMask()
 namespace {
 // Set while a refused box takes the focus back: the box it takes it from is not being left.
 bool takingFocusBack = false;
+
+// Runs `then` (in the context of `box`) once the click under way is over: after its release,
+// so that the command clicked has acted first.
+class AfterClick : public QObject {
+public:
+    AfterClick(QObject* box, std::function<void()> then) : QObject(box), then_(std::move(then))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease && then_) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::exchange(then_, {}));
+            deleteLater();
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> then_;
+};
 }  // namespace
 
 int DateBox::leave()
@@ -260,10 +287,25 @@ void DateBox::focusOutEvent(QFocusEvent* e)
         return;
     QPointer<DateBox> self(this);
     const bool shown = isVisible();
-    QTimer::singleShot(0, this, [self, shown] {
-        if (self && !self->hasFocus() && (self->isVisible() || !shown))
-            self->leave();
-    });
+    const quint64 said = messagesSaid();
+    const auto check = [self, shown, said] {
+        // Not when the box has the focus again or is gone from the screen with its panel or its
+        // window (a command closed them), nor when the command clicked has spoken (it said
+        // what was wrong) or opened a window of its own over this one.
+        if (!self || self->hasFocus() || messagesSaid() != said)
+            return;
+        if (!self->isVisible() && (shown || self->window()->isVisible()))
+            return;
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != self->window())
+            return;
+        self->leave();
+    };
+    // A click moves the focus as its button goes down: the check waits for the click to end.
+    if (e->reason() == Qt::MouseFocusReason)
+        new AfterClick(this, check);
+    else
+        QTimer::singleShot(0, this, check);
 }
 
 namespace {

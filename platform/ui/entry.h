@@ -54,8 +54,12 @@ private:
 // the trimmed text), the key filter (by position, through setKeyFilter) and the check on
 // leaving (1 = invalid: the text stays to be corrected, rejected() is emitted and, when asked,
 // the box takes the focus back). Losing the focus runs the check once the focus change is
-// over, so that what the refusal shows never runs inside it; a box whose window closed
-// meanwhile, or that has the focus again, is not checked, and the box a refused one takes the
+// over, so that what the refusal shows never runs inside it, and when a click moved the focus,
+// once that click is over, so that the command clicked acts first. Leaving the window or the
+// panel is not leaving the box: a box gone from the screen meanwhile with its window (a quit
+// command, Escape, the title bar's close) or its panel is not checked; nor is one that has the
+// focus again, one whose window has another window of the program over it, or one left for a
+// command that said something (it answered for itself); and the box a refused one takes the
 // focus back from is not checked either (two refused boxes never hand the focus to and fro).
 class DateBox : public TextBox {
     Q_OBJECT

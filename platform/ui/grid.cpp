@@ -2,7 +2,10 @@
 
 #include "platform/ui/geometry.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QHelpEvent>
 #include <QStyle>
 #include <QToolTip>
@@ -419,7 +422,101 @@ void Grid::restart()
     setCurrentGridRow(0);
 }
 
-void Grid::setColumnWidthTwips(int column, int twips) { setColumnWidth(column, px(twips)); }
+void Grid::setColumnWidthTwips(int column, int twips)
+{
+    if (column < 0)
+        return;
+    if (size_t(column) >= designed_.size())
+        designed_.resize(size_t(column) + 1, 0);
+    designed_[size_t(column)] = px(twips);
+    setColumnWidth(column, px(twips));
+    layColumns();
+}
+
+void Grid::setColumnKind(int column, ColumnKind kind)
+{
+    if (column < 0)
+        return;
+    if (size_t(column) >= kinds_.size())
+        kinds_.resize(size_t(column) + 1, ColumnKind::Fixed);
+    kinds_[size_t(column)] = kind;
+    layColumns();
+}
+
+void Grid::placeOver(QWidget* caption, int first, int last)
+{
+    captions_.push_back({caption, first, last});
+    layColumns();
+}
+
+void Grid::layColumns()
+{
+    const int n = columnCount();
+    const auto kindOf = [this](int c) { return size_t(c) < kinds_.size() ? kinds_[size_t(c)] : ColumnKind::Fixed; };
+    const auto designedOf = [this](int c) {
+        return size_t(c) < designed_.size() && designed_[size_t(c)] > 0 ? designed_[size_t(c)] : columnWidth(c);
+    };
+    bool laid = false;
+    for (int c = 0; c < n; ++c)
+        laid = laid || kindOf(c) != ColumnKind::Fixed;
+    if (laid) {
+        // A cell's text margins on both sides, as the style lays them out, and its grid line.
+        const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+        const int figure = fontMetrics().horizontalAdvance(kLargestFigure) + margin;
+        // The rows' room: the grid less its frame and a vertical scroll bar's room.
+        const int room = width() - 2 * frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        // The other columns first, as wide as the header lets them be.
+        int used = 0, named = 0, lastName = -1;
+        for (int c = 0; c < n; ++c) {
+            const int designed = designedOf(c);
+            if (kindOf(c) == ColumnKind::Name) {
+                named += designed;
+                lastName = c;
+                continue;
+            }
+            setColumnWidth(c, kindOf(c) == ColumnKind::Figure ? std::max(designed, figure) : designed);
+            used += columnWidth(c);
+        }
+        // A name is never squeezed below a few letters: the grid scrolls instead.
+        const int least = std::max(fontMetrics().averageCharWidth() * 6, horizontalHeader()->minimumSectionSize());
+        const int left = std::max(0, room - used);
+        int given = 0;
+        for (int c = 0; c < n; ++c)
+            if (kindOf(c) == ColumnKind::Name) {
+                // The last name takes what the shares leave, so that the names fill the room.
+                const int share = c == lastName ? left - given
+                                                : int(qint64(left) * designedOf(c) / std::max(named, 1));
+                setColumnWidth(c, std::max(least, share));
+                given += share;
+            }
+    }
+    for (const Caption& k : captions_) {
+        QWidget* parent = k.widget ? k.widget->parentWidget() : nullptr;
+        if (!parent || k.first < 0 || k.last >= n || k.first > k.last)
+            continue;
+        int x = frameWidth();
+        for (int c = 0; c < k.first; ++c)
+            x += columnWidth(c);
+        int w = 0;
+        for (int c = k.first; c <= k.last; ++c)
+            w += columnWidth(c);
+        const QPoint at = parent->mapFrom(window(), mapTo(window(), QPoint(x, 0)));
+        k.widget->setGeometry(at.x(), k.widget->y(), w, k.widget->height());
+    }
+}
+
+void Grid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    layColumns();
+}
+
+void Grid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        layColumns();
+}
 
 void Grid::setColumnAlignment(int column, Qt::Alignment alignment)
 {

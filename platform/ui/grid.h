@@ -16,10 +16,17 @@
 // shows. A grid holds its own rows (GridRows) unless it is made a view of a listing that other
 // grids show too (showRows): each view then has its own columns, alignment, current and
 // highlighted rows, and no grid is kept in step with another by hand.
+//
+// A column says what it holds, and its width follows: an amount or a quantity (Figure) is never
+// cut, its column holding the largest figure the programs keep (999 999 999.99) in the grid's
+// font; names (Name) share the room the grid has left once the other columns have theirs, in
+// proportion to their designed widths; any other column keeps its designed width. Captions
+// placed over the columns outside the grid (placeOver) follow them.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 #include <functional>
@@ -111,6 +118,11 @@ private:
 
 class GridColumns;
 
+enum class ColumnKind { Fixed, Figure, Name };
+
+// The largest figure a grid's amount or quantity column holds.
+inline const QString kLargestFigure = QStringLiteral("999 999 999.99");
+
 class Grid : public QTableView {
     Q_OBJECT
 public:
@@ -127,7 +139,12 @@ public:
     int columnCount() const;
 
     // ---- look
+    // The designed width of a column; the grid lays it out by its kind.
     void setColumnWidthTwips(int column, int twips);
+    void setColumnKind(int column, ColumnKind kind);
+    // A caption outside the grid, over columns first to last: its left edge and width follow
+    // them (its top and height are the caller's).
+    void placeOver(QWidget* caption, int first, int last);
     void setColumnAlignment(int column, Qt::Alignment alignment);
     Qt::Alignment columnAlignment(int column) const;
     // A fixed heading row with these captions (centred); an empty list removes it.
@@ -169,6 +186,8 @@ public:
 protected:
     // A cell too narrow for its text shows it cut; the pointer over it shows it whole.
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 signals:
     // A click (already made current and highlighted) and a double-click on a row.
@@ -180,6 +199,15 @@ private:
     void rowsGone(int first, int last);
     void rowsCame(int first, int last);
     void restart();
+    // The columns' widths by their kinds, then the captions over them.
+    void layColumns();
+    struct Caption {
+        QPointer<QWidget> widget;
+        int first, last;
+    };
+    std::vector<int> designed_;  // pixels
+    std::vector<ColumnKind> kinds_;
+    std::vector<Caption> captions_;
     GridRows* own_;
     GridColumns* view_;
     int current_ = 0;

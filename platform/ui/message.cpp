@@ -169,8 +169,15 @@ QList<Choice> prepareBox(QMessageBox& box, const QString& text, Buttons buttons,
 
 }  // namespace
 
+namespace {
+quint64 said = 0;
+}  // namespace
+
+quint64 messagesSaid() { return said; }
+
 Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
+    ++said;
     const QString shownTitle = title.isEmpty() ? programTitle() : title;
     if (!interceptors().isEmpty()) {
         MessageInterceptor* in = interceptors().last();

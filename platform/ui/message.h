@@ -24,6 +24,9 @@ QString programTitle();
 // Cancel, or No when there is no Cancel button, or Ok for a box with OK only.
 Answer message(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                const QString& title = QString());
+// How many messages have been said (shown or intercepted) so far: work put off until later
+// tells by it whether the program spoke meanwhile.
+quint64 messagesSaid();
 
 // The language a message box takes from its text: Arabic (right to left, Arabic buttons) when
 // more of its words are written in Arabic letters than in Latin ones, French (left to right,

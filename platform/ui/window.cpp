@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace ui {
 
@@ -49,10 +50,24 @@ void Window::unload(int result)
     unloading_ = false;
 }
 
+void Window::setQuitCommand(QWidget* picture, std::function<void()> command)
+{
+    quitPicture_ = picture;
+    quitCommand_ = std::move(command);
+}
+
+void Window::quit()
+{
+    if (quitCommand_ && quitPicture_ && quitPicture_->isEnabled() && quitPicture_->isVisibleTo(this))
+        quitCommand_();
+}
+
 void Window::closeEvent(QCloseEvent* e)
 {
     if (!closeBox_ && !unloading_) {
         e->ignore();
+        // Once this close is over: the quit command closes the window in its own way.
+        QTimer::singleShot(0, this, [this] { quit(); });
         return;
     }
     QDialog::closeEvent(e);
@@ -60,9 +75,10 @@ void Window::closeEvent(QCloseEvent* e)
 
 void Window::keyPressEvent(QKeyEvent* e)
 {
-    // Escape would reject the dialog behind the program's back.
+    // Escape would reject the dialog behind the program's back: it quits as the window does.
     if (e->key() == Qt::Key_Escape && !closeBox_) {
         e->accept();
+        quit();
         return;
     }
     QDialog::keyPressEvent(e);

@@ -12,8 +12,9 @@ namespace ui {
 class Window : public QDialog {
     Q_OBJECT
 public:
-    // A window without a close box ends only through its own commands (unload()):
-    // Escape and the window manager's close request are ignored.
+    // A window without a close box ends only through its own commands (unload()): Escape and
+    // the window manager's close request (some window managers show a close button on every
+    // window) run its quit command, or are ignored when it has none.
     explicit Window(QWidget* parent = nullptr, bool closeBox = false);
 
     void setCloseBox(bool on);
@@ -32,6 +33,9 @@ public:
     // button (A_Perm: the year it proposes). A window without one is closed by unload(0).
     void setDefaultCommand(std::function<void()> command) { defaultCommand_ = std::move(command); }
     const std::function<void()>& defaultCommand() const { return defaultCommand_; }
+    // The quit picture (or button) of the window and the command it runs: Escape and the title
+    // bar's close run that command while the picture can be clicked (shown, not disabled).
+    void setQuitCommand(QWidget* picture, std::function<void()> command);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -42,6 +46,10 @@ private:
     bool closeBox_ = false;
     bool unloading_ = false;
     std::function<void()> defaultCommand_;
+    // Runs the quit command when its picture can be clicked.
+    void quit();
+    QPointer<QWidget> quitPicture_;
+    std::function<void()> quitCommand_;
 };
 
 // Modeless windows exist once: the first call makes the window (deleted when it closes),

@@ -78,31 +78,57 @@ const Query kQueries[] = {
     {"RangeOfNames", "select num from designat where designation between 'b' and 'D' order by num"},
 };
 
-class CollationExtension : public DbTest, public ::testing::WithParamInterface<Query> {
+// The order table: designations and Arabic designations as the collation has always sorted them.
+const char* const kNames[][2] = {
+    {"Bureau", "مكتب"},        {"bureau", "مَكتب"},        {"BUREAU", "مكتبة"},
+    {"École", "مدرسة"},        {"ecole", "مدرسه"},         {"Ecole", "كرسي"},
+    {"ÉCOLE", "خزانة"},        {"Élève", "أريكة"},         {"eleve", "إناء"},
+    {"Armoire", "آلة"},        {"armoire métallique", "ا"}, {"Chaise", "سبورة"},
+    {"chaise", "طاولة"},       {"ça", "مكتب"},             {"Çà", "كرسى"},
+    {"Zèbre", "ي"},            {"zebre", "ى"},             {"abc", "abc"},
+    {"Abd", "ABD"},            {"d", "ؤ"},
+};
+// The rows (num) of the table in the order of each column, ties by num.
+const QList<int> kDesignationOrder = {18, 19, 10, 11, 1, 2, 3, 14, 15, 12, 13, 20, 5, 6, 4, 7, 9, 8, 17, 16};
+const QList<int> kArabicOrder = {18, 19, 11, 8, 10, 9, 7, 12, 13, 15, 6, 4, 5, 1, 14, 2, 3, 20, 17, 16};
+
+// A common beginning of over 500 units that makes every name a long text: Arabic letters with
+// their vowel signs out of canonical order, a long run of signs without a letter, a blank.
+QString longBeginning()
+{
+    QString s;
+    for (int i = 0; i < 120; ++i)
+        s += QString::fromUtf8("\u0628\u0651\u0650");  // beh, shadda, kasra
+    for (int i = 0; i < 100; ++i)
+        s += QString::fromUtf8("\u0651\u0650");  // shadda, kasra
+    return s + QLatin1Char(' ');
+}
+
+class CollationExtension : public DbTest {
 protected:
     void SetUp() override
     {
-        // The designations table as the inventory database declares it.
+        // The designations table as the inventory database declares it, and the same names
+        // behind a long common beginning in texts without a length.
         db::Database d = makeDb(QStringLiteral("invent.mdb"),
                                 {QStringLiteral("CREATE TABLE designat ( Num COUNTER CONSTRAINT MaCle PRIMARY KEY, "
-                                                "designation TEXT(30), a_designation TEXT(30), Code_S_Cla INTEGER)")});
-        const char* names[][2] = {
-            {"Bureau", "مكتب"},        {"bureau", "مَكتب"},        {"BUREAU", "مكتبة"},
-            {"École", "مدرسة"},        {"ecole", "مدرسه"},         {"Ecole", "كرسي"},
-            {"ÉCOLE", "خزانة"},        {"Élève", "أريكة"},         {"eleve", "إناء"},
-            {"Armoire", "آلة"},        {"armoire métallique", "ا"}, {"Chaise", "سبورة"},
-            {"chaise", "طاولة"},       {"ça", "مكتب"},             {"Çà", "كرسى"},
-            {"Zèbre", "ي"},            {"zebre", "ى"},             {"abc", "abc"},
-            {"Abd", "ABD"},            {"d", "ؤ"},
-        };
-        for (const auto& n : names)
-            d.execute(QStringLiteral("insert into designat (designation, a_designation) values (?, ?)"),
-                      {QString::fromUtf8(n[0]), QString::fromUtf8(n[1])});
+                                                "designation TEXT(30), a_designation TEXT(30), Code_S_Cla INTEGER)"),
+                                 QStringLiteral("CREATE TABLE longs ( Num COUNTER CONSTRAINT MaCle PRIMARY KEY, "
+                                                "designation MEMO, a_designation MEMO)")});
+        const QString first = longBeginning();
+        for (const auto& n : kNames) {
+            const QString name = QString::fromUtf8(n[0]), arabic = QString::fromUtf8(n[1]);
+            d.execute(QStringLiteral("insert into designat (designation, a_designation) values (?, ?)"), {name, arabic});
+            d.execute(QStringLiteral("insert into longs (designation, a_designation) values (?, ?)"),
+                      {first + name, first + arabic});
+        }
         d.close();
     }
 };
 
-TEST_P(CollationExtension, PythonAnswersAsTheDatabaseLayer)
+class CollationQueries : public CollationExtension, public ::testing::WithParamInterface<Query> {};
+
+TEST_P(CollationQueries, PythonAnswersAsTheDatabaseLayer)
 {
     const QString sql = QString::fromUtf8(GetParam().sql);
     db::Database d = ws.openDatabase(file(QStringLiteral("invent.mdb")), true);
@@ -115,7 +141,39 @@ TEST_P(CollationExtension, PythonAnswersAsTheDatabaseLayer)
     EXPECT_EQ(rowsOf(answer), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Queries, CollationExtension, ::testing::ValuesIn(kQueries),
+INSTANTIATE_TEST_SUITE_P(Queries, CollationQueries, ::testing::ValuesIn(kQueries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Ordered {
+    const char* name;
+    const char* sql;
+    const QList<int>* order;
+};
+
+const Ordered kOrdered[] = {
+    {"Designations", "select num from designat order by designation, num", &kDesignationOrder},
+    {"ArabicDesignations", "select num from designat order by a_designation, num", &kArabicOrder},
+    // A long text is compared in pieces: the same order.
+    {"LongTexts", "select num from longs order by designation, num", &kDesignationOrder},
+    {"LongArabicTexts", "select num from longs order by a_designation, num", &kArabicOrder},
+};
+
+class CollationOrder : public CollationExtension, public ::testing::WithParamInterface<Ordered> {};
+
+TEST_P(CollationOrder, TheOrderTableKeepsItsOrder)
+{
+    QStringList expected;
+    for (int num : *GetParam().order)
+        expected << QString::number(num);
+    db::Database d = ws.openDatabase(file(QStringLiteral("invent.mdb")), true);
+    EXPECT_EQ(rowsOf(d.openRecordset(QString::fromUtf8(GetParam().sql))), expected) << "the database layer";
+    d.close();
+    const QJsonObject answer =
+        python(file(QStringLiteral("invent.mdb")), QStringLiteral(NOCASE_FR_EXTENSION), QString::fromUtf8(GetParam().sql));
+    EXPECT_EQ(rowsOf(answer), expected) << "the extension";
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, CollationOrder, ::testing::ValuesIn(kOrdered),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CollationExtension, WithoutItATextQueryFails)

@@ -132,7 +132,7 @@ TEST_F(StockPrints, PeriodRefusals)
     EXPECT_EQ(stock::printExitList("12/02/2025", "11/02/2025", pdf(nullptr)), PrintOutcome::Refused);
     EXPECT_EQ(messages->last().text, "Non concordance de dates ? ? ?");
     EXPECT_EQ(stock::printExitList("31/02/2025", "11/03/2025", pdf(nullptr)), PrintOutcome::Refused);
-    EXPECT_EQ(messages->last().text, "Saisie incorrecte");
+    EXPECT_EQ(messages->last().text, "Date incorrecte");
     EXPECT_EQ(stock::printEntries("01/01/2025", "1/3/2025", pdf(nullptr)), PrintOutcome::Refused);
     EXPECT_EQ(messages->last().text, "Saisie incorrecte");
     // A period of more than 32 767 days is a period like any other.

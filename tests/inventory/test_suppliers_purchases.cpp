@@ -133,18 +133,21 @@ TEST_F(SupplierPurchasesTest, CorrectionOfAPurchase)
         const char* date;
         const char* qte;
         const char* prix;
+        const char* message;
     };
     // A date of other than ten characters, a blank box, and ten characters that are no day.
-    for (const Refusal& r : {Refusal{"03/02/202", "1", "2"}, Refusal{"03/02/2025", " ", "2"},
-                             Refusal{"03/02/2025", "1", ""}, Refusal{"31/02/2024", "1", "2"},
-                             Refusal{"29/02/1900", "1", "2"}}) {
+    for (const Refusal& r : {Refusal{"03/02/202", "1", "2", "Saisie incorrecte"},
+                             Refusal{"03/02/2025", " ", "2", "Saisie incorrecte"},
+                             Refusal{"03/02/2025", "1", "", "Saisie incorrecte"},
+                             Refusal{"31/02/2024", "1", "2", "Date incorrecte"},
+                             Refusal{"29/02/1900", "1", "2", "Date incorrecte"}}) {
         SCOPED_TRACE(r.date);
         date->setText(r.date);
         qte->setText(r.qte);
         prix->setText(r.prix);
         messages->clear();
         w.saveCorrection();
-        EXPECT_EQ(messages->last().text, "Saisie incorrecte");
+        EXPECT_EQ(messages->last().text, r.message);
         EXPECT_EQ(messages->last().title, "ATTENTION");
         EXPECT_TRUE(w.correctionOpen());
     }

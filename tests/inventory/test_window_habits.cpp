@@ -16,6 +16,8 @@
 #include "inventory/suppliers/supplier_register_window.h"
 #include "support/date_boxes.h"
 
+#include <QStyle>
+
 #include <functional>
 #include <memory>
 
@@ -81,6 +83,62 @@ TEST_F(WindowHabits, AnEngineErrorShowsUnderTheProgramsTitle)
         EXPECT_EQ(messages->last().title, ui::programTitle());
         EXPECT_EQ(messages->last().icon, ui::Icon::Critical);
     }
+}
+
+// Every grid of an amount or a quantity holds the largest one whole, at its window's size, and
+// its columns fit the grid (nothing to scroll sideways).
+TEST_F(WindowHabits, AmountsAndQuantitiesAreNeverCut)
+{
+    using suppliers::Book;
+    const QDate today(2025, 3, 15);
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> make;
+        const char* grid;
+        QList<int> figures;
+    } cases[] = {
+        {"item register", [] { return std::make_unique<reg::LignesWindow>(); }, "Grid1", {4}},
+        {"written-off items", [] { return std::make_unique<reg::NewSortWindow>(); }, "Grid1", {3}},
+        {"inventory of a period", [] { return std::make_unique<reports::periode>(); }, "Grid1", {4}},
+        {"entries", [] { return std::make_unique<stock::MovementsWindow>(stock::Kind::Entry); }, "Grid1", {4, 5}},
+        {"exits", [] { return std::make_unique<stock::MovementsWindow>(stock::Kind::Exit); }, "Grid1", {3}},
+        {"stock situation", [today] { return std::make_unique<stock::StockWindow>(today); }, "Grid1", {2}},
+        {"movement journal", [] { return std::make_unique<stock::JournalWindow>(); }, "Grid1", {4, 5, 7}},
+        {"order list", [] { return std::make_unique<purchasing::F_BC>(); }, "Grid1", {5}},
+        {"invoice list", [] { return std::make_unique<purchasing::F_BC>(); }, "Grid3", {5}},
+        {"order lines", [] { return std::make_unique<purchasing::F_BC>(); }, "Grid2", {2, 3, 4}},
+        {"invoice lines", [] { return std::make_unique<purchasing::F_BC>(); }, "Grid4", {2, 3, 4}},
+        {"orders to import", [] { return std::make_unique<purchasing::F_BC>(); }, "Grid5", {5}},
+        {"supplier register",
+         [] { return std::make_unique<suppliers::Fournisseurs>(suppliers::twin(Book::General)); }, "Grid2", {4}},
+        {"purchases of a supplier",
+         [] { return std::make_unique<suppliers::Fournisseurs>(suppliers::twin(Book::Permanent)); }, "Grid1", {3, 4, 5}},
+    };
+    for (const int language : {-1, 1}) {
+        globals::Langue_Courante = language;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == 1 ? ", Arabic" : ""));
+            const std::unique_ptr<QWidget> window = c.make();
+            window->show();
+            auto* grid = window->findChild<ui::Grid*>(QString::fromLatin1(c.grid));
+            ASSERT_NE(grid, nullptr);
+            // The grid's own panel may be hidden: the grid hears of its size once shown.
+            for (QWidget* w = grid; w && w != window.get(); w = w->parentWidget())
+                w->show();
+            QCoreApplication::processEvents();
+            const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+            const int largest = grid->fontMetrics().horizontalAdvance(ui::kLargestFigure) + margin;
+            for (int f : c.figures)
+                EXPECT_GE(grid->columnWidth(f), largest) << "column " << f;
+            int sum = 0;
+            for (int col = 0; col < grid->columnCount(); ++col)
+                sum += grid->columnWidth(col);
+            const int room = grid->width() - 2 * grid->frameWidth() -
+                             grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+            EXPECT_LE(sum, room);
+        }
+    }
+    globals::Langue_Courante = -1;
 }
 
 }  // namespace

@@ -234,6 +234,10 @@ TEST_F(BookRegisterTest, TheCatalogueWritesTheListedTitlesInRowOrder)
         const QString text = doc.text();
         EXPECT_LT(text.indexOf(QStringLiteral("100% [vrai]")), text.indexOf(QStringLiteral("Misérables")));
         EXPECT_TRUE(text.contains(arabic ? QString::fromUtf8("هوغو") : QStringLiteral("Hugo")));
+        // The day of the print in the form of every print of its language.
+        const QDate today = QDate::currentDate();
+        EXPECT_TRUE(text.contains(today.toString(arabic ? QStringLiteral("yyyy/MM/dd") : QStringLiteral("dd/MM/yyyy"))));
+        EXPECT_FALSE(text.contains(today.toString(arabic ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("yyyy/MM/dd"))));
     }
 }
 

@@ -203,6 +203,29 @@ TEST_F(BookWindows, TheTitleWindowShowsItsTabsAndItsCopies)
     EXPECT_EQ(count(QStringLiteral("inscri where cote = 'H1'")), 1);
 }
 
+// A borrower's name of twenty and twenty letters shows whole: the name takes the tab's room up
+// to the removal picture, and its titles follow the columns.
+TEST_F(BookWindows, TheBorrowersNameTakesTheRoomOfTheCopiesTab)
+{
+    addSubscriber(QStringLiteral("E1"), QStringLiteral("BENABDELLAH"), QStringLiteral("Abdelkader"));
+    addLoan(QStringLiteral("E1"), QStringLiteral("H1"), QDate(2024, 4, 1));
+    globals::Texte_Temp_2 = QString::number(values(QStringLiteral("select Num from livre where cote = 'H1'")).value(0).toLongLong());
+    lib::livres w;
+    ASSERT_TRUE(w.load());
+    w.show();
+    w.tabs()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    ui::Grid* grid = w.copiesGrid();
+    const QString name = grid->text(0, 4);
+    EXPECT_EQ(name, "BENABDELLAH  Abdelkader");
+    EXPECT_GE(grid->columnWidth(4), grid->fontMetrics().horizontalAdvance(name) + 8);
+    const QRect cell = grid->visualRect(grid->model()->index(0, 4));
+    const QPoint right = grid->viewport()->mapTo(&w, cell.topRight());
+    EXPECT_LT(right.x(), w.removal()->mapTo(&w, QPoint(0, 0)).x());
+    auto* title = w.findChild<QLabel*>(QStringLiteral("Label1_24"));
+    EXPECT_EQ(title->width(), grid->columnWidth(4));
+}
+
 TEST_F(BookWindows, ACopyRemovedAfterAListWasReadAgainHandsBackTheStoredAuthorAndTheme)
 {
     globals::Texte_Temp_2 = QString::number(values(QStringLiteral("select Num from livre where cote = 'H1'")).value(0).toLongLong());

@@ -112,7 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NewCase{"PupilOfThePresetClass", true, -1, "05/11/1995", true, false, 0, 3, 2, 2, 0, QDate(1995, 11, 5), "2AS"},
         NewCase{"PupilOfAChosenClass", true, 2, "", false, false, 0, 1, 4, 1, 1, QVariant(), "4AM"},
-        NewCase{"BirthDateWithoutYearStoresNone", true, 1, "05/11/", true, false, 0, 2, 1, 2, 0, QVariant(), "1AS"},
         NewCase{"TeacherWritesNoClass", false, 1, "", true, false, 1, -1, 0, 0, 0, QVariant(),
                 "3 rue des Oliviers"},
         NewCase{"PupilWithoutAnyClass", true, -1, "", true, true, 0, -1, 0, 0, 0, QVariant(), "/"}),
@@ -165,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusalCase{"BlankSurname", "E1", "  ", "", "Saisie incomplète"},
                       RefusalCase{"BlankCard", " ", "BENALI", "", "Saisie incomplète"},
                       RefusalCase{"ImpossibleBirthDate", "E1", "BENALI", "31/02/2001", "Date Incorrecte"},
+                      // Kept in its box after its refusal on leaving: never stored as none.
+                      RefusalCase{"BirthDateWithoutYear", "E1", "BENALI", "05/11/", "Date Incorrecte"},
                       RefusalCase{"CardOfARemovedSubscriber", "R1", "BENALI", "",
                                   "Numéro de carte déjà attribué à l'abonné : DUPONT  Ali"},
                       RefusalCase{"CardWithAQuoteOfOneWithoutSurname", "N'1", "BENALI", "",
@@ -334,13 +335,17 @@ INSTANTIATE_TEST_SUITE_P(
                  [](SubscriberFile& f) { f.entry.masculin = true; }, 0, -1, 7, 7, "Etudiant", ""}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SubscriberFileTest, TheBirthDateIsStoredOnlyWhenComplete)
+// A birth date typed in part stays in its box after its refusal on leaving: the save refuses it
+// rather than store none; a blank one is stored as none.
+TEST_F(SubscriberFileTest, ABirthDateTypedInPartIsRefusedABlankOneStoredAsNone)
 {
     auto f = open(pupil);
     f->entry.naissance = QStringLiteral("12/05/");
+    EXPECT_EQ(f->save(), SubscriberSave::Refused);
+    EXPECT_EQ(messages->last().text, "Date Incorrecte");
+    f->entry.naissance.clear();
     ASSERT_EQ(f->save(), SubscriberSave::Saved);
     EXPECT_TRUE(stored("D_naiss", pupil).isNull());
-    EXPECT_EQ(slot(4).trimmed(), "12/05/");
 }
 
 TEST_F(SubscriberFileTest, RefusalsKeepTheWindowAndTheDatabase)

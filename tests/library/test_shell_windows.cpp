@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
 #include <QMouseEvent>
 
 using shelltest::ShellTest;
@@ -166,6 +167,27 @@ TEST_F(ShellTest, MainWindowCaptionsInBothLanguagesAndBackAfterTwoSwitches)
     EXPECT_EQ(w.menu(QStringLiteral("mnu_5"))->text(), QStringLiteral("&Quitter"));
     EXPECT_TRUE(w.label(QStringLiteral("Label6"))->isHidden());
     EXPECT_FALSE(w.menu(QStringLiteral("mnu_change_mdp"))->isVisible());
+}
+
+// The Arabic menu titles are taller than the French ones: the window keeps its French height, which
+// fits a 1024 x 768 screen, in either language it starts in or switches to.
+TEST_F(ShellTest, MainWindowKeepsItsHeightInBothLanguages)
+{
+    started();
+    const auto heightOf = [](lib::Form1& w) {
+        w.layout()->activate();
+        return w.sizeHint().height();
+    };
+    globals::Langue_Courante = -1;
+    lib::Form1 french;
+    const int height = heightOf(french);
+    french.basculeLangue();
+    EXPECT_EQ(heightOf(french), height);
+    lib::Form1 arabic;
+    EXPECT_EQ(heightOf(arabic), height);
+    arabic.basculeLangue();
+    EXPECT_EQ(heightOf(arabic), height);
+    globals::Langue_Courante = -1;
 }
 
 struct AlgiersCase {

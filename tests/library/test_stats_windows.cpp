@@ -12,6 +12,7 @@
 #include "library/stats/monthly_window.h"
 #include "library/stats/numbers.h"
 #include "library/stats/overdue_window.h"
+#include "support/widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,6 +94,17 @@ TEST_F(StatsTest, TheSubscriberStatementTakesTheChosenCardAndLists)
     EXPECT_FALSE(w.listPanel()->isEnabled());
     w.cmdFermerCadre();
     EXPECT_TRUE(w.listPanel()->isEnabled());
+}
+
+// The call number is typed as the loans' search takes it: capitals, no blank.
+TEST_F(StatsTest, TheTitleStatementTakesACallNumberAsPrinted)
+{
+    LoanStatementWindow w(Member::Title);
+    w.load();
+    testsupport::type(w.box(), QStringLiteral("t 1"));
+    EXPECT_EQ(w.box()->text(), "T1");
+    w.cmdChercher();
+    EXPECT_EQ(w.found(0)->text(), " Les Misérables");
 }
 
 TEST_F(StatsTest, TheTitleStatementKeepsItsChoiceWhenTheChooserIsCancelled)

@@ -11,8 +11,13 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QList>
+#include <QMouseEvent>
 #include <QString>
+#include <QWindow>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace testsupport {
 
@@ -100,6 +105,148 @@ inline void checkEveryDateBox(QWidget* window, const QString& name)
                 EXPECT_EQ(seen.last().text, "Date incorrecte");
                 EXPECT_EQ(seen.last().icon, ui::Icon::Critical);
             }
+        }
+    }
+}
+
+// A click as the user makes it: the press gives the focus as Qt gives it (to the control, or
+// the first of its parents, that takes the focus by a click), the button is held while the
+// program runs what it has put off, then released.
+inline void clickAsUser(QWidget* control)
+{
+    for (QWidget* w = control; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            w->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+        if (w->isWindow() || w->hasFocus())
+            break;
+    }
+    const QPointF at = QRectF(control->rect()).center();
+    const QPointF global = control->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &press);
+    QCoreApplication::processEvents();
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &release);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// One date box of a window, the ways the user leaves it and the commands that take its day.
+struct RefusedDateCase {
+    const char* box;  // the date box's name
+    // Shows the part of the window that holds the box (a panel opened by its command), if any.
+    std::function<void(QWidget* window)> open{};
+    // Controls a click on which leaves the window, or the panel that holds the box.
+    QStringList leave{};
+    // What closes once left: the window when empty, else this panel.
+    const char* closes = nullptr;
+    // Controls that print or save the box's day.
+    QStringList take{};
+};
+
+// The window of a case, shown, active and in front, its box's part open.
+struct OpenWindow {
+    std::function<std::unique_ptr<QWidget>()> make;
+    std::function<void(QWidget*)> load{};  // what the opener does before showing it
+};
+
+inline std::unique_ptr<QWidget> showForCase(const OpenWindow& w, const RefusedDateCase& c)
+{
+    std::unique_ptr<QWidget> window = w.make();
+    if (w.load)
+        w.load(window.get());
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    QCoreApplication::processEvents();
+    if (c.open)
+        c.open(window.get());
+    QCoreApplication::processEvents();
+    return window;
+}
+
+// A day the calendar lacks, typed into the box, which then keeps it (refused on leaving).
+inline ui::DateBox* typeRefusedDay(QWidget* window, const char* name)
+{
+    auto* box = window->findChild<ui::DateBox*>(QString::fromLatin1(name));
+    // On screen, as the user finds it: a hidden box would let every case pass for nothing.
+    if (!box || !box->isVisibleTo(window))
+        return nullptr;
+    box->setFocus(Qt::MouseFocusReason);
+    box->clear();
+    typeDateKeys(box, "32102026");
+    EXPECT_EQ(box->text(), "32/10/2026");
+    return box;
+}
+
+inline bool closed(QWidget* window, const RefusedDateCase& c)
+{
+    if (!c.closes)
+        return !window->isVisible();
+    auto* panel = window->findChild<QWidget*>(QString::fromLatin1(c.closes));
+    return panel && !panel->isVisible();
+}
+
+// Each box in turn holds a refused day: every way out of its window (its quit commands, Escape,
+// the title bar's close) closes it without a word, and every command that takes the day refuses
+// it with the date message.
+inline void checkRefusedDates(const QString& name, const OpenWindow& w, const QList<RefusedDateCase>& cases)
+{
+    for (const RefusedDateCase& c : cases) {
+        const std::string where = name.toStdString() + " " + c.box;
+        for (const QString& leave : c.leave) {
+            SCOPED_TRACE(where + ", left by " + leave.toStdString());
+            const std::unique_ptr<QWidget> window = showForCase(w, c);
+            ASSERT_NE(typeRefusedDay(window.get(), c.box), nullptr);
+            const ui::MessageInterceptor seen;
+            auto* control = window->findChild<QWidget*>(leave);
+            ASSERT_NE(control, nullptr);
+            clickAsUser(control);
+            EXPECT_TRUE(closed(window.get(), c));
+            EXPECT_EQ(seen.count(), 0) << seen.last().text.toStdString();
+        }
+        if (!c.closes) {
+            for (const bool escape : {true, false}) {
+                SCOPED_TRACE(where + (escape ? ", left by Escape" : ", left by the title bar's close"));
+                const std::unique_ptr<QWidget> window = showForCase(w, c);
+                ui::DateBox* box = typeRefusedDay(window.get(), c.box);
+                ASSERT_NE(box, nullptr);
+                const ui::MessageInterceptor seen;
+                if (escape) {
+                    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(box, &key);
+                } else {
+                    window->windowHandle()->close();
+                }
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(window->isVisible());
+                EXPECT_EQ(seen.count(), 0) << seen.last().text.toStdString();
+            }
+        }
+        for (const QString& take : c.take) {
+            SCOPED_TRACE(where + ", taken by " + take.toStdString());
+            const std::unique_ptr<QWidget> window = showForCase(w, c);
+            ui::DateBox* box = typeRefusedDay(window.get(), c.box);
+            ASSERT_NE(box, nullptr);
+            {
+                // Left as a refused day is: said, and kept.
+                const ui::MessageInterceptor seen;
+                EXPECT_EQ(box->leave(), 1);
+                EXPECT_EQ(box->text(), "32/10/2026");
+            }
+            const ui::MessageInterceptor seen;
+            auto* control = window->findChild<QWidget*>(take);
+            ASSERT_NE(control, nullptr);
+            clickAsUser(control);
+            ASSERT_GE(seen.count(), 1);
+            // The date message, in the words of the command when it has its own ("Date Incorrecte").
+            EXPECT_TRUE(seen.messages().first().text.startsWith("Date incorrecte", Qt::CaseInsensitive))
+                << seen.messages().first().text.toStdString();
+            EXPECT_EQ(seen.count(), 1);
+            EXPECT_EQ(box->text(), "32/10/2026");
         }
     }
 }

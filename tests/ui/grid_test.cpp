@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
 
 #include "platform/ui/geometry.h"
 #include "platform/ui/grid.h"
@@ -219,4 +221,52 @@ TEST(Grid, AViewOfAHundredThousandRowsDrawsOnlyWhatItShows)
     EXPECT_EQ(g.rowCount(), 1);
     EXPECT_EQ(g.appendRecord({"x", "y"}, 7), 0);
     EXPECT_EQ(g.rowOfKey(7), 0);
+}
+
+// An amount or a quantity is never cut; the names share what the grid has left, in proportion
+// to their designed widths; the captions over the columns follow them.
+TEST(Grid, FiguresAreWholeAndNamesTakeTheRoomLeft)
+{
+    QWidget window;
+    Grid g("Grid1", 4, &window);
+    const int designed[4] = {600, 1500, 500, 1000};
+    for (int c = 0; c < 4; ++c)
+        g.setColumnWidthTwips(c, designed[c]);
+    g.setColumnKind(1, ColumnKind::Name);
+    g.setColumnKind(2, ColumnKind::Figure);
+    g.setColumnKind(3, ColumnKind::Name);
+    auto* over = new QLabel(&window);
+    over->setGeometry(0, 5, 10, 20);
+    auto* both = new QLabel(&window);
+    both->setGeometry(0, 30, 10, 20);
+    g.placeOver(over, 2, 2);
+    g.placeOver(both, 1, 3);
+    g.setGeometry(7, 60, 700, 200);
+    window.resize(800, 300);
+    window.show();  // a hidden widget hears of its size once shown
+
+    const int margin = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+    EXPECT_GE(g.columnWidth(2), g.fontMetrics().horizontalAdvance(kLargestFigure) + margin);
+    EXPECT_EQ(g.columnWidth(0), px(600));  // a column of no kind keeps its designed width
+    const int room = 700 - 2 * g.frameWidth() - g.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g);
+    EXPECT_EQ(g.columnWidth(0) + g.columnWidth(1) + g.columnWidth(2) + g.columnWidth(3), room);
+    EXPECT_NEAR(double(g.columnWidth(1)) / g.columnWidth(3), 1.5, 0.05);
+    // Each caption stands over its columns, at the height it was given.
+    const int left2 = 7 + g.frameWidth() + g.columnWidth(0) + g.columnWidth(1);
+    EXPECT_EQ(over->geometry(), QRect(left2, 5, g.columnWidth(2), 20));
+    EXPECT_EQ(both->x(), 7 + g.frameWidth() + g.columnWidth(0));
+    EXPECT_EQ(both->width(), g.columnWidth(1) + g.columnWidth(2) + g.columnWidth(3));
+
+    // A larger font widens the figure; the names give up what it takes.
+    const int before = g.columnWidth(2);
+    QFont big = g.font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    g.setFont(big);
+    EXPECT_GT(g.columnWidth(2), before);
+    EXPECT_EQ(g.columnWidth(0) + g.columnWidth(1) + g.columnWidth(2) + g.columnWidth(3), room);
+
+    // Too narrow a grid keeps its figures whole and scrolls rather than squeeze the names away.
+    g.resize(200, 200);
+    EXPECT_GE(g.columnWidth(2), g.fontMetrics().horizontalAdvance(kLargestFigure) + margin);
+    EXPECT_GT(g.columnWidth(1), 0);
 }
