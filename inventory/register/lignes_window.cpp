@@ -334,7 +334,7 @@ void LignesWindow::openAnnexList(int index)
     const Card kept = register_->card;
     if (index == 7) {
         globals::Liste_Annexe = 1;
-        suppliers::showRegister(suppliers::Book::General, this);
+        suppliers::showRegister(suppliers::Inventory::General, this);
         globals::Liste_Annexe = 0;
     } else {
         lists::showAnnexList(it->second, this);

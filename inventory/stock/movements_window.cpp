@@ -555,7 +555,7 @@ void MovementsWindow::openAnnexList(int index)
     else if (index == 4)
         lists::showAnnexList(entry_ ? lists::ListKind::Origine_Perm : lists::ListKind::Affect_Perm, this);
     else if (index == 7)
-        suppliers::showRegister(suppliers::Book::Permanent, this);
+        suppliers::showRegister(suppliers::Inventory::Permanent, this);
     globals::Liste_Annexe = 0;
     // The list may have reopened the yearly file: everything is read again, the choices come
     // back by their keys (a product list returned leaves no product chosen).

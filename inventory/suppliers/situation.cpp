@@ -41,7 +41,7 @@ void SupplierSituation::load(const QDate& today)
     heading = globals::Texte_Temp_1;
     firstDate = lastDate = invoiceDate = textfmt::dateText(today);
     invoiceNumber.clear();
-    // The default period runs over the entries of every supplier of the book.
+    // The default period runs over the entries of every supplier of the inventory.
     db::Recordset rs = database(twin_).openRecordset(
         QStringLiteral("select [date] from Permanent where E_S = True and [date] is not null order by [date]"),
         db::RecordsetType::Snapshot);

@@ -211,7 +211,7 @@ void Fournisseurs::buildEntryPanel()
 void Fournisseurs::buildPurchasesPanel()
 {
     const int W = twin_.widthTwips - kBorderTwips, H = twin_.heightTwips - kTitleBarTwips;
-    // The panel covers the whole window in both books, the register's command row included: its
+    // The panel covers the whole window in both inventories, the register's command row included: its
     // own Quitter is the only one in sight.
     const int pw = W, ph = H;
     purchasesPanel_ = makePanel(this, QStringLiteral("SSPanel3"), 0, 0, pw, ph, false);
@@ -221,7 +221,7 @@ void Fournisseurs::buildPurchasesPanel()
     zoomName_ = titleLabel(purchasesPanel_, QStringLiteral("Label8_1"), QString(), kMargin, 560, 3800, 380, big,
                            ui::palette::darkRed, Qt::black);
 
-    // Modifier, Supprimer, Imprimer, Quitter from left to right (the permanent book: the last two).
+    // Modifier, Supprimer, Imprimer, Quitter from left to right (the permanent inventory: the last two).
     struct Cmd {
         int index;
         const char* french;

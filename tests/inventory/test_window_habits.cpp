@@ -37,7 +37,7 @@ struct WindowCase {
 
 TEST_F(WindowHabits, EveryDateBoxAnswersTheTypedSequences)
 {
-    using suppliers::Book;
+    using suppliers::Inventory;
     const QDate today(2025, 3, 15);
     const WindowCase windows[] = {
         {"item register", [] { return std::make_unique<reg::LignesWindow>(); }},
@@ -50,8 +50,8 @@ TEST_F(WindowHabits, EveryDateBoxAnswersTheTypedSequences)
         {"stock situation", [today] { return std::make_unique<stock::StockWindow>(today); }},
         {"movement journal", [] { return std::make_unique<stock::JournalWindow>(); }},
         {"orders and invoices", [] { return std::make_unique<purchasing::F_BC>(); }},
-        {"supplier register", [] { return std::make_unique<suppliers::Fournisseurs>(suppliers::twin(Book::General)); }},
-        {"supplier situation", [] { return std::make_unique<suppliers::Sit_Fourn>(suppliers::twin(Book::Permanent)); }},
+        {"supplier register", [] { return std::make_unique<suppliers::Fournisseurs>(suppliers::twin(Inventory::General)); }},
+        {"supplier situation", [] { return std::make_unique<suppliers::Sit_Fourn>(suppliers::twin(Inventory::Permanent)); }},
     };
     for (const WindowCase& w : windows) {
         const std::unique_ptr<QWidget> window = w.make();
