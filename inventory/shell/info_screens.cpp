@@ -5,10 +5,8 @@
 #include "platform/os/os.h"
 #include "platform/ui/ui.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QStyle>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -286,15 +284,9 @@ Pub_Tav::Pub_Tav(QWidget* parent) : ui::Window(parent, true)
     const int lefts[4] = {CW - 2640, CW - 720, CW - 1680, CW - 3360};
     const std::function<void()> actions[4] = {[this] { previous(); }, [this] { unload(0); }, [this] { next(); },
                                               [this] { first(); }};
-    for (int i = 0; i < 4; ++i) {
-        images_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), i), QString(), this);
-        if (i == 3)  // first page: the standard "to the start" sign
-            images_[i]->setPicture(QApplication::style()->standardIcon(QStyle::SP_MediaSkipBackward).pixmap(32, 32));
-        else
-            images_[i]->setPicture(roles[i], 32);
-        images_[i]->setAction(actions[i]);
-        ui::placeTwips(images_[i], lefts[i], 60, 600, 600);
-    }
+    for (int i = 0; i < 4; ++i)
+        images_[i] = ui::pictureCommand(this, ui::controlName(QStringLiteral("Image1"), i), roles[i], lefts[i], 60,
+                                        actions[i]);
 
     const int PT = 780, PH = H - PT - 1380;
     for (int n = 1; n <= kPages; ++n) {

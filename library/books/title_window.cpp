@@ -91,10 +91,8 @@ livres::livres(QWidget* parent) : ui::Window(parent)
     ui::placeTwips(grid_, 240, 1680, 740 + 740 + 1250 + 830 + 2460 + 330, 2700);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int r) { clickCopy(r); });
 
-    removal_ = new ui::PictureCommand(QStringLiteral("Image4"), QString(), details);
-    removal_->setPicture(QStringLiteral("supprimer"), 32);
-    ui::placeTwips(removal_, 6800 + 600, 2400, 700, 700);
-    removal_->setAction([this] { cmdSupprimer(); });
+    removal_ = ui::pictureCommand(details, QStringLiteral("Image4"), QStringLiteral("supprimer"), 6800 + 600, 2400,
+                                  [this] { cmdSupprimer(); }, {.width = 700, .height = 700});
     removal_->hide();
     ui::installHoverReset(details);
     tabs_->setCurrentIndex(0);

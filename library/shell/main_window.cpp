@@ -143,11 +143,9 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     hint_ = new ui::HintLabel(QStringLiteral("Label3"), central);
     for (int i = 0; i < 5; ++i) {
         const Icon& ic = kIcons[i];
-        auto* cmd = new ui::PictureCommand(ui::controlName(QStringLiteral("Image5"), ic.index), {}, central);
-        cmd->setPicture(QString::fromLatin1(ic.role), 48);
-        cmd->setMarkStyle(ui::PictureCommand::Mark::Enlarge);
-        ui::placeTwips(cmd, ic.bigLeft, 240, ic.bigWidth, 735);
-        icons_[ic.index] = cmd;
+        icons_[ic.index] = ui::pictureCommand(
+            central, ui::controlName(QStringLiteral("Image5"), ic.index), QString::fromLatin1(ic.role), ic.bigLeft, 240,
+            {}, {.width = ic.bigWidth, .height = 735, .pictureSize = 48, .mark = ui::PictureCommand::Mark::Enlarge});
     }
     icons_[1]->setAction([this] { basculeLangue(); });
     icons_[0]->setAction([this] { F_Classe w(this); w.showModal(); });
