@@ -6,7 +6,7 @@
 #include "inventory/reports/reports.h"
 #include "inventory/shell/actions.h"
 #include "inventory/shell/maintenance.h"
-#include "inventory/shell/repair.h"
+#include "inventory/shell/repair_window.h"
 #include "inventory/stock/fiscal_year.h"
 #include "inventory/stock/stock.h"
 #include "inventory/stock/year_chooser.h"

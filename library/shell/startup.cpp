@@ -9,7 +9,7 @@
 #include "common/messages.h"
 #include "common/replace_files.h"
 #include "library/shell/handover.h"
-#include "library/shell/repair.h"
+#include "library/shell/maintenance.h"
 #include "library/base/library_db.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"

@@ -2,9 +2,9 @@
 #include "test_maint_fixture.h"
 
 #include "common/entry.h"
-#include "inventory/shell/archives.h"
+#include "inventory/shell/archive_window.h"
 #include "inventory/shell/info_screens.h"
-#include "inventory/shell/repair.h"
+#include "inventory/shell/repair_window.h"
 #include "platform/ui/ui.h"
 
 #include <QApplication>

@@ -84,7 +84,7 @@ set(bad
     "platform/os/c.cpp|../../library/shell/startup.h"
     "common/d.cpp|library/shell/handover.h"
     "common/e.h|<inventory/shell/handover.h>"
-    "inventory/shell/f.cpp|library/shell/archives.h"
+    "inventory/shell/f.cpp|library/shell/archive_window.h"
     "library/shell/g.cpp|../../inventory/shell/maintenance.h"
     "inventory/stock/h.cpp|inventory/shell/actions.h"
     "library/books/i.h|../shell/startup.h")

@@ -3,8 +3,9 @@
 // brought up to date, and a repair that keeps the former file until its copy is in place.
 #include "test_shell_fixture.h"
 
-#include "library/shell/archives.h"
-#include "library/shell/repair.h"
+#include "library/shell/archive_window.h"
+#include "library/shell/maintenance.h"
+#include "library/shell/repair_window.h"
 #include "support/damaged_files.h"
 
 #include <QDate>

@@ -5,8 +5,9 @@
 #include "test_shell_fixture.h"
 
 #include "common/replace_files.h"
-#include "library/shell/archives.h"
-#include "library/shell/repair.h"
+#include "library/shell/archive_window.h"
+#include "library/shell/maintenance.h"
+#include "library/shell/repair_window.h"
 #include "support/damaged_files.h"
 
 using damaged::Damage;

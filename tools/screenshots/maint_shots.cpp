@@ -4,10 +4,10 @@
 #include "shots.h"
 
 #include "common/globals.h"
-#include "inventory/shell/archives.h"
+#include "inventory/shell/archive_window.h"
 #include "inventory/shell/info_screens.h"
 #include "inventory/shell/maintenance.h"
-#include "inventory/shell/repair.h"
+#include "inventory/shell/repair_window.h"
 #include "platform/os/os.h"
 
 #include <QDir>

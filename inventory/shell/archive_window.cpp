@@ -1,4 +1,4 @@
-#include "inventory/shell/archives.h"
+#include "inventory/shell/archive_window.h"
 
 #include "common/archive_names.h"
 #include "common/globals.h"

@@ -1,165 +1,16 @@
-#include "library/shell/archives.h"
+#include "library/shell/archive_window.h"
 
 #include "common/archive_names.h"
 #include "common/entry.h"
 #include "common/globals.h"
-#include "common/messages.h"
-#include "common/replace_files.h"
-#include "common/text_format.h"
-#include "library/base/library_db.h"
+#include "library/shell/maintenance.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 #include "platform/ui/palette.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFileInfo>
 
 namespace lib {
-
-namespace {
-
-const QString kTitre = QStringLiteral("EL SORVANE");
-const QString kAttention = QStringLiteral("ATTENTION");
-
-QString withSlash(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))
-               ? folder
-               : folder + QLatin1Char('/');
-}
-
-void erreurArchive(int number, const QString& description)
-{
-    common::showEngineError(number, description,
-                            {.style = {.lowerCaseN = true, .leadingBlank = true}, .title = kAttention});
-}
-
-}  // namespace
-
-QString Dossier_Archives()
-{
-    return os::join(os::programFolder(), QStringLiteral("\\Archives"));
-}
-
-QString Nom_Archive(const QString& date)
-{
-    return common::datedArchiveName(date, QString::fromLatin1(common::kLibraryArchiveSuffix));
-}
-
-QString Date_Liste_Archive(const QString& fileName)
-{
-    return common::archiveNameDate(fileName.trimmed());
-}
-
-QStringList Fichiers_Archives(const QString& folder)
-{
-    return ui::listEntries(folder, QLatin1Char('*') + QString::fromLatin1(common::kLibraryArchiveSuffix), ui::EntryKind::Files);
-}
-
-bool Archive_Base(const QString& folder, const QString& date)
-{
-    const QString source = globals::Chemin_Base;
-    const QString target = os::resolve(withSlash(folder) + Nom_Archive(date));
-    if (ui::message(QStringLiteral("Confirmer archivage à la date du ") + date + QLatin1Char('\n'),
-                    ui::Buttons::YesNo, ui::Icon::Question, kTitre) != ui::Answer::Yes)
-        return false;
-    if (common::Fichier_Existe(target, 0) &&
-        ui::message(QStringLiteral("Un archivage à la date du ") + date +
-                        QStringLiteral(" existe déjà") + QLatin1Char('\n') +
-                        QStringLiteral("Confirmer son remplacement"),
-                    ui::Buttons::YesNo, ui::Icon::Question,
-                    QStringLiteral("Ecrasement")) != ui::Answer::Yes)
-        return false;
-    Ferme_Base_Biblio();
-    // Checked as the exit copy checks it: a damaged database never goes over an archive.
-    QString problem;
-    {
-        ui::Hourglass wait;
-        problem = common::checkDatabaseFile(source, common::requiredTablesLibrary());
-    }
-    if (!problem.isEmpty()) {
-        QString text = QStringLiteral("Archivage non effectué : ") + QFileInfo(source).fileName() +
-                       QStringLiteral(" n'a pas été archivée.\n") + problem;
-        if (common::Fichier_Existe(target, 0))
-            text += QStringLiteral("\nL'archivage du ") + date + QStringLiteral(" est conservé tel qu'il était.");
-        ui::message(text, ui::Buttons::Ok, ui::Icon::Critical, kTitre);
-        Ouvre_Base_Biblio();
-        return false;
-    }
-    bool copied = false;
-    {
-        ui::Hourglass wait;
-        // copyFile writes beside the target and renames when whole: an earlier archive of the
-        // day is never left half overwritten, and no moment leaves the day without it.
-        copied = os::copyFile(source, target);
-    }
-    if (!copied) {
-        erreurArchive(75, QStringLiteral("Erreur d'accès au chemin ou au fichier : ") + target);
-        Ouvre_Base_Biblio();
-        return false;
-    }
-    ui::message(QStringLiteral("Archivage terminé"), ui::Buttons::Ok, ui::Icon::Information, kTitre);
-    Ouvre_Base_Biblio();
-    return true;
-}
-
-bool Importe_Archive(const QString& path, const QString& date)
-{
-    if (!common::Fichier_Existe(path, 0)) {
-        ui::message(QStringLiteral("Fichier ") + path + QStringLiteral(" absent"), ui::Buttons::Ok,
-                    ui::Icon::Information, kAttention);
-        return false;
-    }
-    if (ui::message(QStringLiteral("Confirmer importation archivage du ") + date + QLatin1Char('\n'),
-                    ui::Buttons::YesNo, ui::Icon::Question, kTitre) != ui::Answer::Yes)
-        return false;
-    if (ui::message(QStringLiteral("Les données à importer vont écraser") + QLatin1Char('\n') +
-                        QStringLiteral("définitivement les données actuelles"),
-                    ui::Buttons::YesNo, ui::Icon::Critical, kTitre) != ui::Answer::Yes)
-        return false;
-    const QString target = globals::Chemin_Base;
-    const std::vector<common::FileReplacement> set{
-        common::FileReplacement{target, path, false, common::requiredTablesLibrary()}};
-    common::ReplaceResult result;
-    {
-        ui::Hourglass wait;
-        Ferme_Base_Biblio();
-        result = common::replaceDatabaseFiles(set);
-    }
-    if (!result.ok) {
-        erreurArchive(result.errorNumber, result.description);
-        Ouvre_Base_Biblio();
-        return false;
-    }
-    // An imported file that the opening cannot use gives its place back to the former one.
-    if (!common::reopenOrPutBack(set, [] { return Essaie_Ouvre_Base_Biblio(); }, kTitre)) {
-        Ouvre_Base_Biblio();
-        return false;
-    }
-    ui::message(QStringLiteral("Importation terminée avec succés"), ui::Buttons::Ok,
-                ui::Icon::Information, kTitre);
-    return true;
-}
-
-bool Supprime_Archive(const QString& path, const QString& date)
-{
-    if (!common::Fichier_Existe(path, 0)) {
-        ui::message(QStringLiteral("Fichier ") + path + QStringLiteral(" absent"), ui::Buttons::Ok,
-                    ui::Icon::Information, kAttention);
-        return false;
-    }
-    if (ui::message(QStringLiteral("Confirmer suppression  archivage du ") + date + QLatin1Char('\n'),
-                    ui::Buttons::YesNo, ui::Icon::Question, kTitre) != ui::Answer::Yes)
-        return false;
-    if (!os::removeFile(path)) {
-        erreurArchive(75, QStringLiteral("Suppression impossible : ") + path);
-        return false;
-    }
-    ui::message(QStringLiteral("Archivage du : ") + date + QStringLiteral(" supprimé avec succès"),
-                ui::Buttons::Ok, ui::Icon::Information, kTitre);
-    return true;
-}
 
 F_Arch2::F_Arch2(QWidget* parent) : ui::Window(parent)
 {
@@ -300,7 +151,7 @@ void F_Arch2::cmdImporter()
                     QStringLiteral("ATTENTION"));
         return;
     }
-    Importe_Archive(withSlash(folders_[0]) + files_[0][row].trimmed(), lists_[0]->item(row)->text());
+    Importe_Archive(Chemin_Archive(folders_[0], files_[0][row].trimmed()), lists_[0]->item(row)->text());
     unload(0);
 }
 
@@ -309,7 +160,7 @@ void F_Arch2::cmdSupprimer(int panel)
     const int row = lists_[panel]->currentRow();
     if (row < 0 || row >= files_[panel].size())
         return;
-    if (Supprime_Archive(withSlash(folders_[panel]) + files_[panel][row].trimmed(),
+    if (Supprime_Archive(Chemin_Archive(folders_[panel], files_[panel][row].trimmed()),
                          lists_[panel]->item(row)->text()))
         Remplit_Liste_Archives(panel);
 }

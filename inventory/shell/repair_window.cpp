@@ -1,8 +1,8 @@
-#include "inventory/shell/repair.h"
+#include "inventory/shell/repair_window.h"
 
 #include "common/hooks.h"
 #include "inventory/shell/actions.h"
-#include "inventory/shell/archives.h"
+#include "inventory/shell/archive_window.h"
 #include "inventory/shell/info_screens.h"
 #include "platform/ui/ui.h"
 
