@@ -27,6 +27,10 @@ const QColor kDarkRed = pal::darkRed;
 const QColor kGridGround = pal::lightYellow;
 const QColor kGrey = pal::lightGrey;
 const QColor kShadow = pal::darkGrey;
+// The captions of the frames and of the filter panel, and the headings over the grids.
+const ui::LabelLook kCaption{.fore = kDarkRed};
+const ui::LabelLook kHeading{
+    .fore = Qt::black, .back = kCyan, .align = Qt::AlignCenter, .frame = QFrame::Box | QFrame::Plain};
 
 // The quantity and unit price boxes hold every figure a document can total: up to
 // 999 999 999.99, the amounts in words' limit, typed without blanks.
@@ -137,28 +141,6 @@ F_BC::F_BC(QWidget* parent) : ui::Window(parent, false)
 
 // ---------------------------------------------------------------- building
 
-QLabel* F_BC::label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
-{
-    auto* lab = new QLabel(text, parent);
-    lab->setObjectName(name);
-    lab->setFont(pal::labelFont());
-    ui::setColors(lab, kDarkRed);
-    ui::placeTwips(lab, l, t, w, h);
-    return lab;
-}
-
-QLabel* F_BC::heading(QWidget* parent, const QString& name, const QString& text, int l, int t, int w)
-{
-    auto* lab = new QLabel(text, parent);
-    lab->setObjectName(name);
-    lab->setAlignment(Qt::AlignCenter);
-    lab->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lab->setFont(pal::labelFont());
-    ui::setColors(lab, Qt::black, kCyan);
-    ui::placeTwips(lab, l, t, w, 300);
-    return lab;
-}
-
 ui::PictureCommand* F_BC::image(QWidget* parent, const QString& name, const QString& role, int l, int t,
                                 const QString& tip, std::function<void()> action)
 {
@@ -213,8 +195,8 @@ void F_BC::buildTab(Kind kind, QWidget* page)
     for (int i = 0; i < 7; ++i) {
         const ListColumn& c = kListColumns[i];
         const QString text = arabic_ && *c.arabic ? ar(c.arabic) : QString::fromUtf8(c.fr);
-        heading(page, ui::controlName("Label1", (order ? kOrderHeadings : kInvoiceHeadings)[i]), text, x, 1250,
-                c.width);
+        ui::label(page, ui::controlName("Label1", (order ? kOrderHeadings : kInvoiceHeadings)[i]), text, x, 1250,
+                  c.width, 300, kHeading);
         x += c.width;
     }
     auto* grid = new ui::Grid(order ? "Grid1" : "Grid3", 7, page);
@@ -444,7 +426,7 @@ void F_BC::buildFrame(Kind kind)
     ui::addShadow(title, look.titleShadow, kShadow, 90);
 
     for (const FrameCaption& c : look.captions)
-        label(f, c.name, caption(c.fr, c.arabic), c.left, c.top, c.width);
+        ui::label(f, c.name, caption(c.fr, c.arabic), c.left, c.top, c.width, 300, kCaption);
 
     std::vector<ui::TextBox*>& boxes = boxes_[k];
     for (size_t i = 0; i < look.boxes.size(); ++i) {
@@ -463,8 +445,8 @@ void F_BC::buildFrame(Kind kind)
 
     int x = 240;
     for (int i = 0; i < 5; ++i) {
-        heading(f, look.headings[i].name, caption(look.headings[i].fr, look.headings[i].arabic), x, look.headingTop,
-                kLineWidths[i]);
+        ui::label(f, look.headings[i].name, caption(look.headings[i].fr, look.headings[i].arabic), x, look.headingTop,
+                  kLineWidths[i], 300, kHeading);
         x += kLineWidths[i];
     }
     auto* grid = new ui::Grid(look.grid, 5, f);
@@ -540,7 +522,7 @@ void F_BC::buildFilterPanel()
     ui::setColors(title, Qt::black, Qt::white);
     ui::placeTwips(title, 240, 120, 3900, 400);
 
-    label(panel, "Label1_17", QStringLiteral("Domaine"), 300, 700, 1500);
+    ui::label(panel, "Label1_17", QStringLiteral("Domaine"), 300, 700, 1500, 300, kCaption);
     ssCheck1_[0] = new QCheckBox(QStringLiteral("Bon de Comm."), panel);
     ssCheck1_[1] = new QCheckBox(QStringLiteral("Factures"), panel);
     for (int i = 0; i < 2; ++i) {
@@ -550,9 +532,9 @@ void F_BC::buildFilterPanel()
         ui::placeTwips(ssCheck1_[i], 450 + i * 1900, 1000, 1800, 330);
     }
     const bool a = arabic_;
-    label(panel, "Label1_4", a ? ar("الـمـدة") : QStringLiteral("Période "), 300, 1500, 1500);
-    label(panel, "Label1_6", a ? ar("مـن") : QStringLiteral("Du "), 450, 1900, 600);
-    label(panel, "Label1_8", a ? ar("إلـى") : QStringLiteral("Au"), 450, 2350, 600);
+    ui::label(panel, "Label1_4", a ? ar("الـمـدة") : QStringLiteral("Période "), 300, 1500, 1500, 300, kCaption);
+    ui::label(panel, "Label1_6", a ? ar("مـن") : QStringLiteral("Du "), 450, 1900, 600, 300, kCaption);
+    ui::label(panel, "Label1_8", a ? ar("إلـى") : QStringLiteral("Au"), 450, 2350, 600, 300, kCaption);
     for (int i = 0; i < 2; ++i) {
         auto* d = new ui::DateBox(ui::controlName("Text2", i), panel);
         common::wireDateBox(d);
@@ -589,8 +571,8 @@ void F_BC::buildImportPanel()
 
     int x = 240;
     for (int i = 0; i < 7; ++i) {
-        heading(panel, ui::controlName("Label6", i), QString::fromUtf8(kListColumns[i].fr), x, 1250,
-                kListColumns[i].width);
+        ui::label(panel, ui::controlName("Label6", i), QString::fromUtf8(kListColumns[i].fr), x, 1250,
+                  kListColumns[i].width, 300, kHeading);
         x += kListColumns[i].width;
     }
     grid5_ = new ui::Grid("Grid5", 7, panel);

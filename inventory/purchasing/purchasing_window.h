@@ -62,8 +62,6 @@ private:
     void buildFrame(Kind kind);
     void buildFilterPanel();
     void buildImportPanel();
-    QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h = 300);
-    QLabel* heading(QWidget* parent, const QString& name, const QString& text, int l, int t, int w);
     ui::PictureCommand* image(QWidget* parent, const QString& name, const QString& role, int l, int t,
                               const QString& tip, std::function<void()> action = {});
     // A caption in the window's language: the Arabic one when there is one.

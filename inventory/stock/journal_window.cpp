@@ -10,6 +10,7 @@
 #include "inventory/stock/movements.h"
 #include "inventory/stock/stock.h"
 #include "inventory/stock/window_parts.h"
+#include "platform/ui/labels.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -45,8 +46,8 @@ void JournalWindow::build()
     heading->captionLabel()->setFont(ui::palette::largeFont());
     ui::setColors(heading->captionLabel(), ui::palette::darkRed);
     ui::placeTwips(heading, 120, 120, kWidth - 240, 500);
-    label(this, QStringLiteral("Label44"), QStringLiteral("(Inventaire Permanent)"), 3600, 660, 3000)
-        ->setAlignment(Qt::AlignCenter);
+    ui::label(this, QStringLiteral("Label44"), QStringLiteral("(Inventaire Permanent)"), 3600, 660, 3000, 320,
+              kCentredCaption);
 
     commandRow(this, arabic_,
                {{0, "imprimer", "Imprimer", " طباعة ", 360},
@@ -67,10 +68,10 @@ void JournalWindow::build()
             x += columns[size_t(i)].width;
         return x;
     };
-    label(this, QStringLiteral("Label1_2"), tr2(arabic_, "Entrees", "الـمصدر"), leftOf(3), 1950, leftOf(6) - leftOf(3))
-        ->setAlignment(Qt::AlignCenter);
-    label(this, QStringLiteral("Label1_5"), tr2(arabic_, "Sortie", "خروجه"), leftOf(6), 1950, leftOf(8) - leftOf(6))
-        ->setAlignment(Qt::AlignCenter);
+    ui::label(this, QStringLiteral("Label1_2"), tr2(arabic_, "Entrees", "الـمصدر"), leftOf(3), 1950,
+              leftOf(6) - leftOf(3), 320, kCentredCaption);
+    ui::label(this, QStringLiteral("Label1_5"), tr2(arabic_, "Sortie", "خروجه"), leftOf(6), 1950, leftOf(8) - leftOf(6),
+              320, kCentredCaption);
     ui::placeTwips(grid_, 360, 2250, width + 420, kHeight - 2450);
     const auto wholeRow = [this](int row) { grid_->highlightRow(row); };
     connect(grid_, &ui::Grid::rowClicked, this, wholeRow);
@@ -85,9 +86,9 @@ void JournalWindow::build()
     frame_->setAutoFillBackground(true);
     ui::setColors(frame_, Qt::black, ui::palette::lightGrey);
     ui::placeTwips(frame_, 3000, 2700, 4200, 2200);
-    label(frame_, QStringLiteral("Label3"), QStringLiteral("Période"), 200, 150, 2000);
-    label(frame_, QStringLiteral("Label4_0"), QStringLiteral("du"), 200, 650, 500);
-    label(frame_, QStringLiteral("Label4_1"), QStringLiteral("Au"), 200, 1100, 500);
+    ui::label(frame_, QStringLiteral("Label3"), QStringLiteral("Période"), 200, 150, 2000, 320, kCaption);
+    ui::label(frame_, QStringLiteral("Label4_0"), QStringLiteral("du"), 200, 650, 500, 320, kCaption);
+    ui::label(frame_, QStringLiteral("Label4_1"), QStringLiteral("Au"), 200, 1100, 500, 320, kCaption);
     for (int i = 0; i < 2; ++i) {
         auto* b = new ui::DateBox(ui::controlName(QStringLiteral("Text1"), i), frame_);
         b->setFont(ui::palette::textFont());
