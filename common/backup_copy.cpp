@@ -125,9 +125,12 @@ BackupResult backUpDatabase(const QString& source, const QString& folder, const 
     const QString target = os::resolve(os::join(folder, QStringLiteral("\\") + name));
     const QString fresh = newFileFor(target);
     if (QFileInfo::exists(fresh)) os::removeFile(fresh);
-    if (!os::copyFile(from, fresh)) {
+    os::CopyError why = os::CopyError::None;
+    if (!os::copyFile(from, fresh, &why)) {
         os::removeFile(fresh);
-        result.reason = QStringLiteral("la copie ne peut être écrite dans ") + folder;
+        result.reason = why == os::CopyError::NoSpace
+                            ? QStringLiteral("le disque de ") + folder + QStringLiteral(" est plein (espace disque insuffisant)")
+                            : QStringLiteral("la copie ne peut être écrite dans ") + folder;
         return result;
     }
     const bool replacing = QFileInfo(target).isFile();
@@ -247,24 +250,31 @@ bool offerBackupForMissing(const QString& target, const QString& archives, const
                          QStringLiteral(" est absente du dossier du programme.\n\nOui : reprendre la dernière sauvegarde (") +
                          backupLabel(backup) + QStringLiteral(")\nNon : ") + anewChoice;
     if (ui::message(text, ui::Buttons::YesNo, ui::Icon::Question, title) != ui::Answer::Yes) return false;
-    if (os::copyFile(backup, target)) return true;
-    ui::message(QStringLiteral("La sauvegarde ") + backupLabel(backup) + QStringLiteral(" ne peut être copiée."),
+    CopyFailure failure;
+    if (copyWithReason(backup, target, failure)) {
+        // The user's choice: an interrupted work waiting in the journal no longer acts on it.
+        settleJournalFor(target);
+        return true;
+    }
+    ui::message(QStringLiteral("La sauvegarde ") + backupLabel(backup) + QStringLiteral(" ne peut être copiée.") +
+                    (failure.number == db::err::DiskFull ? QLatin1Char('\n') + failure.description : QString()),
                 ui::Buttons::Ok, ui::Icon::Critical, title);
     return false;
 }
 
 bool restoreBackup(const QString& target, const QString& backup, const QStringList& requiredTables,
                    const QString& title) {
-    const ReplaceResult r = replaceDatabaseFiles({{target, backup, false, requiredTables}});
+    const ReplaceResult r = replaceDatabaseFiles({{target, backup, false, requiredTables}}, nullptr, Operation::Restore);
     if (!r.ok) {
         common::showEngineError(r.errorNumber, r.description, {.title = title});
         return false;
     }
-    // Only a file that is there is named: a missing target left no original behind.
+    // Only a file that is there is named, under the name it is kept under: a missing target
+    // left no original behind.
     QString text = QStringLiteral("La sauvegarde ") + backupLabel(backup) + QStringLiteral(" a été remise en place.");
-    if (QFileInfo::exists(oldFileFor(target)))
+    if (r.set.front().hadOriginal && QFileInfo::exists(keptFileFor(r.set.front())))
         text += QStringLiteral("\nLa base endommagée est conservée sous le nom ") +
-                QFileInfo(oldFileFor(target)).fileName() + QLatin1Char('.');
+                QFileInfo(keptFileFor(r.set.front())).fileName() + QLatin1Char('.');
     ui::message(text, ui::Buttons::Ok, ui::Icon::Information, title);
     return true;
 }

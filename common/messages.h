@@ -25,7 +25,8 @@ struct ErrorLook {
     QString title{};  // empty: the program's own (ui::programTitle)
 };
 
-// Shows an engine error; the window that catches it stays usable.
+// Shows an engine error; the window that catches it stays usable. A carriage return that a
+// style puts between the number and the description shows as the line break it stood for.
 void showEngineError(const db::Error& e, const ErrorLook& look = {});
 void showEngineError(int number, const QString& description, const ErrorLook& look = {});
 

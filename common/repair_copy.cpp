@@ -65,7 +65,7 @@ RepairCopyResult makeRepairCopy(const QString& path, const QString& backup) {
 
     const QString work = path + QStringLiteral(".tmp");
     if (QFileInfo::exists(work)) os::removeFile(work);
-    if (!os::copyFile(path, work)) return fail(kPathFileAccess, QStringLiteral("Copie impossible de ") + path);
+    if (CopyFailure copied; !copyWithReason(path, work, copied)) return fail(copied.number, copied.description);
     try {
         db::repairDatabase(work);
         db::compactDatabase(work, copy, compactionLocale(), kCompactionOption);
@@ -134,7 +134,7 @@ bool confirmRepairWithLosses(const QString& path, const QList<TableLoss>& losses
     const QString name = QFileInfo(path).fileName();
     const QString text = QStringLiteral("La réparation de ") + name + QStringLiteral(" a perdu des données :\n") +
                          lossesText(losses, backup) + QStringLiteral("\n\nSi vous continuez, la base d'origine est conservée sous le nom ") +
-                         QFileInfo(oldFileFor(path)).fileName() +
+                         QFileInfo(freeOldFileFor(path)).fileName() +
                          QStringLiteral(".\nContinuer avec la base réparée ?\n(Non : la base reste telle qu'elle était)");
     return ui::message(text, ui::Buttons::YesNoDefaultNo, ui::Icon::Exclamation, title) == ui::Answer::Yes;
 }

@@ -51,7 +51,8 @@ RepairCopyResult makeRepairCopy(const QString& path, const QString& backup = QSt
 QString lossesText(const QList<TableLoss>& losses, const QString& backup = QString());
 
 // The question asked before a repaired copy that lost rows takes the place of `path`: the
-// losses, the name under which the original is kept, Yes to go on (No is the default).
+// losses, the name under which the original is kept (common::freeOldFileFor(path), which the
+// caller keeps it under), Yes to go on (No is the default).
 bool confirmRepairWithLosses(const QString& path, const QList<TableLoss>& losses, const QString& backup,
                              const QString& title);
 

@@ -1,10 +1,12 @@
 #include "inventory/shell/maintenance.h"
 
 #include "common/archive_names.h"
+#include "common/archive_record.h"
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "common/backup_copy.h"
 #include "common/invent_db.h"
+#include "common/journal.h"
 #include "common/messages.h"
 #include "common/repair_copy.h"
 #include "platform/db/db.h"
@@ -15,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace shell::maint {
 
@@ -42,27 +43,11 @@ const QRegularExpression& yearlyPattern()
     return re;
 }
 
-bool isKnownArchiveFile(const QString& name)
-{
-    return name.compare(kMainName, Qt::CaseInsensitive) == 0 || name.compare(kLibraryName, Qt::CaseInsensitive) == 0 ||
-           yearlyPattern().match(name).hasMatch();
-}
-
 QString programFile(const QString& name) { return os::join(os::programFolder(), QStringLiteral("\\") + name); }
 
 ui::Answer ask(const QString& text, const QString& title)
 {
     return ui::message(text, ui::Buttons::YesNo, ui::Icon::Question, title);
-}
-
-// Removes the archive files of a folder we made or are replacing (with what a copy cut short
-// left of one: os::copyFile writes into a ".copy-" temporary first), then the folder when empty.
-void removeArchiveFolder(const QString& folder)
-{
-    for (const QString& name : os::listFiles(folder, QStringLiteral("*")))
-        if (isKnownArchiveFile(name) || name.startsWith(QLatin1String(".copy-")))
-            os::removeFile(QDir(folder).filePath(name));
-    os::removeFolder(folder);
 }
 
 // The current year of a main database's ParaPerm (P_INI + P_Decalage), 0 when it has none.
@@ -143,10 +128,21 @@ QString yearlyPathFor(int year)
 QList<ArchiveEntry> listArchives(const QString& place)
 {
     QList<ArchiveEntry> list;
-    for (const QString& name : os::listFolders(place, QStringLiteral("*"))) {
-        const QString trimmed = name.trimmed();
-        if (!trimmed.endsWith(kSuffix)) continue;  // upper case only, as the folder names are made
-        const QString digits = trimmed.chopped(kSuffix.length()).right(8);  // year, month, day
+    const QStringList folders = os::listFolders(place, QStringLiteral("*"));
+    QStringList names;
+    for (const QString& name : folders) {
+        if (name.trimmed().endsWith(kSuffix)) {  // upper case only, as the folder names are made
+            names << name;
+        } else if (const QString day = name.chopped(4);
+                   isArchiveFolderName(day) && name.endsWith(QLatin1String(".old")) && !folders.contains(day)) {
+            // A day whose archive an interrupted archive left as "<day>.QZV.old": listed under its
+            // day's name, whose import says so and offers it.
+            names << day;
+        }
+    }
+    names.sort();
+    for (const QString& name : names) {
+        const QString digits = name.trimmed().chopped(kSuffix.length()).right(8);  // year, month, day
         ArchiveEntry e;
         e.path = QDir(place).filePath(name);
         e.date = common::archiveNameDate(digits);
@@ -169,62 +165,6 @@ bool stopsAt(testing::ArchiveStep step) { return stopAt == step; }
 
 QString cleanFolder(const QString& folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
 
-// The record of the archives being made, wherever they are made (a USB key too): the swap journal
-// "remplace.jnl" of the program's ARCHIVES folder, one archive folder a line, so that the
-// start-up finds every one of them.
-QString archiveJournal() { return QDir(os::resolve(programFile(QStringLiteral("ARCHIVES")))).filePath(QStringLiteral("remplace.jnl")); }
-
-QStringList recordedArchives()
-{
-    QFile file(archiveJournal());
-    QStringList folders;
-    if (!file.open(QIODevice::ReadOnly)) return folders;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (!line.trimmed().isEmpty()) folders << QString::fromUtf8(line);
-    return folders;
-}
-
-bool writeRecord(const QStringList& folders)
-{
-    const QString journal = archiveJournal();
-    if (folders.isEmpty()) return !QFileInfo::exists(journal) || QFile::remove(journal);
-    if (!os::makeFolder(QFileInfo(journal).path())) return false;
-    QSaveFile file(journal);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    for (const QString& folder : folders) file.write(folder.toUtf8() + '\n');
-    return file.commit();
-}
-
-bool record(const QString& folder)
-{
-    QStringList folders = recordedArchives();
-    if (!folders.contains(folder)) folders << folder;
-    return writeRecord(folders);
-}
-
-void unrecord(const QString& folder)
-{
-    QStringList folders = recordedArchives();
-    if (folders.removeAll(folder) > 0) writeRecord(folders);
-}
-
-// An archive folder whose making stopped half-way: when the new archive took the name, the
-// former one (".old") goes; when it did not, the former one gets its name back. The new one left
-// unfinished (".tmp") goes either way. True when the former archive was put back.
-bool settleArchive(const QString& folder)
-{
-    const QString former = folder + kFormerSuffix;
-    bool putBack = false;
-    if (os::folderExists(former)) {
-        if (os::folderExists(folder))
-            removeArchiveFolder(former);
-        else
-            putBack = os::renameFile(former, folder);
-    }
-    if (os::folderExists(folder + kTempSuffix)) removeArchiveFolder(folder + kTempSuffix);
-    return putBack;
-}
-
 // The file of `folder` named `name` whatever its case; empty when there is none.
 QString fileIn(const QString& folder, const QString& name)
 {
@@ -240,11 +180,12 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
 {
     ArchiveResult result;
     const QString folder = cleanFolder(archiveFolder);
+    const QString place = QFileInfo(folder).path();  // where the user archives, as told when it is full
     const QString temp = folder + kTempSuffix;
     const QString former = folder + kFormerSuffix;
     const auto fail = [&](int number, const QString& description) {
-        removeArchiveFolder(temp);
-        unrecord(folder);
+        common::removeArchive(temp);
+        common::unrecordArchive(folder, false);
         result.ok = false;
         result.errorNumber = number;
         result.description = description;
@@ -254,11 +195,19 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
         result.interrupted = true;
         return result;
     };
+    // Only one work at a time on the folder's databases and archives: the record is its own.
+    common::FolderWork work(os::programFolder());
+    if (work.busy()) {
+        result.errorNumber = kPathFileAccess;
+        result.description = QStringLiteral("Une autre opération sur les bases de ce dossier est en cours "
+                                            "(dans El Tarvel ou El Sorvane) : recommencez quand elle sera terminée.");
+        return result;
+    }
     // A making of this archive that stopped half-way is settled first: the day's former copies count.
-    settleArchive(folder);
-    unrecord(folder);
+    common::settleArchive(folder);
     const bool replacing = os::folderExists(folder);
-    if (!record(folder)) return fail(kPathFileAccess, QStringLiteral("Écriture impossible de ") + archiveJournal());
+    if (!common::recordArchive(folder))
+        return fail(kPathFileAccess, QStringLiteral("Écriture impossible de ") + common::archiveRecordPath());
     if (stopsAt(testing::ArchiveStep::Build)) return stopped();
     if (!os::makeFolder(temp)) return fail(kPathFileAccess, QStringLiteral("Création impossible du dossier ") + temp);
 
@@ -279,8 +228,8 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
             result.damaged = result.damaged || !why.isEmpty();
         }
         if (why.isEmpty()) {
-            if (!os::copyFile(source, QDir(temp).filePath(name))) {
-                fail(kPathFileAccess, QStringLiteral("Copie impossible de ") + source);
+            if (common::CopyFailure f; !common::copyWithReason(source, QDir(temp).filePath(name), f, place)) {
+                fail(f.number, f.description);
                 return Copy::Failed;
             }
             result.archived << name;
@@ -288,8 +237,8 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
         }
         result.leftOut << name + QStringLiteral(" : ") + why;
         if (const QString kept = replacing ? fileIn(folder, name) : QString(); !kept.isEmpty()) {
-            if (!os::copyFile(kept, QDir(temp).filePath(name))) {
-                fail(kPathFileAccess, QStringLiteral("Copie impossible de ") + kept);
+            if (common::CopyFailure f; !common::copyWithReason(kept, QDir(temp).filePath(name), f, place)) {
+                fail(f.number, f.description);
                 return Copy::Failed;
             }
             result.keptFromFormer << name;
@@ -322,10 +271,10 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
     }
     if (replacing) {
         if (stopsAt(testing::ArchiveStep::DropFormer)) return stopped();
-        removeArchiveFolder(former);
+        common::removeArchive(former);
     }
     if (stopsAt(testing::ArchiveStep::Unrecord)) return stopped();
-    unrecord(folder);
+    common::unrecordArchive(folder, true);
     result.ok = true;
     return result;
 }
@@ -342,7 +291,7 @@ bool archiveData(const QString& place, const QString& dateText)
     if (ask(QStringLiteral("Confirmer archivage à la date du ") + date + QLatin1Char('\n'), kTarvel) != ui::Answer::Yes)
         return false;
     // A former archive of the day that a stopped archive left aside is the day's archive again.
-    settleArchive(cleanFolder(folder));
+    if (common::FolderWork work(os::programFolder()); !work.busy()) common::settleArchive(cleanFolder(folder));
     if (os::folderExists(folder) &&
         ask(QStringLiteral("Un archivage à la date du ") + date + QStringLiteral(" existe déjà\nConfirmer son remplacement"),
             QStringLiteral("Ecrasement")) != ui::Answer::Yes)
@@ -381,34 +330,7 @@ bool archiveData(const QString& place, const QString& dateText)
 
 QStringList recoverInterruptedArchives(const QString& place)
 {
-    QStringList restored;
-    // Each recorded archive whose place can be reached; a place out of reach (a key not plugged
-    // in) stays recorded for a later start.
-    QStringList outOfReach;
-    for (const QString& folder : recordedArchives()) {
-        if (!os::folderExists(QFileInfo(folder).path())) {
-            outOfReach << folder;
-            continue;
-        }
-        if (settleArchive(folder)) restored << folder;
-    }
-    writeRecord(outOfReach);
-    // And those of the program's own place, recorded or not.
-    for (const QString& name : os::listFolders(place, QStringLiteral("*"))) {
-        if (!name.endsWith(kSuffix + kFormerSuffix) && !name.endsWith(kSuffix + kTempSuffix)) continue;
-        const QString folder = cleanFolder(QDir(place).filePath(name.chopped(4)));
-        if (settleArchive(folder) && !restored.contains(folder)) restored << folder;
-    }
-    if (!restored.isEmpty()) {
-        QStringList lines;
-        for (const QString& folder : restored)
-            lines << common::archiveNameDate(QFileInfo(folder).fileName()) + QStringLiteral(" : ") +
-                         QDir::toNativeSeparators(folder);
-        ui::message(QStringLiteral("Un archivage interrompu a été annulé ; archive remise en place :\n") +
-                        lines.join(QLatin1Char('\n')),
-                    ui::Buttons::Ok, ui::Icon::Information, kTarvel);
-    }
-    return restored;
+    return common::recoverInterruptedArchives(place, kTarvel);
 }
 
 namespace testing {
@@ -513,13 +435,26 @@ bool readFiscalYear()
 
 void setAfterImportHook(std::function<void()> hook) { afterImportHook() = std::move(hook); }
 
-bool importArchive(const QString& archiveFolder)
+bool importArchive(const QString& chosen)
 {
     using namespace globals;
+    QString archiveFolder = chosen;
     if (!os::folderExists(archiveFolder)) {
-        ui::message(QStringLiteral("Fichier ") + archiveFolder + QStringLiteral(" absent"), ui::Buttons::Ok,
-                    ui::Icon::Information, kAttention);
-        return false;
+        // An archive stopped between its two renames leaves the day's former archive, whole, as
+        // "<day>.QZV.old" until a start settles it: it is said, and offered.
+        const QString former = cleanFolder(chosen) + QStringLiteral(".old");
+        if (!os::folderExists(former) || common::isLink(former)) {
+            ui::message(QStringLiteral("Fichier ") + archiveFolder + QStringLiteral(" absent"), ui::Buttons::Ok,
+                        ui::Icon::Information, kAttention);
+            return false;
+        }
+        const QString name = QFileInfo(cleanFolder(chosen)).fileName();
+        if (ask(QStringLiteral("L'archive du ") + common::archiveNameDate(name) + QStringLiteral(" est absente sous le nom ") + name +
+                    QStringLiteral(" : un archivage interrompu l'a laissée, complète, sous le nom ") + name +
+                    QStringLiteral(".old.\nImporter cette archive ?"),
+                kTarvel) != ui::Answer::Yes)
+            return false;
+        archiveFolder = former;
     }
     ui::Hourglass wait;
     const ImportPlan plan = planImport(archiveFolder, os::programFolder(), Annee_Exercice);
@@ -534,7 +469,7 @@ bool importArchive(const QString& archiveFolder)
         return refuse(QStringLiteral("El Sorvane est ouvert : fermez-le avant d'importer une archive qui contient sa base (Redoreve.mdb)."));
     common::Ferme_Base_Invent();
     common::Ferme_Base_Exercice();
-    const common::ReplaceResult r = common::replaceDatabaseFiles(plan.set);
+    const common::ReplaceResult r = common::replaceDatabaseFiles(plan.set, nullptr, common::Operation::Import);
     if (!r.ok) {
         wait.release();
         common::showEngineError(r.errorNumber, r.description,
@@ -546,7 +481,7 @@ bool importArchive(const QString& archiveFolder)
     // come back and the program goes on with them.
     std::vector<common::FileReplacement> inventory(plan.set.begin(), plan.set.end());
     if (plan.library) inventory.pop_back();
-    const bool reopened = common::reopenOrPutBack(plan.set, [&] {
+    const bool reopened = common::reopenOrPutBack(r.set, [&] {
         for (const common::FileReplacement& f : inventory)
             if (!opensWithTables(f.target, f.requiredTables)) return false;
         return true;
@@ -594,7 +529,7 @@ DeleteResult deleteArchive(const QString& archiveFolder, const QString& shownDat
     }
     QStringList known;
     for (const QString& file : os::listFiles(folder, QStringLiteral("*")))
-        if (isKnownArchiveFile(file.trimmed())) known << file;
+        if (common::isArchiveFile(file.trimmed()) && !file.startsWith(QLatin1String(".copy-"))) known << file;
     if (ask(QStringLiteral("Confirmer suppression de l'archivage du ") + shownDate, kTarvel) != ui::Answer::Yes)
         return DeleteResult::Cancelled;
     for (auto it = known.crbegin(); it != known.crend(); ++it) {
@@ -630,6 +565,7 @@ RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
         outcome.description = copy.description;
         return outcome;
     }
+    const QString keptAs = common::freeOldFileFor(path);
     if (!copy.losses.isEmpty()) {
         outcome.losses = common::lossesText(copy.losses, backup);
         if (!common::confirmRepairWithLosses(path, copy.losses, backup, kTarvel)) {
@@ -638,15 +574,17 @@ RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
             return outcome;
         }
     }
-    const std::vector<common::FileReplacement> set{{path, copy.copy, true, requiredTables}};
-    const common::ReplaceResult r = common::replaceDatabaseFiles(set);
+    // Kept under the name the question gave.
+    const std::vector<common::FileReplacement> set{{path, copy.copy, true, requiredTables, keptAs}};
+    const common::ReplaceResult r = common::replaceDatabaseFiles(set, nullptr, common::Operation::Repair);
     if (!r.ok) {
         if (QFileInfo::exists(copy.copy)) os::removeFile(copy.copy);
         outcome.errorNumber = r.errorNumber;
         outcome.description = r.description;
         return outcome;
     }
-    if (!common::reopenOrPutBack(set, [&] { return opensWithTables(path, requiredTables); }, kTarvel)) {
+    outcome.kept = r.set.front().hadOriginal ? r.set.front().keptAs : QString();
+    if (!common::reopenOrPutBack(r.set, [&] { return opensWithTables(path, requiredTables); }, kTarvel)) {
         outcome.status = RepairStatus::PutBack;
         return outcome;
     }
@@ -664,8 +602,8 @@ QString outcomeLine(const QString& path, const RepairOutcome& r)
     case RepairStatus::Repaired: return name + QStringLiteral(" : réparée sans perte.");
     case RepairStatus::RepairedWithLosses:
         return name + QStringLiteral(" : réparée, avec des pertes :\n") + r.losses +
-               QStringLiteral("\nLa base d'origine est conservée sous le nom ") +
-               QFileInfo(common::oldFileFor(path)).fileName() + QLatin1Char('.');
+               QStringLiteral("\nLa base d'origine est conservée sous le nom ") + QFileInfo(r.kept).fileName() +
+               QLatin1Char('.');
     case RepairStatus::Declined:
         return name + QStringLiteral(" : laissée telle qu'elle était (la réparation perdait des données).");
     default: return {};
@@ -756,7 +694,8 @@ bool repairDatabases(RepairContext context)
         }
         note(yearly, r);
         if (!common::Ouvre_Base_Exercice()) {
-            if (r.status != RepairStatus::Declined && !common::putBackOriginals({{yearly, {}, false, {}}}).isEmpty())
+            if (r.status != RepairStatus::Declined && !r.kept.isEmpty() &&
+                !common::putBackOriginals({{yearly, {}, false, {}, r.kept}}).isEmpty())
                 ui::message(QStringLiteral("La base réparée ne s'ouvre pas : ") + QFileInfo(yearly).fileName() +
                                 QStringLiteral("\nBase d'origine remise en place : ") + QFileInfo(yearly).fileName(),
                             ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);

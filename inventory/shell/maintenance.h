@@ -11,11 +11,16 @@
 //    required tables): one that fails is not archived, the day's former archive keeps its own
 //    copy of it, and the message names it and says why. Redoreve.mdb is copied only while
 //    Sorvane does not run. When no database can be archived nothing changes.
-//  - Wherever an archive is made (a USB key too), its folder is recorded in the swap journal
-//    "remplace.jnl" of the program's ARCHIVES folder until it is whole; the start-up
-//    (recoverInterruptedArchives) settles every recorded folder it can reach: the former
-//    archive gets its name back when the new one had not taken it, and what the stop left
-//    (".tmp", ".old") goes, so the day always keeps one complete archive.
+//  - Wherever an archive is made (a USB key too), its folder is recorded in the archive record
+//    "remplace.jnl" of the program's ARCHIVES folder until it is whole (common/archive_record.h),
+//    the folder's work lock held: another work of the folder meanwhile refuses. The start-up of
+//    either program settles every recorded folder it can reach (the former archive gets its name
+//    back when the new one had not taken it, and what the stop left, ".tmp", ".old", goes, so
+//    the day always keeps one complete archive) and tells every day left without its new
+//    archive; a place out of reach is told and stays recorded.
+//  - The import of a day whose "<day>.QZV" is absent while a stopped archive left its former
+//    archive, whole, as "<day>.QZV.old" says so and offers that one; the list shows it under its
+//    day.
 //  - An import brings back every file of the archive that passes its checks (it opens, passes
 //    the integrity check and holds its required tables) and names each file it left out and
 //    why. It is refused as a whole only when invent.mdb is missing or fails its check, when the
@@ -30,7 +35,8 @@
 //    is repaired on a copy and compacted into "<file>.rep" (common/repair_copy.h); the rows of
 //    every table are counted before and after, and a copy that lost rows goes on only when the
 //    user says so, told which tables and how many rows and the name the original is kept under
-//    ("<file>.old"). The copy is checked and swapped in, and the original is put back when the
+//    ("<file>.old", or a free name like it when that one is taken: a kept file is never
+//    overwritten). The copy is checked and swapped in, and the original is put back when the
 //    repaired file does not reopen. "Base de données réparée avec succès" is said only when
 //    nothing was lost.
 #pragma once
@@ -82,9 +88,10 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
 bool archiveData(const QString& place, const QString& dateText);
 
 // Settles every archive folder recorded in the program's ARCHIVES journal whose place can be
-// reached (the others stay recorded), and every one of `place` left half-way: a former archive
-// ("<day>.QZV.old") gets its name back when no "<day>.QZV" took it; ".tmp" and a superseded
-// ".old" go. Tells the user what was put back. Returns the folders put back.
+// reached (the others stay recorded and are told), and every one of `place` left half-way: a
+// former archive ("<day>.QZV.old") gets its name back when no "<day>.QZV" took it; ".tmp" and a
+// superseded ".old" go (common::recoverInterruptedArchives). Tells the user what was put back
+// and which day has no new archive. Returns the folders put back.
 QStringList recoverInterruptedArchives(const QString& place);
 
 namespace testing {
@@ -139,10 +146,12 @@ struct RepairOutcome {
     int errorNumber = 0;
     QString description;
     QString losses;  // common::lossesText() of what was lost
+    QString kept;    // where the original is kept, when the repaired file took its place
 };
 // Repairs `path` into its repaired copy, asks before a copy that lost rows takes its place,
-// swaps it in with the original kept as "<path>.old" and checks that it reopens (the original
-// is put back otherwise). The databases must be closed; nothing reopens here.
+// swaps it in with the original kept as "<path>.old" (or a free name like it,
+// common::freeOldFileFor) and checks that it reopens (the original is put back otherwise). The
+// databases must be closed; nothing reopens here.
 RepairOutcome repairFile(const QString& path, const QStringList& requiredTables);
 
 // The repair of one closed database file that is not in use (a yearly file the user chose or

@@ -112,6 +112,8 @@ bool makeYearlyFromMain(const QString& target)
     using namespace globals;
     common::Ferme_Base_Invent();
     bool made = os::copyFile(Chemin_Base, target);
+    // The user's choice: an interrupted work waiting in the journal no longer acts on the file.
+    if (made) common::settleJournalFor(target);
     if (made) {
         try {
             db::Database yearly = Espace_Travail.openDatabase(target);
@@ -159,7 +161,7 @@ std::vector<common::OwnDatabase> ownDatabases()
     std::vector<common::OwnDatabase> databases{{QStringLiteral("invent.mdb"), common::requiredTablesMain()}};
     // A year's file counts by any of its copies: a closing interrupted before its swap leaves only
     // the next year's ".new", which the recovery must see to remove.
-    static const QRegularExpression yearly(QStringLiteral("^(Perm\\d{4}\\.MDB)(?:\\.rep|\\.old|\\.new)?$"),
+    static const QRegularExpression yearly(QStringLiteral("^(Perm\\d{4}\\.MDB)(?:\\.rep|\\.old|_\\d+\\.old|\\.new)?$"),
                                            QRegularExpression::CaseInsensitiveOption);
     QStringList seen;
     for (const QString& name : os::listFiles(os::programFolder(), QStringLiteral("Perm*"))) {
@@ -216,8 +218,9 @@ StartupResult runStartup(const StartupHooks& hooks)
     Lit_Annee_Scolaire();
     common::recoverInterruptedReplacements(os::programFolder(), ownDatabases(), kTitle);
     const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    const bool mainMissing = !common::Fichier_Existe(programFile(QStringLiteral("invent.mdb")));
     // A missing database is made anew only when the user does not take its last backup back.
-    if (!common::Fichier_Existe(programFile(QStringLiteral("invent.mdb"))) &&
+    if (mainMissing &&
         !common::offerBackupForMissing(os::resolve(programFile(QStringLiteral("invent.mdb"))), archives,
                                        QStringLiteral("invent.MDB"), common::requiredTablesMain(),
                                        QStringLiteral("créer une base vide d'après invent00.mdb"), kTitle)) {
@@ -233,6 +236,10 @@ StartupResult runStartup(const StartupHooks& hooks)
             return ended();
         }
     }
+    // A closing or cancellation stopped half-way waits on the year counter of the main database:
+    // the one just taken back or made tells it now, before the year's file is looked for.
+    if (mainMissing)
+        common::recoverInterruptedReplacements(os::programFolder(), ownDatabases(), kTitle);
     // 12. (a main database that cannot be opened leads to the repair and the end). Damage the
     // opening would not notice (a spoilt page) is looked for first, quickly, and told now
     // rather than at the shut-down's copy.

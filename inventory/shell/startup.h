@@ -26,12 +26,14 @@ bool alternativeSettingsMode();
 // Steps 2 to 19 of the start-up in their order (the window's own steps excepted). Before a
 // database would be made anew, what an interrupted replacement left is put back (only a copy
 // that holds that database's tables), a year closing or cancellation stopped half-way is
-// completed or undone (common/replace_files.h), and a database that is missing while ARCHIVES holds a
-// good backup of it is offered that backup first. The main and the yearly database pass
+// completed or undone (common/replace_files.h: only this folder's own journal, only while no work
+// of the folder is under way), and a database that is missing while ARCHIVES holds a good backup
+// of it is offered that backup first; a main database taken back so lets a stopped closing or
+// cancellation waiting on its year counter be settled at once. The main and the yearly database pass
 // SQLite's quick check before their opening: damage is told at once, with the last good backup,
 // the repair or the opening's other way out offered, as for a lost table. Once ARCHIVES exists,
-// every archive interrupted between its two renames is put back, wherever it was made
-// (maint::recoverInterruptedArchives).
+// every archive a stop left half-made is settled, wherever it was made, and every day left
+// without its new archive is told (maint::recoverInterruptedArchives).
 StartupResult runStartup(const StartupHooks& hooks);
 
 // The shut-down confirmation in the current language; true on Yes.

@@ -81,11 +81,12 @@ common::YearStep yearStep(int before, int after)
 // The swap of a closing or a cancellation with its step of ParaPerm, then the globals on the new
 // year. False when it stopped as the machine would stop there (testing): the next start sees to
 // it and nothing more runs.
-bool swapYear(const std::vector<common::FileReplacement>& set, int decalage, int newDecalage, int newYear,
+bool swapYear(std::vector<common::FileReplacement>& set, int decalage, int newDecalage, int newYear,
               const QString& path)
 {
     const common::YearStep step = yearStep(decalage, newDecalage);
     const common::ReplaceResult r = common::replaceDatabaseFiles(set, &step);
+    set = r.set;  // as replaced: where each original is kept
     if (r.interrupted)
         return false;
     if (!r.ok)
@@ -107,29 +108,32 @@ void aborted(const QString& first, const QString& description)
     ui::message(first + QLatin1Char('\n') + description, ui::Buttons::Ok, ui::Icon::Critical, kTitle);
 }
 
-// The new year's file: the closed year's copy, movements emptied, opening rows written.
-void buildNextYear(const QString& source, const QString& fresh, int newYear, const std::vector<Carried>& carried)
+// The new year's file, once the replacement copied the closed year to it: movements emptied,
+// opening rows written. Run inside the replacement, so that a stop here is found and told at
+// the next start; its failures come back as the replacement's.
+void prepareNextYear(const QString& source, const QString& fresh, int newYear, const std::vector<Carried>& carried)
 {
-    if (QFileInfo::exists(fresh))
-        os::removeFile(fresh);
-    check(testing::Step::Copy, QStringLiteral("Copie impossible de ") + source);
-    if (!os::copyFile(source, fresh))
-        throw Failure{QStringLiteral("Copie impossible de ") + source};
-    db::Database next = globals::Espace_Travail.openDatabase(fresh);
-    {
-        db::Transaction t(globals::Espace_Travail);
-        next.execute(QStringLiteral("delete from permanent"));
-        const QVariant date = db::dateParam(QStringLiteral("01/01/") + QString::number(newYear));
-        for (const Carried& c : carried) {
-            check(testing::Step::RowWrite, QStringLiteral("Écriture impossible d'une ligne d'ouverture"));
-            const double q = double(c.quantity) / 1000.0;
-            next.execute(QStringLiteral("insert into Permanent ([date], designation, Qte, E_S, fournisseur, Prix) "
-                                        "values (?, ?, ?, ?, ?, ?)"),
-                         {date, c.product, q, c.quantity > 0, -1, 0.0});
+    try {
+        check(testing::Step::Copy, QStringLiteral("Copie impossible de ") + source);
+        db::Database next = globals::Espace_Travail.openDatabase(fresh);
+        {
+            db::Transaction t(globals::Espace_Travail);
+            next.execute(QStringLiteral("delete from permanent"));
+            const QVariant date = db::dateParam(QStringLiteral("01/01/") + QString::number(newYear));
+            for (const Carried& c : carried) {
+                check(testing::Step::RowWrite, QStringLiteral("Écriture impossible d'une ligne d'ouverture"));
+                const double q = double(c.quantity) / 1000.0;
+                next.execute(QStringLiteral("insert into Permanent ([date], designation, Qte, E_S, fournisseur, Prix) "
+                                            "values (?, ?, ?, ?, ?, ?)"),
+                             {date, c.product, q, c.quantity > 0, -1, 0.0});
+            }
+            t.commit();
         }
-        t.commit();
+        next.close();
+        check(testing::Step::Swap, QStringLiteral("Remplacement impossible de ") + fresh.chopped(4));
+    } catch (const Failure& f) {
+        throw db::Error(db::err::ReadOnly, f.description);
     }
-    next.close();
 }
 
 }  // namespace
@@ -233,11 +237,10 @@ bool closeFiscalYear()
         const std::vector<Carried> carried = carriedStocks();
         hourglass.emplace();
         common::Ferme_Base_Exercice();
-        buildNextYear(source, common::newFileFor(target), year + 1, carried);
         // A file of the next year left on disk is kept in ARCHIVES, never overwritten.
         hadTarget = QFileInfo::exists(target);
-        set = {{target, QString(), false, common::requiredTablesYearly(), hadTarget ? keptPlace(target) : QString()}};
-        check(testing::Step::Swap, QStringLiteral("Remplacement impossible de ") + target);
+        set = {{target, source, false, common::requiredTablesYearly(), hadTarget ? keptPlace(target) : QString(), false,
+                [&](const QString& fresh) { prepareNextYear(source, fresh, year + 1, carried); }}};
         if (!swapYear(set, decalage, decalage + 1, year + 1, target))
             return false;
         swapped = true;
@@ -267,8 +270,7 @@ bool closeFiscalYear()
             if (common::putBackOriginals(set).isEmpty() && !hadTarget)
                 os::removeFile(target);
         }
-        if (QFileInfo::exists(common::newFileFor(target)))
-            os::removeFile(common::newFileFor(target));
+        common::removeBuiltFile(common::newFileFor(target));
         aborted(QStringLiteral("Clôture de l'année avortée"), description);
         common::Ouvre_Base_Exercice();
         return false;

@@ -1,10 +1,12 @@
 #include "library/shell/maintenance.h"
 
 #include "common/archive_names.h"
+#include "common/archive_record.h"
 #include "common/backup_copy.h"
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "common/journal.h"
 #include "common/messages.h"
 #include "common/repair_copy.h"
 #include "common/replace_files.h"
@@ -31,6 +33,38 @@ void erreurArchive(int number, const QString& description)
 {
     common::showEngineError(number, description,
                             {.style = {.lowerCaseN = true, .leadingBlank = true}, .title = kAttention});
+}
+
+// The archive file `target` made from `source` as El_tarvel makes its archive folders
+// (common/archive_record.h): recorded, written as "<target>.tmp", renamed once whole, a former
+// archive of the day set aside as "<target>.old" between the two renames and removed after.
+// number 0 when made.
+common::CopyFailure makeArchive(const QString& source, const QString& target)
+{
+    common::FolderWork work(os::programFolder());
+    if (work.busy())
+        return {75, QStringLiteral("Une autre opération sur les bases de ce dossier est en cours "
+                                   "(dans El Tarvel ou El Sorvane) : recommencez quand elle sera terminée.")};
+    common::settleArchive(target);
+    const bool replacing = QFileInfo::exists(target);
+    if (!common::recordArchive(target))
+        return {75, QStringLiteral("Écriture impossible de ") + common::archiveRecordPath()};
+    const QString temp = target + QStringLiteral(".tmp"), former = target + QStringLiteral(".old");
+    const auto failed = [&](const common::CopyFailure& f) {
+        common::removeArchive(temp);
+        common::unrecordArchive(target, false);
+        return f;
+    };
+    if (common::CopyFailure f; !common::copyWithReason(source, temp, f)) return failed(f);
+    if (replacing && !os::renameFile(target, former))
+        return failed({75, QStringLiteral("Remplacement impossible de ") + target});
+    if (!os::renameFile(temp, target)) {
+        if (replacing) os::renameFile(former, target);
+        return failed({75, QStringLiteral("Erreur d'accès au chemin ou au fichier : ") + target});
+    }
+    if (replacing) common::removeArchive(former);
+    common::unrecordArchive(target, true);
+    return {};
 }
 
 bool fail(int number, const QString& description)
@@ -67,7 +101,20 @@ QString Date_Liste_Archive(const QString& fileName)
 
 QStringList Fichiers_Archives(const QString& folder)
 {
-    return ui::listEntries(folder, QLatin1Char('*') + QString::fromLatin1(common::kLibraryArchiveSuffix), ui::EntryKind::Files);
+    const QString suffix = QString::fromLatin1(common::kLibraryArchiveSuffix);
+    QStringList names = ui::listEntries(folder, QLatin1Char('*') + suffix, ui::EntryKind::Files);
+    // A day whose archive an interrupted archive left as "<day>.SVR.old" is listed under its
+    // day's name: its import says so and offers it.
+    bool added = false;
+    for (const QString& name : ui::listEntries(folder, QLatin1Char('*') + suffix + QStringLiteral(".old"), ui::EntryKind::Files)) {
+        const QString day = name.chopped(4);
+        if (common::isDatedArchiveName(day) && !names.contains(day, Qt::CaseInsensitive)) {
+            names << day;
+            added = true;
+        }
+    }
+    if (added) names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 bool Archive_Base(const QString& folder, const QString& date)
@@ -77,6 +124,8 @@ bool Archive_Base(const QString& folder, const QString& date)
     if (ui::message(QStringLiteral("Confirmer archivage à la date du ") + date + QLatin1Char('\n'),
                     ui::Buttons::YesNo, ui::Icon::Question, kTitre) != ui::Answer::Yes)
         return false;
+    // A former archive of the day that a stopped archive left aside is the day's archive again.
+    if (common::FolderWork work(os::programFolder()); !work.busy()) common::settleArchive(target);
     if (common::Fichier_Existe(target, 0) &&
         ui::message(QStringLiteral("Un archivage à la date du ") + date +
                         QStringLiteral(" existe déjà") + QLatin1Char('\n') +
@@ -100,15 +149,13 @@ bool Archive_Base(const QString& folder, const QString& date)
         Ouvre_Base_Biblio();
         return false;
     }
-    bool copied = false;
+    common::CopyFailure failure;
     {
         ui::Hourglass wait;
-        // copyFile writes beside the target and renames when whole: an earlier archive of the
-        // day is never left half overwritten, and no moment leaves the day without it.
-        copied = os::copyFile(source, target);
+        failure = makeArchive(source, target);
     }
-    if (!copied) {
-        erreurArchive(75, QStringLiteral("Erreur d'accès au chemin ou au fichier : ") + target);
+    if (failure.number != 0) {
+        erreurArchive(failure.number, failure.description);
         Ouvre_Base_Biblio();
         return false;
     }
@@ -117,12 +164,25 @@ bool Archive_Base(const QString& folder, const QString& date)
     return true;
 }
 
-bool Importe_Archive(const QString& path, const QString& date)
+bool Importe_Archive(const QString& chosen, const QString& date)
 {
+    QString path = chosen;
     if (!common::Fichier_Existe(path, 0)) {
-        ui::message(QStringLiteral("Fichier ") + path + QStringLiteral(" absent"), ui::Buttons::Ok,
-                    ui::Icon::Information, kAttention);
-        return false;
+        // An archive stopped between its two renames leaves the day's former archive, whole, as
+        // "<day>.SVR.old" until a start settles it: it is said, and offered.
+        const QString former = os::resolve(path + QStringLiteral(".old"));
+        if (!QFileInfo(former).isFile() || common::isLink(former)) {
+            ui::message(QStringLiteral("Fichier ") + path + QStringLiteral(" absent"), ui::Buttons::Ok,
+                        ui::Icon::Information, kAttention);
+            return false;
+        }
+        const QString name = QFileInfo(path).fileName();
+        if (ui::message(QStringLiteral("L'archive du ") + date + QStringLiteral(" est absente sous le nom ") + name +
+                            QStringLiteral(" : un archivage interrompu l'a laissée, complète, sous le nom ") + name +
+                            QStringLiteral(".old.\nImporter cette archive ?"),
+                        ui::Buttons::YesNo, ui::Icon::Question, kTitre) != ui::Answer::Yes)
+            return false;
+        path = former;
     }
     if (ui::message(QStringLiteral("Confirmer importation archivage du ") + date + QLatin1Char('\n'),
                     ui::Buttons::YesNo, ui::Icon::Question, kTitre) != ui::Answer::Yes)
@@ -138,7 +198,7 @@ bool Importe_Archive(const QString& path, const QString& date)
     {
         ui::Hourglass wait;
         Ferme_Base_Biblio();
-        result = common::replaceDatabaseFiles(set);
+        result = common::replaceDatabaseFiles(set, nullptr, common::Operation::Import);
     }
     if (!result.ok) {
         erreurArchive(result.errorNumber, result.description);
@@ -146,7 +206,7 @@ bool Importe_Archive(const QString& path, const QString& date)
         return false;
     }
     // An imported file that the opening cannot use gives its place back to the former one.
-    if (!common::reopenOrPutBack(set, [] { return Essaie_Ouvre_Base_Biblio(); }, kTitre)) {
+    if (!common::reopenOrPutBack(result.set, [] { return Essaie_Ouvre_Base_Biblio(); }, kTitre)) {
         Ouvre_Base_Biblio();
         return false;
     }
@@ -185,6 +245,8 @@ bool Repare_Base(const QString& databasePath)
     common::RepairCopyResult copy = common::makeRepairCopy(databasePath, backup);
     if (!copy.ok)
         return fail(copy.errorNumber, copy.description);
+    // Kept under the name the question gives: never over a file kept before.
+    const QString keptAs = common::freeOldFileFor(databasePath);
     if (!copy.losses.isEmpty() && !common::confirmRepairWithLosses(databasePath, copy.losses, backup, kTitre)) {
         os::removeFile(copy.copy);
         ui::message(QStringLiteral("La base ") + QFileInfo(databasePath).fileName() +
@@ -194,15 +256,15 @@ bool Repare_Base(const QString& databasePath)
         return false;
     }
     const std::vector<common::FileReplacement> set{
-        common::FileReplacement{databasePath, copy.copy, true, tables}};
-    const common::ReplaceResult r = common::replaceDatabaseFiles(set);
+        common::FileReplacement{databasePath, copy.copy, true, tables, keptAs}};
+    const common::ReplaceResult r = common::replaceDatabaseFiles(set, nullptr, common::Operation::Repair);
     if (!r.ok) {
         if (QFileInfo::exists(copy.copy))
             os::removeFile(copy.copy);
         return fail(r.errorNumber, r.description);
     }
     // Told only once the repaired file is open; when it does not open the former one comes back.
-    if (!common::reopenOrPutBack(set, [] { return Essaie_Ouvre_Base_Biblio(); }, kTitre)) {
+    if (!common::reopenOrPutBack(r.set, [] { return Essaie_Ouvre_Base_Biblio(); }, kTitre)) {
         Ouvre_Base_Biblio();
         return false;
     }
@@ -213,7 +275,7 @@ bool Repare_Base(const QString& databasePath)
         ui::message(QStringLiteral("Base de données réparée, avec des pertes :\n") +
                         common::lossesText(copy.losses, backup) +
                         QStringLiteral("\nLa base d'origine est conservée sous le nom ") +
-                        QFileInfo(common::oldFileFor(databasePath)).fileName() + QLatin1Char('.'),
+                        QFileInfo(common::keptFileFor(r.set.front())).fileName() + QLatin1Char('.'),
                     ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
     return true;
 }

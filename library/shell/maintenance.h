@@ -4,8 +4,12 @@
 // through the window kit (tests intercept them); the windows F_Arch2 and Mecano2 call them.
 //
 // Promises:
-//  - An archive is written under a temporary name beside its target and renamed when whole, so
-//    no moment leaves the day without a complete archive, wherever it is made. The database is
+//  - An archive is written as "<day>.SVR.tmp" beside its target and renamed when whole (a former
+//    archive of the day set aside as "<day>.SVR.old" between the two renames), recorded in the
+//    program folder's archive record meanwhile (common/archive_record.h), so no moment leaves the
+//    day without a complete archive, wherever it is made, and a stop is settled and told at the
+//    next start of either program. The import of a day left only as "<day>.SVR.old" says so and
+//    offers it; the list shows it under its day. The database is
 //    checked first as the exit copy checks it (integrity and required tables): a file that fails
 //    is not archived, the day's former archive stays as it was, and the user is told why.
 //  - An import first checks the archive (it opens as a database and holds the library's

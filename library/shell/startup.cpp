@@ -1,5 +1,6 @@
 #include "library/shell/startup.h"
 
+#include "common/archive_record.h"
 #include "common/backup_copy.h"
 #include "common/entry.h"
 #include "common/globals.h"
@@ -149,6 +150,9 @@ StartupResult Demarrage::run()
     const QString archives = os::join(os::programFolder(), QStringLiteral("\\ARCHIVES"));
     if (!common::Fichier_Existe(archives, os::Directory))
         os::makeFolder(archives);
+    // An archive of the day cut short, wherever it was made, is settled (El_tarvel's as well:
+    // the record is the program folder's).
+    common::recoverInterruptedArchives(os::resolve(archives), kTitre);
     globals::Mode_Alger = modeAlgerFor(globals::Wilaya_F);
     if (hooks_.bascule)
         hooks_.bascule();

@@ -71,6 +71,7 @@ constexpr int DatabaseExists = 3204;    // creation or compaction onto an existi
 constexpr int Locked = 3218;            // another program holds the file (a commit may fail so)
 constexpr int NullInRequired = 3314;
 constexpr int Damaged = 3049;           // a damaged file
+constexpr int DiskFull = 3026;          // "Espace disque insuffisant."
 }  // namespace err
 
 class Error : public std::runtime_error {

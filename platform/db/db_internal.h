@@ -42,7 +42,7 @@ constexpr int FieldDefSyntax = 3292;
 constexpr int NotSupported = 3251;
 constexpr int SelectInExecute = 3065;
 constexpr int DiskIo = 3043;
-constexpr int DiskFull = 3026;
+using err::DiskFull;
 constexpr int Generic = 3000;
 using err::DataConversion;
 

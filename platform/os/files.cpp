@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace os {
 namespace {
@@ -205,24 +207,95 @@ bool setAttributes(const QString& path, int attributes) {
     return QFile::setPermissions(p, perms);
 }
 
-bool copyFile(const QString& from, const QString& to) {
+namespace {
+
+CopyError copyErrorOf(int number) {
+    switch (number) {
+    // A file larger than the destination takes (a FAT key, a size limit) is as short of room.
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return CopyError::NoSpace;
+    case EACCES:
+    case EPERM:
+    case EROFS: return CopyError::Denied;
+    default: return CopyError::Other;
+    }
+}
+
+// Every byte of `size` from `buffer` into `fd`; false with errno set when the write fails.
+bool writeAll(int fd, const char* buffer, ssize_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, buffer, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        buffer += written;
+        size -= written;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool copyFile(const QString& from, const QString& to, CopyError* error) {
+    CopyError ignored = CopyError::None;
+    CopyError& why = error ? *error : ignored;
+    why = CopyError::None;
     const QString source = resolve(from);
     const QString target = resolve(to);
-    if (!QFileInfo(source).isFile() || QFileInfo(target).isDir()) return false;
-    const QFileInfo targetInfo(target);
-    // A temporary beside the target, renamed over it: replaces a read-only target too.
-    QString temporary;
-    {
-        QTemporaryFile probe(targetInfo.absolutePath() + QStringLiteral("/.copy-XXXXXX"));
-        if (!probe.open()) return false;
-        temporary = probe.fileName();
-    }  // removed again; QFile::copy wants a free name
-    if (!QFile::copy(source, temporary)) {
-        QFile::remove(temporary);
+    if (!QFileInfo(source).isFile()) {
+        why = CopyError::SourceMissing;
         return false;
     }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temporary);
+    if (QFileInfo(target).isDir()) {
+        why = CopyError::Other;
+        return false;
+    }
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        why = copyErrorOf(errno);
+        return false;
+    }
+    struct stat sourceStat {};
+    ::fstat(in, &sourceStat);
+    // A temporary beside the target, renamed over it: replaces a read-only target too.
+    QByteArray temporary = QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.copy-XXXXXX"));
+    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (out < 0) {
+        why = copyErrorOf(errno);
+        ::close(in);
+        return false;
+    }
+    const auto fail = [&](int number) {
+        why = copyErrorOf(number);
+        ::close(in);
+        ::close(out);
+        ::unlink(temporary.constData());
+        return false;
+    };
+    static constexpr ssize_t kChunk = 1 << 16;
+    std::vector<char> buffer(kChunk);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), kChunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        if (got == 0) break;
+        if (!writeAll(out, buffer.data(), got)) return fail(errno);
+    }
+    ::fchmod(out, sourceStat.st_mode & 07777);
+    ::close(in);
+    // A network or removable disk may report the lack of room only when the file is closed.
+    if (::close(out) != 0) {
+        why = copyErrorOf(errno);
+        ::unlink(temporary.constData());
+        return false;
+    }
+    if (std::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
+        why = copyErrorOf(errno);
+        ::unlink(temporary.constData());
         return false;
     }
     return true;

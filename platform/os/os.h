@@ -55,7 +55,11 @@ int attributes(const QString& path);            // -1 when missing
 bool setAttributes(const QString& path, int attributes);  // ReadOnly maps to the write bit
 // Overwrites (even a read-only target) by writing a copy beside the target and renaming it
 // over, so the target is never left half written; the copy keeps the source's permissions.
-bool copyFile(const QString& from, const QString& to);
+// When it fails, `error` (when given) says why: the disk (or the user's share of it) is full,
+// or the file is too large for it (NoSpace); the right to write is missing (Denied); the source
+// is not there (SourceMissing); anything else (Other).
+enum class CopyError { None, SourceMissing, NoSpace, Denied, Other };
+bool copyFile(const QString& from, const QString& to, CopyError* error = nullptr);
 bool removeFile(const QString& path);
 // Files and folders alike; fails when `to` exists (unless it is `from` under another case).
 bool renameFile(const QString& from, const QString& to);
@@ -65,6 +69,16 @@ bool removeFolder(const QString& path);  // empty folder only
 // `pattern` ('*' and '?') without regard to case.
 QStringList listFiles(const QString& folder, const QString& pattern);
 QStringList listFolders(const QString& folder, const QString& pattern);
+
+// The lock of the work on a program folder's databases (the replacements and the archives that
+// keep journals) and of the start-up that settles what such work left when it stopped: flock()
+// on the folder itself, so nothing is written for it and the kernel drops it when its holder
+// ends. A process that holds it takes it again at once (the takes are counted, one unlock
+// each); another process's take answers Busy meanwhile. Unavailable: the folder cannot be
+// locked at all (missing, or a file system without locks).
+enum class FolderLock { Taken, Busy, Unavailable };
+FolderLock lockFolder(const QString& folder);
+void unlockFolder(const QString& folder);  // the folder as given to lockFolder, or its canonical path
 
 // ---- encoding of one-byte-per-character files ----
 QByteArray toAnsi(const QString& text);      // Windows-1256; unmappable characters become '?'

@@ -11,7 +11,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace os {
@@ -54,6 +56,16 @@ QMutex& lockMutex() {
 
 QHash<QString, int>& heldLocks() {  // lock path -> descriptor held by this process
     static QHash<QString, int> held;
+    return held;
+}
+
+struct HeldFolder {
+    int fd = -1;
+    int takes = 0;
+};
+
+QHash<QString, HeldFolder>& heldFolders() {  // canonical folder -> its lock held by this process
+    static QHash<QString, HeldFolder> held;
     return held;
 }
 
@@ -109,6 +121,42 @@ bool instanceRunning(const QString& name) {
     const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     ::close(fd);
     return held;
+}
+
+FolderLock lockFolder(const QString& folder) {
+    QMutexLocker guard(&lockMutex());
+    const QString canonical = QFileInfo(resolve(folder)).canonicalFilePath();
+    if (canonical.isEmpty()) return FolderLock::Unavailable;
+    HeldFolder& held = heldFolders()[canonical];
+    if (held.takes > 0) {
+        ++held.takes;
+        return FolderLock::Taken;
+    }
+    const int fd = ::open(QFile::encodeName(canonical).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        heldFolders().remove(canonical);
+        return FolderLock::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        heldFolders().remove(canonical);
+        return busy ? FolderLock::Busy : FolderLock::Unavailable;
+    }
+    held.fd = fd;
+    held.takes = 1;
+    return FolderLock::Taken;
+}
+
+void unlockFolder(const QString& folder) {
+    QMutexLocker guard(&lockMutex());
+    // The folder as locked, or as it resolves now (a folder gone since keeps its entry's name).
+    auto it = heldFolders().find(folder);
+    if (it == heldFolders().end()) it = heldFolders().find(QFileInfo(resolve(folder)).canonicalFilePath());
+    if (it == heldFolders().end()) return;
+    if (--it->takes > 0) return;
+    ::close(it->fd);  // closing the description drops the lock
+    heldFolders().erase(it);
 }
 
 }  // namespace os

@@ -78,7 +78,13 @@ TEST_F(ReplaceFiles, InterruptedAtEachStepIsRecovered) {
         EXPECT_EQ(versionOf(live("invent.mdb")), expected);
         EXPECT_EQ(versionOf(live("Redoreve.mdb")), expected);
         EXPECT_TRUE(leftovers().isEmpty());
-        EXPECT_EQ(messages.count(), restored.isEmpty() ? 0 : 1);
+        // Stopped once its new files were made, before the swap: nothing was changed, and it is told.
+        EXPECT_EQ(messages.count(), restored.isEmpty() && stop != 0 ? 0 : 1);
+        if (stop == 0) {
+            EXPECT_TRUE(messages.last().text.startsWith("Opération interrompue avant d'avoir rien changé :\n"
+                                                        "remplacement de invent.mdb, Redoreve.mdb"))
+                << messages.last().text.toStdString();
+        }
         if (stop >= 2 && stop < operations) {
             EXPECT_FALSE(restored.isEmpty());
         }
@@ -273,7 +279,12 @@ TEST_F(YearStepSwap, InterruptedAtEachStepIsCompletedOrUndone) {
             }
             EXPECT_TRUE(QDir(dir.path()).entryList({"*.new", "*.jnl"}, QDir::Files).isEmpty());
             // Told whenever a journal was found: the year in place named.
-            if (stop >= 1 && stop <= 3) {
+            if (stop == 0) {
+                ASSERT_EQ(messages.count(), 1);
+                EXPECT_TRUE(messages.last().text.contains(cancellation ? "annulation de la clôture de l'exercice 2025"
+                                                                       : "clôture de l'exercice 2025"))
+                    << messages.last().text.toStdString();
+            } else if (stop >= 1 && stop <= 3) {
                 ASSERT_EQ(messages.count(), 1);
                 EXPECT_TRUE(messages.last().text.contains(complete ? "menée à son terme" : "défaite"))
                     << messages.last().text.toStdString();
@@ -304,4 +315,93 @@ TEST_F(YearStepSwap, UnreadableCounterWaitsForALaterStart) {
     EXPECT_FALSE(QFile::exists(file("remplace.jnl")));
     EXPECT_EQ(versionOf(kept), "year");  // the step was written: the cancellation is complete
     EXPECT_EQ(decalage(), 0);
+}
+
+// Each replacement keeps the file it replaces under a name no file has: a kept file is never
+// overwritten, the result names where each original went, and a stop puts back the right one.
+TEST_F(ReplaceFiles, KeptNamesNeverCollide) {
+    const QString target = live("invent.mdb");
+    QStringList kept;
+    for (const char* version : {"second", "third"}) {
+        makeVersion(dir.filePath("archive/invent.mdb"), version);
+        const common::ReplaceResult r = common::replaceDatabaseFiles({importSet().front()});
+        ASSERT_TRUE(r.ok) << r.description.toStdString();
+        ASSERT_TRUE(r.set.front().hadOriginal);
+        kept << QFileInfo(r.set.front().keptAs).fileName();
+    }
+    EXPECT_EQ(kept, (QStringList{"invent.mdb.old", "invent.mdb_2.old"}));
+    EXPECT_EQ(common::freeOldFileFor(target), live("invent.mdb_3.old"));
+    EXPECT_EQ(versionOf(live("invent.mdb.old")), "old");
+    EXPECT_EQ(versionOf(live("invent.mdb_2.old")), "second");
+
+    // Stopped once the original is kept: the start-up finds the very kept file it needs.
+    makeVersion(dir.filePath("archive/invent.mdb"), "fourth");
+    common::testing::setInterruptAfter(2);
+    EXPECT_TRUE(common::replaceDatabaseFiles({importSet().front()}).interrupted);
+    common::testing::setInterruptAfter(-1);
+    ASSERT_FALSE(QFile::exists(target));
+    EXPECT_EQ(common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL"), QStringList{target});
+    EXPECT_EQ(versionOf(target), "third");
+    EXPECT_EQ(versionOf(live("invent.mdb.old")), "old");
+    EXPECT_EQ(versionOf(live("invent.mdb_2.old")), "second");
+    // Missing with no journal, it gets the newest kept original back.
+    QFile::remove(target);
+    common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL");
+    EXPECT_EQ(versionOf(target), "second");
+}
+
+// A file the user changed after the swap (here one made anew in the target's place) is never
+// replaced by the undo: both stay, and the user is told.
+TEST_F(ReplaceFiles, UndoNeverReplacesAFileChangedSince) {
+    common::testing::setInterruptAfter(3);  // the journal, then invent.mdb's two renames
+    EXPECT_TRUE(common::replaceDatabaseFiles(importSet()).interrupted);
+    common::testing::setInterruptAfter(-1);
+    makeVersion(live("invent.mdb"), "entered");
+    messages.clear();
+    common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL");
+    EXPECT_EQ(versionOf(live("invent.mdb")), "entered");
+    EXPECT_EQ(versionOf(live("invent.mdb.old")), "old");
+    EXPECT_EQ(versionOf(live("Redoreve.mdb")), "old");  // the other line of the set, untouched by anyone, is undone
+    EXPECT_TRUE(leftovers().isEmpty());
+    bool told = false;
+    for (const ui::MessageRecord& m : messages.messages())
+        told = told || m.text.contains("invent.mdb a changé depuis l'opération interrompue : il reste tel quel, et "
+                                       "l'original est conservé sous le nom invent.mdb.old.");
+    EXPECT_TRUE(told);
+}
+
+// A file being built that a stop left, with SQLite's files beside it, goes whole: the next file
+// of that name is never taken for the half-written one.
+TEST_F(ReplaceFiles, LeftoverNewFileGoesWithItsSideFiles) {
+    for (const char* side : {".new", ".new-journal", ".new-wal", ".new-shm"}) {
+        QFile f(live(QString("Redoreve.mdb") + side));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half written");
+    }
+    common::recoverInterruptedReplacements(dir.path(), own(), "EL SORVANE");
+    EXPECT_TRUE(QDir(dir.path()).entryList({"Redoreve.mdb.*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(versionOf(live("Redoreve.mdb")), "old");
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// A set that waits for its year step loses the line of a file the user put in place meanwhile:
+// the next start no longer acts on it.
+TEST_F(YearStepSwap, FileTakenBackWhileTheSetWaitsSettlesItsLine) {
+    const QString kept = file("ARCHIVES/Perm202620270314153000.MDB");
+    makeVersion(file("Perm2026.MDB"), "year");
+    const common::YearStep s = step(1, 0);
+    common::testing::setInterruptAfter(2);  // the year's file kept aside, the step not written
+    EXPECT_TRUE(common::replaceDatabaseFiles({{file("Perm2026.MDB"), {}, false, {}, kept, true}}, &s).interrupted);
+    common::testing::setInterruptAfter(-1);
+    ASSERT_TRUE(QFile::rename(main(), file("invent.aside")));
+    common::recoverInterruptedReplacements(dir.path(), {}, "EL TARVEL");
+    ASSERT_TRUE(QFile::exists(file("remplace.jnl")));
+
+    makeVersion(file("Perm2026.MDB"), "taken back");
+    common::settleJournalFor(file("Perm2026.MDB"));
+    EXPECT_FALSE(QFile::exists(file("remplace.jnl")));
+    ASSERT_TRUE(QFile::rename(file("invent.aside"), main()));
+    common::recoverInterruptedReplacements(dir.path(), {}, "EL TARVEL");
+    EXPECT_EQ(versionOf(file("Perm2026.MDB")), "taken back");
+    EXPECT_EQ(versionOf(kept), "year");
 }

@@ -1,6 +1,7 @@
 #include "test_maint_fixture.h"
 
 #include "support/damaged_files.h"
+#include "support/file_size_limit.h"
 
 #include <QFileInfo>
 
@@ -234,7 +235,7 @@ TEST_F(MaintTest, SecondArchiveOfTheDayReplacesTheFirstOnlyWhenWhole)
     globals::Chemin_Base_Exercice = path("Perm1999.MDB");
     EXPECT_FALSE(archiveData(archives(), kDate));
     bool reported = false;  // (the yearly file that does not exist is also reported when reopened)
-    for (const ui::MessageRecord& m : messages->messages()) reported = reported || m.text.startsWith("Erreur n° 53\r");
+    for (const ui::MessageRecord& m : messages->messages()) reported = reported || m.text.startsWith("Erreur n° 53\n");
     EXPECT_TRUE(reported);
     EXPECT_EQ(filesOf(folder), QStringList({"Perm2025.mdb", "Redoreve.mdb", "invent.mdb"}));
     globals::Chemin_Base_Exercice = yearly;
@@ -296,14 +297,16 @@ TEST_F(MaintTest, DeletionRemovesOnlyTheArchiveFilesOfAnArchiveFolder)
 }
 
 // The archive replacing one of the same day stopped between its two renames: the former archive
-// waits as "<day>.QZV.old" and is not listed until the next start puts it back.
+// waits as "<day>.QZV.old", listed under its day (its import offers it), until the next start
+// puts it back.
 TEST_F(MaintTest, ArchiveInterruptedBetweenItsRenamesIsPutBack)
 {
     ASSERT_TRUE(archiveData(archives(), kDate));
     const QString folder = QDir(archives()).filePath("20261213.QZV");
     ASSERT_TRUE(QDir().rename(folder, folder + ".old"));
     QDir().mkpath(folder + ".tmp");
-    ASSERT_TRUE(listArchives(archives()).isEmpty());
+    ASSERT_EQ(listArchives(archives()).size(), 1);
+    EXPECT_EQ(listArchives(archives()).front().path, folder);
     messages->clear();
 
     EXPECT_EQ(recoverInterruptedArchives(archives()), QStringList{folder});
@@ -365,13 +368,18 @@ TEST_P(StoppedArchive, LeavesTheDayOneCompleteArchiveAtTheNextStart)
         EXPECT_EQ(damaged::read(day() + "/invent.mdb"), formerMain);
     }
     EXPECT_FALSE(QFile::exists(archives() + "/remplace.jnl"));
-    // The user is told only when the former archive had to be put back.
+    // The user is told whenever the day did not get its new archive: the former one put back,
+    // or kept as it was.
     const bool formerWasAside = GetParam().step == stop::ArchiveStep::TakeName;
     EXPECT_EQ(putBack, formerWasAside ? QStringList{day()} : QStringList{});
-    EXPECT_EQ(messages->count(), formerWasAside ? 1 : 0);
+    EXPECT_EQ(messages->count(), GetParam().newArchive ? 0 : 1);
     if (formerWasAside) {
         EXPECT_TRUE(messages->last().text.contains("13/12/2026 : " + QDir::toNativeSeparators(day())))
             << messages->last().text.toStdString();
+    } else if (!GetParam().newArchive) {
+        EXPECT_EQ(messages->last().text, "L'archivage du 13/12/2026 vers " + QDir::toNativeSeparators(key()) +
+                                              " a été interrompu : l'archive précédente de ce jour est conservée telle "
+                                              "qu'elle était. Refaites l'archivage du jour.");
     }
 
     // Started again, the archive of the day goes through.
@@ -410,6 +418,120 @@ TEST_F(MaintTest, StoppedArchiveOnAKeyOutOfReachWaitsForIt)
     EXPECT_EQ(recoverInterruptedArchives(archives()), QStringList{day});
     EXPECT_EQ(filesOf(day), QStringList({"Perm2025.mdb", "Redoreve.mdb", "invent.mdb"}));
     EXPECT_FALSE(QFile::exists(archives() + "/remplace.jnl"));
+}
+
+// The first archive of the day to an empty key, stopped before it made anything: the next start
+// says that the day has no archive.
+TEST_F(MaintTest, ArchiveStoppedBeforeItMadeAnythingIsTold)
+{
+    const QString key = dir.filePath("cle");
+    ASSERT_TRUE(QDir().mkpath(key));
+    stop::stopArchiveAt(stop::ArchiveStep::Copy);
+    EXPECT_FALSE(archiveData(key, kDate));
+    stop::stopArchiveAt(stop::ArchiveStep::None);
+    messages->clear();
+    EXPECT_TRUE(recoverInterruptedArchives(archives()).isEmpty());
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_EQ(messages->last().text, "L'archivage du 13/12/2026 vers " + QDir::toNativeSeparators(key) +
+                                          " a été interrompu avant d'avoir rien fait : ce jour n'a pas d'archive. "
+                                          "Refaites l'archivage du jour.");
+    EXPECT_TRUE(QDir(key).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(QFile::exists(archives() + "/remplace.jnl"));
+}
+
+// An import stopped while it prepared its files, before it changed anything: the next start
+// removes what it left and says so.
+TEST_F(MaintTest, ImportStoppedBeforeItChangedAnythingIsTold)
+{
+    ASSERT_TRUE(archiveData(archives(), kDate));
+    const QByteArray live = damaged::read(path("invent.mdb"));
+    common::testing::setInterruptAfter(0);
+    EXPECT_FALSE(importArchive(QDir(archives()).filePath("20261213.QZV")));
+    common::testing::setInterruptAfter(-1);
+    common::Ferme_Base_Invent();
+    common::Ferme_Base_Exercice();
+    ASSERT_TRUE(QFile::exists(path("invent.mdb.new")));
+    messages->clear();
+    common::recoverInterruptedReplacements(programDir(), {{"invent.mdb", common::requiredTablesMain()}}, "EL TARVEL");
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_TRUE(messages->last().text.startsWith("Opération interrompue avant d'avoir rien changé :\n"
+                                                 "importation d'une archive (invent.mdb, Perm2025.MDB, Redoreve.mdb)"))
+        << messages->last().text.toStdString();
+    EXPECT_TRUE(QDir(programDir()).entryList({"*.new", "*.jnl"}, QDir::Files).isEmpty());
+    EXPECT_EQ(damaged::read(path("invent.mdb")), live);
+}
+
+// The key that held a stopped archive comes back at another mount path: the start says where
+// the archive was stopped and keeps the record; the import of that day there says that only its
+// former archive is left, whole, and offers it; the day archived again there forgets the old path.
+TEST_F(MaintTest, KeyMountedElsewhereIsToldAndItsFormerArchiveOffered)
+{
+    const QString key = dir.filePath("cle"), away = dir.filePath("media/cle");
+    ASSERT_TRUE(QDir().mkpath(key));
+    ASSERT_TRUE(archiveData(key, kDate));
+    addSection("ZZ");
+    stop::stopArchiveAt(stop::ArchiveStep::TakeName);
+    EXPECT_FALSE(archiveData(key, kDate));
+    stop::stopArchiveAt(stop::ArchiveStep::None);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("media")));
+    ASSERT_TRUE(QDir().rename(key, away));
+    messages->clear();
+
+    EXPECT_TRUE(recoverInterruptedArchives(archives()).isEmpty());
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_EQ(messages->last().text, "L'archivage du 13/12/2026 vers " + QDir::toNativeSeparators(key) +
+                                          " a été interrompu et cet emplacement est absent : branchez la clé ou refaites "
+                                          "l'archivage du jour.");
+    EXPECT_TRUE(QFile::exists(archives() + "/remplace.jnl"));
+
+    const QList<ArchiveEntry> listed = listArchives(away);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.front().date, kDate);
+    messages->clear();
+    messages->script(ui::Answer::Yes);
+    EXPECT_TRUE(importArchive(listed.front().path));
+    EXPECT_EQ(messages->messages().front().text,
+              "L'archive du 13/12/2026 est absente sous le nom 20261213.QZV : un archivage interrompu l'a laissée, "
+              "complète, sous le nom 20261213.QZV.old.\nImporter cette archive ?");
+    EXPECT_EQ(sections("ZZ"), 0);  // the former archive's data
+
+    ASSERT_TRUE(archiveData(away, kDate));
+    EXPECT_EQ(QDir(away).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"20261213.QZV"});
+    EXPECT_FALSE(QFile::exists(archives() + "/remplace.jnl"));
+}
+
+// A full disk where the archive is made, or in the program folder an import copies into, is
+// said in words; nothing is left half-made.
+TEST_F(MaintTest, FullDiskIsToldInWordsByTheArchiveAndTheImport)
+{
+    const QString key = dir.filePath("cle");
+    ASSERT_TRUE(QDir().mkpath(key));
+    ASSERT_TRUE(archiveData(key, kDate));
+    const qint64 limit = QFileInfo(path("invent.mdb")).size() / 2;
+    const QByteArray archived = damaged::read(key + "/20261213.QZV/invent.mdb");
+    messages->clear();
+    {
+        testsupport::FileSizeLimit full(limit);
+        EXPECT_FALSE(archiveData(key, kDate));
+    }
+    EXPECT_TRUE(messages->last().text.startsWith("Erreur n° 3026\nEspace disque insuffisant : le disque de " +
+                                                 QDir::toNativeSeparators(key) + " est plein, invent.mdb n'a pas pu y être copié."))
+        << messages->last().text.toStdString();
+    EXPECT_EQ(QDir(key).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"20261213.QZV"});
+    EXPECT_EQ(damaged::read(key + "/20261213.QZV/invent.mdb"), archived);
+    EXPECT_FALSE(QFile::exists(archives() + "/remplace.jnl"));
+
+    messages->clear();
+    {
+        testsupport::FileSizeLimit full(limit);
+        EXPECT_FALSE(importArchive(key + "/20261213.QZV"));
+    }
+    bool told = false;
+    for (const ui::MessageRecord& m : messages->messages())
+        told = told || m.text.startsWith("Erreur n° 3026\nEspace disque insuffisant : le disque de " +
+                                         QDir::toNativeSeparators(programDir()) + " est plein");
+    EXPECT_TRUE(told) << messages->last().text.toStdString();
+    EXPECT_TRUE(QDir(programDir()).entryList({"*.new", "*.old", "*.jnl"}, QDir::Files).isEmpty());
 }
 
 }  // namespace

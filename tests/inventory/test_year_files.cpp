@@ -10,6 +10,7 @@
 #include "inventory/stock/fiscal_year.h"
 #include "inventory/stock/year_chooser.h"
 #include "support/damaged_files.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -341,5 +342,99 @@ TEST_F(YearFiles, ShutDownNamesOnlyABackupThatIsThere)
         EXPECT_FALSE(hasMessage("Perm2026.MDB est conservée")) << messages->last().text.toStdString();
     }
 }
+
+// ---- a journal that waits, and the user's own files
+
+// A cancellation stopped once the year was kept aside, then the main database lost: the start
+// that takes the main database's backup back lets its year counter decide at once, so the
+// cancelled year comes back now, and the rows entered in it afterwards are never undone.
+TEST_F(YearFiles, MainDatabaseTakenBackWhileACancellationWaitsDecidesItAtOnce)
+{
+    addMovement(2, "04/01/2026", 1);
+    common::testing::setInterruptAfter(2);  // the journal, the year kept in ARCHIVES; ParaPerm not written
+    EXPECT_FALSE(stock::cancelLastClosing());
+    common::testing::setInterruptAfter(-1);
+    resetGlobals();
+    ASSERT_TRUE(QFile::remove(path("invent.mdb")));
+    messages->clear();
+    ASSERT_EQ(start(), shell::StartupResult::Ready);  // Oui: the backup of invent.mdb (after the closing)
+    ASSERT_NE(messageWith("est absente du dossier du programme"), nullptr);
+    ASSERT_NE(messageWith("a été défaite : l'exercice 2026 reste en place"), nullptr) << messages->last().text.toStdString();
+    expectInPlace(2026, kProducts + 2);
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_TRUE(keptCopies("Perm2026.MDB").isEmpty());
+
+    addMovement(3, "05/01/2026", 1);  // the user works on
+    messages->clear();
+    restart();
+    expectInPlace(2026, kProducts + 3);
+    EXPECT_EQ(messageWith("remis en place"), nullptr);
+}
+
+// The repair's original kept as "<year>.old", then a backup put back in its place: each is kept
+// under a name of its own, and each message names the name it is kept under.
+TEST_F(YearFiles, EveryFileSaidKeptIsKept)
+{
+    common::Ferme_Base_Exercice();
+    const QByteArray repaired = damaged::read(year(2026));
+    ASSERT_TRUE(common::replaceDatabaseFiles({{year(2026), path("ARCHIVES/Perm2026.MDB"), false, common::requiredTablesYearly()}},
+                                             nullptr, common::Operation::Repair)
+                    .ok);
+    messages->clear();
+    ASSERT_TRUE(common::restoreBackup(year(2026), path("ARCHIVES/Perm2026.MDB"), common::requiredTablesYearly(), "EL TARVEL"));
+    EXPECT_TRUE(messages->last().text.endsWith("La base endommagée est conservée sous le nom Perm2026.MDB_2.old."))
+        << messages->last().text.toStdString();
+    EXPECT_EQ(damaged::read(year(2026) + ".old"), repaired);
+    EXPECT_TRUE(QFileInfo::exists(year(2026) + "_2.old"));
+}
+
+// ---- a full disk in every copy
+
+struct FullDiskCase {
+    const char* name;
+    // Runs the copy while the disk is full; `limit` is half the size of the yearly file.
+    void (*run)(YearFiles&, qint64 limit);
+    const char* said;
+};
+
+const FullDiskCase kFullDisk[] = {
+    {"Closing",
+     [](YearFiles&, qint64 limit) {
+         testsupport::FileSizeLimit full(limit);
+         EXPECT_FALSE(stock::closeFiscalYear());
+     },
+     "Clôture de l'année avortée\nEspace disque insuffisant : le disque de "},
+    {"CancellationTakingBackTheYear",
+     [](YearFiles& t, qint64 limit) {
+         ASSERT_TRUE(damaged::apply(Damage::CutInHalf, t.year(2025), QString()));
+         t.messages->script(ui::Answer::Yes);  // Oui : reprendre la dernière sauvegarde
+         testsupport::FileSizeLimit full(limit);
+         EXPECT_FALSE(stock::cancelLastClosing());
+     },
+     "Erreur N° 3026\nEspace disque insuffisant : le disque de "},
+    {"ShutDown",
+     [](YearFiles&, qint64 limit) {
+         testsupport::FileSizeLimit full(limit);
+         EXPECT_EQ(shell::runShutdown().failedCopies.size(), 2);
+     },
+     "n'a pas été copié dans ARCHIVES : le disque de "},
+};
+
+class FullDisk : public YearFiles, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDisk, IsToldInWordsAndChangesNothing)
+{
+    const qint64 limit = std::min(QFileInfo(year(2026)).size(), QFileInfo(path("invent.mdb")).size()) / 2;
+    const auto before = QDir(programDir()).entryList(QDir::Files | QDir::Hidden);
+    GetParam().run(*this, limit);
+    const ui::MessageRecord* told = messageWith(QString::fromUtf8(GetParam().said));
+    ASSERT_NE(told, nullptr) << messages->last().text.toStdString();
+    EXPECT_TRUE(told->text.contains("est plein")) << told->text.toStdString();
+    EXPECT_EQ(QDir(programDir()).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inventory, FullDisk, ::testing::ValuesIn(kFullDisk),
+                         [](const ::testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "library/shell/maintenance.h"
 #include "library/shell/repair_window.h"
 #include "support/damaged_files.h"
+#include "support/file_size_limit.h"
 
 #include <QDate>
 
@@ -171,6 +172,74 @@ TEST_F(Archives, MissingArchiveFileIsReported)
     EXPECT_FALSE(lib::Importe_Archive(path, QStringLiteral("01/01/2099")));
     EXPECT_EQ(box.last().text, QStringLiteral("Fichier ") + path + QStringLiteral(" absent"));
     EXPECT_FALSE(lib::Supprime_Archive(path, QStringLiteral("01/01/2099")));
+}
+
+// A full disk where the archive is made, or in the program folder the import copies into, is
+// said in words, and leaves the former archive and the database as they were.
+TEST_F(Archives, FullDiskIsToldInWordsByTheArchiveAndTheImport)
+{
+    started();
+    const QString key = dir_.filePath(QStringLiteral("cle"));
+    QDir().mkpath(key);
+    const QString date = QStringLiteral("21/02/2021");
+    {
+        ui::MessageInterceptor box;
+        ASSERT_TRUE(lib::Archive_Base(key, date));
+    }
+    const QString archive = key + QStringLiteral("/20210221.SVR");
+    const QByteArray former = damaged::read(archive);
+    const qint64 limit = QFileInfo(base()).size() / 2;
+    {
+        ui::MessageInterceptor box;
+        {
+            testsupport::FileSizeLimit full(limit);
+            EXPECT_FALSE(lib::Archive_Base(key, date));
+        }
+        EXPECT_TRUE(box.last().text.startsWith(QStringLiteral("Erreur n°  3026\nEspace disque insuffisant : le disque de ") + key +
+                                               QStringLiteral(" est plein, Redoreve.mdb n'a pas pu y être copié.")))
+            << box.last().text.toStdString();
+    }
+    EXPECT_EQ(QDir(key).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("20210221.SVR")});
+    EXPECT_EQ(damaged::read(archive), former);
+    EXPECT_FALSE(QFile::exists(prog(QStringLiteral("ARCHIVES/remplace.jnl"))));
+
+    const QByteArray live = damaged::read(base());
+    ui::MessageInterceptor box;
+    {
+        testsupport::FileSizeLimit full(limit);
+        EXPECT_FALSE(lib::Importe_Archive(archive, date));
+    }
+    bool told = false;
+    for (const ui::MessageRecord& m : box.messages())
+        told = told || m.text.startsWith(QStringLiteral("Erreur n°  3026\nEspace disque insuffisant : le disque de ") + prog_);
+    EXPECT_TRUE(told) << box.last().text.toStdString();
+    lib::Ferme_Base_Biblio();
+    EXPECT_EQ(damaged::read(base()), live);
+    EXPECT_TRUE(QDir(prog_).entryList({QStringLiteral("*.new"), QStringLiteral("*.old"), QStringLiteral("*.jnl")}, QDir::Files).isEmpty());
+}
+
+// An archive stopped between its two renames left the day's former archive as "<day>.SVR.old":
+// listed under its day, its import says so and offers it.
+TEST_F(Archives, FormerArchiveLeftAsideIsListedAndOffered)
+{
+    started();
+    addAuthor(QStringLiteral("Mammeri"));
+    const QString folder = lib::Dossier_Archives();
+    const QString date = QStringLiteral("21/02/2021");
+    {
+        ui::MessageInterceptor box;
+        ASSERT_TRUE(lib::Archive_Base(folder, date));
+    }
+    addAuthor(QStringLiteral("Djebar"));
+    const QString archive = os::join(folder, QStringLiteral("\\20210221.SVR"));
+    ASSERT_TRUE(QFile::rename(archive, archive + QStringLiteral(".old")));
+    EXPECT_EQ(lib::Fichiers_Archives(folder), QStringList{QStringLiteral("20210221.SVR")});
+    ui::MessageInterceptor box({ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Yes});
+    ASSERT_TRUE(lib::Importe_Archive(archive, date));
+    EXPECT_EQ(box.messages().front().text,
+              QStringLiteral("L'archive du 21/02/2021 est absente sous le nom 20210221.SVR : un archivage interrompu l'a "
+                             "laissée, complète, sous le nom 20210221.SVR.old.\nImporter cette archive ?"));
+    EXPECT_EQ(authors(), QStringList{QStringLiteral("Mammeri")});
 }
 
 TEST_F(Archives, DeletionFromTheWindowRefillsItsList)

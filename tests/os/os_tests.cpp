@@ -1,5 +1,6 @@
 #include "platform/os/os.h"
 #include "support/display_standin.h"
+#include "support/file_size_limit.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,50 @@ TEST_F(OsTest, InstanceLockIsSeenFromAnotherProcess) {
     EXPECT_TRUE(os::instanceRunning(QStringLiteral("Sorvane")));
     os::releaseInstanceLock(QStringLiteral("Sorvane"));
     EXPECT_EQ(probe(), QByteArray("free"));
+}
+
+// The folder's work lock: another process's take is Busy while one holds it; this process takes
+// it again while it holds it; the holder's end drops it.
+TEST_F(OsTest, FolderLockIsSeenFromAnotherProcess) {
+    QProcess holder;
+    holder.start(QStringLiteral(OS_TEST_CHILD), {QStringLiteral("folder"), program});
+    ASSERT_TRUE(holder.waitForReadyRead(testsupport::kHangCeilingMs));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("locked"));
+    EXPECT_EQ(os::lockFolder(program), os::FolderLock::Busy);
+    EXPECT_TRUE(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());  // nothing written
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(testsupport::kHangCeilingMs));
+
+    ASSERT_EQ(os::lockFolder(program), os::FolderLock::Taken);
+    EXPECT_EQ(os::lockFolder(program + QStringLiteral("/")), os::FolderLock::Taken);  // the same folder, again
+    QProcess other;
+    other.start(QStringLiteral(OS_TEST_CHILD), {QStringLiteral("folder"), program});
+    ASSERT_TRUE(other.waitForReadyRead(testsupport::kHangCeilingMs));
+    EXPECT_EQ(other.readLine().trimmed(), QByteArray("busy"));
+    other.closeWriteChannel();
+    other.waitForFinished(testsupport::kHangCeilingMs);
+    os::unlockFolder(program);
+    os::unlockFolder(program);
+    EXPECT_EQ(os::lockFolder(root.filePath(QStringLiteral("absent"))), os::FolderLock::Unavailable);
+}
+
+// A copy that runs out of room says so, leaves no part of itself and keeps the former target.
+TEST_F(OsTest, CopyTellsAFullDisk) {
+    const QString source = write(QStringLiteral("big.mdb"), QByteArray(256 * 1024, 'b'));
+    const QString target = write(QStringLiteral("Archives/big.mdb"), "former");
+    os::CopyError why = os::CopyError::None;
+    {
+        testsupport::FileSizeLimit full(64 * 1024);
+        EXPECT_FALSE(os::copyFile(source, target, &why));
+    }
+    EXPECT_EQ(why, os::CopyError::NoSpace);
+    EXPECT_EQ(read(target), QByteArray("former"));
+    EXPECT_EQ(QDir(program + QStringLiteral("/Archives")).entryList(QDir::Files | QDir::Hidden), QStringList{"big.mdb"});
+    EXPECT_FALSE(os::copyFile(program + QStringLiteral("/absent"), target, &why));
+    EXPECT_EQ(why, os::CopyError::SourceMissing);
+    EXPECT_TRUE(os::copyFile(source, target, &why));
+    EXPECT_EQ(why, os::CopyError::None);
+    EXPECT_EQ(read(target), read(source));
 }
 
 TEST_F(OsTest, StartedProgramReceivesItsArgumentsUnchanged) {

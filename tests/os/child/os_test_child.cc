@@ -2,6 +2,7 @@
 //   args <file> <arg>...   writes the arguments it received, each ended by a NUL byte
 //   hold <name>            takes the instance lock, prints "locked" or "busy", waits for stdin EOF
 //   probe <name>           prints "running" or "free" without taking the lock
+//   folder <path>          takes the folder's work lock, prints "locked" or "busy", waits for stdin EOF
 #include "platform/os/os.h"
 
 #include <QFile>
@@ -24,6 +25,13 @@ int main(int argc, char** argv) {
     const QString name = QString::fromLocal8Bit(argv[2]);
     if (mode == QLatin1String("hold")) {
         std::puts(os::acquireInstanceLock(name) ? "locked" : "busy");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        return 0;
+    }
+    if (mode == QLatin1String("folder")) {
+        std::puts(os::lockFolder(name) == os::FolderLock::Taken ? "locked" : "busy");
         std::fflush(stdout);
         while (std::getchar() != EOF) {
         }

@@ -1,0 +1,133 @@
+#include "common/journal.h"
+
+#include "common/backup_copy.h"
+#include "platform/os/os.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <sys/stat.h>
+
+namespace common {
+
+namespace {
+
+const QString kTag = QStringLiteral("journal");
+const QString kVersion = QStringLiteral("2");
+const QString kFolderTag = QStringLiteral("dossier");
+
+JournalRead refused(const QString& why)
+{
+    JournalRead r;
+    r.state = JournalRead::State::Refused;
+    r.why = why;
+    return r;
+}
+
+}  // namespace
+
+QString folderKey(const QString& folder)
+{
+    return QFileInfo(os::resolve(folder)).canonicalFilePath();
+}
+
+bool isLink(const QString& path)
+{
+    return QFileInfo(path).isSymLink();
+}
+
+QString fileIdentity(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return kNoFile;
+    const qint64 nanoseconds = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(quint64(st.st_dev))
+        .arg(quint64(st.st_ino))
+        .arg(qint64(st.st_size))
+        .arg(nanoseconds);
+}
+
+JournalRead readJournal(const QString& path, const QString& folder)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return {};
+    if (info.isSymLink()) return refused(QStringLiteral("est un lien symbolique"));
+    if (!info.isFile()) return refused(QStringLiteral("n'est pas un fichier"));
+    if (info.size() > kMaxJournalSize) return refused(QStringLiteral("est trop long pour être un journal"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return refused(QStringLiteral("ne peut être lu"));
+    const QByteArray bytes = file.read(kMaxJournalSize + 1);
+    if (bytes.size() > kMaxJournalSize) return refused(QStringLiteral("est trop long pour être un journal"));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError() || text.contains(QChar(0))) return refused(QStringLiteral("n'est pas lisible"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    if (lines.size() < 2 || lines[0] != kTag + QLatin1Char('\t') + kVersion ||
+        !lines[1].startsWith(kFolderTag + QLatin1Char('\t')))
+        return refused(QStringLiteral("a été écrit par une version précédente du programme, ou n'est pas un journal : "
+                                      "il ne nomme pas son dossier"));
+    const QString named = lines[1].mid(kFolderTag.size() + 1);
+    const QString key = folderKey(folder);
+    if (key.isEmpty() || named != key)
+        return refused(QStringLiteral("appartient au dossier ") + named);
+    JournalRead r;
+    r.state = JournalRead::State::Read;
+    for (qsizetype i = 2; i < lines.size(); ++i) r.lines << lines[i].split(QLatin1Char('\t'));
+    return r;
+}
+
+bool writeJournal(const QString& path, const QString& folder, const QList<QStringList>& lines)
+{
+    if (lines.isEmpty()) return !QFileInfo::exists(path) && !isLink(path) ? true : QFile::remove(path);
+    QByteArray bytes = (kTag + QLatin1Char('\t') + kVersion + QLatin1Char('\n') + kFolderTag + QLatin1Char('\t') +
+                        folderKey(folder) + QLatin1Char('\n'))
+                           .toUtf8();
+    for (const QStringList& line : lines) bytes += line.join(QLatin1Char('\t')).toUtf8() + '\n';
+    // Never written through a link someone left under the journal's name.
+    if (isLink(path) && !QFile::remove(path)) return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+QString setJournalAside(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString aside = keptPath(info.absolutePath(), info.fileName(), QDateTime::currentDateTime());
+    // A link is moved as the link it is; what it points at stays where it is.
+    return os::renameFile(path, aside) ? aside : QString();
+}
+
+QString refusedJournalText(const QString& shown, const QString& why, const QString& aside)
+{
+    QString text = QStringLiteral("Le journal ") + shown + QLatin1Char(' ') + why +
+                   QStringLiteral(".\nRien n'a été fait d'après lui : aucun fichier n'a été touché.");
+    text += aside.isEmpty() ? QStringLiteral("\nIl n'a pas pu être mis de côté.")
+                            : QStringLiteral("\nIl est mis de côté sous le nom ") + QFileInfo(aside).fileName() +
+                                  QLatin1Char('.');
+    return text;
+}
+
+FolderWork::FolderWork(const QString& folder) : key_(folderKey(folder))
+{
+    if (key_.isEmpty()) return;
+    switch (os::lockFolder(key_)) {
+    case os::FolderLock::Taken: held_ = true; break;
+    case os::FolderLock::Busy: busy_ = true; break;
+    case os::FolderLock::Unavailable: break;  // no lock to be had: the work goes on as before
+    }
+}
+
+FolderWork::~FolderWork()
+{
+    if (held_) os::unlockFolder(key_);
+}
+
+}  // namespace common

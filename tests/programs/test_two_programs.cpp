@@ -1,0 +1,152 @@
+// The two programs on one program folder: El_tarvel (this process, its start-up and its year
+// work run here) is held between two steps of a year closing or of its cancellation while the
+// other program starts on the folder and runs to its end (support: the project's program-folder
+// builder and the programs themselves). The journal of the work under way is its own: the other
+// start-up leaves it and its files alone, and the work completes as if alone.
+#include "common/globals.h"
+#include "common/hooks.h"
+#include "common/invent_db.h"
+#include "common/replace_files.h"
+#include "inventory/shell/startup.h"
+#include "inventory/shell/startup_dialogs.h"
+#include "inventory/stock/fiscal_year.h"
+#include "platform/db/db.h"
+#include "platform/ui/message.h"
+#include "support/display_standin.h"
+#include "support/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace {
+
+struct TwoProgramsCase {
+    const char* name;
+    const char* other;  // the program started meanwhile
+    QStringList arguments;
+    bool cancellation;
+};
+
+const TwoProgramsCase kCases[] = {
+    {"SorvaneDuringAClosing", SORVANE_EXE, {QStringLiteral("VVW_9970")}, false},
+    {"SorvaneDuringACancellation", SORVANE_EXE, {QStringLiteral("VVW_9970")}, true},
+    {"ElTarvelDuringAClosing", EL_TARVEL_EXE, {}, false},
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+class TwoPrograms : public ::testing::TestWithParam<TwoProgramsCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QProcess layout;
+        layout.start(QStringLiteral("bash"), {QStringLiteral(MAKE_PROGRAM_FOLDER), QStringLiteral(BUILD_DIR), dir.path(),
+                                              QStringLiteral("--sample")});
+        ASSERT_TRUE(layout.waitForFinished(testsupport::kHangCeilingMs));
+        ASSERT_EQ(layout.exitCode(), 0) << layout.readAllStandardError().constData();
+        qputenv("ECOLE_PROGRAM_DIR", program().toUtf8());
+        qputenv("ECOLE_SYSTEM_DIR", dir.filePath(QStringLiteral("system")).toUtf8());
+        qputenv("ECOLE_PRINTERS", "PDF");
+        common::setEndProgramHook([](int) {});
+        testsupport::displayStandIn().reset();
+        shell::StartupHooks hooks;
+        hooks.initialYear = [] { return shell::savePermYear(QStringLiteral("2025")); };
+        ASSERT_EQ(shell::runStartup(hooks), shell::StartupResult::Ready);
+        ASSERT_EQ(globals::Annee_Exercice, 2025);
+    }
+    void TearDown() override
+    {
+        common::testing::setBeforeStep({});
+        common::Ferme_Base_Invent();
+        common::Ferme_Base_Exercice();
+        globals::Rs_ParaPerm = db::Recordset();
+        globals::Espace_Travail.close();
+        common::setEndProgramHook({});
+    }
+
+    QString program() const { return dir.filePath(QStringLiteral("program")); }
+    QString file(const QString& name) const { return QDir(program()).filePath(name); }
+
+    // The other program, started on the folder and run to its end without a person.
+    int runOther()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.insert(QStringLiteral("ECOLE_PROGRAM_DIR"), program());
+        env.insert(QStringLiteral("ECOLE_SYSTEM_DIR"), dir.filePath(QStringLiteral("system")));
+        env.insert(QStringLiteral("ECOLE_PRINTERS"), QStringLiteral("PDF"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        QProcess other;
+        other.setProcessEnvironment(env);
+        other.start(QString::fromUtf8(GetParam().other),
+                    GetParam().arguments + QStringList{QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots/shot"))});
+        if (!other.waitForFinished(testsupport::kHangCeilingMs)) {
+            other.kill();
+            other.waitForFinished(testsupport::kHangCeilingMs);
+        }
+        otherSaid = QString::fromUtf8(other.readAllStandardError());
+        return other.exitStatus() == QProcess::NormalExit ? other.exitCode() : -1;
+    }
+
+    QTemporaryDir dir;
+    ui::MessageInterceptor messages;
+    QString otherSaid;
+};
+
+TEST_P(TwoPrograms, TheOtherStartLeavesTheWorkUnderWayAlone)
+{
+    const bool cancellation = GetParam().cancellation;
+    if (cancellation) {
+        ASSERT_TRUE(stock::closeFiscalYear());
+    }
+    const QString year2026 = file(QStringLiteral("Perm2026.MDB"));
+    // Held once the work has moved its first file: the new year placed, or the year kept aside.
+    int exitCode = -2;
+    QByteArray journalBefore, journalAfter;
+    bool placedBefore = false, placedAfter = false;
+    common::testing::setBeforeStep([&](int done) {
+        if (done != 2 || exitCode != -2) return;
+        journalBefore = bytesOf(file(QStringLiteral("remplace.jnl")));
+        placedBefore = QFileInfo::exists(year2026);
+        exitCode = runOther();
+        journalAfter = bytesOf(file(QStringLiteral("remplace.jnl")));
+        placedAfter = QFileInfo::exists(year2026);
+    });
+    EXPECT_TRUE(cancellation ? stock::cancelLastClosing() : stock::closeFiscalYear()) << messages.last().text.toStdString();
+    common::testing::setBeforeStep({});
+
+    ASSERT_NE(exitCode, -2) << "the work was never held";
+    EXPECT_EQ(exitCode, 0) << otherSaid.toStdString();
+    EXPECT_NE(journalBefore, QByteArray("<none>"));
+    EXPECT_EQ(journalAfter, journalBefore) << otherSaid.toStdString();
+    EXPECT_EQ(placedAfter, placedBefore);
+    EXPECT_FALSE(otherSaid.contains(QStringLiteral("remis en place"))) << otherSaid.toStdString();
+    EXPECT_FALSE(otherSaid.contains(QStringLiteral("défaite"))) << otherSaid.toStdString();
+
+    // Each program says what is so: the year in place, its file where it belongs.
+    EXPECT_EQ(messages.last().text, cancellation ? QStringLiteral("annulation terminée") : QStringLiteral("Clôture terminée"));
+    EXPECT_EQ(globals::Annee_Exercice, cancellation ? 2025 : 2026);
+    EXPECT_EQ(QFileInfo::exists(year2026), !cancellation);
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("remplace.jnl"))));
+    EXPECT_TRUE(QDir(program()).entryList({QStringLiteral("*.new")}, QDir::Files).isEmpty());
+    if (cancellation) {
+        EXPECT_EQ(QDir(file(QStringLiteral("ARCHIVES"))).entryList({QStringLiteral("Perm2026??????????????.MDB")}, QDir::Files).size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TwoPrograms, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
