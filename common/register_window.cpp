@@ -89,8 +89,8 @@ RegisterWindow::RegisterWindow(ListingBase& listing, const RegisterLook& look, Q
     int x = 120;
     for (size_t i = 0; i < member.columns.size(); ++i) {
         const ListingColumn& c = member.columns[i];
-        columnTitles_.push_back(titleLabel(frame3_, c.label, arabic_ ? c.arabic : c.french, x, 1140, c.width,
-                                           300, ui::palette::lightCyan));
+        columnTitles_.push_back(ui::label(frame3_, c.label, arabic_ ? c.arabic : c.french, x, 1140, c.width, 300,
+                                          titleLook(ui::palette::lightCyan)));
         grid_->placeOver(columnTitles_.back(), int(i), int(i));
         x += c.width;
     }
@@ -184,19 +184,6 @@ void RegisterWindow::buildPrintPanel()
     printPanel_->hide();
 }
 
-QLabel* RegisterWindow::titleLabel(QWidget* parent, const QString& name, const QString& text, int l, int t,
-                                   int w, int h, const QColor& ground)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setFont(ui::palette::labelFont());
-    ui::setColors(label, Qt::black, ground);
-    ui::placeTwips(label, l, t, w, h);
-    return label;
-}
-
 QWidget* RegisterWindow::smallPanel(const QString& name, const QString& titleName, const QString& shadowName,
                                     const QString& title, int left, int top, int width, int height)
 {
@@ -207,7 +194,7 @@ QWidget* RegisterWindow::smallPanel(const QString& name, const QString& titleNam
     shadow->setObjectName(shadowName);
     ui::setColors(shadow, Qt::black, Qt::black);
     ui::placeTwips(shadow, 360, 240, width - 600, 400);
-    auto* head = titleLabel(panel, titleName, title, 240, 120, width - 600, 400, Qt::white);
+    auto* head = ui::label(panel, titleName, title, 240, 120, width - 600, 400, titleLook(Qt::white));
     head->raise();
     return panel;
 }

@@ -11,6 +11,7 @@
 
 #include "common/register_base.h"
 #include "platform/report/report.h"
+#include "platform/ui/labels.h"
 #include "platform/ui/window.h"
 
 #include <QString>
@@ -121,8 +122,11 @@ protected:
     // The pictures of the commands that need rows, shown or hidden.
     void showRowCommands(bool shown);
     void chooseRow(int row);
-    static QLabel* titleLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w,
-                              int h, const QColor& ground);
+    // Column and panel titles: centred in a plain box, black on `ground`.
+    static ui::LabelLook titleLook(const QColor& ground)
+    {
+        return {.fore = Qt::black, .back = ground, .align = Qt::AlignCenter, .frame = QFrame::Box | QFrame::Plain};
+    }
     QWidget* smallPanel(const QString& name, const QString& titleName, const QString& shadowName,
                         const QString& title, int left, int top, int width, int height);
 

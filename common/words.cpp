@@ -161,7 +161,7 @@ bool split(double amount, bool& negative, int64_t& dinars, int& cents)
     globals::Nb_Lignes_Montant = 0;
     const double whole = std::floor(amount);
     if (!std::isfinite(amount) || whole < -2147483648.0 || whole > 2147483647.0) {
-        ui::message(kAmountTooLarge, ui::Buttons::Ok, ui::Icon::Exclamation);
+        refuseAmountTooLarge();
         return false;
     }
     const int64_t c = textfmt::centimes(std::fabs(amount));
@@ -172,6 +172,13 @@ bool split(double amount, bool& negative, int64_t& dinars, int& cents)
 }
 
 }  // namespace
+
+bool fitsInWords(double amount) { return std::fabs(amount) < 1000000000.0; }
+
+void refuseAmountTooLarge()
+{
+    ui::message(kAmountTooLarge, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
+}
 
 QString Nombre_Lettres_F(int64_t n)
 {

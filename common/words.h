@@ -14,6 +14,13 @@ namespace common {
 // The message of an amount too large to be written in words, or to be carried at all.
 inline const QString kAmountTooLarge = QStringLiteral("Montant trop élevé pour être écrit en lettres");
 
+// The prints give the words three lines (ch11 to ch13): an amount of a thousand million dinars
+// or more, of either sign, would need a fourth. True when the amount's words fit.
+bool fitsInWords(double amount);
+// The one refusal of such an amount (or of one too large to be carried): kAmountTooLarge,
+// critical icon, title "ATTENTION".
+void refuseAmountTooLarge();
+
 bool Montant_Lettres_F(double amount);
 bool Montant_Lettres_A(double amount);
 

@@ -6,6 +6,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/labels.h"
 #include "platform/ui/palette.h"
 
 #include <QComboBox>
@@ -45,9 +46,9 @@ void CatalogueWindow::build()
     ui::installHoverReset(listPanel_);
     titlePanel(listPanel_, QStringLiteral("SSPanel1"), QStringLiteral("Label2_0"),
                ar ? m.titleArabic : m.titleFrench, 180, 150, 3200, 480);
-    QLabel* sub = label(listPanel_, QStringLiteral("Label44"),
-                        perm ? QStringLiteral("(Inventaire Permanent)") : QStringLiteral("(Inventaire Général)"),
-                        180, 720, 3200, 270, Qt::AlignCenter);
+    QLabel* sub = ui::label(listPanel_, QStringLiteral("Label44"),
+                            perm ? QStringLiteral("(Inventaire Permanent)") : QStringLiteral("(Inventaire Général)"),
+                            180, 720, 3200, 270, {.align = Qt::AlignCenter});
     ui::setColors(sub, Qt::red, Qt::white);
 
     // Indexes 0 Nouveau, 1 Quitter, 2 Supprimer, 3 Modifier, 4 Filtre; shown in the order below.
@@ -71,8 +72,8 @@ void CatalogueWindow::build()
     int x = gridLeft, total = 0;
     for (int c = 0; c < int(columns.size()); ++c) {
         const keyed::Column& col = columns[size_t(c)];
-        label(listPanel_, QStringLiteral("Label_col%1").arg(c), col.heading, x, gridTop - 300, col.twips, 270,
-              Qt::AlignCenter);
+        ui::label(listPanel_, QStringLiteral("Label_col%1").arg(c), col.heading, x, gridTop - 300, col.twips, 270,
+                  {.align = Qt::AlignCenter});
         x += col.twips;
         total += col.twips;
     }
@@ -89,22 +90,23 @@ void CatalogueWindow::build()
     const int PW = 6600, PH = perm ? 4300 : 3000;
     ui::placeTwips(entryPanel_, (W - PW) / 2, 600, PW, PH);
     ui::installHoverReset(entryPanel_);
-    panelTitle_ = label(entryPanel_, perm ? QStringLiteral("Label2_4") : QStringLiteral("Label4"), QString(), 180, 120,
-                        2200, 360, Qt::AlignCenter);
+    panelTitle_ = ui::label(entryPanel_, perm ? QStringLiteral("Label2_4") : QStringLiteral("Label4"), QString(), 180,
+                            120, 2200, 360, {.align = Qt::AlignCenter});
     ui::setColors(panelTitle_, Qt::white, ui::palette::navy);
     const int boxLeft = 1900, boxW = 4400;
-    label(entryPanel_, QStringLiteral("Label_ar"), QStringLiteral("التسمـية"), 180, 660, 1600, 300);
+    ui::label(entryPanel_, QStringLiteral("Label_ar"), QStringLiteral("التسمـية"), 180, 660, 1600, 300);
     arabic_ = nameBox(entryPanel_, QStringLiteral("Text1_2"), 30, true, boxLeft, 660, boxW);
-    label(entryPanel_, QStringLiteral("Label_fr"), m.frenchLabel, 180, 1140, 1600, 300);
+    ui::label(entryPanel_, QStringLiteral("Label_fr"), m.frenchLabel, 180, 1140, 1600, 300);
     french_ = nameBox(entryPanel_, QStringLiteral("Text1_1"), 30, false, boxLeft, 1140, boxW);
     french_->setKeyFilter([](int code, QLineEdit* box) { return firstLetter(box->text(), code); });
     int y = 1620;
     if (perm) {
-        label(entryPanel_, QStringLiteral("Label_unit"), QStringLiteral("Unité"), 180, y, 1600, 300);
+        ui::label(entryPanel_, QStringLiteral("Label_unit"), QStringLiteral("Unité"), 180, y, 1600, 300);
         unit_ = nameBox(entryPanel_, QStringLiteral("Text1_3"), 10, false, boxLeft, y, 1500);
-        label(entryPanel_, QStringLiteral("Label_unit_a"), QStringLiteral("الـوحـدة"), boxLeft + 1600, y, 1200, 300);
-        QLabel* hint = label(entryPanel_, QStringLiteral("Label_hint"),
-                             QStringLiteral("(Kg)  (Litre)  (Mètre)  (Unité) . . ."), boxLeft, y + 360, boxW, 270);
+        ui::label(entryPanel_, QStringLiteral("Label_unit_a"), QStringLiteral("الـوحـدة"), boxLeft + 1600, y, 1200,
+                  300);
+        QLabel* hint = ui::label(entryPanel_, QStringLiteral("Label_hint"),
+                                 QStringLiteral("(Kg)  (Litre)  (Mètre)  (Unité) . . ."), boxLeft, y + 360, boxW, 270);
         hint->setFont(ui::palette::smallFont());
         y += 720;
         connect(french_, &QLineEdit::returnPressed, this, [this] { arabic_->setFocus(); });
@@ -114,7 +116,7 @@ void CatalogueWindow::build()
         french_->installEventFilter(this);
         arabic_->installEventFilter(this);
     }
-    label(entryPanel_, QStringLiteral("Label_parent"), m.parentLabel, 180, y, 1600, 300);
+    ui::label(entryPanel_, QStringLiteral("Label_parent"), m.parentLabel, 180, y, 1600, 300);
     // A list to choose from, never typed text: a record always names an existing parent.
     parentCombo_ = new QComboBox(entryPanel_);
     parentCombo_->setObjectName(perm ? QStringLiteral("Combo1") : QStringLiteral("Combo2"));
@@ -131,12 +133,12 @@ void CatalogueWindow::build()
     const int FW = 6600, FH = 2700;
     ui::placeTwips(filterPanel_, (W - FW) / 2, 900, FW, FH);
     ui::installHoverReset(filterPanel_);
-    QLabel* ft = label(filterPanel_, QStringLiteral("Label_filtre"), QStringLiteral("Filtre"), 180, 120, 2200, 360,
-                       Qt::AlignCenter);
+    QLabel* ft = ui::label(filterPanel_, QStringLiteral("Label_filtre"), QStringLiteral("Filtre"), 180, 120, 2200, 360,
+                           {.align = Qt::AlignCenter});
     ui::setColors(ft, Qt::white, ui::palette::navy);
-    label(filterPanel_, QStringLiteral("Label_prefix"), QStringLiteral("Désignation"), 180, 660, 1600, 300);
+    ui::label(filterPanel_, QStringLiteral("Label_prefix"), QStringLiteral("Désignation"), 180, 660, 1600, 300);
     prefix_ = nameBox(filterPanel_, QStringLiteral("Text2"), 30, false, boxLeft, 660, boxW);
-    label(filterPanel_, QStringLiteral("Label_fparent"), m.parentLabel, 180, 1140, 1600, 300);
+    ui::label(filterPanel_, QStringLiteral("Label_fparent"), m.parentLabel, 180, 1140, 1600, 300);
     filterCombo_ = new QComboBox(filterPanel_);
     filterCombo_->setObjectName(perm ? QStringLiteral("Combo2") : QStringLiteral("Combo1"));
     filterCombo_->setFont(font);

@@ -7,6 +7,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/labels.h"
 #include "platform/ui/palette.h"
 
 #include <algorithm>
@@ -43,7 +44,8 @@ void CodeListWindow::build()
     titlePanel_ = titlePanel(listPanel_, QStringLiteral("SSPanel1"), QStringLiteral("Label2_0"),
                              ar ? m.titleArabic : m.titleFrench, 180, 150, titleWidth, 480);
     if (!m.subtitle.isEmpty()) {
-        QLabel* sub = label(listPanel_, QStringLiteral("Label44"), m.subtitle, 180, 720, titleWidth, 270, Qt::AlignCenter);
+        QLabel* sub = ui::label(listPanel_, QStringLiteral("Label44"), m.subtitle, 180, 720, titleWidth, 270,
+                                {.align = Qt::AlignCenter});
         ui::setColors(sub, Qt::red, Qt::white);
     }
 
@@ -63,9 +65,10 @@ void CodeListWindow::build()
     const int gridLeft = 180, gridTop = 2100;  // under the entry panel's place
     const keyed::Column& c0 = m.list.columns[0];
     const keyed::Column& c1 = m.list.columns[1];
-    label(listPanel_, QStringLiteral("Label2_13"), c0.heading, gridLeft, gridTop - 300, c0.twips, 270, Qt::AlignCenter);
-    label(listPanel_, QStringLiteral("Label2_15"), c1.heading, gridLeft + c0.twips, gridTop - 300, c1.twips, 270,
-          Qt::AlignCenter);
+    ui::label(listPanel_, QStringLiteral("Label2_13"), c0.heading, gridLeft, gridTop - 300, c0.twips, 270,
+              {.align = Qt::AlignCenter});
+    ui::label(listPanel_, QStringLiteral("Label2_15"), c1.heading, gridLeft + c0.twips, gridTop - 300, c1.twips, 270,
+              {.align = Qt::AlignCenter});
     grid_ = new ui::Grid(QStringLiteral("Grid1_0"), 2, listPanel_);
     keyed::setColumns(*grid_, m.list);
     grid_->setFont(ui::palette::textFont());
@@ -79,13 +82,14 @@ void CodeListWindow::build()
         QStringLiteral("#SSPanel3 { border: 2px solid red; background-color: palette(window); }"));
     ui::placeTwips(entryPanel_, 90, 60, W - 180, 1860);
     ui::installHoverReset(entryPanel_);
-    panelTitle_ = label(entryPanel_, QStringLiteral("Label2_1"), QString(), 180, 90, 2000, 360, Qt::AlignCenter);
+    panelTitle_ =
+        ui::label(entryPanel_, QStringLiteral("Label2_1"), QString(), 180, 90, 2000, 360, {.align = Qt::AlignCenter});
     ui::setColors(panelTitle_, Qt::white, ui::palette::navy);
     ui::addShadow(panelTitle_, QStringLiteral("Label2_2"), Qt::black, 45)->lower();
     const int half = (W - 180 - 3 * 180) / 2;
-    label(entryPanel_, QStringLiteral("Label2_10"), QStringLiteral("Intitulé"), 180, 540, half, 270);
-    label(entryPanel_, QStringLiteral("Label2_12"), QStringLiteral("التسمـية"), 360 + half, 540, half, 270,
-          Qt::AlignRight | Qt::AlignVCenter);
+    ui::label(entryPanel_, QStringLiteral("Label2_10"), QStringLiteral("Intitulé"), 180, 540, half, 270);
+    ui::label(entryPanel_, QStringLiteral("Label2_12"), QStringLiteral("التسمـية"), 360 + half, 540, half, 270,
+              {.align = Qt::AlignRight | Qt::AlignVCenter});
     french_ = nameBox(entryPanel_, QStringLiteral("Text1_1"), m.boxLength, false, 180, 840, half);
     arabic_ = nameBox(entryPanel_, QStringLiteral("Text1_2"), m.boxLength, true, 360 + half, 840, half);
     french_->setKeyFilter([](int code, QLineEdit* box) { return firstLetter(box->text(), code); });

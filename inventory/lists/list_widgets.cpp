@@ -29,18 +29,6 @@ ui::PictureCommand* command(QWidget* parent, const QString& base, const QString&
     return c;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height,
-              Qt::Alignment align)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    // Absolute: an Arabic text would otherwise mirror a left or right alignment.
-    l->setAlignment(align | Qt::AlignAbsolute);
-    l->setFont(ui::palette::labelFont());
-    ui::placeTwips(l, left, top, width, height);
-    return l;
-}
-
 void showOver(QWidget* panel, QWidget* covered)
 {
     covered->setEnabled(false);

@@ -1,5 +1,5 @@
 // Widgets the list windows share: the title panel with its shadow, a picture command
-// with its caption, labels and name boxes.
+// with its caption, and name boxes.
 #pragma once
 
 #include "platform/ui/entry.h"
@@ -19,8 +19,6 @@ ui::Panel3D* titlePanel(QWidget* parent, const QString& name, const QString& sha
 ui::PictureCommand* command(QWidget* parent, const QString& base, const QString& captionBase, int index,
                             const QString& role, const QString& caption, int left, int top,
                             std::function<void()> action);
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-              int height, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 // A panel that lies over the list part (entry, filter or chooser panel): while it shows, the
 // part underneath is disabled.
 void showOver(QWidget* panel, QWidget* covered);

@@ -7,6 +7,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/labels.h"
 #include "platform/ui/palette.h"
 
 #include <QComboBox>
@@ -60,8 +61,8 @@ void SectionsWindow::build()
 
     int gridTop = 1500;
     if (sub) {
-        label(page, QStringLiteral("Label2_4"), QStringLiteral("Section"), 180, 90, 1200, 300);
-        sectionLabel_ = label(page, QStringLiteral("Label2_5"), QStringLiteral("/"), 180, 420, 3000, 330);
+        ui::label(page, QStringLiteral("Label2_4"), QStringLiteral("Section"), 180, 90, 1200, 300);
+        sectionLabel_ = ui::label(page, QStringLiteral("Label2_5"), QStringLiteral("/"), 180, 420, 3000, 330);
         ui::setColors(sectionLabel_, ui::palette::navy, Qt::white);
         sectionLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         auto* icon = ui::pictureCommand(page, QStringLiteral("CRecette_4"), QStringLiteral("rechercher"), 3240, 330,
@@ -74,8 +75,8 @@ void SectionsWindow::build()
     keyed::setColumns(*grid_, list_.rows().member());
     int x = 180;
     for (int c = 0; c < 3; ++c) {
-        label(page, names[c], columns[size_t(c)].heading, x, gridTop - 300, columns[size_t(c)].twips, 270,
-              Qt::AlignCenter);
+        ui::label(page, names[c], columns[size_t(c)].heading, x, gridTop - 300, columns[size_t(c)].twips, 270,
+                  {.align = Qt::AlignCenter});
         x += columns[size_t(c)].twips;
     }
     grid_->setFont(ui::palette::textFont());
@@ -91,15 +92,16 @@ void SectionsWindow::build()
     const int EW = 6600, EH = 2900;
     ui::placeTwips(panel_, (W - EW) / 2, 900, EW, EH);
     ui::installHoverReset(panel_);
-    panelTitle_ = label(panel_, QStringLiteral("Label2_1"), QString(), 180, 120, 2200, 360, Qt::AlignCenter);
+    panelTitle_ =
+        ui::label(panel_, QStringLiteral("Label2_1"), QString(), 180, 120, 2200, 360, {.align = Qt::AlignCenter});
     ui::setColors(panelTitle_, Qt::white, ui::palette::navy);
     ui::addShadow(panelTitle_, QStringLiteral("Label2_3"), Qt::black, 45)->lower();
-    label(panel_, QStringLiteral("Label_code"), QStringLiteral("Code"), 180, 660, 1500, 300);
+    ui::label(panel_, QStringLiteral("Label_code"), QStringLiteral("Code"), 180, 660, 1500, 300);
     code_ = nameBox(panel_, QStringLiteral("Text1_0"), 10, false, 1800, 660, 1200);
     if (sub) code_->setKeyFilter([](int code, QLineEdit*) { return common::Filtre_Chiffres(code); });
-    label(panel_, QStringLiteral("Label_ar"), QStringLiteral("التسمـية"), 180, 1140, 1500, 300);
+    ui::label(panel_, QStringLiteral("Label_ar"), QStringLiteral("التسمـية"), 180, 1140, 1500, 300);
     arabic_ = nameBox(panel_, QStringLiteral("Text1_2"), 50, true, 1800, 1140, 4500);
-    label(panel_, QStringLiteral("Label_fr"), QStringLiteral("Intitulé"), 180, 1620, 1500, 300);
+    ui::label(panel_, QStringLiteral("Label_fr"), QStringLiteral("Intitulé"), 180, 1620, 1500, 300);
     french_ = nameBox(panel_, QStringLiteral("Text1_1"), 50, false, 1800, 1620, 4500);
     for (QLineEdit* box : {static_cast<QLineEdit*>(code_), static_cast<QLineEdit*>(arabic_),
                            static_cast<QLineEdit*>(french_)})

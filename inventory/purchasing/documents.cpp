@@ -213,7 +213,7 @@ bool DocumentFrame::addLine()
     if (!carries(amount)) {
         // The boxes hold figures whose product no cell or total can carry: such a line would
         // show no amount and count for nothing.
-        refuse(common::kAmountTooLarge, QStringLiteral("EL TARVEL"));
+        common::refuseAmountTooLarge();
         return false;
     }
     lines_.push_back({textfmt::str(lineCount() + 1), box(d).trimmed(), q + u' ', pu + u' ', amountText(amount)});

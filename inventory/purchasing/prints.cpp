@@ -4,14 +4,10 @@
 #include "common/globals.h"
 #include "common/text_format.h"
 #include "common/words.h"
-#include "platform/ui/message.h"
 
 namespace purchasing {
 
 namespace {
-
-// The first total whose words no longer fit the three lines ch11 to ch13.
-constexpr double kWordsLimit = 1000000000.0;
 
 // A date of a print: reversed for an Arabic print, as typed for a French one.
 QString printedDate(const QString& date, bool arabic)
@@ -74,7 +70,7 @@ common::PrintJob documentJob(Purchasing& purchasing, Kind kind, const PrintTarge
         job.textes.push_back({"ch14", frame.box(5).trimmed()});
         job.textes.push_back({"ch15", frame.box(6).trimmed()});
         job.textes.push_back({"ch16", frame.box(7).trimmed()});
-        const bool written = total < kWordsLimit &&
+        const bool written = common::fitsInWords(total) &&
                              (arabic ? common::Montant_Lettres_A(total) : common::Montant_Lettres_F(total)) &&
                              globals::Nb_Lignes_Montant <= 3;
         if (written) {
@@ -84,8 +80,7 @@ common::PrintJob documentJob(Purchasing& purchasing, Kind kind, const PrintTarge
                                       k <= globals::Nb_Lignes_Montant ? globals::Lignes_Montant[size_t(k)] : QString()});
         } else {
             job.beforeWrite = [] {
-                ui::message(common::kAmountTooLarge, ui::Buttons::Ok,
-                            ui::Icon::Critical, QStringLiteral("ATTENTION"));
+                common::refuseAmountTooLarge();
                 return false;
             };
         }

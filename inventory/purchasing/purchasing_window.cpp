@@ -28,6 +28,10 @@ const QColor kDarkRed = pal::darkRed;
 const QColor kGridGround = pal::lightYellow;
 const QColor kGrey = pal::lightGrey;
 const QColor kShadow = pal::darkGrey;
+// The captions of the frames and of the filter panel, and the headings over the grids.
+const ui::LabelLook kCaption{.fore = kDarkRed};
+const ui::LabelLook kHeading{
+    .fore = Qt::black, .back = kCyan, .align = Qt::AlignCenter, .frame = QFrame::Box | QFrame::Plain};
 
 // The quantity and unit price boxes hold every figure a document can total: up to
 // 999 999 999.99, the amounts in words' limit, typed without blanks.
@@ -155,8 +159,12 @@ F_BC::F_BC(QWidget* parent) : ui::Window(parent, false)
             ui::clearHoverMarks(invoices);
         });
 
-    buildOrderFrame();
-    buildInvoiceFrame();
+    buildFrame(Kind::Order);
+    buildFrame(Kind::Invoice);
+    connect(lineGrid_[0], &ui::Grid::rowClicked, this, [this](int r) { chooseOrderLine(r); });
+    // A click in the invoice's lines chooses nothing.
+    connect(lineGrid_[1], &ui::Grid::rowClicked, this, [this] { lineGrid_[1]->highlightRow(-1); });
+    image1_[1]->hide();
     buildFilterPanel();
     buildImportPanel();
     tab_->setCurrentIndex(0);
@@ -167,32 +175,10 @@ F_BC::F_BC(QWidget* parent) : ui::Window(parent, false)
 
 // ---------------------------------------------------------------- building
 
-QLabel* F_BC::label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
-{
-    auto* lab = new QLabel(text, parent);
-    lab->setObjectName(name);
-    lab->setFont(pal::labelFont());
-    ui::setColors(lab, kDarkRed);
-    ui::placeTwips(lab, l, t, w, h);
-    return lab;
-}
-
-QLabel* F_BC::heading(QWidget* parent, const QString& name, const QString& text, int l, int t, int w)
-{
-    auto* lab = new QLabel(text, parent);
-    lab->setObjectName(name);
-    lab->setAlignment(Qt::AlignCenter);
-    lab->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lab->setFont(pal::labelFont());
-    ui::setColors(lab, Qt::black, kCyan);
-    ui::placeTwips(lab, l, t, w, 300);
-    return lab;
-}
-
 ui::PictureCommand* F_BC::image(QWidget* parent, const QString& name, const QString& role, int l, int t,
-                                const QString& tip)
+                                const QString& tip, std::function<void()> action)
 {
-    auto* cmd = ui::pictureCommand(parent, name, role, l, t, {});
+    auto* cmd = ui::pictureCommand(parent, name, role, l, t, std::move(action));
     cmd->setToolTip(tip);
     return cmd;
 }
@@ -244,8 +230,8 @@ void F_BC::buildTab(Kind kind, QWidget* page)
     for (int i = 0; i < 7; ++i) {
         const ListColumn& c = kListColumns[i];
         const QString text = arabic_ && *c.arabic ? ar(c.arabic) : QString::fromUtf8(c.fr);
-        headings << heading(page, ui::controlName("Label1", (order ? kOrderHeadings : kInvoiceHeadings)[i]), text, x,
-                            1250, c.width);
+        headings << ui::label(page, ui::controlName("Label1", (order ? kOrderHeadings : kInvoiceHeadings)[i]), text, x,
+                              1250, c.width, 300, kHeading);
         x += c.width;
     }
     auto* grid = new ui::Grid(order ? "Grid1" : "Grid3", 7, page);
@@ -274,9 +260,8 @@ void F_BC::buildTab(Kind kind, QWidget* page)
 
 ui::TextBox* F_BC::box(Kind kind, int index) const
 {
-    if (kind == Kind::Order)
-        return index >= 0 && index < 8 ? text1_[size_t(index)] : nullptr;
-    return index >= 0 && index < 11 ? text3_[size_t(index)] : nullptr;
+    const std::vector<ui::TextBox*>& boxes = boxes_[kind == Kind::Order ? 0 : 1];
+    return index >= 0 && index < int(boxes.size()) ? boxes[size_t(index)] : nullptr;
 }
 
 void F_BC::focusBox(Kind kind, int index)
@@ -307,222 +292,244 @@ void F_BC::wireBox(Kind kind, int index, ui::TextBox* b)
     });
 }
 
-void F_BC::buildOrderFrame()
+namespace {
+
+// A caption of an entry frame: its French text, its Arabic one (none: French in both languages).
+struct FrameCaption {
+    const char* name;
+    const char* fr;
+    const char* arabic;
+    int left, top, width;
+};
+struct BoxPlace {
+    int left, top, width;
+};
+struct FrameImage {
+    int index;
+    const char* role;
+    int left, top;
+    const char* tip;
+};
+
+// What sets the order frame and the invoice frame apart; the rest is built alike. The invoice
+// frame keeps its French captions in both languages.
+struct FrameLook {
+    const char* frame;
+    const char* titleShadow;
+    std::vector<FrameCaption> captions;  // the header's, then the line boxes'
+    const char* boxBase;
+    std::vector<BoxPlace> boxes;  // the header's, then the three line boxes
+    std::vector<int> limits;
+    FrameCaption headings[5];  // over the lines grid, left to right (places follow the columns)
+    int headingTop;
+    const char* grid;
+    int gridTop, gridHeight;
+    const char* total;
+    int totalTop;
+    std::vector<FrameImage> images;
+    const char* printBox;
+    const char* optionBase;
+    bool arabicOptions;
+    FrameImage print;
+};
+
+const FrameLook& frameLook(Kind kind)
 {
-    ssFrame1_ = new QFrame(this);
-    ssFrame1_->setObjectName("SSFrame1");
-    static_cast<QFrame*>(ssFrame1_)->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    ui::setColors(ssFrame1_, Qt::black, kOrange);
-    ssFrame1_->setAutoFillBackground(true);
-    ui::placeTwips(ssFrame1_, 60, 60, 10215, 7500);
-    QWidget* f = ssFrame1_;
-
-    ssPanel2_ = new ui::Panel3D("SSPanel2", f);
-    ui::placeTwips(ssPanel2_, 240, 150, 4200, 520);
-    ssPanel2_->setCaption(QString());
-    ssPanel2_->captionLabel()->setFont(titleFont());
-    ui::setColors(ssPanel2_, kDarkRed, Qt::white);
-    ui::addShadow(ssPanel2_, "Label3_1", kShadow, 90);
-
-    const bool a = arabic_;
-    label(f, "Label2_2", a ? ar("التاريخ") : QStringLiteral("Date"), 240, 920, 1300);
-    label(f, "Label2_0", a ? ar("الرقم") : QStringLiteral("Numéro"), 3050, 920, 1050);
-    label(f, "Label2_6", a ? ar("الـمـمـون") : QStringLiteral("Fournisseur"), 240, 1400, 1300);
-    label(f, "Label2_1", a ? ar("الـهاتـف") : QStringLiteral("Téléphone"), 240, 1880, 1300);
-    label(f, "Label2_3", a ? ar("الـمـقـر") : QStringLiteral("Localité"), 3950, 1880, 900);
-
-    auto* date = new ui::DateBox("Text1_0", f);
-    common::wireDateBox(date);
-    text1_[0] = date;
-    text1_[1] = new ui::TextBox("Text1_1", f);
-    text1_[2] = new ui::TextBox("Text1_2", f);
-    text1_[3] = new ui::TextBox("Text1_3", f);
-    text1_[4] = new ui::TextBox("Text1_4", f);
-    ui::placeTwips(text1_[0], 1560, 900, 1350, 340);
-    ui::placeTwips(text1_[1], 4150, 900, 2300, 340);
-    ui::placeTwips(text1_[2], 1560, 1380, 4890, 340);
-    ui::placeTwips(text1_[3], 1560, 1860, 2250, 340);
-    ui::placeTwips(text1_[4], 4850, 1860, 1600, 340);
-
-    // Line boxes over the grid's columns.
-    label(f, "Label2_8", a ? ar("الـمـادة") : QStringLiteral("Désignation"), 600, 2500, 2610);
-    label(f, "Label2_9", a ? ar("الكـم") : QStringLiteral("Quantité"), 3210, 2500, 960);
-    label(f, "Label2_10", a ? ar("السعر") : QStringLiteral("P.U."), 4170, 2500, 960);
-    text1_[5] = new ui::TextBox("Text1_5", f);
-    text1_[6] = new ui::TextBox("Text1_6", f);
-    text1_[7] = new ui::TextBox("Text1_7", f);
-    ui::placeTwips(text1_[5], 600, 2800, 2610, 340);
-    ui::placeTwips(text1_[6], 3210, 2800, 960, 340);
-    ui::placeTwips(text1_[7], 4170, 2800, 960, 340);
-    const int limits[8] = {10, 20, 30, 20, 20, 25, kNumberBox, kNumberBox};
-    for (int i = 0; i < 8; ++i) {
-        text1_[size_t(i)]->setMaxLength(limits[i]);
-        text1_[size_t(i)]->setFont(pal::textFont());
-        wireBox(Kind::Order, i, text1_[size_t(i)]);
-    }
-
-    const char* headings[5][2] = {{"N°", "رقم"}, {"Désignation", "الـمـادة"}, {"Quantité", "الكـم"},
-                                  {"P.U.", "السعر"}, {"Montant", "الـمبلغ"}};
-    const int names[5] = {13, 11, 7, 5, 12};
-    int x = 240;
-    QList<QLabel*> captions;
-    for (int i = 0; i < 5; ++i) {
-        captions << heading(f, ui::controlName("Label2", names[i]),
-                            a ? ar(headings[i][1]) : QString::fromUtf8(headings[i][0]), x, 3250, kLineWidths[i]);
-        x += kLineWidths[i];
-    }
-    grid2_ = new ui::Grid("Grid2", 5, f);
-    narrowColumnsAllowed(grid2_);
-    lineColumns(grid2_, captions);
-    grid2_->setBackground(kGridGround);
-    grid2_->setFont(pal::smallFont());
-    ui::placeTwips(grid2_, 240, 3550, 6490, 2950);
-    connect(grid2_, &ui::Grid::rowClicked, this, [this](int r) { chooseOrderLine(r); });
-    frameTotal_[0] = new QLabel(f);
-    frameTotal_[0]->setObjectName("Label2_4");
-    frameTotal_[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    frameTotal_[0]->setFrameStyle(QFrame::Box | QFrame::Plain);
-    frameTotal_[0]->setFont(pal::labelFont());
-    ui::setColors(frameTotal_[0], Qt::black, Qt::white);
-    ui::placeTwips(frameTotal_[0], 4830, 6560, 1600, 340);
-
-    image1_[0] = image(f, "Image1_0", "ajouter", 5250, 2650, QStringLiteral("Ajouter la ligne"));
-    image1_[1] = image(f, "Image1_1", "retirer", 7100, 3600, QStringLiteral("Supprimer la ligne choisie"));
-    image1_[2] = image(f, "Image1_2", "valider", 7100, 4400, QStringLiteral("Enregistrer"));
-    image1_[4] = image(f, "Image1_4", "quitter", 7100, 5200, QStringLiteral("Fermer"));
-    image1_[1]->hide();
-
-    auto* printBox = new ui::Frame3D("Frame2", QString(), f);
-    ui::placeTwips(printBox, 7000, 700, 2900, 1500);
-    frame2_ = printBox;
-    ssOption1_[0] = new QRadioButton(a ? ar("عـربـية") : QStringLiteral("Arabe"), printBox);
-    ssOption1_[1] = new QRadioButton(a ? ar("فـرنـسية") : QStringLiteral("Français"), printBox);
-    for (int i = 0; i < 2; ++i) {
-        ssOption1_[i]->setObjectName(ui::controlName("SSOption1", i));
-        ssOption1_[i]->setFont(pal::labelFont());
-        ui::placeTwips(ssOption1_[i], 200, 300 + i * 450, 1500, 330);
-    }
-    ssOption1_[1]->setChecked(true);
-    connect(ssOption1_[0], &QRadioButton::toggled, this, [this](bool on) { p_.orderFrame.arabicPrint = on; });
-    image1_[3] = image(printBox, "Image1_3", "imprimer", 1900, 400, QStringLiteral("Imprimer"));
-    ui::installHoverReset(printBox);
-    printBox->hide();
-
-    for (int i : {0, 1, 2, 3, 4})
-        image1_[i]->setAction([this, i] { frameCommand(i); });
-    ui::installHoverReset(f);
-    f->hide();
+    static const FrameLook order{
+        .frame = "SSFrame1",
+        .titleShadow = "Label3_1",
+        .captions = {{"Label2_2", "Date", "التاريخ", 240, 920, 1300},
+                     {"Label2_0", "Numéro", "الرقم", 3050, 920, 1050},
+                     {"Label2_6", "Fournisseur", "الـمـمـون", 240, 1400, 1300},
+                     {"Label2_1", "Téléphone", "الـهاتـف", 240, 1880, 1300},
+                     {"Label2_3", "Localité", "الـمـقـر", 3950, 1880, 900},
+                     {"Label2_8", "Désignation", "الـمـادة", 600, 2500, 2610},
+                     {"Label2_9", "Quantité", "الكـم", 3210, 2500, 960},
+                     {"Label2_10", "P.U.", "السعر", 4170, 2500, 960}},
+        .boxBase = "Text1",
+        .boxes = {{1560, 900, 1350}, {4150, 900, 2300}, {1560, 1380, 4890}, {1560, 1860, 2250}, {4850, 1860, 1600},
+                  {600, 2800, 2610}, {3210, 2800, 960}, {4170, 2800, 960}},
+        .limits = {10, 20, 30, 20, 20, 25, kNumberBox, kNumberBox},
+        .headings = {{"Label2_13", "N°", "رقم", 0, 0, 0},
+                     {"Label2_11", "Désignation", "الـمـادة", 0, 0, 0},
+                     {"Label2_7", "Quantité", "الكـم", 0, 0, 0},
+                     {"Label2_5", "P.U.", "السعر", 0, 0, 0},
+                     {"Label2_12", "Montant", "الـمبلغ", 0, 0, 0}},
+        .headingTop = 3250,
+        .grid = "Grid2",
+        .gridTop = 3550,
+        .gridHeight = 2950,
+        .total = "Label2_4",
+        .totalTop = 6560,
+        .images = {{0, "ajouter", 5250, 2650, "Ajouter la ligne"},
+                   {1, "retirer", 7100, 3600, "Supprimer la ligne choisie"},
+                   {2, "valider", 7100, 4400, "Enregistrer"},
+                   {4, "quitter", 7100, 5200, "Fermer"}},
+        .printBox = "Frame2",
+        .optionBase = "SSOption1",
+        .arabicOptions = true,
+        .print = {3, "imprimer", 1900, 400, "Imprimer"},
+    };
+    static const FrameLook invoice{
+        .frame = "SSFrame2",
+        .titleShadow = "Label3_5",
+        .captions = {{"Label5_0", "Date", nullptr, 240, 920, 1300},
+                     {"Label5_1", "Numéro", nullptr, 3050, 920, 1050},
+                     {"Label5_2", "Fournisseur", nullptr, 240, 1360, 1300},
+                     {"Label5_3", "Téléphone", nullptr, 240, 1800, 1300},
+                     {"Label5_4", "Localité", nullptr, 3950, 1800, 900},
+                     {"Label5_5", "Id. Fiscale", nullptr, 240, 2240, 1300},
+                     {"Label5_6", "Compte Banc.", nullptr, 4000, 2240, 1350},
+                     {"Label5_7", "Agence", nullptr, 240, 2680, 1300},
+                     {"Label5_8", "Désignation", nullptr, 600, 3120, 2610},
+                     {"Label5_9", "Quantité", nullptr, 3210, 3120, 960},
+                     {"Label5_10", "P.U.", nullptr, 4170, 3120, 960}},
+        .boxBase = "Text3",
+        .boxes = {{1560, 900, 1350},
+                  {4150, 900, 2300},
+                  {1560, 1340, 4890},
+                  {1560, 1780, 2250},
+                  {4850, 1780, 1600},
+                  {1560, 2220, 2350},
+                  {5400, 2220, 2350},
+                  {1560, 2660, 2350},
+                  {600, 3420, 2610},
+                  {3210, 3420, 960},
+                  {4170, 3420, 960}},
+        .limits = {10, 20, 30, 20, 20, 25, 25, 25, 25, kNumberBox, kNumberBox},
+        .headings = {{"Label5_11", "N°", nullptr, 0, 0, 0},
+                     {"Label5_12", "Désignation", nullptr, 0, 0, 0},
+                     {"Label5_13", "Quantité", nullptr, 0, 0, 0},
+                     {"Label5_14", "P.U.", nullptr, 0, 0, 0},
+                     {"Label5_15", "Montant", nullptr, 0, 0, 0}},
+        .headingTop = 3860,
+        .grid = "Grid4",
+        .gridTop = 4160,
+        .gridHeight = 2350,
+        .total = "Label2_29",
+        .totalTop = 6570,
+        .images = {{8, "ajouter", 5250, 3270, "Ajouter la ligne"},
+                   {9, "valider", 7100, 4400, "Enregistrer"},
+                   {5, "quitter", 7100, 5200, "Fermer"}},
+        .printBox = "Frame1",
+        .optionBase = "SSOption2",
+        .arabicOptions = false,
+        .print = {6, "imprimer", 1900, 400, "Imprimer"},
+    };
+    return kind == Kind::Order ? order : invoice;
 }
 
-void F_BC::buildInvoiceFrame()
+}  // namespace
+
+QString F_BC::caption(const char* fr, const char* arabic) const
 {
-    ssFrame2_ = new QFrame(this);
-    ssFrame2_->setObjectName("SSFrame2");
-    static_cast<QFrame*>(ssFrame2_)->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    ui::setColors(ssFrame2_, Qt::black, kOrange);
-    ssFrame2_->setAutoFillBackground(true);
-    ui::placeTwips(ssFrame2_, 60, 60, 10215, 7500);
-    QWidget* f = ssFrame2_;
+    return arabic_ && arabic ? ar(arabic) : QString::fromUtf8(fr);
+}
 
-    label3_4_ = new QLabel(f);
-    label3_4_->setObjectName("Label3_4");
-    label3_4_->setAlignment(Qt::AlignCenter);
-    label3_4_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    label3_4_->setFont(titleFont());
-    ui::setColors(label3_4_, kDarkRed, Qt::white);
-    ui::placeTwips(label3_4_, 240, 150, 4200, 520);
-    ui::addShadow(label3_4_, "Label3_5", kShadow, 90);
+void F_BC::buildFrame(Kind kind)
+{
+    const FrameLook& look = frameLook(kind);
+    const int k = kind == Kind::Order ? 0 : 1;
+    auto* f = new QFrame(this);
+    frame_[k] = f;
+    f->setObjectName(look.frame);
+    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ui::setColors(f, Qt::black, kOrange);
+    f->setAutoFillBackground(true);
+    ui::placeTwips(f, 60, 60, 10215, 7500);
 
-    // The invoice frame keeps its French captions in both languages.
-    label(f, "Label5_0", "Date", 240, 920, 1300);
-    label(f, "Label5_1", "Numéro", 3050, 920, 1050);
-    label(f, "Label5_2", "Fournisseur", 240, 1360, 1300);
-    label(f, "Label5_3", "Téléphone", 240, 1800, 1300);
-    label(f, "Label5_4", "Localité", 3950, 1800, 900);
-    label(f, "Label5_5", "Id. Fiscale", 240, 2240, 1300);
-    label(f, "Label5_6", "Compte Banc.", 4000, 2240, 1350);
-    label(f, "Label5_7", "Agence", 240, 2680, 1300);
+    // The title: the order's is a 3D panel, the invoice's a raised label; each has its shadow.
+    QWidget* title = nullptr;
+    if (kind == Kind::Order) {
+        ssPanel2_ = new ui::Panel3D("SSPanel2", f);
+        ssPanel2_->setCaption(QString());
+        ssPanel2_->captionLabel()->setFont(titleFont());
+        title = ssPanel2_;
+    } else {
+        label3_4_ = new QLabel(f);
+        label3_4_->setObjectName("Label3_4");
+        label3_4_->setAlignment(Qt::AlignCenter);
+        label3_4_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        label3_4_->setFont(titleFont());
+        title = label3_4_;
+    }
+    ui::placeTwips(title, 240, 150, 4200, 520);
+    ui::setColors(title, kDarkRed, Qt::white);
+    ui::addShadow(title, look.titleShadow, kShadow, 90);
 
-    auto* date = new ui::DateBox("Text3_0", f);
-    common::wireDateBox(date);
-    text3_[0] = date;
-    for (int i = 1; i < 11; ++i)
-        text3_[size_t(i)] = new ui::TextBox(ui::controlName("Text3", i), f);
-    ui::placeTwips(text3_[0], 1560, 900, 1350, 340);
-    ui::placeTwips(text3_[1], 4150, 900, 2300, 340);
-    ui::placeTwips(text3_[2], 1560, 1340, 4890, 340);
-    ui::placeTwips(text3_[3], 1560, 1780, 2250, 340);
-    ui::placeTwips(text3_[4], 4850, 1780, 1600, 340);
-    ui::placeTwips(text3_[5], 1560, 2220, 2350, 340);
-    ui::placeTwips(text3_[6], 5400, 2220, 2350, 340);
-    ui::placeTwips(text3_[7], 1560, 2660, 2350, 340);
+    for (const FrameCaption& c : look.captions)
+        ui::label(f, c.name, caption(c.fr, c.arabic), c.left, c.top, c.width, 300, kCaption);
 
-    label(f, "Label5_8", "Désignation", 600, 3120, 2610);
-    label(f, "Label5_9", "Quantité", 3210, 3120, 960);
-    label(f, "Label5_10", "P.U.", 4170, 3120, 960);
-    ui::placeTwips(text3_[8], 600, 3420, 2610, 340);
-    ui::placeTwips(text3_[9], 3210, 3420, 960, 340);
-    ui::placeTwips(text3_[10], 4170, 3420, 960, 340);
-    const int limits[11] = {10, 20, 30, 20, 20, 25, 25, 25, 25, kNumberBox, kNumberBox};
-    for (int i = 0; i < 11; ++i) {
-        text3_[size_t(i)]->setMaxLength(limits[i]);
-        text3_[size_t(i)]->setFont(pal::textFont());
-        wireBox(Kind::Invoice, i, text3_[size_t(i)]);
+    std::vector<ui::TextBox*>& boxes = boxes_[k];
+    for (size_t i = 0; i < look.boxes.size(); ++i) {
+        const QString name = ui::controlName(look.boxBase, int(i));
+        ui::TextBox* b = i == 0 ? new ui::DateBox(name, f) : new ui::TextBox(name, f);
+        if (i == 0)
+            common::wireDateBox(static_cast<ui::DateBox*>(b));
+        ui::placeTwips(b, look.boxes[i].left, look.boxes[i].top, look.boxes[i].width, 340);
+        boxes.push_back(b);
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i]->setMaxLength(look.limits[i]);
+        boxes[i]->setFont(pal::textFont());
+        wireBox(kind, int(i), boxes[i]);
     }
 
-    const char* headings[5] = {"N°", "Désignation", "Quantité", "P.U.", "Montant"};
     int x = 240;
     QList<QLabel*> captions;
     for (int i = 0; i < 5; ++i) {
-        captions << heading(f, ui::controlName("Label5", 11 + i), QString::fromUtf8(headings[i]), x, 3860,
-                            kLineWidths[i]);
+        captions << ui::label(f, look.headings[i].name, caption(look.headings[i].fr, look.headings[i].arabic), x, look.headingTop,
+                  kLineWidths[i], 300, kHeading);
         x += kLineWidths[i];
     }
-    grid4_ = new ui::Grid("Grid4", 5, f);
-    narrowColumnsAllowed(grid4_);
-    lineColumns(grid4_, captions);
-    grid4_->setBackground(kGridGround);
-    grid4_->setFont(pal::smallFont());
-    ui::placeTwips(grid4_, 240, 4160, 6490, 2350);
-    // A click in the invoice's lines chooses nothing.
-    connect(grid4_, &ui::Grid::rowClicked, this, [this] { grid4_->highlightRow(-1); });
-    frameTotal_[1] = new QLabel(f);
-    frameTotal_[1]->setObjectName("Label2_29");
-    frameTotal_[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    frameTotal_[1]->setFrameStyle(QFrame::Box | QFrame::Plain);
-    frameTotal_[1]->setFont(pal::labelFont());
-    ui::setColors(frameTotal_[1], Qt::black, Qt::white);
-    ui::placeTwips(frameTotal_[1], 4830, 6570, 1600, 340);
+    auto* grid = new ui::Grid(look.grid, 5, f);
+    lineGrid_[k] = grid;
+    narrowColumnsAllowed(grid);
+    lineColumns(grid, captions);
+    grid->setBackground(kGridGround);
+    grid->setFont(pal::smallFont());
+    ui::placeTwips(grid, 240, look.gridTop, 6490, look.gridHeight);
+    frameTotal_[k] = new QLabel(f);
+    frameTotal_[k]->setObjectName(look.total);
+    frameTotal_[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    frameTotal_[k]->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frameTotal_[k]->setFont(pal::labelFont());
+    ui::setColors(frameTotal_[k], Qt::black, Qt::white);
+    ui::placeTwips(frameTotal_[k], 4830, look.totalTop, 1600, 340);
 
-    image1_[8] = image(f, "Image1_8", "ajouter", 5250, 3270, QStringLiteral("Ajouter la ligne"));
-    image1_[9] = image(f, "Image1_9", "valider", 7100, 4400, QStringLiteral("Enregistrer"));
-    image1_[5] = image(f, "Image1_5", "quitter", 7100, 5200, QStringLiteral("Fermer"));
+    for (const FrameImage& i : look.images)
+        image1_[i.index] = image(f, ui::controlName("Image1", i.index), i.role, i.left, i.top, QString::fromUtf8(i.tip),
+                                 [this, index = i.index] { frameCommand(index); });
 
-    ssCommand1_ = new QPushButton(QStringLiteral("Import BC"), f);
-    ssCommand1_->setObjectName("SSCommand1");
-    ssCommand1_->setFont(pal::labelFont());
-    ssCommand1_->setFocusPolicy(Qt::NoFocus);
-    ui::placeTwips(ssCommand1_, 7000, 2620, 2900, 450);
-    connect(ssCommand1_, &QPushButton::clicked, this, [this] { openImport(); });
-
-    auto* printBox = new ui::Frame3D("Frame1", QString(), f);
-    ui::placeTwips(printBox, 7000, 700, 2900, 1500);
-    frame1_ = printBox;
-    ssOption2_[0] = new QRadioButton(QStringLiteral("Arabe"), printBox);
-    ssOption2_[1] = new QRadioButton(QStringLiteral("Français"), printBox);
-    for (int i = 0; i < 2; ++i) {
-        ssOption2_[i]->setObjectName(ui::controlName("SSOption2", i));
-        ssOption2_[i]->setFont(pal::labelFont());
-        ui::placeTwips(ssOption2_[i], 200, 300 + i * 450, 1500, 330);
+    if (kind == Kind::Invoice) {
+        ssCommand1_ = new QPushButton(QStringLiteral("Import BC"), f);
+        ssCommand1_->setObjectName("SSCommand1");
+        ssCommand1_->setFont(pal::labelFont());
+        ssCommand1_->setFocusPolicy(Qt::NoFocus);
+        ui::placeTwips(ssCommand1_, 7000, 2620, 2900, 450);
+        connect(ssCommand1_, &QPushButton::clicked, this, [this] { openImport(); });
     }
-    ssOption2_[1]->setChecked(true);
-    connect(ssOption2_[0], &QRadioButton::toggled, this, [this](bool on) { p_.invoiceFrame.arabicPrint = on; });
-    image1_[6] = image(printBox, "Image1_6", "imprimer", 1900, 400, QStringLiteral("Imprimer"));
+
+    auto* printBox = new ui::Frame3D(look.printBox, QString(), f);
+    ui::placeTwips(printBox, 7000, 700, 2900, 1500);
+    printBox_[k] = printBox;
+    const char* languages[2][2] = {{"Arabe", "عـربـية"}, {"Français", "فـرنـسية"}};
+    for (int i = 0; i < 2; ++i) {
+        QRadioButton* o = new QRadioButton(caption(languages[i][0], look.arabicOptions ? languages[i][1] : nullptr),
+                                           printBox);
+        language_[k][i] = o;
+        o->setObjectName(ui::controlName(look.optionBase, i));
+        o->setFont(pal::labelFont());
+        ui::placeTwips(o, 200, 300 + i * 450, 1500, 330);
+    }
+    language_[k][1]->setChecked(true);
+    connect(language_[k][0], &QRadioButton::toggled, this, [this, kind](bool on) { p_.frame(kind).arabicPrint = on; });
+    const FrameImage& print = look.print;
+    image1_[print.index] = image(printBox, ui::controlName("Image1", print.index), print.role, print.left, print.top,
+                                 QString::fromUtf8(print.tip), [this, index = print.index] { frameCommand(index); });
     ui::installHoverReset(printBox);
     printBox->hide();
 
-    for (int i : {5, 6, 8, 9})
-        image1_[i]->setAction([this, i] { frameCommand(i); });
     ui::installHoverReset(f);
     f->hide();
 }
@@ -545,7 +552,7 @@ void F_BC::buildFilterPanel()
     ui::setColors(title, Qt::black, Qt::white);
     ui::placeTwips(title, 240, 120, 3900, 400);
 
-    label(panel, "Label1_17", QStringLiteral("Domaine"), 300, 700, 1500);
+    ui::label(panel, "Label1_17", QStringLiteral("Domaine"), 300, 700, 1500, 300, kCaption);
     ssCheck1_[0] = new QCheckBox(QStringLiteral("Bon de Comm."), panel);
     ssCheck1_[1] = new QCheckBox(QStringLiteral("Factures"), panel);
     for (int i = 0; i < 2; ++i) {
@@ -555,9 +562,9 @@ void F_BC::buildFilterPanel()
         ui::placeTwips(ssCheck1_[i], 450 + i * 1900, 1000, 1800, 330);
     }
     const bool a = arabic_;
-    label(panel, "Label1_4", a ? ar("الـمـدة") : QStringLiteral("Période "), 300, 1500, 1500);
-    label(panel, "Label1_6", a ? ar("مـن") : QStringLiteral("Du "), 450, 1900, 600);
-    label(panel, "Label1_8", a ? ar("إلـى") : QStringLiteral("Au"), 450, 2350, 600);
+    ui::label(panel, "Label1_4", a ? ar("الـمـدة") : QStringLiteral("Période "), 300, 1500, 1500, 300, kCaption);
+    ui::label(panel, "Label1_6", a ? ar("مـن") : QStringLiteral("Du "), 450, 1900, 600, 300, kCaption);
+    ui::label(panel, "Label1_8", a ? ar("إلـى") : QStringLiteral("Au"), 450, 2350, 600, 300, kCaption);
     for (int i = 0; i < 2; ++i) {
         auto* d = new ui::DateBox(ui::controlName("Text2", i), panel);
         common::wireDateBox(d);
@@ -595,8 +602,8 @@ void F_BC::buildImportPanel()
     int x = 240;
     QList<QLabel*> headings;
     for (int i = 0; i < 7; ++i) {
-        headings << heading(panel, ui::controlName("Label6", i), QString::fromUtf8(kListColumns[i].fr), x, 1250,
-                            kListColumns[i].width);
+        headings << ui::label(panel, ui::controlName("Label6", i), QString::fromUtf8(kListColumns[i].fr), x, 1250,
+                              kListColumns[i].width, 300, kHeading);
         x += kListColumns[i].width;
     }
     grid5_ = new ui::Grid("Grid5", 7, panel);
@@ -648,7 +655,7 @@ void F_BC::showFrame(Kind kind)
     for (int i = 0; i < f.def().boxCount; ++i)
         if (ui::TextBox* b = box(kind, i); b->text() != f.box(i))
             b->setText(f.box(i));
-    ui::Grid* g = kind == Kind::Order ? grid2_ : grid4_;
+    ui::Grid* g = lineGrid_[kind == Kind::Order ? 0 : 1];
     std::vector<ui::GridRecord> lines;
     lines.reserve(size_t(f.lineCount()));
     for (int r = 0; r < f.lineCount(); ++r)
@@ -675,7 +682,7 @@ void F_BC::chooseOrderLine(int row)
 {
     DocumentFrame& f = p_.orderFrame;
     f.chosenLine = row;
-    highlight(grid2_, row);
+    highlight(lineGrid_[0], row);
     const bool lines = f.lineCount() > 0;
     image1_[1]->setVisible(lines);
     image1_[2]->setVisible(lines);
@@ -693,17 +700,17 @@ void F_BC::openFrame(Kind kind, bool isNew)
 {
     const bool order = kind == Kind::Order;
     if (order) {
-        frame2_->setVisible(!isNew);
+        printBox_[0]->setVisible(!isNew);
         ssPanel2_->setCaption(isNew ? (arabic_ ? ar("وصــل  جــديــد") : QStringLiteral("NOUVEAU BON DE COMMANDE"))
                                     : (arabic_ ? ar("تــغـيــيـر") : QStringLiteral("MODIFICATION")));
     } else {
-        frame1_->setVisible(!isNew);
+        printBox_[1]->setVisible(!isNew);
         ssCommand1_->setVisible(isNew);
         label3_4_->setText(isNew ? (arabic_ ? ar("فـاطـورة  جــديــدة") : QStringLiteral("Nouvelle Facture"))
                                  : (arabic_ ? ar("تــغـيــيـر") : QStringLiteral("MODIFICATION")));
     }
     showFrame(kind);
-    QWidget* f = order ? ssFrame1_ : ssFrame2_;
+    QWidget* f = frame_[order ? 0 : 1];
     f->raise();
     f->show();
     tab_->setEnabled(false);
@@ -774,7 +781,7 @@ void F_BC::end()
 
 void F_BC::closeFrame(Kind kind)
 {
-    (kind == Kind::Order ? ssFrame1_ : ssFrame2_)->hide();
+    frame_[kind == Kind::Order ? 0 : 1]->hide();
     tab_->setEnabled(true);
 }
 
@@ -793,7 +800,7 @@ void F_BC::removeLine()
     if (f.removeChosenLine() != LineRemoval::Removed)
         return;
     showFrame(Kind::Order);
-    grid2_->setCurrentGridRow(0);
+    lineGrid_[0]->setCurrentGridRow(0);
     if (f.lineCount() == 0) {
         image1_[1]->hide();
         image1_[2]->hide();
@@ -821,7 +828,7 @@ void F_BC::afterSave(Kind kind, SaveOutcome outcome)
 bool F_BC::dateTaken(Kind kind)
 {
     // A typed day that is no day is said first: it stays in its box after its refusal.
-    return common::dayOrBlank((kind == Kind::Order ? text1_[0] : text3_[0])->text());
+    return common::dayOrBlank(boxes_[kind == Kind::Order ? 0 : 1][0]->text());
 }
 
 void F_BC::saveFrame(Kind kind)

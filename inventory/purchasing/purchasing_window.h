@@ -9,8 +9,9 @@
 #include "platform/ui/window.h"
 
 #include <QString>
-#include <array>
+#include <functional>
 #include <map>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -58,14 +59,13 @@ public:
 
 private:
     void buildTab(Kind kind, QWidget* page);
-    void buildOrderFrame();
-    void buildInvoiceFrame();
+    void buildFrame(Kind kind);
     void buildFilterPanel();
     void buildImportPanel();
-    QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h = 300);
-    QLabel* heading(QWidget* parent, const QString& name, const QString& text, int l, int t, int w);
     ui::PictureCommand* image(QWidget* parent, const QString& name, const QString& role, int l, int t,
-                              const QString& tip);
+                              const QString& tip, std::function<void()> action = {});
+    // A caption in the window's language: the Arabic one when there is one.
+    QString caption(const char* fr, const char* arabic) const;
     void wireBox(Kind kind, int index, ui::TextBox* box);
 
     void showList(Kind kind);
@@ -93,25 +93,21 @@ private:
     ui::TabPanel* tab_ = nullptr;
     ui::Grid* grid1_ = nullptr;
     ui::Grid* grid3_ = nullptr;
-    ui::Grid* grid2_ = nullptr;
-    ui::Grid* grid4_ = nullptr;
     ui::Grid* grid5_ = nullptr;
     QLabel* listTotal_[2] = {};
     std::map<int, ui::PictureCommand*> crecettes_;
     std::map<int, ui::PictureCommand*> image1_;
 
-    QWidget* ssFrame1_ = nullptr;
-    QWidget* ssFrame2_ = nullptr;
+    // The entry frames, 0 the order's (SSFrame1) and 1 the invoice's (SSFrame2).
+    QWidget* frame_[2] = {};
+    std::vector<ui::TextBox*> boxes_[2];
+    ui::Grid* lineGrid_[2] = {};  // Grid2, Grid4
+    QLabel* frameTotal_[2] = {};
+    QWidget* printBox_[2] = {};          // Frame2, Frame1
+    QRadioButton* language_[2][2] = {};  // SSOption1, SSOption2: Arabe, Français
     ui::Panel3D* ssPanel2_ = nullptr;
     QLabel* label3_4_ = nullptr;
-    QWidget* frame2_ = nullptr;  // the order frame's print box
-    QWidget* frame1_ = nullptr;  // the invoice frame's print box
-    QRadioButton* ssOption1_[2] = {};
-    QRadioButton* ssOption2_[2] = {};
     QPushButton* ssCommand1_ = nullptr;
-    std::array<ui::TextBox*, 8> text1_{};
-    std::array<ui::TextBox*, 11> text3_{};
-    QLabel* frameTotal_[2] = {};
 
     QWidget* ssPanel3_ = nullptr;
     QCheckBox* ssCheck1_[2] = {};

@@ -10,6 +10,7 @@
 #include "platform/ui/message.h"
 
 #include <QRegularExpression>
+#include <variant>
 
 namespace reg {
 
@@ -181,7 +182,26 @@ SaveOutcome ItemRegister::save()
     if (!isNew && empty())
         return SaveOutcome::Refused;
     const qint64 own = isNew ? -1 : row(chosen()).num;
+    const std::variant<CheckedCard, SaveOutcome> checked = checkCard(own);
+    if (const SaveOutcome* refused = std::get_if<SaveOutcome>(&checked))
+        return *refused;
+    const CheckedCard& c = std::get<CheckedCard>(checked);
 
+    // One reopening, then the purchase row and every item together.
+    if (!reopen())
+        return SaveOutcome::Failed;
+    const Row item = itemOfCard(c.price);
+    std::vector<qint64> keys;
+    if (!inTransaction([&] { keys = writeItems(item, c, isNew ? std::nullopt : std::optional<qint64>(own)); }, true))
+        return SaveOutcome::Failed;
+    showSaved(item, c, keys, isNew);
+    clearCard();
+    modeNouveau = 0;
+    return SaveOutcome::Saved;
+}
+
+std::variant<ItemRegister::CheckedCard, SaveOutcome> ItemRegister::checkCard(qint64 own) const
+{
     // Controle_Saisie_Ligne: a later fault overrides an earlier one.
     int16_t code = 0;
     if (card.number.trimmed().isEmpty()) code = -1;
@@ -225,10 +245,11 @@ SaveOutcome ItemRegister::save()
         refuse(QStringLiteral("Saisie incomplète"));
         return SaveOutcome::Refused;
     }
+    return CheckedCard{*first, *count, *price};
+}
 
-    // One reopening, then the purchase row and every item together.
-    if (!reopen())
-        return SaveOutcome::Failed;
+Row ItemRegister::itemOfCard(double price) const
+{
     Row item;
     item.entry = Day::of(card.date);
     item.designation = int(*card.designation);
@@ -236,76 +257,77 @@ SaveOutcome ItemRegister::save()
     item.affectation = int(*card.affectation);
     item.etat = int(*card.etat);
     item.fournisseur = int(card.fournisseur);
-    item.prix = *price;
+    item.prix = price;
     item.numSerie = card.serial.trimmed();
     item.obs = card.remark.trimmed();
-    std::vector<qint64> keys;
-    const bool ok = inTransaction(
-        [&] {
-            const QVariant date = db::dateParam(card.date);
-            if (card.fournisseur != -1)
-                Base_Principale.execute(
-                    "insert into Permanent ([date], designation, origine, fournisseur, Prix, Qte, E_S)"
-                    " values (?, ?, ?, ?, ?, ?, True)",
-                    {date, item.designation, item.origine, item.fournisseur, item.prix, *count});
-            auto setFields = [&](db::Recordset& rs, int number) {
-                rs.setField("n_inscri", number);
-                rs.setField("date_entree", date);
-                rs.setField("designation", item.designation);
-                rs.setField("prix", item.prix);
-                rs.setField("num_serie", item.numSerie);
-                rs.setField("Origine", item.origine);
-                rs.setField("affectation", item.affectation);
-                rs.setField("etat", item.etat);
-                rs.setField("fournisseur", item.fournisseur);
-                rs.setField("obs", item.obs);
-            };
-            db::Recordset rs = Base_Principale.openRecordset(
-                "select * from lignes where num = ?", db::RecordsetType::Dynaset, {isNew ? -1 : own});
-            if (isNew) {
-                for (int k = 0; k < *count; ++k) {
-                    rs.addNew();
-                    keys.push_back(rs.field("num").toLongLong());
-                    setFields(rs, int(*first + k));
-                    rs.setField("suppr", false);
-                    rs.setField("Sortie", 0);
-                    rs.update();
-                }
-            } else {
-                if (rs.eof())
-                    throw db::Error(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
-                rs.edit();
-                setFields(rs, int(*first));
-                rs.update();
-            }
-        },
-        true);
-    if (!ok)
-        return SaveOutcome::Failed;
+    return item;
+}
 
+std::vector<qint64> ItemRegister::writeItems(const Row& item, const CheckedCard& c, std::optional<qint64> own)
+{
+    const QVariant date = db::dateParam(card.date);
+    // Ecrit_Achat_Permanent: the purchase row, when a supplier is chosen.
+    if (card.fournisseur != -1)
+        Base_Principale.execute(
+            "insert into Permanent ([date], designation, origine, fournisseur, Prix, Qte, E_S)"
+            " values (?, ?, ?, ?, ?, ?, True)",
+            {date, item.designation, item.origine, item.fournisseur, item.prix, c.count});
+    auto setFields = [&](db::Recordset& rs, int number) {
+        rs.setField("n_inscri", number);
+        rs.setField("date_entree", date);
+        rs.setField("designation", item.designation);
+        rs.setField("prix", item.prix);
+        rs.setField("num_serie", item.numSerie);
+        rs.setField("Origine", item.origine);
+        rs.setField("affectation", item.affectation);
+        rs.setField("etat", item.etat);
+        rs.setField("fournisseur", item.fournisseur);
+        rs.setField("obs", item.obs);
+    };
+    db::Recordset rs = Base_Principale.openRecordset("select * from lignes where num = ?", db::RecordsetType::Dynaset,
+                                                     {own.value_or(-1)});
+    std::vector<qint64> keys;
+    if (!own) {
+        for (int k = 0; k < c.count; ++k) {
+            rs.addNew();
+            keys.push_back(rs.field("num").toLongLong());
+            setFields(rs, int(c.first + k));
+            rs.setField("suppr", false);
+            rs.setField("Sortie", 0);
+            rs.update();
+        }
+        return keys;
+    }
+    if (rs.eof())
+        throw db::Error(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
+    rs.edit();
+    setFields(rs, int(c.first));
+    rs.update();
+    return keys;
+}
+
+void ItemRegister::showSaved(Row item, const CheckedCard& c, const std::vector<qint64>& keys, bool isNew)
+{
     if (isNew) {
         for (size_t k = 0; k < keys.size(); ++k) {
             Row r = item;
             r.num = keys[k];
-            r.n_inscri = int(*first + qint64(k));
+            r.n_inscri = int(c.first + qint64(k));
             append(r);
         }
-        largest_ = std::max<int>(largest_, int(*first + *count - 1));
+        largest_ = std::max<int>(largest_, int(c.first + c.count - 1));
         saved_ = keys;
-    } else {
-        const Row& r = row(chosen());
-        item.num = r.num;
-        item.n_inscri = int(*first);
-        item.suppr = r.suppr;
-        item.exit = r.exit;
-        item.sortie = r.sortie;
-        item.marked = r.marked;
-        saved_ = {item.num};
-        replace(chosen(), item);
+        return;
     }
-    clearCard();
-    modeNouveau = 0;
-    return SaveOutcome::Saved;
+    const Row& r = row(chosen());
+    item.num = r.num;
+    item.n_inscri = int(c.first);
+    item.suppr = r.suppr;
+    item.exit = r.exit;
+    item.sortie = r.sortie;
+    item.marked = r.marked;
+    saved_ = {item.num};
+    replace(chosen(), item);
 }
 
 void ItemRegister::clearMarks()

@@ -7,6 +7,8 @@
 
 #include <QDate>
 #include <optional>
+#include <variant>
+#include <vector>
 
 namespace reg {
 
@@ -78,6 +80,23 @@ protected:
     }
 
 private:
+    // The steps of the save. The card's figures once its checks passed.
+    struct CheckedCard {
+        qint64 first;  // number of the (first) item
+        int count;     // items of the series
+        double price;
+    };
+    // Controle_Saisie_Ligne and the checks after it: the figures, or the outcome of a refusal
+    // (said) or of an engine error (reported).
+    std::variant<CheckedCard, SaveOutcome> checkCard(qint64 own) const;
+    // The row the card describes, without its keys and numbers.
+    Row itemOfCard(double price) const;
+    // Writes the supplier's purchase and the items (new ones when `own` is none, else the row
+    // `own`), in the caller's transaction; the keys of new items.
+    std::vector<qint64> writeItems(const Row& item, const CheckedCard& c, std::optional<qint64> own);
+    // The listing after the save: new rows appended, or the chosen row replaced.
+    void showSaved(Row item, const CheckedCard& c, const std::vector<qint64>& keys, bool isNew);
+
     std::optional<int> seriesCount() const;  // 1 for a single item; none when malformed
     enum class NumbersUse { Free, InService, WrittenOffOnly };
     NumbersUse numbersInUse(qint64 first, int count, qint64 exclude) const;

@@ -20,16 +20,8 @@ namespace reg {
 
 namespace {
 
-
-QLabel* fieldLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w = 1900)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(ui::palette::labelFont());
-    ui::setColors(label, ui::palette::darkRed);
-    ui::placeTwips(label, l, t, w, 320);
-    return label;
-}
+// The captions of the entry card's fields.
+const ui::LabelLook kFieldCaption{.fore = ui::palette::darkRed};
 
 void fillCombo(ui::KeyedCombo* combo, const RefList& list)
 {
@@ -93,7 +85,7 @@ void LignesWindow::buildCard()
     headShadow->setObjectName("Label2_12");
     ui::setColors(headShadow, Qt::black, ui::palette::darkGrey);
     ui::placeTwips(headShadow, 4320, 240, 4200, 500);
-    heading_ = titleLabel(card_, "Label4", "Nouvelle lignes", 4200, 120, 4200, 500, Qt::white);
+    heading_ = ui::label(card_, "Label4", "Nouvelle lignes", 4200, 120, 4200, 500, titleLook(Qt::white));
     ui::setColors(heading_, ui::palette::darkRed, Qt::white);
     heading_->setFont(ui::palette::largeFont());
 
@@ -101,9 +93,10 @@ void LignesWindow::buildCard()
     ui::pictureCommand(card_, "Image1_3", "annuler", 9700, 120, [this] { cancelCard(); });
     ui::installHoverReset(card_);
 
-    ui::setColors(titleLabel(card_, "Label2_15", ar ? QString::fromUtf8(" قـائـمـة الأثـاث ") : "Désignation du mobilier",
-                             240, 900, 3600, 320, ui::palette::lightCyan),
-                  ui::palette::darkRed);
+    ui::setColors(
+        ui::label(card_, "Label2_15", ar ? QString::fromUtf8(" قـائـمـة الأثـاث ") : "Désignation du mobilier", 240,
+                  900, 3600, 320, titleLook(ui::palette::lightCyan)),
+        ui::palette::darkRed);
     list7_ = new ui::KeyedList("List7", card_);
     list7_->setFont(ui::palette::textFont());
     ui::placeTwips(list7_, 240, 1220, 3600, 6360);
@@ -120,7 +113,7 @@ void LignesWindow::buildCard()
         return b;
     };
     auto combo = [&](const QString& name, const QString& label, const QString& labelText, int buttonIndex) {
-        fieldLabel(card_, label, labelText, lx, y);
+        ui::label(card_, label, labelText, lx, y, 1900, 320, kFieldCaption);
         auto* c = new ui::KeyedCombo(name, card_);
         c->setFont(ui::palette::textFont());
         ui::placeTwips(c, bx, y - 20, 4400, 360);
@@ -130,7 +123,8 @@ void LignesWindow::buildCard()
         return c;
     };
 
-    fieldLabel(card_, "Label2_0", ar ? QString::fromUtf8("رقم التسجيل") : "N° D'inventaire", lx, y);
+    ui::label(card_, "Label2_0", ar ? QString::fromUtf8("رقم التسجيل") : "N° D'inventaire", lx, y, 1900, 320,
+              kFieldCaption);
     text1_[0] = new ui::TextBox("Text1_0", card_);
     ui::placeTwips(text1_[0], bx, y - 20, 1300, 340);
     text1_[0]->setReadOnly(true);
@@ -168,7 +162,7 @@ void LignesWindow::buildCard()
     });
     y += step;
 
-    fieldLabel(card_, "Label2_2", ar ? QString::fromUtf8("التاريخ") : "Date", lx, y);
+    ui::label(card_, "Label2_2", ar ? QString::fromUtf8("التاريخ") : "Date", lx, y, 1900, 320, kFieldCaption);
     auto* date = new ui::DateBox("Text1_1", card_);
     common::wireDateBox(date);
     text1_[1] = date;
@@ -179,7 +173,7 @@ void LignesWindow::buildCard()
     combo3_ = combo("Combo3", "Label2_6", ar ? QString::fromUtf8("الـمصدر") : "Origine", 4);
     combo5_ = combo("Combo5", "Label2_3", ar ? QString::fromUtf8("الـحالة") : "Etat", 6);
 
-    fieldLabel(card_, "Label2_1", ar ? QString::fromUtf8("الـمبلغ") : "Prix", lx, y);
+    ui::label(card_, "Label2_1", ar ? QString::fromUtf8("الـمبلغ") : "Prix", lx, y, 1900, 320, kFieldCaption);
     text1_[2] = new ui::TextBox("Text1_2", card_);
     text1_[2]->setKeyFilter([](int code, QLineEdit* box) {
         int key = code;
@@ -188,7 +182,8 @@ void LignesWindow::buildCard()
     ui::placeTwips(text1_[2], bx, y - 20, 1800, 340);
     y += step;
 
-    fieldLabel(card_, "Label2_8", ar ? QString::fromUtf8("رقم التسلسل") : "N° de série", lx, y);
+    ui::label(card_, "Label2_8", ar ? QString::fromUtf8("رقم التسلسل") : "N° de série", lx, y, 1900, 320,
+              kFieldCaption);
     text1_[3] = new ui::TextBox("Text1_3", card_);
     text1_[3]->setMaxLength(50);
     ui::placeTwips(text1_[3], bx, y - 20, 4400, 340);
@@ -197,7 +192,7 @@ void LignesWindow::buildCard()
     combo4_ = combo("Combo4", "Label2_7", ar ? QString::fromUtf8("التخصيص") : "Affectation", 5);
     combo6_ = combo("Combo6", "Label2_9", ar ? QString::fromUtf8("الممونون") : "Fournisseur", 7);
 
-    fieldLabel(card_, "Label2_4", ar ? QString::fromUtf8("الـمـوضـوع") : "Observation", lx, y);
+    ui::label(card_, "Label2_4", ar ? QString::fromUtf8("الـمـوضـوع") : "Observation", lx, y, 1900, 320, kFieldCaption);
     text1_[4] = new ui::TextBox("Text1_4", card_);
     text1_[4]->setMaxLength(50);
     ui::placeTwips(text1_[4], bx, y - 20, 4400, 340);
@@ -338,7 +333,7 @@ void LignesWindow::openAnnexList(int index)
     const Card kept = register_->card;
     if (index == 7) {
         globals::Liste_Annexe = 1;
-        suppliers::showRegister(suppliers::Book::General, this);
+        suppliers::showRegister(suppliers::Inventory::General, this);
         globals::Liste_Annexe = 0;
     } else {
         lists::showAnnexList(it->second, this);
@@ -423,8 +418,8 @@ void LignesWindow::buildMarking()
                                           int(Column::Assignment), int(Column::Mark), int(Column::Exit)});
     int x = 120;
     for (int i = 0; i < 6; ++i) {
-        titleLabel(panel2_, cols[i].label, ar ? QString::fromUtf8(cols[i].ar) : QString::fromUtf8(cols[i].fr), x,
-                   300, cols[i].width, 300, i == 4 ? ui::palette::yellow : ui::palette::lightCyan);
+        ui::label(panel2_, cols[i].label, ar ? QString::fromUtf8(cols[i].ar) : QString::fromUtf8(cols[i].fr), x, 300,
+                  cols[i].width, 300, titleLook(i == 4 ? ui::palette::yellow : ui::palette::lightCyan));
         grid2_->setColumnWidthTwips(i, cols[i].width);
         grid2_->setColumnAlignment(i, cols[i].align);
         x += cols[i].width;

@@ -36,18 +36,6 @@ const bool kCentred[kSheetCells] = {true, true, false, true, true, false};
 const char* const kFrench[kSheetCells] = {"N°", "N° Invent.", "Désignation", "Nbre", "Etat", "Observation"};
 const char* const kArabic[kSheetCells] = {"رقم", "رقم الجرد", "الـمادة", "الـعـدد", "الـحالة", "ملاحظة"};
 
-QLabel* yellowLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h,
-                    bool bold)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(bold ? ui::palette::labelFont() : ui::palette::textFont());
-    ui::setColors(label, Qt::black, ui::palette::lightYellow);
-    ui::placeTwips(label, l, t, w, h);
-    return label;
-}
-
 }  // namespace
 
 inv_salF::inv_salF(QWidget* parent) : SheetWindow(kLook, parent)
@@ -55,10 +43,14 @@ inv_salF::inv_salF(QWidget* parent) : SheetWindow(kLook, parent)
     const bool arabic = globals::Langue_Courante == 1;
     // French captions at the left of the list and of the date, Arabic at their right, in both
     // languages.
-    yellowLabel(this, QStringLiteral("Label1_0"), QStringLiteral("Affectation"), 120, 120, 1335, 375, true);
-    yellowLabel(this, QStringLiteral("Label2_1"), QStringLiteral("القاعة"), 4560, 120, 1095, 375, false);
-    yellowLabel(this, QStringLiteral("Label2_0"), QStringLiteral("Date"), 360, 600, 1095, 375, true);
-    yellowLabel(this, QStringLiteral("Label1_1"), QStringLiteral("الـتاريـخ"), 3120, 600, 1095, 375, false);
+    // The captions on yellow: the French ones bold, the Arabic ones plain.
+    const ui::LabelLook frenchCaption{.fore = Qt::black, .back = ui::palette::lightYellow, .align = Qt::AlignCenter};
+    ui::LabelLook arabicCaption = frenchCaption;
+    arabicCaption.font = ui::palette::textFont();
+    ui::label(this, QStringLiteral("Label1_0"), QStringLiteral("Affectation"), 120, 120, 1335, 375, frenchCaption);
+    ui::label(this, QStringLiteral("Label2_1"), QStringLiteral("القاعة"), 4560, 120, 1095, 375, arabicCaption);
+    ui::label(this, QStringLiteral("Label2_0"), QStringLiteral("Date"), 360, 600, 1095, 375, frenchCaption);
+    ui::label(this, QStringLiteral("Label1_1"), QStringLiteral("الـتاريـخ"), 3120, 600, 1095, 375, arabicCaption);
     combo_ = new ui::KeyedCombo(QStringLiteral("Combo1"), this);
     combo_->setFont(ui::palette::labelFont());
     ui::placeTwips(combo_, 1560, 120, 2895, 360);

@@ -11,15 +11,6 @@ namespace reports {
 namespace {
 
 
-QLabel* frameLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(ui::palette::labelFont());
-    ui::placeTwips(label, l, t, w, h);
-    return label;
-}
-
 }  // namespace
 
 periode::periode(QWidget* parent) : periode(std::make_unique<PeriodRegister>(), parent) {}
@@ -57,12 +48,12 @@ periode::periode(std::unique_ptr<PeriodRegister> listing, QWidget* parent)
     frame1_->setAutoFillBackground(true);
     ui::placeTwips(frame1_, 3720, 2160, 2415, 2415);
     ui::installHoverReset(frame1_);
-    auto* heading = frameLabel(frame1_, QStringLiteral("Label3"), QStringLiteral("Période"), 120, 120, 2175, 375);
+    auto* heading = ui::label(frame1_, QStringLiteral("Label3"), QStringLiteral("Période"), 120, 120, 2175, 375);
     heading->setAlignment(Qt::AlignCenter);
     heading->setFrameStyle(QFrame::Box | QFrame::Plain);
     ui::setColors(heading, Qt::black, ui::palette::lightYellow);
-    frameLabel(frame1_, QStringLiteral("Label4_0"), QStringLiteral("du"), 120, 720, 495, 375);
-    frameLabel(frame1_, QStringLiteral("Label4_1"), QStringLiteral("Au"), 120, 1200, 495, 375);
+    ui::label(frame1_, QStringLiteral("Label4_0"), QStringLiteral("du"), 120, 720, 495, 375);
+    ui::label(frame1_, QStringLiteral("Label4_1"), QStringLiteral("Au"), 120, 1200, 495, 375);
     for (int i = 0; i < 2; ++i) {
         boxes_[i] = new ui::DateBox(ui::controlName(QStringLiteral("Text1"), i), frame1_);
         boxes_[i]->setFont(ui::palette::textFont());

@@ -35,26 +35,17 @@ const SheetLook kLook{
 // today's font; the count and the remark give them theirs, and the grid its free twips.
 const int kWidths[kSheetCells] = {800, 950, 2600, 800, 1400, 1900};
 
-QLabel* heading(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setFont(ui::palette::labelFont());
-    ui::setColors(label, Qt::red, ui::palette::lightYellow);
-    ui::placeTwips(label, l, t, w, h);
-    return label;
-}
+const ui::LabelLook kHeading{
+    .fore = Qt::red, .back = ui::palette::lightYellow, .align = Qt::AlignCenter, .frame = QFrame::Box | QFrame::Plain};
 
 }  // namespace
 
 form3b::form3b(QWidget* parent) : SheetWindow(kLook, parent)
 {
     // French captions in both languages; only the entries of the lists follow the language.
-    heading(this, QStringLiteral("Label1_0"), QStringLiteral("Section"), 120, 120, 2895, 375);
-    heading(this, QStringLiteral("Label2_0"), QStringLiteral("Sous Section"), 3120, 120, 3855, 375);
-    heading(this, QStringLiteral("Label1_1"), QStringLiteral("Date"), 1800, 960, 1215, 375);
+    ui::label(this, QStringLiteral("Label1_0"), QStringLiteral("Section"), 120, 120, 2895, 375, kHeading);
+    ui::label(this, QStringLiteral("Label2_0"), QStringLiteral("Sous Section"), 3120, 120, 3855, 375, kHeading);
+    ui::label(this, QStringLiteral("Label1_1"), QStringLiteral("Date"), 1800, 960, 1215, 375, kHeading);
     sections_ = new ui::KeyedCombo(QStringLiteral("Combo1"), this);
     subSections_ = new ui::KeyedCombo(QStringLiteral("Combo2"), this);
     subSections_->setEditable(true);

@@ -15,17 +15,6 @@ namespace shell {
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool bold = true)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setAlignment(align);
-    l->setFont(ui::designedFont(ui::palette::sansSerif, ui::palette::points::small, bold));
-    ui::placeTwips(l, left, top, width, height);
-    return l;
-}
-
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
                         int height)
 {
@@ -105,8 +94,10 @@ void F_Arch33::build()
                                       host);
         frame->setFont(ui::palette::smallFont(true));
         ui::placeTwips(frame, left, 120, width, PH - 240);
-        makeLabel(frame, labels[panel][2], ar ? QStringLiteral("الـمـلـف") : QStringLiteral("Dossier"), 120, 300,
-                  width - 240, 270, ar ? Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        ui::label(frame, labels[panel][2], ar ? QStringLiteral("الـمـلـف") : QStringLiteral("Dossier"), 120, 300,
+                  width - 240, 270,
+                  {.font = ui::palette::smallFont(true),
+                   .align = ar ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
         dirs_[panel] = new ui::FolderBrowser(ui::controlName(QStringLiteral("Dir1"), panel), frame);
         dirs_[panel]->setPattern(QLatin1Char('*') + QString::fromLatin1(common::kInventoryArchiveSuffix), ui::EntryKind::Folders);
         dirs_[panel]->entryList()->hide();  // the archives show as dates in the panel's own list
@@ -116,9 +107,11 @@ void F_Arch33::build()
     }
 
     // Archive panel: date, command, former archives.
-    makeLabel(archive, QStringLiteral("Label1"),
-              ar ? QStringLiteral("تخزين معطيات التاريخ") : QStringLiteral(" Archiver les données du"), 180, 180,
-              3600, 300, ar ? Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    ui::label(archive, QStringLiteral("Label1"),
+              ar ? QStringLiteral("تخزين معطيات التاريخ") : QStringLiteral(" Archiver les données du"), 180, 180, 3600,
+              300,
+              {.font = ui::palette::smallFont(true),
+               .align = ar ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
     date_ = new ui::TextBox(QStringLiteral("Text1"), archive);
     date_->setMaxLength(10);
     date_->setReadOnly(true);
@@ -126,7 +119,8 @@ void F_Arch33::build()
     ui::placeTwips(date_, 180, 540, 1500, 360);
     auto* go = makeButton(archive, QStringLiteral("SSCommand1_0"), QStringLiteral("Archiver >>>"), 1860, 510, 1900, 420);
     connect(go, &QPushButton::clicked, this, [this] { cmdArchiver(); });
-    makeLabel(archive, QStringLiteral("Label6"), QStringLiteral(" Archives antérieurs"), 180, 1200, 3000, 300);
+    ui::label(archive, QStringLiteral("Label6"), QStringLiteral(" Archives antérieurs"), 180, 1200, 3000, 300,
+              {.font = ui::palette::smallFont(true)});
     lists_[1] = new QListWidget(archive);
     lists_[1]->setObjectName(QStringLiteral("List21"));
     lists_[1]->setFont(ui::palette::labelFont());
@@ -134,17 +128,18 @@ void F_Arch33::build()
 
     // Import panel: reminder, archives, command.
     const int IL = 5160, IW = PW - IL - 180;
-    auto* reminder = makeLabel(importPanel, QStringLiteral("Label5_0"), QStringLiteral("R A P P E L"), IL, 180, IW, 300,
-                               Qt::AlignCenter);
+    auto* reminder = ui::label(importPanel, QStringLiteral("Label5_0"), QStringLiteral("R A P P E L"), IL, 180, IW, 300,
+                               {.font = ui::palette::smallFont(true), .align = Qt::AlignCenter});
     ui::setColors(reminder, ui::palette::darkRed);
-    auto* text = makeLabel(importPanel, QStringLiteral("Label5_1"),
+    auto* text = ui::label(importPanel, QStringLiteral("Label5_1"),
                            QStringLiteral("Les données que vous allez importer vont écraser les données actuelles"), IL,
-                           480, IW, 720, Qt::AlignCenter, false);
+                           480, IW, 720, {.font = ui::palette::smallFont(false), .align = Qt::AlignCenter});
     text->setWordWrap(true);
     ui::setColors(text, ui::palette::darkRed);
-    makeLabel(importPanel, QStringLiteral("Label2"),
+    ui::label(importPanel, QStringLiteral("Label2"),
               ar ? QStringLiteral("استرجاع معطيات التاريخ") : QStringLiteral("Archivage du"), IL, 1320, IW, 300,
-              ar ? Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+              {.font = ui::palette::smallFont(true),
+               .align = ar ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
     lists_[0] = new QListWidget(importPanel);
     lists_[0]->setObjectName(QStringLiteral("List1"));
     lists_[0]->setFont(ui::palette::labelFont());
@@ -235,17 +230,18 @@ F_ecrase::F_ecrase(QWidget* parent) : ui::Window(parent)
     frame->setBorder(Qt::white, 2);
     ui::placeTwips(frame, 120, 120, W - 240, H - 1080);
 
-    auto* title = makeLabel(this, QStringLiteral("Label5_3"), QStringLiteral("ATTENTION"), 240, 240, W - 480, 420,
-                            Qt::AlignCenter);
+    auto* title = ui::label(this, QStringLiteral("Label5_3"), QStringLiteral("ATTENTION"), 240, 240, W - 480, 420,
+                            {.font = ui::palette::smallFont(true), .align = Qt::AlignCenter});
     title->setFont(ui::designedFont(ui::palette::sansSerif, ui::palette::points::larger, true));
     ui::setColors(title, Qt::white, ui::palette::darkRed);
-    french_ = makeLabel(this, QStringLiteral("Label5_2"),
+    french_ = ui::label(this, QStringLiteral("Label5_2"),
                         QStringLiteral("Les données que vous allez importer vont écraser et remplacer définitivement  "
                                        "les données actuelles."),
-                        360, 720, W - 720, 1020, Qt::AlignCenter);
-    arabic_ = makeLabel(this, QStringLiteral("Label5_4"),
-                        QStringLiteral("الـمـعـطيات الجـديـدة سـوف تـعـوض و تـلـغـي نـهائـيا المعـطـيـات الـمـوجـودة حـالـيـا"),
-                        360, 1800, W - 720, 900, Qt::AlignCenter);
+                        360, 720, W - 720, 1020, {.font = ui::palette::smallFont(true), .align = Qt::AlignCenter});
+    arabic_ = ui::label(
+        this, QStringLiteral("Label5_4"),
+        QStringLiteral("الـمـعـطيات الجـديـدة سـوف تـعـوض و تـلـغـي نـهائـيا المعـطـيـات الـمـوجـودة حـالـيـا"), 360,
+        1800, W - 720, 900, {.font = ui::palette::smallFont(true), .align = Qt::AlignCenter});
     for (QLabel* l : {french_, arabic_}) {
         l->setWordWrap(true);
         l->setFont(ui::palette::labelFont());

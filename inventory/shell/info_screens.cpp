@@ -5,10 +5,8 @@
 #include "platform/os/os.h"
 #include "platform/ui/ui.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QStyle>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,17 +20,6 @@ namespace {
 const QString kArabicTitle = QStringLiteral("    طـريـقـة  تـتبـيـث  الـمـسـتـجـدات    ");
 const QString kFrenchTitle = QStringLiteral("   Procédure d'importation de la mise à jour");
 constexpr int kSiteHeight = 4125;  // twips, as designed
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height,
-                  Qt::Alignment align, double points = 9.75, bool bold = true)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setAlignment(align);
-    l->setFont(ui::designedFont(ui::palette::sansSerif, points, bold));
-    ui::placeTwips(l, left, top, width, height);
-    return l;
-}
 
 // The pages of Pub_Tav present the two programs of this set and what each does.
 struct PubPage {
@@ -173,7 +160,8 @@ Site::Site(QWidget* parent) : ui::Window(parent, true)
     panel->installEventFilter(this);
     ui::installHoverReset(panel);
 
-    text_ = makeLabel(panel, QStringLiteral("Label1"), QString(), 90, 90, W - 990, H - 180, Qt::AlignLeft | Qt::AlignTop);
+    text_ = ui::label(panel, QStringLiteral("Label1"), QString(), 90, 90, W - 990, H - 180,
+                      {.align = Qt::AlignLeft | Qt::AlignTop});
     text_->setWordWrap(true);
     text_->setAutoFillBackground(true);
     ui::setColors(text_, ui::palette::darkRed, Qt::white);
@@ -273,12 +261,12 @@ Pub_Tav::Pub_Tav(QWidget* parent) : ui::Window(parent, true)
     ui::setColors(this, QColor(), ui::palette::lightYellow);
     const int CW = W - 120;  // client width
 
-    auto* headingShadow = makeLabel(this, ui::controlName(QStringLiteral("Label2"), 0),
-                                    QStringLiteral("Nos logiciels de gestion scolaire"), 180,
-                                    150, CW - 3700, 420, Qt::AlignCenter, 12);
+    auto* headingShadow = ui::label(this, ui::controlName(QStringLiteral("Label2"), 0),
+                                    QStringLiteral("Nos logiciels de gestion scolaire"), 180, 150, CW - 3700, 420,
+                                    {.font = ui::palette::largeFont(), .align = Qt::AlignCenter});
     ui::setColors(headingShadow, ui::palette::darkGrey);
-    auto* heading = makeLabel(this, ui::controlName(QStringLiteral("Label2"), 1), headingShadow->text(), 150, 120,
-                              CW - 3700, 420, Qt::AlignCenter, 12);
+    auto* heading = ui::label(this, ui::controlName(QStringLiteral("Label2"), 1), headingShadow->text(), 150, 120,
+                              CW - 3700, 420, {.font = ui::palette::largeFont(), .align = Qt::AlignCenter});
     ui::setColors(heading, ui::palette::darkRed);
 
     const QString roles[4] = {QStringLiteral("precedent"), QStringLiteral("fermer"), QStringLiteral("suivant"),
@@ -286,15 +274,9 @@ Pub_Tav::Pub_Tav(QWidget* parent) : ui::Window(parent, true)
     const int lefts[4] = {CW - 2640, CW - 720, CW - 1680, CW - 3360};
     const std::function<void()> actions[4] = {[this] { previous(); }, [this] { unload(0); }, [this] { next(); },
                                               [this] { first(); }};
-    for (int i = 0; i < 4; ++i) {
-        images_[i] = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), i), QString(), this);
-        if (i == 3)  // first page: the standard "to the start" sign
-            images_[i]->setPicture(QApplication::style()->standardIcon(QStyle::SP_MediaSkipBackward).pixmap(32, 32));
-        else
-            images_[i]->setPicture(roles[i], 32);
-        images_[i]->setAction(actions[i]);
-        ui::placeTwips(images_[i], lefts[i], 60, 600, 600);
-    }
+    for (int i = 0; i < 4; ++i)
+        images_[i] = ui::pictureCommand(this, ui::controlName(QStringLiteral("Image1"), i), roles[i], lefts[i], 60,
+                                        actions[i]);
 
     const int PT = 780, PH = H - PT - 1380;
     for (int n = 1; n <= kPages; ++n) {
@@ -312,11 +294,13 @@ Pub_Tav::Pub_Tav(QWidget* parent) : ui::Window(parent, true)
     auto* frame = new ui::Shape(QStringLiteral("Shape1"), band, ui::Shape::Kind::Rectangle);
     frame->setBorder(Qt::red, 2);
     frame->setGeometry(0, 0, band->width(), band->height());
-    counterShadow_ = makeLabel(band, ui::controlName(QStringLiteral("Label2"), 3), QString(), 30, 150, CW - 360, 400,
-                               Qt::AlignCenter, 13.5);
+    const ui::LabelLook counterLook{.font = ui::designedFont(ui::palette::sansSerif, ui::palette::points::larger, true),
+                                    .align = Qt::AlignCenter};
+    counterShadow_ =
+        ui::label(band, ui::controlName(QStringLiteral("Label2"), 3), QString(), 30, 150, CW - 360, 400, counterLook);
     ui::setColors(counterShadow_, Qt::black);
-    counter_ = makeLabel(band, ui::controlName(QStringLiteral("Label2"), 2), QString(), 0, 120, CW - 360, 400,
-                         Qt::AlignCenter, 13.5);
+    counter_ =
+        ui::label(band, ui::controlName(QStringLiteral("Label2"), 2), QString(), 0, 120, CW - 360, 400, counterLook);
     ui::setColors(counter_, ui::palette::navy);
     ui::installHoverReset(this);
 
@@ -382,16 +366,17 @@ Apropos::Apropos(QWidget* parent) : ui::Window(parent, true)
         arabic ? QStringLiteral("البرنامج :") : QStringLiteral("le dossier du programme :")};
     int top = 210;
     for (int i = 0; i < 5; ++i) {
-        QLabel* l = makeLabel(this, ui::controlName(QStringLiteral("Label4"), i), lines[i], 240, top, W - 600, 360,
-                              Qt::AlignCenter, i == 0 ? 9.75 : 8.25, i == 0);
+        QLabel* l =
+            ui::label(this, ui::controlName(QStringLiteral("Label4"), i), lines[i], 240, top, W - 600, 360,
+                      {.font = i == 0 ? ui::palette::labelFont() : ui::palette::smallFont(), .align = Qt::AlignCenter});
         ui::setColors(l, i == 0 ? ui::palette::darkRed : ui::palette::navy);
         l->installEventFilter(this);
         top += i == 0 ? 450 : 360;
     }
     // A long folder is cut in its middle and shown whole as the line's hint.
     const QString folder = siteFolder();
-    QLabel* place = makeLabel(this, ui::controlName(QStringLiteral("Label1"), 2), QString(), 240, top + 90, W - 600,
-                              300, Qt::AlignCenter, 8.25, true);
+    QLabel* place = ui::label(this, ui::controlName(QStringLiteral("Label1"), 2), QString(), 240, top + 90, W - 600,
+                              300, {.font = ui::palette::smallFont(true), .align = Qt::AlignCenter});
     ui::setFittedText(place, folder, Qt::ElideMiddle);
     place->installEventFilter(this);
     ui::centerOnScreen(this);

@@ -1,6 +1,7 @@
 #include "inventory/shell/school_year.h"
 
 #include "common/hooks.h"
+#include "common/messages.h"
 #include "common/text_format.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
@@ -50,6 +51,52 @@ bool writeSchoolYearRecord(int16_t anneeDebut)
     const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8), 0, 0};
     return f.seek(0) && f.write(bytes, 4) == 4 && f.flush();
 }
+
+bool savePermYear(const QString& text)
+{
+    using namespace globals;
+    if (!validYearText(text)) {
+        ui::message(QStringLiteral("Saisie incorrecte"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
+        return false;
+    }
+    try {
+        if (!Rs_ParaPerm.isOpen())
+            Rs_ParaPerm = Base_Principale.openRecordset(QStringLiteral("select * from ParaPerm"));
+        if (Rs_ParaPerm.eof() && Rs_ParaPerm.bof()) {
+            Rs_ParaPerm.addNew();
+        } else {
+            Rs_ParaPerm.moveFirst();
+            Rs_ParaPerm.edit();
+        }
+        Rs_ParaPerm.setField(QStringLiteral("P_INI"), int(textfmt::val(text)));
+        Rs_ParaPerm.setField(QStringLiteral("P_Decalage"), 0);
+        Rs_ParaPerm.update();
+        return true;
+    } catch (const db::Error& e) {
+        common::showEngineError(e);
+        return false;
+    }
+}
+
+bool saveSchoolYear(const QString& text)
+{
+    using namespace globals;
+    if (!validYearText(text)) {
+        ui::message(QStringLiteral("Saisie incorrecte"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("EL TARVEL"));
+        return false;
+    }
+    const int16_t year = static_cast<int16_t>(textfmt::val(text));
+    if (!writeSchoolYearRecord(year)) {
+        ui::message(QStringLiteral("Ecriture impossible : ") + schoolYearFile(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
+        return false;
+    }
+    Annee_Debut = year;
+    Decalage_Annee = 0;
+    Annee_Scolaire = static_cast<int16_t>(Annee_Debut + Decalage_Annee);
+    return true;
+}
+
+QString secondYearText(const QString& text) { return textfmt::str(int(textfmt::val(text)) + 1); }
 
 void Lit_Annee_Scolaire()
 {

@@ -1,5 +1,6 @@
-// The school year kept in Annee_Scolaire.INI (one 4-byte record: first year, offset) and the
-// region of the Algiers directorate kept in A_Region.TXT.
+// The work of the start-up dialogs: the school year kept in Annee_Scolaire.INI (one 4-byte
+// record: first year, offset), the first fiscal year written to ParaPerm, and the region of
+// the Algiers directorate kept in A_Region.TXT.
 #pragma once
 
 #include "common/globals.h"
@@ -26,6 +27,15 @@ QString schoolYearFile();  // program folder + "\Annee_Scolaire.INI"
 std::optional<globals::Enreg_Annee_Scolaire> readSchoolYearRecord();
 // Writes record 1 in place (further bytes kept): the year and an offset of 0.
 bool writeSchoolYearRecord(int16_t anneeDebut);
+
+// A_Perm's save: refuses (message, false) unless four digits from 1990 to 2100; otherwise
+// writes the first ParaPerm row through Rs_ParaPerm (P_INI = the year, P_Decalage = 0).
+bool savePermYear(const QString& text);
+// A_S's save: the same check with its own message; writes Annee_Scolaire.INI and sets the
+// school-year globals.
+bool saveSchoolYear(const QString& text);
+// A_S's second-year label for the box's text.
+QString secondYearText(const QString& text);
 
 // Lit_Annee_Scolaire's reading: the default, then the file's record. A stored year that is 0
 // or outside the range is reported and the default is kept. Sets Annee_Debut, Decalage_Annee

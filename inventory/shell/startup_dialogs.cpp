@@ -3,7 +3,6 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/hooks.h"
-#include "common/messages.h"
 #include "common/text_format.h"
 #include "inventory/shell/school_year.h"
 #include "platform/ui/message.h"
@@ -35,66 +34,57 @@ public:
         return false;
     }
 };
+
+// What A_Perm and A_S share: the grey dialog with its 3D panel, the year box on the panel (four
+// digits, the first four selected on focus), the validate image on the left and the leaving
+// image (`leaveRole`) on the right.
+struct YearDialog {
+    ui::Panel3D* panel;
+    ui::TextBox* box;
+};
+YearDialog buildYearDialog(ui::Window* w, const QString& name, int boxLeft, int boxWidth, const QString& leaveRole,
+                           std::function<void()> validate, std::function<void()> leave)
+{
+    w->setObjectName(name);
+    w->setBlankTitle();
+    w->setSizeTwips(4800, 2900);
+    ui::setColors(w, QColor(), ui::palette::lightGrey);
+    auto* panel = new ui::Panel3D(QStringLiteral("SSPanel1"), w);
+    ui::placeTwips(panel, 120, 120, 4560, 1900);
+    ui::installHoverReset(panel);
+    auto* box = new ui::TextBox(QStringLiteral("Text1"), panel);
+    box->setMaxLength(4);
+    box->setFont(ui::palette::largeFont());
+    box->setKeyFilter(digitsOnly());
+    box->installEventFilter(new SelectOnFocus(box));
+    ui::placeTwips(box, boxLeft, 900, boxWidth, 420);
+    const ui::CommandLook look{.width = 720, .height = 720};
+    ui::pictureCommand(w, ui::controlName(QStringLiteral("Image1"), 0), QStringLiteral("valider"), 600, 2100,
+                       std::move(validate), look);
+    ui::pictureCommand(w, ui::controlName(QStringLiteral("Image1"), 1), leaveRole, 3480, 2100, std::move(leave), look);
+    return {panel, box};
+}
+
+// The validate image of either: the dialog closes once the year is saved, else the box takes
+// the focus back.
+void validateYear(ui::Window* w, ui::TextBox* box, bool (*save)(const QString&))
+{
+    if (save(box->text()))
+        w->unload(1);
+    else
+        box->setFocus();
+}
+
 }  // namespace
-
-bool savePermYear(const QString& text)
-{
-    using namespace globals;
-    if (!validYearText(text)) {
-        ui::message(QStringLiteral("Saisie incorrecte"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
-        return false;
-    }
-    try {
-        if (!Rs_ParaPerm.isOpen())
-            Rs_ParaPerm = Base_Principale.openRecordset(QStringLiteral("select * from ParaPerm"));
-        if (Rs_ParaPerm.eof() && Rs_ParaPerm.bof()) {
-            Rs_ParaPerm.addNew();
-        } else {
-            Rs_ParaPerm.moveFirst();
-            Rs_ParaPerm.edit();
-        }
-        Rs_ParaPerm.setField(QStringLiteral("P_INI"), int(textfmt::val(text)));
-        Rs_ParaPerm.setField(QStringLiteral("P_Decalage"), 0);
-        Rs_ParaPerm.update();
-        return true;
-    } catch (const db::Error& e) {
-        common::showEngineError(e);
-        return false;
-    }
-}
-
-bool saveSchoolYear(const QString& text)
-{
-    using namespace globals;
-    if (!validYearText(text)) {
-        ui::message(QStringLiteral("Saisie incorrecte"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("EL TARVEL"));
-        return false;
-    }
-    const int16_t year = static_cast<int16_t>(textfmt::val(text));
-    if (!writeSchoolYearRecord(year)) {
-        ui::message(QStringLiteral("Ecriture impossible : ") + schoolYearFile(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
-        return false;
-    }
-    Annee_Debut = year;
-    Decalage_Annee = 0;
-    Annee_Scolaire = static_cast<int16_t>(Annee_Debut + Decalage_Annee);
-    return true;
-}
-
-QString secondYearText(const QString& text) { return textfmt::str(int(textfmt::val(text)) + 1); }
 
 // ---- A_Perm ----
 
 A_Perm::A_Perm(QWidget* parent) : ui::Window(parent)
 {
-    setObjectName(QStringLiteral("A_Perm"));
-    setBlankTitle();
-    setSizeTwips(4800, 2900);
-    ui::setColors(this, QColor(), ui::palette::lightGrey);
-
-    auto* panel = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
-    ui::placeTwips(panel, 120, 120, 4560, 1900);
-    ui::installHoverReset(panel);
+    const auto [panel, box] = buildYearDialog(this, QStringLiteral("A_Perm"), 2200, 1200, QStringLiteral("quitter"),
+                                              [this] { validate(); }, [this] { quit(); });
+    text1_ = box;
+    text1_->setText(QString::number(QDate::currentDate().year()));
     auto* heading = new QLabel(QStringLiteral("Inventaire Permanent"), panel);
     heading->setObjectName(QStringLiteral("Label1"));
     heading->setFont(ui::palette::largeFont());
@@ -105,33 +95,11 @@ A_Perm::A_Perm(QWidget* parent) : ui::Window(parent)
     label->setObjectName(QStringLiteral("Label2"));
     label->setFont(ui::palette::labelFont());
     ui::placeTwips(label, 900, 960, 1200, 300);
-    text1_ = new ui::TextBox(QStringLiteral("Text1"), panel);
-    text1_->setMaxLength(4);
-    text1_->setFont(ui::palette::largeFont());
-    text1_->setKeyFilter(digitsOnly());
-    text1_->installEventFilter(new SelectOnFocus(text1_));
-    ui::placeTwips(text1_, 2200, 900, 1200, 420);
-    text1_->setText(QString::number(QDate::currentDate().year()));
-
-    auto* ok = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), 0), QString(), this);
-    ok->setPicture(QStringLiteral("valider"), 32);
-    ok->setAction([this] { validate(); });
-    ui::placeTwips(ok, 600, 2100, 720, 720);
-    auto* out = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), 1), QString(), this);
-    out->setPicture(QStringLiteral("quitter"), 32);
-    out->setAction([this] { quit(); });
-    ui::placeTwips(out, 3480, 2100, 720, 720);
     // Without a person the year proposed is taken: quitting would end a first start.
     setDefaultCommand([this] { validate(); });
 }
 
-void A_Perm::validate()
-{
-    if (savePermYear(text1_->text()))
-        unload(1);
-    else
-        text1_->setFocus();
-}
+void A_Perm::validate() { validateYear(this, text1_, savePermYear); }
 
 void A_Perm::quit() { unload(0); }
 
@@ -140,26 +108,15 @@ void A_Perm::quit() { unload(0); }
 A_S::A_S(QWidget* parent) : ui::Window(parent)
 {
     using namespace globals;
-    setObjectName(QStringLiteral("A_S"));
-    setBlankTitle();
-    setSizeTwips(4800, 2900);
-    ui::setColors(this, QColor(), ui::palette::lightGrey);
-
-    auto* panel = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
-    ui::placeTwips(panel, 120, 120, 4560, 1900);
-    ui::installHoverReset(panel);
+    const auto [panel, box] = buildYearDialog(this, QStringLiteral("A_S"), 1000, 1100, QStringLiteral("fermer"),
+                                              [this] { validate(); }, [this] { closeDialog(); });
+    text1_ = box;
     panel->setCaption(Langue_Courante != 1 ? QStringLiteral("Année Scolaire") : QStringLiteral("الـسـنة  الـدراسـية"));
     panel->setCaptionAlignment(Qt::AlignHCenter | Qt::AlignTop);
     panel->captionLabel()->setFont(ui::palette::arabicFont());
     ui::setColors(panel->captionLabel(), ui::palette::darkRed);
 
-    text1_ = new ui::TextBox(QStringLiteral("Text1"), panel);
-    text1_->setMaxLength(4);
-    text1_->setFont(ui::palette::largeFont());
-    text1_->setKeyFilter(digitsOnly());
-    text1_->installEventFilter(new SelectOnFocus(text1_));
     text1_->installEventFilter(this);
-    ui::placeTwips(text1_, 1000, 900, 1100, 420);
     auto* slash = new QLabel(QStringLiteral("/"), panel);
     slash->setFont(ui::palette::largeFont());
     ui::placeTwips(slash, 2200, 930, 200, 380);
@@ -170,15 +127,6 @@ A_S::A_S(QWidget* parent) : ui::Window(parent)
     connect(text1_, &QLineEdit::textChanged, this, [this](const QString& t) { label_->setText(secondYearText(t)); });
     text1_->setText(QString::number(Annee_Debut));
     label_->setText(textfmt::str(int(Annee_Debut) + 1));
-
-    auto* ok = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), 0), QString(), this);
-    ok->setPicture(QStringLiteral("valider"), 32);
-    ok->setAction([this] { validate(); });
-    ui::placeTwips(ok, 600, 2100, 720, 720);
-    auto* out = new ui::PictureCommand(ui::controlName(QStringLiteral("Image1"), 1), QString(), this);
-    out->setPicture(QStringLiteral("fermer"), 32);
-    out->setAction([this] { closeDialog(); });
-    ui::placeTwips(out, 3480, 2100, 720, 720);
 }
 
 bool A_S::eventFilter(QObject* watched, QEvent* event)
@@ -193,13 +141,7 @@ bool A_S::eventFilter(QObject* watched, QEvent* event)
     return ui::Window::eventFilter(watched, event);
 }
 
-void A_S::validate()
-{
-    if (saveSchoolYear(text1_->text()))
-        unload(1);
-    else
-        text1_->setFocus();
-}
+void A_S::validate() { validateYear(this, text1_, saveSchoolYear); }
 
 void A_S::closeDialog() { unload(0); }
 

@@ -1,5 +1,5 @@
 // The start-up dialogs: A_Perm (first fiscal year), A_S (school year) and Form_R (region of
-// the Algiers directorate), with the work of their commands as plain functions.
+// the Algiers directorate). The work of their commands is in school_year.h.
 #pragma once
 
 #include "platform/ui/ui.h"
@@ -8,15 +8,6 @@
 #include <QRadioButton>
 
 namespace shell {
-
-// A_Perm's save: refuses (message, false) unless four digits from 1990 to 2100; otherwise
-// writes the first ParaPerm row through Rs_ParaPerm (P_INI = the year, P_Decalage = 0).
-bool savePermYear(const QString& text);
-// A_S's save: the same check with its own message; writes Annee_Scolaire.INI and sets the
-// school-year globals.
-bool saveSchoolYear(const QString& text);
-// A_S's second-year label for the box's text.
-QString secondYearText(const QString& text);
 
 class A_Perm : public ui::Window {
     Q_OBJECT

@@ -47,9 +47,9 @@ void installProgramWindows()
 
     // Also the annex lists of the entry windows' supplier buttons.
     registerWindow(QStringLiteral("Fournisseurs"),
-                   [] { suppliers::showRegister(suppliers::Book::General, QApplication::activeWindow()); });
+                   [] { suppliers::showRegister(suppliers::Inventory::General, QApplication::activeWindow()); });
     registerWindow(QStringLiteral("Fournisseurs_Perm"),
-                   [] { suppliers::showRegister(suppliers::Book::Permanent, QApplication::activeWindow()); });
+                   [] { suppliers::showRegister(suppliers::Inventory::Permanent, QApplication::activeWindow()); });
 
     registerWindow(QStringLiteral("perma"), [] { stock::showEntries(QApplication::activeWindow()); });
     registerWindow(QStringLiteral("sort_perma"), [] { stock::showExits(QApplication::activeWindow()); });

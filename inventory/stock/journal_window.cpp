@@ -10,6 +10,7 @@
 #include "inventory/stock/movements.h"
 #include "inventory/stock/stock.h"
 #include "inventory/stock/window_parts.h"
+#include "platform/ui/labels.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -46,8 +47,8 @@ void JournalWindow::build()
     heading->captionLabel()->setFont(ui::palette::largeFont());
     ui::setColors(heading->captionLabel(), ui::palette::darkRed);
     ui::placeTwips(heading, 120, 120, kWidth - 240, 500);
-    label(this, QStringLiteral("Label44"), QStringLiteral("(Inventaire Permanent)"), (kWidth - 3000) / 2, 660, 3000)
-        ->setAlignment(Qt::AlignCenter);
+    ui::label(this, QStringLiteral("Label44"), QStringLiteral("(Inventaire Permanent)"), (kWidth - 3000) / 2, 660, 3000,
+              320, kCentredCaption);
 
     commandRow(this, arabic_,
                {{0, "imprimer", "Imprimer", " طباعة ", 360},
@@ -62,10 +63,10 @@ void JournalWindow::build()
     showListing(grid_, journal_, arabic_);
     ui::placeTwips(grid_, 360, 2250, kWidth - 720, kHeight - 2450);
     // The two groups over the columns: the entries (3 to 5) and the exits (6 and 7).
-    QLabel* entries = label(this, QStringLiteral("Label1_2"), tr2(arabic_, "Entrees", "الـمصدر"), 360, 1950, 0);
-    QLabel* exits = label(this, QStringLiteral("Label1_5"), tr2(arabic_, "Sortie", "خروجه"), 360, 1950, 0);
-    for (QLabel* l : {entries, exits})
-        l->setAlignment(Qt::AlignCenter);
+    QLabel* entries =
+        ui::label(this, QStringLiteral("Label1_2"), tr2(arabic_, "Entrees", "الـمصدر"), 360, 1950, 0, 320, kCentredCaption);
+    QLabel* exits =
+        ui::label(this, QStringLiteral("Label1_5"), tr2(arabic_, "Sortie", "خروجه"), 360, 1950, 0, 320, kCentredCaption);
     grid_->placeOver(entries, 3, 5);
     grid_->placeOver(exits, 6, 7);
     const auto wholeRow = [this](int row) { grid_->highlightRow(row); };
@@ -81,9 +82,9 @@ void JournalWindow::build()
     frame_->setAutoFillBackground(true);
     ui::setColors(frame_, Qt::black, ui::palette::lightGrey);
     ui::placeTwips(frame_, (kWidth - 4200) / 2, 2700, 4200, 2200);
-    label(frame_, QStringLiteral("Label3"), QStringLiteral("Période"), 200, 150, 2000);
-    label(frame_, QStringLiteral("Label4_0"), QStringLiteral("du"), 200, 650, 500);
-    label(frame_, QStringLiteral("Label4_1"), QStringLiteral("Au"), 200, 1100, 500);
+    ui::label(frame_, QStringLiteral("Label3"), QStringLiteral("Période"), 200, 150, 2000, 320, kCaption);
+    ui::label(frame_, QStringLiteral("Label4_0"), QStringLiteral("du"), 200, 650, 500, 320, kCaption);
+    ui::label(frame_, QStringLiteral("Label4_1"), QStringLiteral("Au"), 200, 1100, 500, 320, kCaption);
     for (int i = 0; i < 2; ++i) {
         auto* b = new ui::DateBox(ui::controlName(QStringLiteral("Text1"), i), frame_);
         b->setFont(ui::palette::textFont());

@@ -12,6 +12,7 @@
 #include "inventory/stock/stock.h"
 #include "inventory/stock/window_parts.h"
 #include "inventory/suppliers/suppliers.h"
+#include "platform/ui/labels.h"
 
 #include <QDate>
 #include <QLabel>
@@ -88,10 +89,10 @@ void MovementsWindow::build()
     heading->captionLabel()->setFont(ui::palette::largeFont());
     ui::setColors(heading->captionLabel(), ui::palette::darkRed);
     ui::placeTwips(heading, 120, 120, kWidth - 240, 500);
-    label(this, QStringLiteral("Label44"),
-          entry_ ? QStringLiteral("(Inventaire Permanent)") : tr2(arabic_, "(Inventaire Permanent)", "الـجـرد  الـدائـم"),
-          (kWidth - 3000) / 2, 660, 3000)
-        ->setAlignment(Qt::AlignCenter);
+    ui::label(
+        this, QStringLiteral("Label44"),
+        entry_ ? QStringLiteral("(Inventaire Permanent)") : tr2(arabic_, "(Inventaire Permanent)", "الـجـرد  الـدائـم"),
+        (kWidth - 3000) / 2, 660, 3000, 320, kCentredCaption);
 
     // Nouveau, Supprimer, Imprimer, Quitter from left to right.
     commandRow(this, arabic_,
@@ -120,11 +121,12 @@ void MovementsWindow::buildPanel()
     panel_->setAutoFillBackground(true);
     static_cast<QFrame*>(panel_)->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-    panelTitle_ = label(panel_, entry_ ? QStringLiteral("SSPanel2") : QStringLiteral("Label5"), QString(), 3600, 150,
-                        3600, 450);
-    panelTitle_->setAlignment(Qt::AlignCenter);
-    panelTitle_->setFont(ui::palette::largeFont());
-    ui::setColors(panelTitle_, ui::palette::darkRed, ui::palette::lightYellow);
+    panelTitle_ = ui::label(panel_, entry_ ? QStringLiteral("SSPanel2") : QStringLiteral("Label5"), QString(), 3600,
+                            150, 3600, 450,
+                            {.font = ui::palette::largeFont(),
+                             .fore = ui::palette::darkRed,
+                             .back = ui::palette::lightYellow,
+                             .align = Qt::AlignCenter});
     const int w = kWidth - 480;
     // The exit's save picture is Image1(1), the entry's Image1(0).
     ui::pictureCommand(panel_, ui::controlName(QStringLiteral("Image1"), entry_ ? 0 : 1), "valider", w - 1500, 100,
@@ -132,8 +134,8 @@ void MovementsWindow::buildPanel()
     ui::pictureCommand(panel_, ui::controlName(QStringLiteral("Image1"), entry_ ? 1 : 0), "annuler", w - 800, 100,
             [this] { cancel(); });
 
-    label(panel_, QStringLiteral("Label1_11"), entry_ ? QStringLiteral("Famille") : tr2(arabic_, "Famille", "المجموعات"),
-          240, 750, 2000);
+    ui::label(panel_, QStringLiteral("Label1_11"),
+              entry_ ? QStringLiteral("Famille") : tr2(arabic_, "Famille", "المجموعات"), 240, 750, 2000, 320, kCaption);
     families_ = new ui::KeyedCombo(QStringLiteral("Combo9"), panel_);
     families_->setFont(ui::palette::textFont());
     ui::placeTwips(families_, 240, 1050, 3500, 360);
@@ -149,10 +151,11 @@ void MovementsWindow::buildPanel()
         movements_.card.product.reset();
         fillProducts();
     });
-    label(panel_, entry_ ? QStringLiteral("Label1_13") : QStringLiteral("Label1_2"),
-          entry_ ? QStringLiteral("Désignation") : tr2(arabic_, "Désignation", "تعريف"), 240, 1500, 2000);
-    label(panel_, entry_ ? QStringLiteral("Label1_12") : QStringLiteral("Label1_6"),
-          entry_ ? QStringLiteral("Qte") : tr2(arabic_, "Qte", "الكم"), 2800, 1500, 900);
+    ui::label(panel_, entry_ ? QStringLiteral("Label1_13") : QStringLiteral("Label1_2"),
+              entry_ ? QStringLiteral("Désignation") : tr2(arabic_, "Désignation", "تعريف"), 240, 1500, 2000, 320,
+              kCaption);
+    ui::label(panel_, entry_ ? QStringLiteral("Label1_12") : QStringLiteral("Label1_6"),
+              entry_ ? QStringLiteral("Qte") : tr2(arabic_, "Qte", "الكم"), 2800, 1500, 900, 320, kCaption);
     products_ = new ui::KeyedList(QStringLiteral("List7"), panel_);
     products_->setFont(ui::palette::textFont());
     ui::placeTwips(products_, 240, 1800, 2500, kHeight - 3200);
@@ -176,7 +179,7 @@ void MovementsWindow::buildPanel()
         return b;
     };
     auto row = [&](const QString& name, const QString& text) {
-        label(panel_, name, text, lx, y, 2100);
+        ui::label(panel_, name, text, lx, y, 2100, 320, kCaption);
         const int top = y - 20;
         y += step;
         return top;
@@ -263,23 +266,25 @@ void MovementsWindow::buildPrintPanel()
     int dy = 0;
     if (entry_) {
         ui::placeTwips(panel, (kWidth - 4400) / 2, 2600, 4400, 2300);
-        label(panel, QStringLiteral("Label1_8"), QStringLiteral("Sélection . . ."), 300, 150, 3000);
+        ui::label(panel, QStringLiteral("Label1_8"), QStringLiteral("Sélection . . ."), 300, 150, 3000, 320, kCaption);
         dy = 600;
     } else {
         ui::placeTwips(panel, (kWidth - 7400) / 2, 1100, 7400, 6400);
-        auto* title = label(panel, QStringLiteral("SSPanel3_title"), tr2(arabic_, "Imprimer . . .", "طـباعـة"), 200, 100,
-                            7000, 400);
-        title->setAlignment(Qt::AlignCenter);
+        ui::label(panel, QStringLiteral("SSPanel3_title"), tr2(arabic_, "Imprimer . . .", "طـباعـة"), 200, 100, 7000,
+                  400, kCentredCaption);
         tab_ = new ui::TabPanel(QStringLiteral("SSTab1"), panel);
         ui::placeTwips(tab_, 150, 550, 7100, 5700);
         listPage = tab_->addPage(tr2(arabic_, "Liste", "قـائـمـة"), QStringLiteral("SSTab1_0"));
         voucherPage = tab_->addPage(tr2(arabic_, "Bon de sortie", "وصـل الإسـتـلام"), QStringLiteral("SSTab1_1"));
-        label(listPage, QStringLiteral("Label1_8"), tr2(arabic_, "Sélection . . .", "الـتاريـخ"), 300, 300, 3000);
+        ui::label(listPage, QStringLiteral("Label1_8"), tr2(arabic_, "Sélection . . .", "الـتاريـخ"), 300, 300, 3000,
+                  320, kCaption);
         dy = 800;
     }
-    label(listPage, QStringLiteral("Label1_9"), entry_ ? QStringLiteral("Du ") : tr2(arabic_, "Du ", "مـن"), 300, dy, 600);
+    ui::label(listPage, QStringLiteral("Label1_9"), entry_ ? QStringLiteral("Du ") : tr2(arabic_, "Du ", "مـن"), 300,
+              dy, 600, 320, kCaption);
     text2_[0] = dateBox(listPage, QStringLiteral("Text2_0"), 950, dy - 20);
-    label(listPage, QStringLiteral("Label1_10"), entry_ ? QStringLiteral("Au") : tr2(arabic_, "Au", "إلى"), 300, dy + 500, 600);
+    ui::label(listPage, QStringLiteral("Label1_10"), entry_ ? QStringLiteral("Au") : tr2(arabic_, "Au", "إلى"), 300,
+              dy + 500, 600, 320, kCaption);
     text2_[1] = dateBox(listPage, QStringLiteral("Text2_1"), 950, dy + 480);
     connect(text2_[0], &QLineEdit::returnPressed, this, [this] { text2_[1]->setFocus(); });
     connect(text2_[1], &QLineEdit::returnPressed, this, [this] { runPrintPicture(0); });
@@ -289,14 +294,17 @@ void MovementsWindow::buildPrintPanel()
     ui::installHoverReset(listPage);
 
     if (voucherPage) {
-        label(voucherPage, QStringLiteral("Label1_12"), tr2(arabic_, "Bon de sortie N°", "رقم  الـوصل"), 300, 300, 2200);
+        ui::label(voucherPage, QStringLiteral("Label1_12"), tr2(arabic_, "Bon de sortie N°", "رقم  الـوصل"), 300, 300,
+                  2200, 320, kCaption);
         text3_[0] = box(voucherPage, QStringLiteral("Text3_0"), 2600, 280, 1000);
         text3_[0]->setMaxLength(5);
         digitFilter(text3_[0]);
-        label(voucherPage, QStringLiteral("Label1_13"), tr2(arabic_, "Signataires", "التوقيعات"), 300, 900, 3000);
+        ui::label(voucherPage, QStringLiteral("Label1_13"), tr2(arabic_, "Signataires", "التوقيعات"), 300, 900, 3000,
+                  320, kCaption);
         for (int k = 0; k < 3; ++k) {
             const int t = 1350 + k * 1000;
-            label(voucherPage, ui::controlName(QStringLiteral("Label1"), 14 + k), QString::number(k + 1), 300, t, 300);
+            ui::label(voucherPage, ui::controlName(QStringLiteral("Label1"), 14 + k), QString::number(k + 1), 300, t,
+                      300, 320, kCaption);
             for (int j = 0; j < 2; ++j) {
                 auto* b = box(voucherPage, ui::controlName(QStringLiteral("Text3"), 1 + 2 * k + j), 700, t - 20 + j * 420, 4200);
                 b->setMaxLength(kSignatoryWidth);
@@ -559,7 +567,7 @@ void MovementsWindow::openAnnexList(int index)
     else if (index == 4)
         lists::showAnnexList(entry_ ? lists::ListKind::Origine_Perm : lists::ListKind::Affect_Perm, this);
     else if (index == 7)
-        suppliers::showRegister(suppliers::Book::Permanent, this);
+        suppliers::showRegister(suppliers::Inventory::Permanent, this);
     globals::Liste_Annexe = 0;
     // The list may have reopened the yearly file: everything is read again, the choices come
     // back by their keys (a product list returned leaves no product chosen).

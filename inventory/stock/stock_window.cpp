@@ -10,6 +10,7 @@
 #include "inventory/stock/movements.h"
 #include "inventory/stock/stock.h"
 #include "inventory/stock/window_parts.h"
+#include "platform/ui/labels.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -49,14 +50,14 @@ StockWindow::StockWindow(const QDate& today, QWidget* parent) : ui::Window(paren
 
 void StockWindow::build()
 {
-    label(this, QStringLiteral("Label44"), QStringLiteral("(Inventaire Permanent)"), 1700, 80, 3000)
-        ->setAlignment(Qt::AlignCenter);
+    ui::label(this, QStringLiteral("Label44"), QStringLiteral("(Inventaire Permanent)"), 1700, 80, 3000, 320,
+              kCentredCaption);
     auto* main = new ui::Panel3D(QStringLiteral("SSPanel1_0"), this);
     main_ = main;
     ui::placeTwips(main, 120, 420, kWidth - 240, kHeight - 540);
-    auto* title = label(main, QStringLiteral("Label2_0"), QStringLiteral("Situation du stock"), 240, 120, 3000, 400);
-    title->setFont(ui::palette::largeFont());
-    dateShown_ = label(main, QStringLiteral("Label2_1"), QString(), 240, 560, 3000);
+    ui::label(main, QStringLiteral("Label2_0"), QStringLiteral("Situation du stock"), 240, 120, 3000, 400,
+              {.font = ui::palette::largeFont(), .fore = ui::palette::darkRed});
+    dateShown_ = ui::label(main, QStringLiteral("Label2_1"), QString(), 240, 560, 3000, 320, kCaption);
 
     const struct {
         int index;
@@ -69,8 +70,9 @@ void StockWindow::build()
                                                       c.left, 150, [this, index] { runCommand(index); });
     }
     setQuitCommand(commands_[0], [this] { runCommand(0); });
-    label(main, QStringLiteral("Label1_7"), QStringLiteral("Famille --->"), 240, 1000, 1400);
-    familyShown_ = label(main, QStringLiteral("Label1_8"), QStringLiteral(" Ensemble"), 1700, 1000, 4000);
+    ui::label(main, QStringLiteral("Label1_7"), QStringLiteral("Famille --->"), 240, 1000, 1400, 320, kCaption);
+    familyShown_ =
+        ui::label(main, QStringLiteral("Label1_8"), QStringLiteral(" Ensemble"), 1700, 1000, 4000, 320, kCaption);
 
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 3, main);
     grid_->setFont(ui::palette::textFont());
@@ -84,15 +86,16 @@ void StockWindow::build()
 void StockWindow::buildDatePanel()
 {
     datePanel_ = panel(this, QStringLiteral("SSPanel1_2"), 900, 1800, 4600, 2700);
-    label(datePanel_, QStringLiteral("Label1_6"), QStringLiteral("Afficher le stock  . . ."), 240, 150, 3000);
-    label(datePanel_, QStringLiteral("Label1_5"), QStringLiteral("Au"), 240, 750, 900);
+    ui::label(datePanel_, QStringLiteral("Label1_6"), QStringLiteral("Afficher le stock  . . ."), 240, 150, 3000, 320,
+              kCaption);
+    ui::label(datePanel_, QStringLiteral("Label1_5"), QStringLiteral("Au"), 240, 750, 900, 320, kCaption);
     date_ = new ui::DateBox(QStringLiteral("Text1"), datePanel_);
     date_->setFont(ui::palette::textFont());
     date_->setMaxLength(10);
     ui::placeTwips(date_, 1300, 720, 1400, 340);
     common::wireDateBox(date_);
     connect(date_, &QLineEdit::returnPressed, this, [this] { applyDateAndFamily(); });
-    label(datePanel_, QStringLiteral("Label1_4"), QStringLiteral("Famille"), 240, 1300, 900);
+    ui::label(datePanel_, QStringLiteral("Label1_4"), QStringLiteral("Famille"), 240, 1300, 900, 320, kCaption);
     families_ = new ui::KeyedCombo(QStringLiteral("Combo9"), datePanel_);
     families_->setFont(ui::palette::textFont());
     // A family may be typed; a text that names none lists every product.
@@ -107,7 +110,7 @@ void StockWindow::buildDatePanel()
 void StockWindow::buildPrintPanel()
 {
     printPanel_ = panel(this, QStringLiteral("SSPanel1_1"), 900, 1800, 4600, 3600);
-    label(printPanel_, QStringLiteral("Label1_0"), QStringLiteral("Imprimer . . ."), 240, 150, 3000);
+    ui::label(printPanel_, QStringLiteral("Label1_0"), QStringLiteral("Imprimer . . ."), 240, 150, 3000, 320, kCaption);
     card_ = new QRadioButton(QStringLiteral("La fiche de stock"), printPanel_);
     card_->setObjectName(QStringLiteral("SSOption1_1"));
     situationOption_ = new QRadioButton(QStringLiteral("L'état actuel"), printPanel_);

@@ -10,16 +10,6 @@ QString tr2(bool arabic, const char* fr, const char* ar)
     return arabic ? QString::fromUtf8(ar) : QString::fromUtf8(fr);
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
-{
-    auto* lb = new QLabel(text, parent);
-    lb->setObjectName(name);
-    lb->setFont(ui::palette::labelFont());
-    ui::setColors(lb, ui::palette::darkRed);
-    ui::placeTwips(lb, l, t, w, h);
-    return lb;
-}
-
 void commandRow(QWidget* parent, bool arabic, std::initializer_list<CommandSpec> specs, int width,
                 const std::function<void(int)>& run, ui::PictureCommand** out)
 {

@@ -1,9 +1,11 @@
-// What the permanent inventory's windows build alike: captions in the working language, dark red
-// labels, the row of picture commands under the heading, the grid of a listing and the choosers
-// filled from the yearly file's lists.
+// What the permanent inventory's windows build alike: captions in the working language and their
+// dark red look, the row of picture commands under the heading, the grid of a listing and the
+// choosers filled from the yearly file's lists.
 #pragma once
 
 #include "inventory/stock/movements.h"
+#include "platform/ui/labels.h"
+#include "platform/ui/palette.h"
 
 #include <QLabel>
 #include <QString>
@@ -23,8 +25,9 @@ namespace stock {
 
 // The French or the Arabic caption.
 QString tr2(bool arabic, const char* fr, const char* ar);
-// A dark red label in the designed label font, placed in twips.
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h = 320);
+// The dark red captions of the windows.
+inline const ui::LabelLook kCaption{.fore = ui::palette::darkRed};
+inline const ui::LabelLook kCentredCaption{.fore = ui::palette::darkRed, .align = Qt::AlignCenter};
 
 struct CommandSpec {
     int index;         // Crecettes(index), captioned by Label6(index)

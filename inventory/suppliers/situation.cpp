@@ -9,7 +9,6 @@
 #include "inventory/suppliers/amounts.h"
 #include "platform/ui/message.h"
 
-#include <cstdlib>
 
 namespace suppliers {
 
@@ -21,10 +20,6 @@ void refuse(const QString& text, ui::Icon icon = ui::Icon::Critical, const QStri
 {
     ui::message(text, ui::Buttons::Ok, icon, title);
 }
-
-// The statement's amount in words stops at three lines; a total of a thousand million dinars
-// and more would need a fourth.
-constexpr qint64 kWordsLimitCentimes = 100000000000LL;
 
 }  // namespace
 
@@ -41,7 +36,7 @@ void SupplierSituation::load(const QDate& today)
     heading = globals::Texte_Temp_1;
     firstDate = lastDate = invoiceDate = textfmt::dateText(today);
     invoiceNumber.clear();
-    // The default period runs over the entries of every supplier of the book.
+    // The default period runs over the entries of every supplier of the inventory.
     db::Recordset rs = database(twin_).openRecordset(
         QStringLiteral("select [date] from Permanent where E_S = True and [date] is not null order by [date]"),
         db::RecordsetType::Snapshot);
@@ -104,16 +99,12 @@ SupplierSituation::Outcome SupplierSituation::statement(const QDate& d1, const Q
     // The total of the period is the sum of its lines as they print: the figure the statement
     // prints and writes in words.
     const AmountSum total = periodTotal(d1, d2);
-    if (total.tooLarge()) {
-        refuse(common::kAmountTooLarge);
+    if (total.tooLarge() || !common::fitsInWords(total.value())) {
+        common::refuseAmountTooLarge();
         return Outcome::TooLarge;
     }
     QString lines[3];
     if (!total.isNull()) {
-        if (std::llabs(total.centimes()) >= kWordsLimitCentimes) {
-            refuse(common::kAmountTooLarge);
-            return Outcome::TooLarge;
-        }
         const double amount = common::Tronque_2_Decimales(total.value());
         const bool written = arabic ? common::Montant_Lettres_A(amount) : common::Montant_Lettres_F(amount);
         for (int k = 1; written && k <= 3 && k <= globals::Nb_Lignes_Montant; ++k)
@@ -138,7 +129,7 @@ SupplierSituation::Outcome SupplierSituation::purchaseList(const QDate& d1, cons
 {
     const AmountSum total = periodTotal(d1, d2);
     if (total.tooLarge()) {
-        refuse(common::kAmountTooLarge);
+        common::refuseAmountTooLarge();
         return Outcome::TooLarge;
     }
     common::PrintJob job;

@@ -26,7 +26,7 @@ public:
     const SupplierTwin& twin() const { return twin_; }
 
     // The window's load: the supplier number and heading of Fournisseur_Choisi, the boxes at
-    // `today`, then the period from the first to the last entry of the book (all suppliers).
+    // `today`, then the period from the first to the last entry of the inventory (all suppliers).
     void load(const QDate& today);
     std::int32_t supplier() const { return supplier_; }
     QString heading;  // Label2

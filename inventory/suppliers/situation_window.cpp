@@ -14,17 +14,7 @@ namespace {
 
 constexpr int kWidth = 7050, kHeight = 4500;
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(ui::palette::labelFont());
-    label->setAlignment(align | Qt::AlignAbsolute);
-    ui::setColors(label, ui::palette::darkRed);
-    ui::placeTwips(label, l, t, w, h);
-    return label;
-}
+const ui::LabelLook kCaption{.fore = ui::palette::darkRed};
 
 QRadioButton* option(QWidget* parent, const QString& name, const QString& text, int l, int t, int w)
 {
@@ -62,44 +52,41 @@ void Sit_Fourn::build()
     shape->setBorder(Qt::red, 2);
     ui::placeTwips(shape, 90, 90, kWidth - 180, kHeight - 180);
 
-    QLabel* head = makeLabel(panel, QStringLiteral("Label2"), situation_.heading, 240, 240, kWidth - 480, 400,
-                             Qt::AlignCenter);
-    head->setFont(ui::palette::largeFont());
-    if (situation_.twin().permanentMark) {
-        QLabel* mark = makeLabel(panel, QStringLiteral("Label44"), QStringLiteral("(Inventaire Permanent)"), 240, 660,
-                                 kWidth - 480, 300, Qt::AlignCenter);
-        ui::setColors(mark, Qt::red);
-    }
+    ui::label(panel, QStringLiteral("Label2"), situation_.heading, 240, 240, kWidth - 480, 400,
+              {.font = ui::palette::largeFont(), .fore = ui::palette::darkRed, .align = Qt::AlignCenter});
+    if (situation_.twin().permanentMark)
+        ui::label(panel, QStringLiteral("Label44"), QStringLiteral("(Inventaire Permanent)"), 240, 660, kWidth - 480,
+                  300, {.fore = Qt::red, .align = Qt::AlignCenter});
 
     // The invoice: its number and its date.
-    makeLabel(panel, QStringLiteral("Label3_1"), QStringLiteral(" Facture N°"), 300, 1120, 1250, 330);
+    ui::label(panel, QStringLiteral("Label3_1"), QStringLiteral(" Facture N°"), 300, 1120, 1250, 330, kCaption);
     number_ = new ui::TextBox(QStringLiteral("Text2"), panel);
     number_->setMaxLength(20);
     ui::placeTwips(number_, 1600, 1100, 2050, 340);
-    makeLabel(panel, QStringLiteral("Label3_0"), QStringLiteral(" en date du"), 3800, 1120, 1250, 330);
+    ui::label(panel, QStringLiteral("Label3_0"), QStringLiteral(" en date du"), 3800, 1120, 1250, 330, kCaption);
     dates_[2] = new ui::DateBox(QStringLiteral("Text1_2"), panel);
     ui::placeTwips(dates_[2], 5100, 1100, 1550, 340);
 
     // What to print.
     ui::Frame3D* what = frame(panel, QStringLiteral("SSFrame1_0"), 300, 1700, 2150, 1550);
-    makeLabel(what, QStringLiteral("Label1_0"), QStringLiteral("Imprimer . . ."), 120, 120, 1900, 330);
+    ui::label(what, QStringLiteral("Label1_0"), QStringLiteral("Imprimer . . ."), 120, 120, 1900, 330, kCaption);
     statement_ = option(what, QStringLiteral("SSOption1_0"), QStringLiteral("Facture"), 240, 600, 1850);
     list_ = option(what, QStringLiteral("SSOption1_1"), QStringLiteral("Etat des achats"), 240, 1050, 1850);
     statement_->setChecked(true);
 
     // The period.
     ui::Frame3D* period = frame(panel, QStringLiteral("SSFrame1_1"), 2600, 1700, 2300, 1550);
-    makeLabel(period, QStringLiteral("Label1_1"), QStringLiteral("Période . . ."), 120, 120, 2000, 330);
-    makeLabel(period, QStringLiteral("Label1_2"), QStringLiteral("Du "), 120, 600, 450, 330);
+    ui::label(period, QStringLiteral("Label1_1"), QStringLiteral("Période . . ."), 120, 120, 2000, 330, kCaption);
+    ui::label(period, QStringLiteral("Label1_2"), QStringLiteral("Du "), 120, 600, 450, 330, kCaption);
     dates_[0] = new ui::DateBox(QStringLiteral("Text1_0"), period);
     ui::placeTwips(dates_[0], 600, 580, 1550, 340);
-    makeLabel(period, QStringLiteral("Label1_3"), QStringLiteral("Au"), 120, 1050, 450, 330);
+    ui::label(period, QStringLiteral("Label1_3"), QStringLiteral("Au"), 120, 1050, 450, 330, kCaption);
     dates_[1] = new ui::DateBox(QStringLiteral("Text1_1"), period);
     ui::placeTwips(dates_[1], 600, 1030, 1550, 340);
 
     // The language of the print.
     ui::Frame3D* language = frame(panel, QStringLiteral("SSFrame1_2"), 5050, 1700, 1700, 1550);
-    makeLabel(language, QStringLiteral("Label1_5"), QStringLiteral("Langue . . ."), 120, 120, 1500, 330);
+    ui::label(language, QStringLiteral("Label1_5"), QStringLiteral("Langue . . ."), 120, 120, 1500, 330, kCaption);
     arabic_ = option(language, QStringLiteral("SSOption2_0"), QStringLiteral("Arabe"), 240, 600, 1350);
     french_ = option(language, QStringLiteral("SSOption2_1"), QStringLiteral("Français"), 240, 1050, 1350);
     french_->setChecked(true);

@@ -1,4 +1,4 @@
-// The supplier situation window, one class for both books (Sit_Fourn, Sit_Fourn_Perm): the
+// The supplier situation window, one class for both inventories (Sit_Fourn, Sit_Fourn_Perm): the
 // supplier handed over, the invoice number and date, the print and language options, the
 // period, and the print and quit images. Captions are French whatever the program's language.
 #pragma once

@@ -58,9 +58,9 @@ QString plainNumber(const QVariant& v, bool single)
 
 const keyed::Member& SupplierPurchases::member(const SupplierTwin& t)
 {
-    static const keyed::Member general = makeMember(twin(Book::General));
-    static const keyed::Member permanent = makeMember(twin(Book::Permanent));
-    return t.book == Book::General ? general : permanent;
+    static const keyed::Member general = makeMember(twin(Inventory::General));
+    static const keyed::Member permanent = makeMember(twin(Inventory::Permanent));
+    return t.inventory == Inventory::General ? general : permanent;
 }
 
 SupplierPurchases::SupplierPurchases(const SupplierTwin& twin) : twin_(twin), list_(member(twin)) {}
@@ -81,7 +81,7 @@ void SupplierPurchases::load()
 {
     products_.clear();
     {
-        // Table and field names are the book's own, never typed.
+        // Table and field names are the inventory's own, never typed.
         db::Recordset rs = database(twin_).openRecordset(
             QStringLiteral("select num, %1 from %2").arg(twin_.productField, twin_.productsTable),
             db::RecordsetType::Snapshot);

@@ -1,5 +1,5 @@
 // The purchases of one supplier as the register's purchases panel shows them: its entries of
-// the book's Permanent by date, with the product's French name and the amount, and, in the
+// the inventory's Permanent by date, with the product's French name and the amount, and, in the
 // general inventory, their total, the correction of a purchase's date, quantity and unit price,
 // and the deletion of a purchase.
 #pragma once
@@ -34,7 +34,7 @@ public:
     // Total of the shown purchases as the total label shows it, blank unless above 0.
     QString totalText() const { return total_; }
 
-    // ---- the correction panel (the general inventory's book only)
+    // ---- the correction panel (the general inventory only)
     struct Boxes {
         QString product, date, quantity, price;
     };

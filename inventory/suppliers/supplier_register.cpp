@@ -30,7 +30,7 @@ keyed::Member makeMember(const SupplierTwin& t)
                     {.heading = QStringLiteral("Ch. d'aff"), .twips = 1200, .alignment = right,
                      .kind = ui::ColumnKind::Figure}},
         .duplicates = {},  // two suppliers may share a code or a name
-        // Any row of the book's own Permanent keeps a supplier, whatever its E_S; the items of
+        // Any row of the inventory's own Permanent keeps a supplier, whatever its E_S; the items of
         // lignes do not.
         .deletion = {.guardSql = QStringLiteral("select count(*) as n from Permanent where fournisseur = ?"),
                      .guardRefusal = {.french = QStringLiteral("Suppression non autorisée\n"),
@@ -47,9 +47,9 @@ keyed::Member makeMember(const SupplierTwin& t)
 
 const keyed::Member& memberOf(const SupplierTwin& t)
 {
-    static const keyed::Member general = makeMember(twin(Book::General));
-    static const keyed::Member permanent = makeMember(twin(Book::Permanent));
-    return t.book == Book::General ? general : permanent;
+    static const keyed::Member general = makeMember(twin(Inventory::General));
+    static const keyed::Member permanent = makeMember(twin(Inventory::Permanent));
+    return t.inventory == Inventory::General ? general : permanent;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The supplier register of one book (general or permanent inventory): the suppliers not
+// The supplier register of one inventory (general or permanent): the suppliers not
 // removed, by establishment, each with its turnover; the entry of a new supplier, the
 // modification and the guarded deletion of the chosen one; the hand-over of the chosen
 // supplier to its situation window. The window Fournisseurs only shows this state.
@@ -44,7 +44,7 @@ public:
     QString chosenName() const;
 
     // The sum of the listed suppliers' turnovers, as the total label shows it: blank unless
-    // above 0. Only the book that has a grand total fills it.
+    // above 0. Only the inventory that has a grand total fills it.
     QString grandTotalText() const { return grandTotal_; }
 
     // ---- the entry panel

@@ -25,30 +25,9 @@ constexpr int kCommandWidth = 1080, kCommandHeight = 900;
 constexpr int kMargin = 150;
 constexpr int kCommandRowBottom = 1080;  // the bottom of the register's command row
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h,
-                  const QFont& font, const QColor& fore, const QColor& back = QColor(),
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool framed = false)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    // Absolute: an Arabic text would otherwise mirror a left or right alignment.
-    label->setAlignment(align | Qt::AlignAbsolute);
-    ui::setColors(label, fore, back);
-    if (back.isValid())
-        label->setAutoFillBackground(true);
-    if (framed)
-        label->setFrameShape(QFrame::Box);
-    ui::placeTwips(label, l, t, w, h);
-    return label;
-}
-
 // A framed column heading on light cyan.
-QLabel* heading(QWidget* parent, const QString& name, const QString& text, int l, int t, int w)
-{
-    return makeLabel(parent, name, text, l, t, w, 300, ui::palette::labelFont(), Qt::black, ui::palette::lightCyan,
-                     Qt::AlignCenter, true);
-}
+const ui::LabelLook kHeading{
+    .fore = Qt::black, .back = ui::palette::lightCyan, .align = Qt::AlignCenter, .frame = QFrame::Box | QFrame::Plain};
 
 // The validate and cancel images of the panels.
 const ui::CommandLook kImage{.pictureSize = ui::px(480)};
@@ -84,10 +63,15 @@ QWidget* makePanel(QWidget* parent, const QString& name, int l, int t, int w, in
 }
 
 // A title on white over a shadow label.
-QLabel* titleLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h,
-                   const QFont& font, const QColor& fore, const QColor& shadow)
+QLabel* titleOverShadow(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h,
+                        const QFont& font, const QColor& fore, const QColor& shadow)
 {
-    QLabel* label = makeLabel(parent, name, text, l, t, w, h, font, fore, Qt::white, Qt::AlignCenter, true);
+    QLabel* label = ui::label(parent, name, text, l, t, w, h,
+                              {.font = font,
+                               .fore = fore,
+                               .back = Qt::white,
+                               .align = Qt::AlignCenter,
+                               .frame = QFrame::Box | QFrame::Plain});
     ui::addShadow(label, name + QStringLiteral("_ombre"), shadow)->lower();
     return label;
 }
@@ -118,10 +102,10 @@ void Fournisseurs::build()
 
     // Title block.
     const QFont comic = ui::designedFont(ui::palette::comicSans, ui::palette::points::large, true);
-    titleLabel(this, QStringLiteral("Label1_0"), QStringLiteral("Fournisseurs"), kMargin, 120, 2900, 420, comic,
-               ui::palette::darkRed, ui::palette::darkGrey);
-    titleLabel(this, QStringLiteral("Label1_1"), twin_.subtitle, kMargin, 600, 2900, 380, comic, ui::palette::darkRed,
-               ui::palette::darkGrey);
+    titleOverShadow(this, QStringLiteral("Label1_0"), QStringLiteral("Fournisseurs"), kMargin, 120, 2900, 420, comic,
+                    ui::palette::darkRed, ui::palette::darkGrey);
+    titleOverShadow(this, QStringLiteral("Label1_1"), twin_.subtitle, kMargin, 600, 2900, 380, comic,
+                    ui::palette::darkRed, ui::palette::darkGrey);
 
     // Commands, left to right.
     const QString french[5] = {"Nouveau", "Modifier", "Supprimer", "ZOOM", "Quitter"};
@@ -151,8 +135,8 @@ void Fournisseurs::build()
     for (int c = 0; c < int(member.columns.size()); ++c) {
         const keyed::Column& col = member.columns[size_t(c)];
         const bool ar = arabic_ && twin_.arabicHeadings && c < 4;
-        headings.push_back(heading(this, ui::controlName(QStringLiteral("Label2"), c),
-                                   ar ? arabicHeadings[c] : col.heading, x, 1200, col.twips));
+        headings.push_back(ui::label(this, ui::controlName(QStringLiteral("Label2"), c),
+                                     ar ? arabicHeadings[c] : col.heading, x, 1200, col.twips, 300, kHeading));
         x += col.twips;
         gridWidth += col.twips;
     }
@@ -175,8 +159,8 @@ void Fournisseurs::buildEntryPanel()
     const int W = twin_.widthTwips - kBorderTwips;
     const int ew = twin_.entryWidthTwips, eh = twin_.entryHeightTwips;
     entryPanel_ = makePanel(this, QStringLiteral("SSPanel1_0"), (W - ew) / 2, 1100, ew, eh, true);
-    entryTitle_ = titleLabel(entryPanel_, QStringLiteral("Label3"), QString(), kMargin, 150, 3300, 420,
-                             ui::palette::largeFont(), Qt::red, Qt::black);
+    entryTitle_ = titleOverShadow(entryPanel_, QStringLiteral("Label3"), QString(), kMargin, 150, 3300, 420,
+                                  ui::palette::largeFont(), Qt::red, Qt::black);
     ui::pictureCommand(entryPanel_, QStringLiteral("Image2_0"), QStringLiteral("valider"), ew - 1400, 90,
                        [this] { saveEntry(); }, kImage);
     ui::pictureCommand(entryPanel_, QStringLiteral("Image2_1"), QStringLiteral("annuler"), ew - 750, 90,
@@ -203,14 +187,14 @@ void Fournisseurs::buildEntryPanel()
             continue;
         }
         const int y = top + b * step;
-        makeLabel(entryPanel_, ui::controlName(QStringLiteral("Label4"), b), captions[b], kMargin, y, 1550, 330,
-                  ui::palette::labelFont(), Qt::black);
+        ui::label(entryPanel_, ui::controlName(QStringLiteral("Label4"), b), captions[b], kMargin, y, 1550, 330,
+                  {.fore = Qt::black});
         const int width = b < 4 ? 2200 : ew - boxLeft - kMargin;
         ui::placeTwips(box, boxLeft, y - 20, b == Code ? 1400 : width, 340);
         if (b < 4)
-            makeLabel(entryPanel_, ui::controlName(QStringLiteral("Label5"), b), arabicCaptions[b], boxLeft + 2300, y,
-                      ew - boxLeft - 2300 - kMargin, 330, ui::palette::labelFont(), Qt::black, QColor(),
-                      Qt::AlignRight | Qt::AlignVCenter);
+            ui::label(entryPanel_, ui::controlName(QStringLiteral("Label5"), b), arabicCaptions[b], boxLeft + 2300, y,
+                      ew - boxLeft - 2300 - kMargin, 330,
+                      {.fore = Qt::black, .align = Qt::AlignRight | Qt::AlignVCenter});
         // Capitals: the code box for every letter, the four name boxes for their first one.
         if (b == Code)
             box->setKeyFilter([](int code, QLineEdit*) { return lists::firstLetter(QString(), code); });
@@ -225,17 +209,17 @@ void Fournisseurs::buildEntryPanel()
 void Fournisseurs::buildPurchasesPanel()
 {
     const int W = twin_.widthTwips - kBorderTwips, H = twin_.heightTwips - kTitleBarTwips;
-    // The panel covers the whole window in both books, the register's command row included: its
+    // The panel covers the whole window in both inventories, the register's command row included: its
     // own Quitter is the only one in sight.
     const int pw = W, ph = H;
     purchasesPanel_ = makePanel(this, QStringLiteral("SSPanel3"), 0, 0, pw, ph, false);
     const QFont big = ui::palette::largeFont();
-    titleLabel(purchasesPanel_, QStringLiteral("Label8_0"), QStringLiteral("ZOOM sur . . ."), kMargin, 90, 3800, 380,
-               big, ui::palette::darkRed, Qt::black);
-    zoomName_ = titleLabel(purchasesPanel_, QStringLiteral("Label8_1"), QString(), kMargin, 560, 3800, 380, big,
-                           ui::palette::darkRed, Qt::black);
+    titleOverShadow(purchasesPanel_, QStringLiteral("Label8_0"), QStringLiteral("ZOOM sur . . ."), kMargin, 90, 3800,
+                    380, big, ui::palette::darkRed, Qt::black);
+    zoomName_ = titleOverShadow(purchasesPanel_, QStringLiteral("Label8_1"), QString(), kMargin, 560, 3800, 380, big,
+                                ui::palette::darkRed, Qt::black);
 
-    // Modifier, Supprimer, Imprimer, Quitter from left to right (the permanent book: the last two).
+    // Modifier, Supprimer, Imprimer, Quitter from left to right (the permanent inventory: the last two).
     struct Cmd {
         int index;
         const char* french;
@@ -260,8 +244,8 @@ void Fournisseurs::buildPurchasesPanel()
     std::vector<QLabel*> headings;
     for (int c = 0; c < int(member.columns.size()); ++c) {
         const keyed::Column& col = member.columns[size_t(c)];
-        headings.push_back(
-            heading(purchasesPanel_, ui::controlName(QStringLiteral("Label9"), c), col.heading, x, 1050, col.twips));
+        headings.push_back(ui::label(purchasesPanel_, ui::controlName(QStringLiteral("Label9"), c), col.heading, x, 1050,
+                                     col.twips, 300, kHeading));
         if (c + 1 < int(member.columns.size()))
             x += col.twips;
     }
@@ -278,9 +262,12 @@ void Fournisseurs::buildPurchasesPanel()
         connect(grid1_, &ui::Grid::rowDoubleClicked, this, [this](int row) { doubleClickPurchase(row); });
     }
     // The total stands under the amounts.
-    total_ = makeLabel(purchasesPanel_, QStringLiteral("Label10"), QString(), x, gridTop + gridHeight + 60,
-                       member.columns.back().twips + 300, 330, ui::palette::labelFont(), Qt::black,
-                       ui::palette::lightYellow, twin_.totalAlignment | Qt::AlignVCenter, true);
+    total_ = ui::label(purchasesPanel_, QStringLiteral("Label10"), QString(), x, gridTop + gridHeight + 60,
+                       member.columns.back().twips + 300, 330,
+                       {.fore = Qt::black,
+                        .back = ui::palette::lightYellow,
+                        .align = twin_.totalAlignment | Qt::AlignVCenter,
+                        .frame = QFrame::Box | QFrame::Plain});
     grid1_->placeOver(total_, 5, 5);
 }
 
@@ -289,8 +276,8 @@ void Fournisseurs::buildCorrectionPanel()
     const int W = twin_.widthTwips - kBorderTwips;
     const int cw = 4215, ch = 3135;
     correctionPanel_ = makePanel(this, QStringLiteral("SSPanel4"), (W - cw) / 2, kCommandRowBottom + 1300, cw, ch, true);
-    titleLabel(correctionPanel_, QStringLiteral("Label11"), QStringLiteral("Correction"), kMargin, 150, 2200, 420,
-               ui::palette::largeFont(), ui::palette::darkRed, Qt::black);
+    titleOverShadow(correctionPanel_, QStringLiteral("Label11"), QStringLiteral("Correction"), kMargin, 150, 2200, 420,
+                    ui::palette::largeFont(), ui::palette::darkRed, Qt::black);
     ui::pictureCommand(correctionPanel_, QStringLiteral("Image4_0"), QStringLiteral("valider"), cw - 1400, 90,
                        [this] { saveCorrection(); }, kImage);
     ui::pictureCommand(correctionPanel_, QStringLiteral("Image4_1"), QStringLiteral("annuler"), cw - 750, 90,
@@ -298,9 +285,10 @@ void Fournisseurs::buildCorrectionPanel()
     const QString captions[4] = {"Produit", "Date", "Quantité", "P.U."};
     const int top = 900, step = 500, left = 1350;
     for (int r = 0; r < 4; ++r)
-        heading(correctionPanel_, ui::controlName(QStringLiteral("Label12"), r), captions[r], kMargin, top + r * step, 1100);
-    product_ = makeLabel(correctionPanel_, QStringLiteral("Label13"), QString(), left, top, cw - left - kMargin, 300,
-                         ui::palette::labelFont(), Qt::black, ui::palette::lightYellow, Qt::AlignCenter);
+        ui::label(correctionPanel_, ui::controlName(QStringLiteral("Label12"), r), captions[r], kMargin, top + r * step,
+                  1100, 300, kHeading);
+    product_ = ui::label(correctionPanel_, QStringLiteral("Label13"), QString(), left, top, cw - left - kMargin, 300,
+                         {.fore = Qt::black, .back = ui::palette::lightYellow, .align = Qt::AlignCenter});
 
     correctionDate_ = new ui::DateBox(QStringLiteral("Text3_0"), correctionPanel_);
     common::wireDateBox(correctionDate_);

@@ -1,4 +1,4 @@
-// The supplier register window, one class for both books (Fournisseurs, Fournisseurs_Perm): the
+// The supplier register window, one class for both inventories (Fournisseurs, Fournisseurs_Perm): the
 // supplier grid with its commands and entry panel, the purchases panel of the chosen supplier
 // and, in the general inventory, the correction panel of a purchase. The state and the work
 // are SupplierRegister's and SupplierPurchases'; the window shows them and hands events on.
@@ -31,7 +31,7 @@ public:
     SupplierRegister& suppliers() { return register_; }
     SupplierPurchases& purchases() { return purchases_; }
 
-    // Shows the situation window of the book modally (tests put their own in its place).
+    // Shows the situation window of the inventory modally (tests put their own in its place).
     std::function<void()> openSituation;
 
     // ---- the register's commands (Image3 / Label6): 0 Nouveau, 1 Modifier, 2 Supprimer, 3 ZOOM,

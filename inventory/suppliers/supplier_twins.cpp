@@ -4,10 +4,10 @@
 
 namespace suppliers {
 
-const SupplierTwin& twin(Book book)
+const SupplierTwin& twin(Inventory inventory)
 {
     static const SupplierTwin general{
-        .book = Book::General,
+        .inventory = Inventory::General,
         .base = keyed::Base::Principale,
         .registerName = QStringLiteral("Fournisseurs"),
         .subtitle = QStringLiteral("Inventaire Général"),
@@ -30,7 +30,7 @@ const SupplierTwin& twin(Book book)
         .reportVariant = QString(),
     };
     static const SupplierTwin permanent{
-        .book = Book::Permanent,
+        .inventory = Inventory::Permanent,
         .base = keyed::Base::Exercice,
         .registerName = QStringLiteral("Fournisseurs_Perm"),
         .subtitle = QStringLiteral("(Inventaire Permanent)"),
@@ -52,14 +52,14 @@ const SupplierTwin& twin(Book book)
         .letterhead = common::Letterhead::WilayaOnly,
         .reportVariant = QStringLiteral("exercice"),
     };
-    return book == Book::General ? general : permanent;
+    return inventory == Inventory::General ? general : permanent;
 }
 
 db::Database& database(const SupplierTwin& twin) { return keyed::database(twin.base); }
 
 QString dataFile(const SupplierTwin& twin)
 {
-    return twin.book == Book::General ? globals::Chemin_Base : globals::Chemin_Base_Exercice;
+    return twin.inventory == Inventory::General ? globals::Chemin_Base : globals::Chemin_Base_Exercice;
 }
 
 }  // namespace suppliers

@@ -1,6 +1,6 @@
-// The two supplier books: the general inventory's, in the main database, and the permanent
-// inventory's, in the fiscal-year database in use. One register window and one situation
-// window serve both; this description is every point where they part.
+// The suppliers of the two inventories: the general inventory's, in the main database, and
+// the permanent inventory's, in the fiscal-year database in use. One register window and one
+// situation window serve both; this description is every point where they part.
 #pragma once
 
 #include "common/keyed_list.h"
@@ -10,10 +10,10 @@
 
 namespace suppliers {
 
-enum class Book { General, Permanent };
+enum class Inventory { General, Permanent };
 
 struct SupplierTwin {
-    Book book = Book::General;
+    Inventory inventory = Inventory::General;
     keyed::Base base = keyed::Base::Principale;
 
     // ---- the register (Fournisseurs, Fournisseurs_Perm)
@@ -42,7 +42,7 @@ struct SupplierTwin {
     QString reportVariant{};  // query variant of the templates for this database
 };
 
-const SupplierTwin& twin(Book book);
+const SupplierTwin& twin(Inventory inventory);
 
 // The database of the twin, as the handle stands now.
 db::Database& database(const SupplierTwin& twin);

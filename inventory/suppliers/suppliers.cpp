@@ -5,9 +5,9 @@
 
 namespace suppliers {
 
-void showRegister(Book book, QWidget* parent)
+void showRegister(Inventory inventory, QWidget* parent)
 {
-    Fournisseurs window(twin(book), parent);
+    Fournisseurs window(twin(inventory), parent);
     window.showModal();
 }
 

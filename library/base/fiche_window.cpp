@@ -78,8 +78,8 @@ FicheWindow::FicheWindow(FicheRegister& listing, const FicheLook& look, QWidget*
     shadow->setObjectName(QStringLiteral("Label1_3_shadow"));
     ui::setColors(shadow, Qt::black, ui::palette::darkGrey);
     ui::placeTwips(shadow, 360, 240, kPanelWidth - 600, 400);
-    auto* head = titleLabel(panel, QStringLiteral("Label1_3"), QStringLiteral("Critères de sélection"), 240, 120,
-                            kPanelWidth - 600, 400, Qt::white);
+    auto* head = ui::label(panel, QStringLiteral("Label1_3"), QStringLiteral("Critères de sélection"), 240, 120,
+                           kPanelWidth - 600, 400, titleLook(Qt::white));
     ui::setColors(head, ui::palette::darkRed, Qt::white);
     head->raise();
 

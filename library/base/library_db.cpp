@@ -376,6 +376,14 @@ void setRepairDatabase(RepairDatabase repair)
     repairDatabase() = std::move(repair);
 }
 
+qint64 countOf(const QString& sql, const QVariantList& params)
+{
+    db::Recordset rs = globals::Base_Principale.openRecordset(sql, db::RecordsetType::Snapshot, params);
+    const qint64 n = rs.eof() ? 0 : rs.field(0).toLongLong();
+    rs.close();
+    return n;
+}
+
 bool classesReferencees()
 {
     try {

@@ -61,6 +61,10 @@ void Ferme_Base_Biblio();
 using RepairDatabase = std::function<bool(const QString& databasePath)>;
 void setRepairDatabase(RepairDatabase repair);
 
+// The number of rows a statement on Base_Principale counts ("select count(*) ..."), with bound
+// values; 0 when it yields no row. Engine errors reach the caller.
+qint64 countOf(const QString& sql, const QVariantList& params = {});
+
 // True when subscribers or loans refer to a class (num_classe other than -1).
 bool classesReferencees();
 // True when a removed subscriber is kept ("select *  from abonne where suppr = True" finds a

@@ -92,22 +92,16 @@ edit_fich::edit_fich(QWidget* parent) : ui::Window(parent)
     head->setFont(ui::palette::labelFont());
     ui::setColors(head, ui::palette::darkRed, Qt::white);
     ui::placeTwips(head, 240, 120, 6120, 400);
-    const char* const captions[3] = {"Titre", "Auteur", "Thème"};
-    for (int i = 0; i < 3; ++i) {
-        auto* l = new QLabel(QString::fromUtf8(captions[i]), panel);
-        l->setObjectName(ui::controlName(QStringLiteral("Label3"), i));
-        l->setFont(ui::palette::labelFont());
-        ui::placeTwips(l, 240, 700 + i * 420, 1000, 300);
-    }
-    titre_ = new ui::TextBox(QStringLiteral("Text1"), panel);
-    titre_->setMaxLength(40);
-    authors_ = new ui::KeyedCombo(QStringLiteral("Combo1"), panel);
-    themes_ = new ui::KeyedCombo(QStringLiteral("Combo2"), panel);
-    QWidget* inputs[3] = {titre_, authors_, themes_};
-    for (int i = 0; i < 3; ++i) {
-        inputs[i]->setFont(ui::palette::textFont());
-        ui::placeTwips(inputs[i], 1300, 670 + i * 420, 5000, 330);
-    }
+    criteria_ = std::make_unique<TitleCriteria>(panel, TitleCriteriaLook{.checks = false,
+                                                                         .captionBase = QStringLiteral("Label3"),
+                                                                         .titleName = QStringLiteral("Text1"),
+                                                                         .captionLeft = 240,
+                                                                         .captionTop = 700,
+                                                                         .captionWidth = 1000,
+                                                                         .captionHeight = 300,
+                                                                         .inputLeft = 1300,
+                                                                         .inputTop = 670,
+                                                                         .inputWidth = 5000});
     // Frames the program offers without reading them.
     auto* extent = new ui::Frame3D(QStringLiteral("SSFrame2"), QStringLiteral("Etendue"), panel);
     ui::placeTwips(extent, 240, 1980, 1900, 1000);
@@ -130,14 +124,7 @@ edit_fich::edit_fich(QWidget* parent) : ui::Window(parent)
 bool edit_fich::load()
 {
     const bool ok = cards_.load();
-    authors_->clear();
-    for (const NameEntry& e : cards_.authors().entries())
-        authors_->addEntry(e.name, e.num);
-    themes_->clear();
-    for (const NameEntry& e : cards_.themes().entries())
-        themes_->addEntry(e.name, e.num);
-    authors_->setCurrentIndex(-1);
-    themes_->setCurrentIndex(-1);
+    criteria_->fill(cards_.authors(), cards_.themes());
     chooseRow(0);
     return ok;
 }
@@ -190,8 +177,8 @@ void edit_fich::cmdFiltre()
 
 void edit_fich::applyFilter()
 {
-    const std::optional<qint64> author = authors_->chosenKey(), theme = themes_->chosenKey();
-    if (cards_.filter(titre_->text(), author, theme) != common::FilterOutcome::Listed)
+    if (cards_.filter(criteria_->title()->text(), criteria_->author(), criteria_->theme()) !=
+        common::FilterOutcome::Listed)
         return;
     chooseRow(0);
     closeFilter();

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "library/books/book_cards.h"
+#include "library/books/title_criteria.h"
 #include "platform/ui/window.h"
+
+#include <memory>
 
 class QCheckBox;
 class QRadioButton;
@@ -29,9 +32,9 @@ public:
     QCheckBox* globalMark() const { return check1_; }
     QRadioButton* typeOption(int i) const { return i == 5 ? fiches_ : liste_; }
     QWidget* filterPanel() const { return panel_; }
-    ui::TextBox* titleBox() const { return titre_; }
-    ui::KeyedCombo* authorList() const { return authors_; }
-    ui::KeyedCombo* themeList() const { return themes_; }
+    ui::TextBox* titleBox() const { return criteria_->title(); }
+    ui::KeyedCombo* authorList() const { return criteria_->authors(); }
+    ui::KeyedCombo* themeList() const { return criteria_->themes(); }
 
     void clickRow(int row);
     void doubleClickRow(int row);  // toggles the row's mark
@@ -53,9 +56,7 @@ private:
     QRadioButton* fiches_ = nullptr;
     QRadioButton* liste_ = nullptr;
     QWidget* panel_ = nullptr;
-    ui::TextBox* titre_ = nullptr;
-    ui::KeyedCombo* authors_ = nullptr;
-    ui::KeyedCombo* themes_ = nullptr;
+    std::unique_ptr<TitleCriteria> criteria_;
 };
 
 }  // namespace lib

@@ -103,27 +103,16 @@ rech_livre::rech_livre(QWidget* parent) : ui::Window(parent)
     head->setFont(ui::palette::labelFont());
     ui::setColors(head, ui::palette::darkRed, Qt::white);
     ui::placeTwips(head, 240, 120, 5400, 400);
-    const char* const captions[3] = {"Titre", "Auteur", "Thème"};
-    for (int i = 0; i < 3; ++i) {
-        checks_[i] = new QCheckBox(QString::fromUtf8(captions[i]), panel);
-        checks_[i]->setObjectName(ui::controlName(QStringLiteral("SSCheck1"), i));
-        checks_[i]->setFont(ui::palette::labelFont());
-        ui::placeTwips(checks_[i], 240, 720 + i * 420, 1100, 330);
-    }
-    titre_ = new ui::TextBox(QStringLiteral("Text1_0"), panel);
-    titre_->setMaxLength(40);
-    authors_ = new ui::KeyedCombo(QStringLiteral("Combo1"), panel);
-    themes_ = new ui::KeyedCombo(QStringLiteral("Combo2"), panel);
-    QWidget* inputs[3] = {titre_, authors_, themes_};
-    for (int i = 0; i < 3; ++i) {
-        inputs[i]->setFont(ui::palette::textFont());
-        ui::placeTwips(inputs[i], 1400, 720 + i * 420, 4300, 330);
-        inputs[i]->hide();
-        QWidget* input = inputs[i];
-        connect(checks_[i], &QCheckBox::toggled, input, [input](bool on) { input->setVisible(on); });
-    }
-    authors_->setLayoutDirection(Qt::RightToLeft);
-    themes_->setLayoutDirection(Qt::RightToLeft);
+    criteria_ = std::make_unique<TitleCriteria>(panel, TitleCriteriaLook{.checks = true,
+                                                                         .captionBase = QStringLiteral("SSCheck1"),
+                                                                         .titleName = QStringLiteral("Text1_0"),
+                                                                         .captionLeft = 240,
+                                                                         .captionTop = 720,
+                                                                         .captionWidth = 1100,
+                                                                         .inputLeft = 1400,
+                                                                         .inputTop = 720,
+                                                                         .inputWidth = 4300,
+                                                                         .rightToLeftLists = true});
     ui::pictureCommand(panel, QStringLiteral("Image2_0"), QStringLiteral("valider"), 2300, 2100,
                        [this] { validateSearch(); });
     ui::pictureCommand(panel, QStringLiteral("Image2_1"), QStringLiteral("fermer"), 3100, 2100,
@@ -136,14 +125,7 @@ rech_livre::rech_livre(QWidget* parent) : ui::Window(parent)
 void rech_livre::load()
 {
     chooser_.load();
-    authors_->clear();
-    for (const NameEntry& e : chooser_.authors().entries())
-        authors_->addEntry(e.name, e.num);
-    themes_->clear();
-    for (const NameEntry& e : chooser_.themes().entries())
-        themes_->addEntry(e.name, e.num);
-    authors_->setCurrentIndex(-1);
-    themes_->setCurrentIndex(-1);
+    criteria_->fill(chooser_.authors(), chooser_.themes());
     showRows();
 }
 
@@ -189,9 +171,8 @@ void rech_livre::cmdAutreCritere()
 
 void rech_livre::validateSearch()
 {
-    const std::optional<qint64> author = authors_->chosenKey(), theme = themes_->chosenKey();
     // A title typed and then hidden still takes part, as the lists do.
-    if (chooser_.search(titre_->text(), author, theme))
+    if (chooser_.search(criteria_->title()->text(), criteria_->author(), criteria_->theme()))
         showRows();
     closeSearch();
 }

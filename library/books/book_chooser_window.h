@@ -3,7 +3,10 @@
 #pragma once
 
 #include "library/books/book_chooser.h"
+#include "library/books/title_criteria.h"
 #include "platform/ui/window.h"
+
+#include <memory>
 
 class QCheckBox;
 
@@ -28,10 +31,10 @@ public:
     ui::Grid* grid() const { return grid_; }
     ui::PictureCommand* button(int i) const { return buttons_[i]; }
     QWidget* searchPanel() const { return panel_; }
-    QCheckBox* check(int i) const { return checks_[i]; }
-    ui::TextBox* titleBox() const { return titre_; }
-    ui::KeyedCombo* authorList() const { return authors_; }
-    ui::KeyedCombo* themeList() const { return themes_; }
+    QCheckBox* check(int i) const { return criteria_->check(i); }
+    ui::TextBox* titleBox() const { return criteria_->title(); }
+    ui::KeyedCombo* authorList() const { return criteria_->authors(); }
+    ui::KeyedCombo* themeList() const { return criteria_->themes(); }
 
     void clickRow(int row);
     void cmdAutreCritere();  // SSCommand1(0)
@@ -49,10 +52,7 @@ private:
     ui::HintLabel* hint_ = nullptr;
     ui::PictureCommand* buttons_[3] = {};
     QWidget* panel_ = nullptr;
-    QCheckBox* checks_[3] = {};
-    ui::TextBox* titre_ = nullptr;
-    ui::KeyedCombo* authors_ = nullptr;
-    ui::KeyedCombo* themes_ = nullptr;
+    std::unique_ptr<TitleCriteria> criteria_;
     int current_ = 0;
 };
 

@@ -4,8 +4,9 @@
 #include "common/messages.h"
 #include "common/print.h"
 #include "common/text_format.h"
-#include "library/books/title_search.h"
 #include "library/base/lib_globals.h"
+#include "library/base/library_db.h"
+#include "library/books/title_search.h"
 #include "platform/ui/message.h"
 
 namespace lib {
@@ -40,14 +41,6 @@ const common::ListingMember& bookRegisterMember()
 qint64 reference(const QVariant& v)
 {
     return v.isNull() ? kNone : v.toLongLong();
-}
-
-int countOf(const QString& sql, const QVariantList& params)
-{
-    db::Recordset rs = globals::Base_Principale.openRecordset(sql, db::RecordsetType::Snapshot, params);
-    const int n = rs.eof() ? 0 : rs.field(0).toInt();
-    rs.close();
-    return n;
 }
 
 }  // namespace

@@ -41,50 +41,22 @@ void J_livres::buildCriteria()
     ui::placeTwips(cote_, 1200, 370, 1500, 330);
 
     QWidget* divers = addCriteriaPage(QStringLiteral("Divers"), QStringLiteral("SSTab1_1"), 4, 5, [this] { applyCriteria(); });
-    const char* const captions[3] = {"Titre", "Auteur", "Thème"};
-    for (int i = 0; i < 3; ++i) {
-        checks_[i] = new QCheckBox(QString::fromUtf8(captions[i]), divers);
-        checks_[i]->setObjectName(ui::controlName(QStringLiteral("SSCheck1"), i));
-        checks_[i]->setFont(ui::palette::labelFont());
-        ui::placeTwips(checks_[i], 150, 150 + i * 420, 1100, 330);
-    }
-    titre_ = new ui::TextBox(QStringLiteral("Text1_0"), divers);
-    titre_->setMaxLength(40);
-    titre_->setFont(ui::palette::textFont());
-    ui::placeTwips(titre_, 1300, 150, 3700, 330);
-    authors_ = new ui::KeyedCombo(QStringLiteral("Combo1"), divers);
-    themes_ = new ui::KeyedCombo(QStringLiteral("Combo2"), divers);
-    for (ui::KeyedCombo* c : {authors_, themes_}) {
-        c->setFont(ui::palette::textFont());
-        c->setLayoutDirection(Qt::RightToLeft);
-    }
-    ui::placeTwips(authors_, 1300, 570, 3700, 330);
-    ui::placeTwips(themes_, 1300, 990, 3700, 330);
-    QWidget* inputs[3] = {titre_, authors_, themes_};
-    for (int i = 0; i < 3; ++i) {
-        inputs[i]->hide();
-        QWidget* input = inputs[i];
-        connect(checks_[i], &QCheckBox::toggled, input, [input](bool on) { input->setVisible(on); });
-    }
-}
-
-void J_livres::fillLists()
-{
-    authors_->clear();
-    for (const NameEntry& e : books_->authors().entries())
-        authors_->addEntry(e.name, e.num);
-    themes_->clear();
-    for (const NameEntry& e : books_->themes().entries())
-        themes_->addEntry(e.name, e.num);
-    // No choice until the user makes one.
-    authors_->setCurrentIndex(-1);
-    themes_->setCurrentIndex(-1);
+    criteria_ = std::make_unique<TitleCriteria>(divers, TitleCriteriaLook{.checks = true,
+                                                                          .captionBase = QStringLiteral("SSCheck1"),
+                                                                          .titleName = QStringLiteral("Text1_0"),
+                                                                          .captionLeft = 150,
+                                                                          .captionTop = 150,
+                                                                          .captionWidth = 1100,
+                                                                          .inputLeft = 1300,
+                                                                          .inputTop = 150,
+                                                                          .inputWidth = 3700,
+                                                                          .rightToLeftLists = true});
 }
 
 bool J_livres::load()
 {
     const bool ok = books_->load();
-    fillLists();
+    criteria_->fill(books_->authors(), books_->themes());
     refreshGrid();
     return ok;
 }
@@ -158,9 +130,9 @@ void J_livres::applyCote()
 
 void J_livres::applyCriteria()
 {
-    const std::optional<qint64> author = authors_->chosenKey(), theme = themes_->chosenKey();
     // The title box counts only while it is checked; the lists count once chosen.
-    afterCriteria(books_->filterCriteria(checks_[0]->isChecked() ? titre_->text() : QString(), author, theme));
+    const QString title = criteria_->check(0)->isChecked() ? criteria_->title()->text() : QString();
+    afterCriteria(books_->filterCriteria(title, criteria_->author(), criteria_->theme()));
 }
 
 bool J_livres::print(bool arabic, report::Destination destination, const QString& outputPath)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "library/books/book_register.h"
+#include "library/books/title_criteria.h"
 #include "library/base/fiche_window.h"
 
 #include <functional>
@@ -36,10 +37,10 @@ public:
 
     // The criteria panel.
     ui::TextBox* coteBox() const { return cote_; }
-    ui::TextBox* titleBox() const { return titre_; }
-    QCheckBox* check(int i) const { return checks_[i]; }
-    ui::KeyedCombo* authorList() const { return authors_; }
-    ui::KeyedCombo* themeList() const { return themes_; }
+    ui::TextBox* titleBox() const { return criteria_->title(); }
+    QCheckBox* check(int i) const { return criteria_->check(i); }
+    ui::KeyedCombo* authorList() const { return criteria_->authors(); }
+    ui::KeyedCombo* themeList() const { return criteria_->themes(); }
     void applyCote();      // Image2(2)
     void applyCriteria();  // Image2(4)
 
@@ -56,14 +57,10 @@ protected:
 private:
     J_livres(std::unique_ptr<BookRegister> books, QWidget* parent);
     void buildCriteria();
-    void fillLists();
 
     std::unique_ptr<BookRegister> books_;
     ui::TextBox* cote_ = nullptr;
-    ui::TextBox* titre_ = nullptr;
-    QCheckBox* checks_[3] = {};
-    ui::KeyedCombo* authors_ = nullptr;
-    ui::KeyedCombo* themes_ = nullptr;
+    std::unique_ptr<TitleCriteria> criteria_;
     std::function<void()> openNew_, openTitle_;
 };
 

@@ -22,14 +22,6 @@ void refuse(const char* text)
     ui::message(QString::fromUtf8(text), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
 }
 
-int countOf(const QString& sql, const QVariantList& params)
-{
-    db::Recordset rs = globals::Base_Principale.openRecordset(sql, db::RecordsetType::Snapshot, params);
-    const int n = rs.eof() ? 0 : rs.field(0).toInt();
-    rs.close();
-    return n;
-}
-
 }  // namespace
 
 std::optional<int> NewTitle::nextInventoryNumber()

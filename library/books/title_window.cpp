@@ -17,24 +17,12 @@ namespace {
 // The removal picture at the right of the copies tab.
 constexpr int kRemovalLeft = 8600;
 
-QLabel* plainLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, bool framed = false,
-                   int h = 300)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(ui::palette::labelFont());
-    if (framed) {
-        label->setAlignment(Qt::AlignCenter);
-        label->setFrameStyle(QFrame::Box | QFrame::Plain);
-        label->setWordWrap(true);
-        ui::setColors(label, Qt::black, ui::palette::lightCyan);
-    } else {
-        // An Arabic title or author stays beside its caption, not at the far end of the line.
-        label->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
-    }
-    ui::placeTwips(label, l, t, w, h);
-    return label;
-}
+// The column titles over the borrowers, framed on light cyan, over two lines if need be.
+const ui::LabelLook kColumnTitle{.fore = Qt::black,
+                                 .back = ui::palette::lightCyan,
+                                 .align = Qt::AlignCenter,
+                                 .frame = QFrame::Box | QFrame::Plain,
+                                 .wordWrap = true};
 
 }  // namespace
 
@@ -59,12 +47,13 @@ livres::livres(QWidget* parent) : ui::Window(parent)
                     {{Prix, DateEntree}, {DateEntree, Tome}, {Tome, Tomes}, {Tomes, Titre}});
     connect(form_, &TitleForm::listButtonClicked, this, [this](int kind) { cmdListe(kind); });
 
-    plainLabel(details, QStringLiteral("Label1_13"), QStringLiteral("Titre"), 240, 240, 900);
-    titre_ = plainLabel(details, QStringLiteral("Label1_14"), QString(), 1200, 240, 6000);
-    ui::setColors(titre_, ui::palette::darkRed);
-    plainLabel(details, QStringLiteral("Label1_8"), QStringLiteral("Auteur"), 240, 600, 900);
-    auteur_ = plainLabel(details, QStringLiteral("Label1_15"), QString(), 1200, 600, 6000);
-    ui::setColors(auteur_, ui::palette::darkRed);
+    ui::label(details, QStringLiteral("Label1_13"), QStringLiteral("Titre"), 240, 240, 900, 300);
+    // An Arabic title or author stays beside its caption.
+    titre_ = ui::label(details, QStringLiteral("Label1_14"), QString(), 1200, 240, 6000, 300,
+                       {.fore = ui::palette::darkRed});
+    ui::label(details, QStringLiteral("Label1_8"), QStringLiteral("Auteur"), 240, 600, 900, 300);
+    auteur_ = ui::label(details, QStringLiteral("Label1_15"), QString(), 1200, 600, 6000, 300,
+                        {.fore = ui::palette::darkRed});
 
     struct Column {
         const char* label;
@@ -80,13 +69,13 @@ livres::livres(QWidget* parent) : ui::Window(parent)
                                {"Label1_24", "Nom et prénom", 2460}};
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 5, details);
     int x = 240;
-    QLabel* subscriber = plainLabel(details, QStringLiteral("Label1_25"), QStringLiteral("Abonné"),
-                                    240 + 740 + 740 + 1250, 900, 830 + 2460, true);
+    QLabel* subscriber = ui::label(details, QStringLiteral("Label1_25"), QStringLiteral("Abonné"), 240 + 740 + 740 + 1250,
+                                   900, 830 + 2460, 300, kColumnTitle);
     // The narrow columns' titles take two lines.
     std::vector<QLabel*> titles;
     for (int c = 0; c < 5; ++c) {
-        auto* l = plainLabel(details, QString::fromLatin1(columns[c].label), QString::fromUtf8(columns[c].caption), x,
-                             1200, columns[c].width, true, 480);
+        auto* l = ui::label(details, QString::fromLatin1(columns[c].label), QString::fromUtf8(columns[c].caption), x,
+                            1200, columns[c].width, 480, kColumnTitle);
         l->setFont(ui::palette::smallFont(true));
         titles.push_back(l);
         grid_->setColumnWidthTwips(c, columns[c].width);
@@ -103,10 +92,8 @@ livres::livres(QWidget* parent) : ui::Window(parent)
     grid_->placeOver(subscriber, 3, 4);
     connect(grid_, &ui::Grid::rowClicked, this, [this](int r) { clickCopy(r); });
 
-    removal_ = new ui::PictureCommand(QStringLiteral("Image4"), QString(), details);
-    removal_->setPicture(QStringLiteral("supprimer"), 32);
-    ui::placeTwips(removal_, kRemovalLeft, 2400, 700, 700);
-    removal_->setAction([this] { cmdSupprimer(); });
+    removal_ = ui::pictureCommand(details, QStringLiteral("Image4"), QStringLiteral("supprimer"), kRemovalLeft, 2400,
+                                  [this] { cmdSupprimer(); }, {.width = 700, .height = 700});
     removal_->hide();
     ui::installHoverReset(details);
     tabs_->setCurrentIndex(0);

@@ -1,10 +1,9 @@
 #include "library/lists/class_init.h"
 
 #include "common/entry.h"
-#include "common/globals.h"
-#include "common/messages.h"
 #include "common/text_format.h"
 #include "library/base/library_db.h"
+#include "library/lists/class_build.h"
 #include "platform/ui/message.h"
 #include "platform/ui/palette.h"
 
@@ -16,28 +15,22 @@ namespace lib {
 
 namespace {
 
-const QString kDivaredad = QStringLiteral("DIVAREDAD");
-
 struct Cycle {
     const char* option;
     const char* optionA;
     const char* frame;
     const char* boxBase;
-    QStringList fr;
-    QStringList ar;
+    QStringList ar;  // the level captions beside the French ones (Libelles_Niveaux)
 };
 
 const Cycle& cycleInfo(int cycle)
 {
     static const Cycle cycles[3] = {
         {"Primaire", "الإبـتـدائـي", "  Enseignement Primaire", "Text0",
-         {" 1 ère AP", " 2 ème AP", " 3 ème AP", " 4 ème AP", " 5 ème AP"},
          {"سنة 1  إبتدائي", "سنة 2  إبتدائي", "سنة 3  إبتدائي", "سنة 4  إبتدائي", "سنة 5  إبتدائي"}},
         {"Moyen", "الـمـتـوسـط", "  Enseignement Moyen", "Text1",
-         {" 1 ère AM", " 2 ème AM", " 3 ème AM", " 4 ème AM "},
          {"سنة 1 متوسط", "سنة 2 متوسط", "سنة 3 متوسط", "سنة 4 متوسط"}},
         {"Secondaire", "الـثانـوي", "  Enseignement Secondaire", "Text2",
-         {" 1 ère AS ", " 2 ème AS ", " 3 ème AS "},
          {"سنة  1  ثانـوي", "سنة  2  ثانـوي", "سنة  3  ثانـوي"}},
     };
     return cycles[cycle];
@@ -90,44 +83,6 @@ protected:
 };
 
 }  // namespace
-
-QStringList Libelles_Niveaux(int cycle)
-{
-    if (cycle < 0 || cycle > 2)
-        return {};
-    return cycleInfo(cycle).fr;
-}
-
-bool Construit_Classes(int cycle, const std::vector<int>& counts)
-{
-    const QStringList labels = Libelles_Niveaux(cycle);
-    Ferme_Base_Biblio();
-    if (!Ouvre_Base_Biblio())
-        return false;
-    try {
-        db::Transaction transaction(globals::Espace_Travail);
-        globals::Base_Principale.execute(QStringLiteral("Delete * from classes"));
-        int n = 0;
-        for (int level = int(labels.size()); level >= 1; --level) {
-            const int c = level < int(counts.size()) ? counts[level] : 0;
-            for (int k = 1; k <= c; ++k) {
-                ++n;
-                globals::Base_Principale.execute(
-                    QStringLiteral("insert into Classes (Num, Classe, Cycle, niveau, Ordre) "
-                                   "values (?, ?, ?, ?, ?)"),
-                    {n, labels[level - 1].trimmed() + textfmt::str(k), cycle, level, n});
-            }
-        }
-        transaction.commit();
-    } catch (const db::Error& e) {
-        common::showEngineError(e,
-                                {.style = {.leadingBlank = true}, .icon = ui::Icon::Exclamation, .title = kDivaredad});
-        return false;
-    }
-    ui::message(QStringLiteral("Initialisation effectuée avec succès"), ui::Buttons::Ok,
-                ui::Icon::Information, kDivaredad);
-    return true;
-}
 
 F_Init::F_Init(QWidget* parent) : ui::Window(parent)
 {
@@ -185,14 +140,15 @@ F_Init::F_Init(QWidget* parent) : ui::Window(parent)
                                       QString::fromUtf8(info.frame), this);
         frames_[c] = frame;
         ui::placeTwips(frame, 600, 720, 5400, 5040);
-        const int levels = int(info.fr.size());
+        const QStringList french = Libelles_Niveaux(c);
+        const int levels = int(french.size());
         boxes_[c].assign(levels + 1, nullptr);
         auto* head = new QLabel(QStringLiteral("Classes"), frame);
         ui::placeTwips(head, 2100, 300, 1200, 300);
         head->setAlignment(Qt::AlignCenter);
         for (int level = levels; level >= 1; --level) {
             const int top = 660 + (levels - level) * 480;
-            auto* fr = new QLabel(info.fr[level - 1], frame);
+            auto* fr = new QLabel(french[level - 1], frame);
             ui::placeTwips(fr, 240, top, 1700, 360);
             auto* box = new CountBox(ui::controlName(QString::fromLatin1(info.boxBase), level), frame);
             ui::placeTwips(box, 2400, top, 600, 360);

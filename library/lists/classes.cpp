@@ -1,4 +1,5 @@
 #include "library/lists/classes.h"
+#include "platform/ui/labels.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,7 +16,8 @@ F_Classe::F_Classe(QWidget* parent) : ListWindow(parent)
     const std::vector<keyed::Column>& col = list_.rows().member().columns;
     const char* names[4] = {"Label2_6", "Label2_3", "Label2_4", "Label2_2"};
     for (int c = 0, x = 240; c < 4; x += col[size_t(c)].twips, ++c)
-        etiquette(this, QString::fromLatin1(names[c]), col[size_t(c)].heading, x, 720, col[size_t(c)].twips, 255);
+        ui::label(this, QString::fromLatin1(names[c]), col[size_t(c)].heading, x, 720, col[size_t(c)].twips, 255,
+                  kEtiquette);
 
     creeGrille(240, 1000, 5040, 4300);
     // Modifies the row; nothing while the list is empty or a new class is being typed.
@@ -37,10 +39,10 @@ F_Classe::F_Classe(QWidget* parent) : ListWindow(parent)
     rowCommands_ << image3_[0] << image3_[1];
 
     creePanneau(600, 1300, 4800, 3000);
-    mode_ = etiquette(panel_, QStringLiteral("Label4_0"), QStringLiteral("Nouveau"), 120, 120, 4560, 300);
-    etiquette(panel_, QStringLiteral("Label2_0"), QStringLiteral("Dénomination"), 120, 600, 1500, 300);
-    etiquette(panel_, QStringLiteral("Label2_5"), QStringLiteral("Cycle"), 120, 1080, 1500, 300);
-    etiquette(panel_, QStringLiteral("Label2_1"), QStringLiteral("Année (1 .. 9)"), 120, 1560, 1500, 300);
+    mode_ = ui::label(panel_, QStringLiteral("Label4_0"), QStringLiteral("Nouveau"), 120, 120, 4560, 300, kEtiquette);
+    ui::label(panel_, QStringLiteral("Label2_0"), QStringLiteral("Dénomination"), 120, 600, 1500, 300, kEtiquette);
+    ui::label(panel_, QStringLiteral("Label2_5"), QStringLiteral("Cycle"), 120, 1080, 1500, 300, kEtiquette);
+    ui::label(panel_, QStringLiteral("Label2_1"), QStringLiteral("Année (1 .. 9)"), 120, 1560, 1500, 300, kEtiquette);
     text_[0] = new ui::TextBox(QStringLiteral("Text1_0"), panel_);
     text_[0]->setTrimmedLength(20);
     ui::placeTwips(text_[0], 1740, 600, 2800, 330);

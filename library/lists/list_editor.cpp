@@ -1,6 +1,7 @@
 #include "library/lists/list_editor.h"
 
 #include "common/globals.h"
+#include "platform/ui/labels.h"
 #include "platform/ui/palette.h"
 
 #include <QVBoxLayout>
@@ -16,9 +17,9 @@ F_2::F_2(QWidget* parent) : ListWindow(parent), list_(globals::Mode_Dialogue)
     const NameKind& k = list_.kind();
     creeTitre(globals::Langue_Courante == 1 ? k.titleArabic : k.titleFrench, 5160);
     const std::vector<keyed::Column>& col = k.list.columns;
-    etiquette(this, QStringLiteral("Label2_3"), col[0].heading, 240, 720, 2260, 255);
-    etiquette(this, QStringLiteral("Label2_4"), col[1].heading, 2500, 720, 2260, 255);
-    etiquette(this, QStringLiteral("Label2_6"), col[2].heading, 4760, 720, 450, 255);
+    ui::label(this, QStringLiteral("Label2_3"), col[0].heading, 240, 720, 2260, 255, kEtiquette);
+    ui::label(this, QStringLiteral("Label2_4"), col[1].heading, 2500, 720, 2260, 255, kEtiquette);
+    ui::label(this, QStringLiteral("Label2_6"), col[2].heading, 4760, 720, 450, 255, kEtiquette);
 
     creeGrille(240, 1000, 5220, 4200);
     // Selects the row, then opens it only while Modifier shows (always before the window shows).
@@ -37,10 +38,10 @@ F_2::F_2(QWidget* parent) : ListWindow(parent), list_(globals::Mode_Dialogue)
     panel_->captionLabel()->setFont(ui::palette::labelFont());
     if (auto* lines = qobject_cast<QVBoxLayout*>(panel_->layout()))
         lines->addStretch(1);
-    auto* headingF = etiquette(panel_, QStringLiteral("Label2_0"), col[0].heading, 240, 420, 2100, 285);
-    headingF->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    auto* headingA = etiquette(panel_, QStringLiteral("Label2_1"), col[1].heading, 2400, 1140, 2100, 285);
-    headingA->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    ui::label(panel_, QStringLiteral("Label2_0"), col[0].heading, 240, 420, 2100, 285,
+              {.parentFont = true, .align = Qt::AlignLeft | Qt::AlignVCenter});
+    ui::label(panel_, QStringLiteral("Label2_1"), col[1].heading, 2400, 1140, 2100, 285,
+              {.parentFont = true, .align = Qt::AlignRight | Qt::AlignVCenter});
     for (int i = 0; i < 2; ++i) {
         text_[i] = new ui::TextBox(ui::controlName(QStringLiteral("Text1"), i), panel_);
         text_[i]->setTrimmedLength(30);

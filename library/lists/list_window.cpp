@@ -13,15 +13,6 @@ namespace {
 const QString kTitre = QStringLiteral("EL SORVANE");
 }  // namespace
 
-QLabel* etiquette(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
-{
-    auto* lb = new QLabel(text, parent);
-    lb->setObjectName(name);
-    lb->setAlignment(Qt::AlignCenter);
-    ui::placeTwips(lb, l, t, w, h);
-    return lb;
-}
-
 ListWindow::ListWindow(QWidget* parent) : ui::Window(parent) {}
 
 ui::Panel3D* ListWindow::creeTitre(const QString& caption, int width)

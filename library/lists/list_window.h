@@ -20,8 +20,8 @@ class QLabel;
 
 namespace lib {
 
-// A centred label named `name`, placed in twips.
-QLabel* etiquette(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h);
+// The headings and captions of the list windows: centred, in the window's font.
+inline const ui::LabelLook kEtiquette{.parentFont = true, .align = Qt::AlignCenter};
 
 class ListWindow : public ui::Window {
     Q_OBJECT

@@ -20,13 +20,7 @@ SubscriberRegisterWindow::SubscriberRegisterWindow(std::unique_ptr<SubscriberReg
 
 void SubscriberRegisterWindow::buildCriteria()
 {
-    const auto caption = [](QWidget* page, const QString& name, const QString& text, int l, int t, bool arabic) {
-        auto* label = new QLabel(text, page);
-        label->setObjectName(name);
-        label->setFont(arabic ? ui::palette::arabicFont(ui::palette::points::normal) : ui::palette::labelFont());
-        ui::placeTwips(label, l, t, 1200, 300);
-        return label;
-    };
+    const ui::LabelLook arabicCaption{.font = ui::palette::arabicFont(ui::palette::points::normal)};
     const auto box = [](QWidget* page, const QString& name, int length, int l, int t, int w) {
         auto* b = new ui::TextBox(name, page);
         b->setMaxLength(length);
@@ -37,18 +31,18 @@ void SubscriberRegisterWindow::buildCriteria()
 
     QWidget* carte = addCriteriaPage(QStringLiteral("N° de Carte"), QStringLiteral("SSTab1_0"), 3, 2,
                                      [this] { applyCarte(); });
-    caption(carte, QStringLiteral("Label1_13"), QStringLiteral("N° de carte"), 240, 400, false);
+    ui::label(carte, QStringLiteral("Label1_13"), QStringLiteral("N° de carte"), 240, 400, 1200, 300);
     card_ = box(carte, QStringLiteral("Text1_4"), 10, 1500, 370, 1500);
     card_->setKeyFilter([](int code, QLineEdit*) { return capitalKey(code); });
     connect(card_, &QLineEdit::returnPressed, this, [this] { applyCarte(); });
 
     QWidget* noms = addCriteriaPage(QStringLiteral("Nom, Prénom"), QStringLiteral("SSTab1_1"), 5, 4,
                                     [this] { applyNoms(); });
-    caption(noms, QStringLiteral("Label4_0"), QStringLiteral("Nom"), 240, 300, false);
-    caption(noms, QStringLiteral("Label4_1"), QStringLiteral("اللـقـب"), 4000, 300, true);
+    ui::label(noms, QStringLiteral("Label4_0"), QStringLiteral("Nom"), 240, 300, 1200, 300);
+    ui::label(noms, QStringLiteral("Label4_1"), QStringLiteral("اللـقـب"), 4000, 300, 1200, 300, arabicCaption);
     names_[0] = box(noms, QStringLiteral("Text1_0"), 20, 1200, 270, 2700);
-    caption(noms, QStringLiteral("Label4_2"), QStringLiteral("Prénom"), 240, 780, false);
-    caption(noms, QStringLiteral("Label4_3"), QStringLiteral("الإســـم"), 4000, 780, true);
+    ui::label(noms, QStringLiteral("Label4_2"), QStringLiteral("Prénom"), 240, 780, 1200, 300);
+    ui::label(noms, QStringLiteral("Label4_3"), QStringLiteral("الإســـم"), 4000, 780, 1200, 300, arabicCaption);
     names_[1] = box(noms, QStringLiteral("Text1_1"), 20, 1200, 750, 2700);
     connect(names_[0], &QLineEdit::returnPressed, names_[1], [this] { names_[1]->setFocus(); });
     connect(names_[1], &QLineEdit::returnPressed, this, [this] { applyNoms(); });

@@ -16,6 +16,10 @@ namespace lib {
 
 namespace {
 
+// The framed headings over the loans grid.
+const ui::LabelLook kHeading{
+    .fore = Qt::black, .back = ui::palette::lightCyan, .align = Qt::AlignCenter, .frame = QFrame::Box | QFrame::Plain};
+
 constexpr int kWidth = 7455, kHeight = 9840;
 constexpr int kFormTop = 1000;
 
@@ -51,18 +55,6 @@ const Column kColumns[5] = {{10, 950, Qt::AlignCenter},
                             {13, 1180, Qt::AlignCenter},
                             {14, 1180, Qt::AlignCenter},
                             {15, 650, Qt::AlignCenter}};
-
-QLabel* headingLabel(QWidget* parent, int index, const QString& text, int l, int t, int w, int h)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(ui::controlName(QStringLiteral("Label1"), index));
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setFont(ui::palette::labelFont());
-    ui::setColors(label, Qt::black, ui::palette::lightCyan);
-    ui::placeTwips(label, l, t, w, h);
-    return label;
-}
 
 // The window's commands: Image2(i), 560 twips square.
 QString image2(int index) { return ui::controlName(QStringLiteral("Image2"), index); }
@@ -144,12 +136,14 @@ void Abonnes::buildLoanSide(QWidget* panel)
         const Column& col = kColumns[c];
         static const char* const texts[5] = {"Côte", "Titre", "Prêt", "Restitution", "Durée"};
         const bool dated = c == 2 || c == 3;
-        labels_[col.label] = headingLabel(panel, col.label, QString::fromUtf8(texts[c]), x, dated ? headTop + 300 : headTop,
-                                          col.width, dated ? 300 : 600);
+        labels_[col.label] =
+            ui::label(panel, ui::controlName(QStringLiteral("Label1"), col.label), QString::fromUtf8(texts[c]), x,
+                      dated ? headTop + 300 : headTop, col.width, dated ? 300 : 600, kHeading);
         x += col.width;
     }
-    labels_[16] = headingLabel(panel, 16, QStringLiteral("Dates de ..."), 240 + kColumns[0].width + kColumns[1].width,
-                               headTop, kColumns[2].width + kColumns[3].width, 300);
+    labels_[16] = ui::label(panel, ui::controlName(QStringLiteral("Label1"), 16), QStringLiteral("Dates de ..."),
+                            240 + kColumns[0].width + kColumns[1].width, headTop, kColumns[2].width + kColumns[3].width,
+                            300, kHeading);
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 5, panel);
     for (int c = 0; c < 5; ++c) {
         grid_->setColumnWidthTwips(c, kColumns[c].width);
@@ -207,26 +201,18 @@ void Abonnes::buildLoanSide(QWidget* panel)
     const Line returnLines[4] = {{41, 37, "N° du livre"}, {40, 36, "Titre"}, {38, 35, "Auteur"}, {39, 34, "Thème"}};
     const auto lines = [this](QWidget* page, const Line (&ls)[4], int top) {
         for (int i = 0; i < 4; ++i) {
-            auto* caption = new QLabel(QString::fromUtf8(ls[i].text), page);
-            caption->setObjectName(ui::controlName(QStringLiteral("Label1"), ls[i].caption));
-            caption->setFont(ui::palette::labelFont());
-            ui::placeTwips(caption, 240, top + i * 450, 1500, 330);
-            labels_[ls[i].caption] = caption;
-            auto* value = new QLabel(page);
-            value->setObjectName(ui::controlName(QStringLiteral("Label1"), ls[i].value));
-            value->setFrameStyle(QFrame::Box | QFrame::Plain);
-            value->setFont(ui::palette::textFont());
-            ui::setColors(value, Qt::black, Qt::white);
-            ui::placeTwips(value, 1800, top + i * 450, 4500, 330);
-            labels_[ls[i].value] = value;
+            labels_[ls[i].caption] = ui::label(page, ui::controlName(QStringLiteral("Label1"), ls[i].caption),
+                                               QString::fromUtf8(ls[i].text), 240, top + i * 450, 1500, 330);
+            labels_[ls[i].value] = ui::label(page, ui::controlName(QStringLiteral("Label1"), ls[i].value), QString(),
+                                             1800, top + i * 450, 4500, 330,
+                                             {.font = ui::palette::textFont(),
+                                              .fore = Qt::black,
+                                              .back = Qt::white,
+                                              .frame = QFrame::Box | QFrame::Plain});
         }
     };
     lines(loan, loanLines, 300);
-    auto* dateCaption = new QLabel(QStringLiteral("Date"), loan);
-    dateCaption->setObjectName(QStringLiteral("Label1_31"));
-    dateCaption->setFont(ui::palette::labelFont());
-    ui::placeTwips(dateCaption, 240, 2150, 1500, 330);
-    labels_[31] = dateCaption;
+    labels_[31] = ui::label(loan, QStringLiteral("Label1_31"), QStringLiteral("Date"), 240, 2150, 1500, 330);
     loanDate_ = new ui::DateBox(QStringLiteral("Text1_10"), loan);
     common::wireDateBox(loanDate_, {.keys = Filtre_Touche_Date_Annee});
     loanDate_->setFont(ui::palette::textFont());

@@ -86,17 +86,6 @@ const Icon kIcons[5] = {
     {2, 13440, 360, 615, 375, 13320, 855, "quitter", " Quitter ", " مـغادرة "},
 };
 
-QLabel* letterLabel(QWidget* parent, const QString& name, int l, int t, int w, int h)
-{
-    auto* lb = new QLabel(parent);
-    lb->setObjectName(name);
-    lb->setAlignment(Qt::AlignCenter);
-    lb->setFont(ui::palette::arabicFont(ui::palette::points::largest));
-    ui::setColors(lb, ui::palette::darkRed);
-    ui::placeTwips(lb, l, t, w, h);
-    return lb;
-}
-
 // The height of the picture under the menu bar, as the window has it in French.
 int pictureHeight() { return ui::px(11415) - 40; }
 
@@ -160,11 +149,9 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     hint_ = new ui::HintLabel(QStringLiteral("Label3"), central);
     for (int i = 0; i < 5; ++i) {
         const Icon& ic = kIcons[i];
-        auto* cmd = new ui::PictureCommand(ui::controlName(QStringLiteral("Image5"), ic.index), {}, central);
-        cmd->setPicture(QString::fromLatin1(ic.role), 48);
-        cmd->setMarkStyle(ui::PictureCommand::Mark::Enlarge);
-        ui::placeTwips(cmd, ic.bigLeft, 240, ic.bigWidth, 735);
-        icons_[ic.index] = cmd;
+        icons_[ic.index] = ui::pictureCommand(
+            central, ui::controlName(QStringLiteral("Image5"), ic.index), QString::fromLatin1(ic.role), ic.bigLeft, 240,
+            {}, {.width = ic.bigWidth, .height = 735, .pictureSize = 48, .mark = ui::PictureCommand::Mark::Enlarge});
     }
     icons_[1]->setAction([this] { basculeLangue(); });
     icons_[0]->setAction([this] { F_Classe w(this); w.showModal(); });
@@ -184,10 +171,14 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     frames_[1]->setHoverFrame(true);
     ui::placeTwips(frames_[1], 120, 1680, 5295, 6375);
 
-    label6_ = letterLabel(central, QStringLiteral("Label6"), 7200, 2760, 7215, 495);
-    labels_[0] = letterLabel(central, QStringLiteral("Label1_0"), 7200, 3360, 7215, 375);
-    labels_[1] = letterLabel(central, QStringLiteral("Label1_1"), 7200, 3960, 7215, 375);
-    labels_[2] = letterLabel(central, QStringLiteral("Label1_2"), 8400, 4560, 4815, 375);
+    // The region, the establishment and the school year, large, dark red and centred.
+    const ui::LabelLook letterLook{.font = ui::palette::arabicFont(ui::palette::points::largest),
+                                   .fore = ui::palette::darkRed,
+                                   .align = Qt::AlignCenter};
+    label6_ = ui::label(central, QStringLiteral("Label6"), QString(), 7200, 2760, 7215, 495, letterLook);
+    labels_[0] = ui::label(central, QStringLiteral("Label1_0"), QString(), 7200, 3360, 7215, 375, letterLook);
+    labels_[1] = ui::label(central, QStringLiteral("Label1_1"), QString(), 7200, 3960, 7215, 375, letterLook);
+    labels_[2] = ui::label(central, QStringLiteral("Label1_2"), QString(), 8400, 4560, 4815, 375, letterLook);
 
     banner_ = new QLabel(central);
     banner_->setObjectName(QStringLiteral("Image1_0"));

@@ -2,6 +2,7 @@
 
 #include "library/base/key_filters.h"
 #include "library/stats/window_parts.h"
+#include "platform/ui/labels.h"
 
 #include <QGroupBox>
 
@@ -19,24 +20,8 @@ const std::vector<ColumnLook> kColumns = {{600, true},  {1100, true}, {2240, fal
 const std::vector<ColumnLook> kTitleColumns = {{600, true},  {1100, true}, {3300, false}, {2100, false},
                                                {1220, true}, {1220, true}, {600, true}};
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFont(ui::palette::labelFont());
-    ui::placeTwips(l, left, top, width, 330);
-    return l;
-}
-
-QLabel* shown(QWidget* parent, const QString& name, int left, int top, int width)
-{
-    QLabel* l = label(parent, name, QString(), left, top, width);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    ui::setColors(l, ui::palette::darkRed, Qt::white);
-    l->setAutoFillBackground(true);
-    return l;
-}
+// The names the window found or lists, sunk in white.
+const ui::LabelLook kShown{.fore = ui::palette::darkRed, .back = Qt::white, .frame = QFrame::Panel | QFrame::Sunken};
 
 }  // namespace
 
@@ -53,18 +38,18 @@ LoanStatementWindow::LoanStatementWindow(Member member, QWidget* parent) : ui::W
     panel_ = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
     ui::setColors(panel_, Qt::black, ui::palette::lightGrey);
     ui::placeTwips(panel_, 0, 0, kWidth, kHeight);
-    titleLabel(panel_, QStringLiteral("Label3_4"),
-               subscriber ? QStringLiteral("Livres empruntés par l'abonné :")
-                          : QStringLiteral("Abonnés ayant emprunté le titre :"),
-               240, 200, 5200, 400)
+    ui::label(panel_, QStringLiteral("Label3_4"),
+              subscriber ? QStringLiteral("Livres empruntés par l'abonné :")
+                         : QStringLiteral("Abonnés ayant emprunté le titre :"),
+              240, 200, 5200, 400, titleLook())
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (subscriber) {
-        listed_[0] = shown(panel_, QStringLiteral("Label3_5"), 240, 700, 6000);
+        listed_[0] = ui::label(panel_, QStringLiteral("Label3_5"), QString(), 240, 700, 6000, 330, kShown);
     } else {
-        label(panel_, QStringLiteral("Label1_3"), QStringLiteral("Titre"), 240, 700, 800);
-        listed_[0] = shown(panel_, QStringLiteral("Label3_5"), 1100, 700, 5200);
-        label(panel_, QStringLiteral("Label1_10"), QStringLiteral("Auteur"), 240, 1100, 800);
-        listed_[1] = shown(panel_, QStringLiteral("Label3_6"), 1100, 1100, 5200);
+        ui::label(panel_, QStringLiteral("Label1_3"), QStringLiteral("Titre"), 240, 700, 800, 330);
+        listed_[0] = ui::label(panel_, QStringLiteral("Label3_5"), QString(), 1100, 700, 5200, 330, kShown);
+        ui::label(panel_, QStringLiteral("Label1_10"), QStringLiteral("Auteur"), 240, 1100, 800, 330);
+        listed_[1] = ui::label(panel_, QStringLiteral("Label3_6"), QString(), 1100, 1100, 5200, 330, kShown);
     }
     const std::vector<ColumnLook>& columns = subscriber ? kTitleColumns : kColumns;
     struct Heading {
@@ -110,10 +95,12 @@ LoanStatementWindow::LoanStatementWindow(Member member, QWidget* parent) : ui::W
     frame_ = new ui::Panel3D(QStringLiteral("SSFrame1"), this);
     ui::setColors(frame_, Qt::black, ui::palette::lightOrange);
     ui::placeTwips(frame_, 2300, 1800, 6600, 3300);
-    titleLabel(frame_, QStringLiteral("Label3_3"), subscriber ? QStringLiteral("Abonné ciblé :") : QStringLiteral("Livre ciblé :"),
-               240, 150, 4000, 400)
+    ui::label(frame_, QStringLiteral("Label3_3"),
+              subscriber ? QStringLiteral("Abonné ciblé :") : QStringLiteral("Livre ciblé :"), 240, 150, 4000, 400,
+              titleLook())
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label(frame_, QStringLiteral("Label1_0"), subscriber ? QStringLiteral("Carte") : QStringLiteral("Cote"), 240, 800, 1000);
+    ui::label(frame_, QStringLiteral("Label1_0"), subscriber ? QStringLiteral("Carte") : QStringLiteral("Cote"), 240,
+              800, 1000, 330);
     box_ = new ui::TextBox(QStringLiteral("Text1"), frame_);
     box_->setFont(ui::palette::textFont());
     ui::placeTwips(box_, 1300, 770, 1600, 360);
@@ -133,11 +120,13 @@ LoanStatementWindow::LoanStatementWindow(Member member, QWidget* parent) : ui::W
                 cmdChercher();
         });
     }
-    label(frame_, QStringLiteral("Label2_0"), subscriber ? QStringLiteral("Nom") : QStringLiteral("Titre"), 240, 1350, 1000);
-    found_[0] = shown(frame_, QStringLiteral("Label3_0"), 1300, 1350, 5000);
-    label(frame_, subscriber ? QStringLiteral("Label2_1") : QStringLiteral("Label3_1"),
-          subscriber ? QStringLiteral("Prénom") : QStringLiteral("Auteur"), 240, 1800, 1000);
-    found_[1] = shown(frame_, subscriber ? QStringLiteral("Label3_1") : QStringLiteral("Label3_2"), 1300, 1800, 5000);
+    ui::label(frame_, QStringLiteral("Label2_0"), subscriber ? QStringLiteral("Nom") : QStringLiteral("Titre"), 240,
+              1350, 1000, 330);
+    found_[0] = ui::label(frame_, QStringLiteral("Label3_0"), QString(), 1300, 1350, 5000, 330, kShown);
+    ui::label(frame_, subscriber ? QStringLiteral("Label2_1") : QStringLiteral("Label3_1"),
+              subscriber ? QStringLiteral("Prénom") : QStringLiteral("Auteur"), 240, 1800, 1000, 330);
+    found_[1] = ui::label(frame_, subscriber ? QStringLiteral("Label3_1") : QStringLiteral("Label3_2"), QString(), 1300,
+                          1800, 5000, 330, kShown);
 
     auto* frameHint = new ui::HintLabel(QStringLiteral("Label4_1"), frame_);
     const bool blanks = subscriber;  // the title's frame names its commands without blanks

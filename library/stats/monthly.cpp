@@ -3,6 +3,7 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/messages.h"
+#include "library/base/library_db.h"
 #include "library/stats/report_rows.h"
 #include "platform/ui/message.h"
 

@@ -3,12 +3,15 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "library/stats/window_parts.h"
+#include "platform/ui/labels.h"
 
 #include <QKeyEvent>
 
 namespace lib::stats {
 
 namespace {
+
+const ui::LabelLook kCaption{.fore = ui::palette::darkRed};
 
 constexpr int kWidth = 12000, kHeight = 8800;
 constexpr int kGridLeft = 240, kGridTop = 1900;
@@ -25,16 +28,6 @@ ui::Panel3D* titlePanel(QWidget* parent, const QString& name, const QString& cap
     ui::setColors(p, ui::palette::darkRed, ui::palette::lightGrey);
     ui::placeTwips(p, left, top, width, height);
     return p;
-}
-
-QLabel* caption(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, bool arabic)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFont(arabic ? ui::palette::arabicFont(ui::palette::points::normal) : ui::palette::labelFont());
-    ui::setColors(l, ui::palette::darkRed);
-    ui::placeTwips(l, left, top, width, 360);
-    return l;
 }
 
 // Up, Down and Enter move between the four free lines.
@@ -86,7 +79,8 @@ F_Rapp2::F_Rapp2(QWidget* parent) : ui::Window(parent)
 
     titlePanel(this, QStringLiteral("SSPanel1_0"), MonthlyReport::reportTitle(), 240, 100, 4500, 500, true);
     period_ = titlePanel(this, QStringLiteral("SSPanel1_1"), QString(), 240, 700, 5800, 400, false);
-    schoolYear_ = caption(this, QStringLiteral("Label2_9"), MonthlyReport::schoolYear(), 4900, 200, 1400, false);
+    schoolYear_ =
+        ui::label(this, QStringLiteral("Label2_9"), MonthlyReport::schoolYear(), 4900, 200, 1400, 360, kCaption);
 
     countCommands(this, kWidth, arabic, [this] { cmdAutreChoix(); }, [this] { cmdImprimer(); }, [this] { unload(); });
 
@@ -116,21 +110,26 @@ F_Rapp2::F_Rapp2(QWidget* parent) : ui::Window(parent)
         ui::setColors(totals_[c], ui::palette::darkRed, ui::palette::lightYellow);
     }
 
-    // The teachers' loans and the free lines, under the grid.
+    // The teachers' loans and the free lines, under the grid; their captions in the working language.
+    const ui::LabelLook textCaption{
+        .font = arabic ? ui::palette::arabicFont(ui::palette::points::normal) : ui::palette::labelFont(),
+        .fore = ui::palette::darkRed};
     int top = totalsTop + 550;
-    caption(this, QStringLiteral("Label2_5"),
-            arabic ? QStringLiteral("الكتب الـمستعارة من قبل الأساتذة") : QStringLiteral("Prêts aux enseignants  --->"),
-            kGridLeft, top, 4000, arabic);
-    teachers_ = caption(this, QStringLiteral("Label4"), QString(), kGridLeft + 4200, top, 900, false);
-    teachers_->setFrameShape(QFrame::Box);
-    teachers_->setAlignment(Qt::AlignCenter);
+    ui::label(
+        this, QStringLiteral("Label2_5"),
+        arabic ? QStringLiteral("الكتب الـمستعارة من قبل الأساتذة") : QStringLiteral("Prêts aux enseignants  --->"),
+        kGridLeft, top, 4000, 360, textCaption);
+    teachers_ =
+        ui::label(this, QStringLiteral("Label4"), QString(), kGridLeft + 4200, top, 900, 360,
+                  {.fore = ui::palette::darkRed, .align = Qt::AlignCenter, .frame = QFrame::Box | QFrame::Plain});
     top += 450;
-    caption(this, QStringLiteral("Label2_7"),
-            arabic ? QStringLiteral("العناوين المطلوبة و الغير متوفرة") : QStringLiteral("Titres demandés et inexistants"),
-            kGridLeft, top, 6000, arabic);
-    caption(this, QStringLiteral("Label2_8"),
-            arabic ? QStringLiteral("ملاحظات مـختلفة") : QStringLiteral("Observations diverses"), kGridLeft,
-            top + 1150, 6000, arabic);
+    ui::label(
+        this, QStringLiteral("Label2_7"),
+        arabic ? QStringLiteral("العناوين المطلوبة و الغير متوفرة") : QStringLiteral("Titres demandés et inexistants"),
+        kGridLeft, top, 6000, 360, textCaption);
+    ui::label(this, QStringLiteral("Label2_8"),
+              arabic ? QStringLiteral("ملاحظات مـختلفة") : QStringLiteral("Observations diverses"), kGridLeft,
+              top + 1150, 6000, 360, textCaption);
     for (int i = 0; i < 4; ++i) {
         free_[i] = new ui::TextBox(ui::controlName(QStringLiteral("Text2"), i), this);
         free_[i]->setMaxLength(75);

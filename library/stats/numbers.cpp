@@ -2,7 +2,7 @@
 
 #include "common/globals.h"
 #include "common/messages.h"
-#include "library/stats/report_rows.h"
+#include "library/base/library_db.h"
 
 #include <QMouseEvent>
 

@@ -5,6 +5,7 @@
 #include "common/text_format.h"
 #include "library/base/key_filters.h"
 #include "library/stats/window_parts.h"
+#include "platform/ui/labels.h"
 
 #include <QGroupBox>
 
@@ -31,7 +32,7 @@ retard::retard(QWidget* parent) : ui::Window(parent)
     setAutoFillBackground(true);
     const bool arabic = globals::Langue_Courante == 1;
 
-    title_ = titleLabel(this, QStringLiteral("Label1_0"), QString(), 2200, 150, 6500, 800);
+    title_ = ui::label(this, QStringLiteral("Label1_0"), QString(), 2200, 150, 6500, 800, titleLook());
 
     // Headings over the columns: label index, French, Arabic.
     struct Heading {
@@ -77,7 +78,8 @@ retard::retard(QWidget* parent) : ui::Window(parent)
     panel_ = new ui::Panel3D(QStringLiteral("SSPanel1"), this);
     ui::setColors(panel_, Qt::black, ui::palette::lightGrey);
     ui::placeTwips(panel_, 4200, 2600, 3900, 1900);
-    auto* caption = titleLabel(panel_, QStringLiteral("SSPanel1_caption"), QStringLiteral("Autre date"), 120, 100, 3660, 400);
+    auto* caption = ui::label(panel_, QStringLiteral("SSPanel1_caption"), QStringLiteral("Autre date"), 120, 100, 3660,
+                              400, titleLook());
     caption->setFont(ui::palette::labelFont());
     date_ = new ui::DateBox(QStringLiteral("Text1"), panel_);
     common::wireDateBox(date_, {.keys = Filtre_Touche_Date_Annee});

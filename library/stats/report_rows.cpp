@@ -46,14 +46,6 @@ void writeTempon3(db::Database& base, const std::vector<ScratchRow>& rows)
     t.commit();
 }
 
-qint64 countOf(const QString& sql, const QVariantList& params)
-{
-    db::Recordset rs = globals::Base_Principale.openRecordset(sql, db::RecordsetType::Snapshot, params);
-    const qint64 n = rs.eof() ? 0 : rs.field(0).toLongLong();
-    rs.close();
-    return n;
-}
-
 common::PrintOutcome printCounts(const QString& templateName, std::vector<std::pair<QString, QVariant>> textes,
                                  const std::vector<ScratchRow>& rows, report::Destination destination,
                                  const QString& outputPath, QWidget* parent)

@@ -58,7 +58,4 @@ common::PrintOutcome printCounts(const QString& templateName, std::vector<std::p
                                  const std::vector<ScratchRow>& rows, report::Destination destination,
                                  const QString& outputPath, QWidget* parent);
 
-// The number of rows a statement counts ("select count(*) ..."), with bound values.
-qint64 countOf(const QString& sql, const QVariantList& params = {});
-
 }  // namespace lib::stats

@@ -1,4 +1,5 @@
 #include "library/stats/window_parts.h"
+#include "platform/ui/labels.h"
 
 namespace lib::stats {
 
@@ -27,28 +28,17 @@ QLabel* headingOver(QWidget* parent, const QString& name, const QString& caption
         left += columns[size_t(c)].widthTwips;
     for (int c = first; c <= last; ++c)
         width += columns[size_t(c)].widthTwips;
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setFont(ui::palette::labelFont());
-    label->setFrameShape(QFrame::Box);
-    ui::setColors(label, Qt::black, ui::palette::lightCyan);
-    label->setAutoFillBackground(true);
-    ui::placeTwips(label, left, top, width, height);
-    return label;
+    return ui::label(parent, name, caption, left, top, width, height,
+                     {.fore = Qt::black,
+                      .back = ui::palette::lightCyan,
+                      .align = Qt::AlignCenter,
+                      .frame = QFrame::Box | QFrame::Plain,
+                      .wordWrap = true});
 }
 
-QLabel* titleLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height)
+ui::LabelLook titleLook()
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setFont(ui::palette::largeFont());
-    ui::setColors(label, ui::palette::darkRed);
-    ui::placeTwips(label, left, top, width, height);
-    return label;
+    return {.font = ui::palette::largeFont(), .fore = ui::palette::darkRed, .align = Qt::AlignCenter, .wordWrap = true};
 }
 
 void countCommands(QWidget* window, int width, bool arabic, std::function<void()> otherChoice,

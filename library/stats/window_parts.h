@@ -28,7 +28,7 @@ QLabel* headingOver(QWidget* parent, const QString& name, const QString& caption
 void countCommands(QWidget* window, int width, bool arabic, std::function<void()> otherChoice,
                    std::function<void()> print, std::function<void()> quit);
 
-// A bold label in dark red on the panel, centred.
-QLabel* titleLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height);
+// The title of a panel: large, bold, dark red, centred, over as many lines as it needs.
+ui::LabelLook titleLook();
 
 }  // namespace lib::stats

@@ -207,140 +207,149 @@ struct Parser {
 
 bool isLineKey(const QString& k) { return k == u"line" || k == u"cell"; }
 
-}  // namespace
-
-Template loadTemplate(const QString& path, Language language, const QString& variant) {
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Fichier %1 Absent").arg(QFileInfo(path).fileName()));
-    Parser p;
-    p.file = QFileInfo(path).fileName();
-    p.language = languageCode(language);
-
-    // Gather entries first (continuation lines, i.e. lines starting with a blank, extend the
-    // value before them), so the letterhead table, the texts and the page settings are known
-    // whatever the section order.
+// The reading of one template: its entries gathered first, then read section by section into
+// the template, then the checks of the whole.
+struct TemplateReader : Parser {
+    QString variant;  // the query variant asked for, or empty
     std::vector<Entry> entries;
-    QString section, variantName;
-    QStringList variants;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        p.lineNo = i + 1;
-        QString raw = lines[i];
-        if (raw.endsWith(QLatin1Char('\r'))) raw.chop(1);
-        const QString trimmed = raw.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')) || trimmed.startsWith(QLatin1Char(';'))) continue;
-        if (trimmed.startsWith(QLatin1Char('['))) {
-            if (!trimmed.endsWith(QLatin1Char(']'))) p.fail(QStringLiteral("section mal fermée"));
-            section = trimmed.mid(1, trimmed.size() - 2).trimmed().toLower();
-            variantName.clear();
-            const qsizetype colon = section.indexOf(QLatin1Char(':'));
-            if (colon >= 0) {
-                variantName = section.mid(colon + 1).trimmed();
-                section = section.left(colon).trimmed();
-                if (section != u"query" || !isPlainName(variantName))
-                    p.fail(QStringLiteral("section inconnue [%1]").arg(trimmed.mid(1, trimmed.size() - 2).trimmed()));
-                variants << variantName;
-            }
-            continue;
-        }
-        if (raw.front().isSpace()) {
-            if (entries.empty()) p.fail(QStringLiteral("suite de ligne sans entrée"));
-            entries.back().value += QLatin1Char(' ') + trimmed;
-            continue;
-        }
-        const qsizetype eq = raw.indexOf(QLatin1Char('='));
-        if (eq <= 0) p.fail(QStringLiteral("« clé = valeur » attendu"));
-        if (section.isEmpty()) p.fail(QStringLiteral("entrée hors section"));
-        Entry e{section, variantName, raw.left(eq).trimmed().toLower(), QString(), raw.mid(eq + 1).trimmed(), i + 1};
-        const qsizetype dot = e.key.indexOf(QLatin1Char('.'));
-        if (dot >= 0) {
-            e.lang = e.key.mid(dot + 1);
-            e.key = e.key.left(dot);
-            if (e.lang != u"fr" && e.lang != u"ar") p.fail(QStringLiteral("langue inconnue « %1 » (fr ou ar)").arg(e.lang));
-        }
-        entries.push_back(e);
-    }
-    if (!variant.isEmpty() && !variants.contains(variant.toLower()))
-        throw Error(QStringLiteral("Modèle d'impression %1 incorrect : variante « %2 » de la requête absente").arg(p.file, variant));
+    QStringList variants;  // the [query:name] sections of the file
+    Template t;
+    bool hasCards = false, hasGroup = false;
 
-    auto kept = [&](const Entry& e) { return e.lang.isEmpty() || e.lang == p.language; };
+    // Every `key = value` with its section (continuation lines, i.e. lines starting with a
+    // blank, extend the value before them), so the letterhead table, the texts and the page
+    // settings are known whatever the section order.
+    void gatherEntries(const QStringList& lines) {
+        QString section, variantName;
+        for (int i = 0; i < lines.size(); ++i) {
+            lineNo = i + 1;
+            QString raw = lines[i];
+            if (raw.endsWith(QLatin1Char('\r'))) raw.chop(1);
+            const QString trimmed = raw.trimmed();
+            if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')) || trimmed.startsWith(QLatin1Char(';'))) continue;
+            if (trimmed.startsWith(QLatin1Char('['))) {
+                sectionHead(trimmed, section, variantName);
+                continue;
+            }
+            if (raw.front().isSpace()) {
+                if (entries.empty()) fail(QStringLiteral("suite de ligne sans entrée"));
+                entries.back().value += QLatin1Char(' ') + trimmed;
+                continue;
+            }
+            const qsizetype eq = raw.indexOf(QLatin1Char('='));
+            if (eq <= 0) fail(QStringLiteral("« clé = valeur » attendu"));
+            if (section.isEmpty()) fail(QStringLiteral("entrée hors section"));
+            Entry e{section, variantName, raw.left(eq).trimmed().toLower(), QString(), raw.mid(eq + 1).trimmed(), i + 1};
+            const qsizetype dot = e.key.indexOf(QLatin1Char('.'));
+            if (dot >= 0) {
+                e.lang = e.key.mid(dot + 1);
+                e.key = e.key.left(dot);
+                if (e.lang != u"fr" && e.lang != u"ar") fail(QStringLiteral("langue inconnue « %1 » (fr ou ar)").arg(e.lang));
+            }
+            entries.push_back(e);
+        }
+        if (!variant.isEmpty() && !variants.contains(variant.toLower()))
+            throw Error(QStringLiteral("Modèle d'impression %1 incorrect : variante « %2 » de la requête absente").arg(file, variant));
+    }
+
+    // "[section]" or "[query:variant]".
+    void sectionHead(const QString& trimmed, QString& section, QString& variantName) {
+        if (!trimmed.endsWith(QLatin1Char(']'))) fail(QStringLiteral("section mal fermée"));
+        section = trimmed.mid(1, trimmed.size() - 2).trimmed().toLower();
+        variantName.clear();
+        const qsizetype colon = section.indexOf(QLatin1Char(':'));
+        if (colon < 0) return;
+        variantName = section.mid(colon + 1).trimmed();
+        section = section.left(colon).trimmed();
+        if (section != u"query" || !isPlainName(variantName))
+            fail(QStringLiteral("section inconnue [%1]").arg(trimmed.mid(1, trimmed.size() - 2).trimmed()));
+        variants << variantName;
+    }
+
+    bool kept(const Entry& e) const { return e.lang.isEmpty() || e.lang == language; }
+
     // A key set once per section (or variant): an entry of the print's language wins over a
     // plain one, a later entry over an earlier one.
-    auto pick = [&](const QString& s, const QString& v, const QString& key) -> const Entry* {
+    const Entry* pick(const QString& s, const QString& v, const QString& key) const {
         const Entry* plain = nullptr;
         const Entry* own = nullptr;
         for (const Entry& e : entries)
             if (e.section == s && e.variant == v && e.key == key) {
                 if (e.lang.isEmpty()) plain = &e;
-                else if (e.lang == p.language) own = &e;
+                else if (e.lang == language) own = &e;
             }
         return own ? own : plain;
-    };
-    auto pickQuery = [&](const QString& key) -> const Entry* {
+    }
+
+    const Entry* pickQuery(const QString& key) const {
         if (!variant.isEmpty())
             if (const Entry* e = pick(QStringLiteral("query"), variant.toLower(), key)) return e;
         return pick(QStringLiteral("query"), QString(), key);
-    };
-
-    Template t;
-    t.name = p.file;
+    }
 
     // Texts and the letterhead table first: lines refer to them.
-    for (const Entry& e : entries) {
-        p.lineNo = e.line;
-        if (e.section != u"texts") continue;
-        if (!isPlainName(e.key)) p.fail(QStringLiteral("nom de texte incorrect « %1 »").arg(e.key));
-        QHash<QString, const Entry*>& byLang = p.texts[e.key];
-        if (byLang.contains(e.lang)) p.fail(QStringLiteral("texte « %1 » donné deux fois").arg(e.key));
-        byLang.insert(e.lang, &e);
+    void readTextsAndLetterhead() {
+        for (const Entry& e : entries) {
+            lineNo = e.line;
+            if (e.section != u"texts") continue;
+            if (!isPlainName(e.key)) fail(QStringLiteral("nom de texte incorrect « %1 »").arg(e.key));
+            QHash<QString, const Entry*>& byLang = texts[e.key];
+            if (byLang.contains(e.lang)) fail(QStringLiteral("texte « %1 » donné deux fois").arg(e.key));
+            byLang.insert(e.lang, &e);
+        }
+        if (const Entry* e = pickQuery(QStringLiteral("letterhead"))) {
+            lineNo = e->line;
+            if (!isPlainName(e->value)) fail(QStringLiteral("nom de table attendu au lieu de « %1 »").arg(e->value));
+            t.letterhead = e->value;
+        }
+        letterhead = t.letterhead;
     }
-    if (const Entry* e = pickQuery(QStringLiteral("letterhead"))) {
-        p.lineNo = e->line;
-        if (!isPlainName(e->value)) p.fail(QStringLiteral("nom de table attendu au lieu de « %1 »").arg(e->value));
-        t.letterhead = e->value;
-    }
-    p.letterhead = t.letterhead;
 
     // Page settings: every entry is checked, the one of the print's language is kept.
-    static const QRegularExpression blanks(QStringLiteral("[\\s,]+"));
-    for (const Entry& e : entries) {
-        if (e.section != u"page") continue;
-        p.lineNo = e.line;
+    void readPage() {
+        for (const Entry& e : entries) {
+            if (e.section != u"page") continue;
+            lineNo = e.line;
+            pageSetting(e, pick(e.section, QString(), e.key) == &e);
+        }
+        fontSize = t.fontSize;
+    }
+
+    void pageSetting(const Entry& e, bool use) {
+        static const QRegularExpression blanks(QStringLiteral("[\\s,]+"));
         const QString& k = e.key;
         const QString& v = e.value;
-        const bool use = pick(e.section, QString(), k) == &e;
         if (k == u"size") {
             const QString n = v.toLower();
             QPageSize::PageSizeId id = QPageSize::A4;
             if (n == u"a4") id = QPageSize::A4;
             else if (n == u"a3") id = QPageSize::A3;
             else if (n == u"letter") id = QPageSize::Letter;
-            else p.fail(QStringLiteral("format de page inconnu « %1 »").arg(v));
+            else fail(QStringLiteral("format de page inconnu « %1 »").arg(v));
             if (use) t.pageSize = id;
         } else if (k == u"orientation") {
             QPageLayout::Orientation o = QPageLayout::Portrait;
             if (v.compare(u"landscape", Qt::CaseInsensitive) == 0) o = QPageLayout::Landscape;
-            else if (v.compare(u"portrait", Qt::CaseInsensitive) != 0) p.fail(QStringLiteral("orientation inconnue « %1 »").arg(v));
+            else if (v.compare(u"portrait", Qt::CaseInsensitive) != 0) fail(QStringLiteral("orientation inconnue « %1 »").arg(v));
             if (use) t.orientation = o;
         } else if (k == u"direction") {
             Qt::LayoutDirection d = Qt::LeftToRight;
             if (v.compare(u"rtl", Qt::CaseInsensitive) == 0) d = Qt::RightToLeft;
-            else if (v.compare(u"ltr", Qt::CaseInsensitive) != 0) p.fail(QStringLiteral("sens inconnu « %1 »").arg(v));
+            else if (v.compare(u"ltr", Qt::CaseInsensitive) != 0) fail(QStringLiteral("sens inconnu « %1 »").arg(v));
             if (use) t.direction = d;
         } else if (k == u"margins") {
             const QStringList m = v.split(blanks, Qt::SkipEmptyParts);
-            if (m.size() != 4) p.fail(QStringLiteral("quatre marges attendues"));
-            const QMarginsF margins(p.number(m[0], 0, 100), p.number(m[1], 0, 100), p.number(m[2], 0, 100), p.number(m[3], 0, 100));
+            if (m.size() != 4) fail(QStringLiteral("quatre marges attendues"));
+            const QMarginsF margins(number(m[0], 0, 100), number(m[1], 0, 100), number(m[2], 0, 100), number(m[3], 0, 100));
             if (use) t.margins = margins;
         } else if (k == u"font") {
-            if (v.isEmpty()) p.fail(QStringLiteral("police attendue"));
+            if (v.isEmpty()) fail(QStringLiteral("police attendue"));
             if (use) t.font = v;
         } else if (k == u"font_size") {
-            const double size = p.pointSize(v);
+            const double size = pointSize(v);
             if (use) t.fontSize = size;
         } else if (k == u"title") {
-            std::vector<Segment> heading = p.segments(v, kept(e));
+            std::vector<Segment> heading = segments(v, kept(e));
             if (use) {
                 t.heading = std::move(heading);
                 t.headingLine = e.line;
@@ -349,121 +358,141 @@ Template loadTemplate(const QString& path, Language language, const QString& var
             LayoutKind l = LayoutKind::Table;
             if (v.compare(u"document", Qt::CaseInsensitive) == 0) l = LayoutKind::Document;
             else if (v.compare(u"cards", Qt::CaseInsensitive) == 0) l = LayoutKind::Cards;
-            else if (v.compare(u"table", Qt::CaseInsensitive) != 0) p.fail(QStringLiteral("mise en page inconnue « %1 »").arg(v));
+            else if (v.compare(u"table", Qt::CaseInsensitive) != 0) fail(QStringLiteral("mise en page inconnue « %1 »").arg(v));
             if (use) t.layout = l;
         } else {
-            p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
+            fail(QStringLiteral("clé inconnue « %1 »").arg(k));
         }
     }
-    p.fontSize = t.fontSize;
 
-    bool hasCards = false, hasGroup = false;
-    for (const Entry& e : entries) {
-        p.lineNo = e.line;
-        const QString& s = e.section;
+    // The other sections, entry by entry.
+    void readSections() {
+        for (const Entry& e : entries) {
+            lineNo = e.line;
+            const QString& s = e.section;
+            if (s == u"page" || s == u"texts") continue;
+            else if (s == u"query") queryEntry(e);
+            else if (s == u"columns") columnEntry(e);
+            else if (s == u"group") groupEntry(e);
+            else if (s == u"cards") cardsEntry(e);
+            else if (s == u"title" || s == u"page-header" || s == u"page-footer" || s == u"summary") bandEntry(e);
+            else fail(QStringLiteral("section inconnue [%1]").arg(s));
+        }
+    }
+
+    // [query] keys are read by readQuery(); here they are checked.
+    void queryEntry(const Entry& e) {
         const QString& k = e.key;
         const QString& v = e.value;
-        const bool keep = kept(e);
-        if (s == u"page" || s == u"texts") {
-            continue;
-        } else if (s == u"query") {
-            if (k == u"written") {
-                if (!isPlainName(v)) p.fail(QStringLiteral("nom de table attendu au lieu de « %1 »").arg(v));
-            } else if (k == u"select" || k == u"from" || k == u"where" || k == u"order") {
-                if (v.contains(QLatin1Char('?'))) p.fail(QStringLiteral("une valeur de la requête se nomme « :nom », pas « ? »"));
-            } else if (k != u"letterhead") {
-                p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
+        if (k == u"written") {
+            if (!isPlainName(v)) fail(QStringLiteral("nom de table attendu au lieu de « %1 »").arg(v));
+        } else if (k == u"select" || k == u"from" || k == u"where" || k == u"order") {
+            if (v.contains(QLatin1Char('?'))) fail(QStringLiteral("une valeur de la requête se nomme « :nom », pas « ? »"));
+        } else if (k != u"letterhead") {
+            fail(QStringLiteral("clé inconnue « %1 »").arg(k));
+        }
+    }
+
+    void columnEntry(const Entry& e) {
+        if (e.key != u"column") fail(QStringLiteral("clé inconnue « %1 »").arg(e.key));
+        const QStringList c = e.value.split(QLatin1Char('|'));
+        if (c.size() < 4) fail(QStringLiteral("« titre | champ | largeur | alignement | format » attendu"));
+        Column col;
+        col.line = e.line;
+        col.caption = segments(c[0].trimmed(), kept(e));
+        col.field = c[1].trimmed();
+        col.width = number(c[2], 0, 1000, true);
+        col.align = align(c[3]);
+        col.format = c.size() > 4 ? c.mid(4).join(QLatin1Char('|')).trimmed() : QString();
+        checkFormat(col.format);
+        if (col.field.isEmpty()) fail(QStringLiteral("champ de colonne vide"));
+        if (kept(e)) t.columns.push_back(col);
+    }
+
+    void groupEntry(const Entry& e) {
+        hasGroup = true;
+        const QString& k = e.key;
+        if (k == u"by") {
+            if (e.value.isEmpty()) fail(QStringLiteral("champ attendu"));
+            if (pick(e.section, QString(), k) == &e) {
+                t.groupBy = e.value;
+                t.groupLine = e.line;
             }
-        } else if (s == u"columns") {
-            if (k != u"column") p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
-            const QStringList c = v.split(QLatin1Char('|'));
-            if (c.size() < 4) p.fail(QStringLiteral("« titre | champ | largeur | alignement | format » attendu"));
-            Column col;
-            col.line = e.line;
-            col.caption = p.segments(c[0].trimmed(), keep);
-            col.field = c[1].trimmed();
-            col.width = p.number(c[2], 0, 1000, true);
-            col.align = p.align(c[3]);
-            col.format = c.size() > 4 ? c.mid(4).join(QLatin1Char('|')).trimmed() : QString();
-            p.checkFormat(col.format);
-            if (col.field.isEmpty()) p.fail(QStringLiteral("champ de colonne vide"));
-            if (keep) t.columns.push_back(col);
-        } else if (s == u"group") {
-            hasGroup = true;
-            if (k == u"by") {
-                if (v.isEmpty()) p.fail(QStringLiteral("champ attendu"));
-                if (pick(s, QString(), k) == &e) {
-                    t.groupBy = v;
-                    t.groupLine = e.line;
-                }
-            } else if (k == u"header" || k == u"header_cell" || k == u"footer" || k == u"footer_cell") {
-                const bool cell = k.endsWith(u"cell");
-                std::vector<TextLine>& target = k.startsWith(u"header") ? t.groupHeader : t.groupFooter;
-                TextLine l = p.textLine(v, cell, keep);
-                if (keep) {
-                    if (cell && target.empty()) p.fail(QStringLiteral("« %1 » sans ligne avant").arg(k));
-                    target.push_back(std::move(l));
-                }
-            } else {
-                p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
-            }
-        } else if (s == u"cards") {
-            hasCards = true;
-            const bool use = pick(s, QString(), k) == &e;
-            if (k == u"size") {
-                const QStringList m = v.split(blanks, Qt::SkipEmptyParts);
-                if (m.size() != 2) p.fail(QStringLiteral("largeur et hauteur attendues (mm)"));
-                const double w = p.number(m[0], 5, 1000), h = p.number(m[1], 5, 1000);
-                if (use) {
-                    t.cards.width = w;
-                    t.cards.height = h;
-                }
-            } else if (k == u"gap") {
-                const QStringList m = v.split(blanks, Qt::SkipEmptyParts);
-                if (m.size() != 1 && m.size() != 2) p.fail(QStringLiteral("un ou deux écarts attendus (mm)"));
-                const double a = p.number(m[0], 0, 100), d = p.number(m.value(m.size() - 1), 0, 100);
-                if (use) {
-                    t.cards.gapAcross = a;
-                    t.cards.gapDown = d;
-                }
-            } else if (k == u"padding") {
-                const double pad = p.number(v, 0, 50);
-                if (use) t.cards.padding = pad;
-            } else if (k == u"frame") {
-                const bool b = p.yesNo(v);
-                if (use) t.cards.frame = b;
-            } else if (k == u"cut_marks") {
-                const bool b = p.yesNo(v);
-                if (use) t.cards.cutMarks = b;
-            } else if (isLineKey(k)) {
-                TextLine l = p.textLine(v, k == u"cell", keep);
-                if (!l.firstColumn.isEmpty()) p.fail(QStringLiteral("une fiche n'a pas de colonnes (@)"));
-                if (keep) {
-                    if (k == u"cell" && t.cards.lines.empty()) p.fail(QStringLiteral("« cell » sans « line » avant"));
-                    t.cards.lines.push_back(std::move(l));
-                }
-            } else {
-                p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
-            }
-        } else if (s == u"title" || s == u"page-header" || s == u"page-footer" || s == u"summary") {
-            if (!isLineKey(k)) p.fail(QStringLiteral("clé inconnue « %1 »").arg(k));
-            std::vector<TextLine>& target = s == u"title" ? t.title
-                                            : s == u"page-header" ? t.pageHeader
-                                            : s == u"page-footer" ? t.pageFooter
-                                                                  : t.summary;
-            TextLine l = p.textLine(v, k == u"cell", keep);
-            if (keep) {
-                if (k == u"cell" && target.empty()) p.fail(QStringLiteral("« cell » sans « line » avant"));
+        } else if (k == u"header" || k == u"header_cell" || k == u"footer" || k == u"footer_cell") {
+            const bool cell = k.endsWith(u"cell");
+            std::vector<TextLine>& target = k.startsWith(u"header") ? t.groupHeader : t.groupFooter;
+            TextLine l = textLine(e.value, cell, kept(e));
+            if (kept(e)) {
+                if (cell && target.empty()) fail(QStringLiteral("« %1 » sans ligne avant").arg(k));
                 target.push_back(std::move(l));
             }
         } else {
-            p.fail(QStringLiteral("section inconnue [%1]").arg(s));
+            fail(QStringLiteral("clé inconnue « %1 »").arg(k));
+        }
+    }
+
+    void cardsEntry(const Entry& e) {
+        static const QRegularExpression blanks(QStringLiteral("[\\s,]+"));
+        hasCards = true;
+        const QString& k = e.key;
+        const QString& v = e.value;
+        const bool use = pick(e.section, QString(), k) == &e;
+        if (k == u"size") {
+            const QStringList m = v.split(blanks, Qt::SkipEmptyParts);
+            if (m.size() != 2) fail(QStringLiteral("largeur et hauteur attendues (mm)"));
+            const double w = number(m[0], 5, 1000), h = number(m[1], 5, 1000);
+            if (use) {
+                t.cards.width = w;
+                t.cards.height = h;
+            }
+        } else if (k == u"gap") {
+            const QStringList m = v.split(blanks, Qt::SkipEmptyParts);
+            if (m.size() != 1 && m.size() != 2) fail(QStringLiteral("un ou deux écarts attendus (mm)"));
+            const double a = number(m[0], 0, 100), d = number(m.value(m.size() - 1), 0, 100);
+            if (use) {
+                t.cards.gapAcross = a;
+                t.cards.gapDown = d;
+            }
+        } else if (k == u"padding") {
+            const double pad = number(v, 0, 50);
+            if (use) t.cards.padding = pad;
+        } else if (k == u"frame") {
+            const bool b = yesNo(v);
+            if (use) t.cards.frame = b;
+        } else if (k == u"cut_marks") {
+            const bool b = yesNo(v);
+            if (use) t.cards.cutMarks = b;
+        } else if (isLineKey(k)) {
+            TextLine l = textLine(v, k == u"cell", kept(e));
+            if (!l.firstColumn.isEmpty()) fail(QStringLiteral("une fiche n'a pas de colonnes (@)"));
+            if (kept(e)) {
+                if (k == u"cell" && t.cards.lines.empty()) fail(QStringLiteral("« cell » sans « line » avant"));
+                t.cards.lines.push_back(std::move(l));
+            }
+        } else {
+            fail(QStringLiteral("clé inconnue « %1 »").arg(k));
+        }
+    }
+
+    // [title], [page-header], [page-footer], [summary]: lines and cells.
+    void bandEntry(const Entry& e) {
+        const QString& s = e.section;
+        if (!isLineKey(e.key)) fail(QStringLiteral("clé inconnue « %1 »").arg(e.key));
+        std::vector<TextLine>& target = s == u"title" ? t.title
+                                        : s == u"page-header" ? t.pageHeader
+                                        : s == u"page-footer" ? t.pageFooter
+                                                              : t.summary;
+        TextLine l = textLine(e.value, e.key == u"cell", kept(e));
+        if (kept(e)) {
+            if (e.key == u"cell" && target.empty()) fail(QStringLiteral("« cell » sans « line » avant"));
+            target.push_back(std::move(l));
         }
     }
 
     // Without a title of its own the print is named by its headline: the first of the largest
     // lines of [title].
-    if (t.heading.empty()) {
+    void nameByHeadline() {
+        if (!t.heading.empty()) return;
         const TextLine* headline = nullptr;
         for (const TextLine& l : t.title)
             if (!l.segments.empty() && (!headline || l.pointSize > headline->pointSize)) headline = &l;
@@ -474,71 +503,82 @@ Template loadTemplate(const QString& path, Language language, const QString& var
     }
 
     // The query as the variant and the language choose it.
-    for (const QString& key : {QStringLiteral("select"), QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("order"),
-                              QStringLiteral("written")}) {
-        const Entry* e = pickQuery(key);
-        if (!e) continue;
-        t.queryLines.insert(key, e->line);
-        QString& target = key == u"select" ? t.select
-                          : key == u"from" ? t.from
-                          : key == u"where" ? t.where
-                          : key == u"order" ? t.order
-                                            : t.written;
-        target = e->value;
+    void readQuery() {
+        for (const QString& key : {QStringLiteral("select"), QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("order"),
+                                  QStringLiteral("written")}) {
+            const Entry* e = pickQuery(key);
+            if (!e) continue;
+            t.queryLines.insert(key, e->line);
+            QString& target = key == u"select" ? t.select
+                              : key == u"from" ? t.from
+                              : key == u"where" ? t.where
+                              : key == u"order" ? t.order
+                                                : t.written;
+            target = e->value;
+        }
+        lineNo = 0;
+        if (t.select.isEmpty() || t.from.isEmpty()) refuse(QStringLiteral("requête incomplète (select, from)"));
     }
 
-    p.lineNo = 0;
-    auto refuse = [&](const QString& what) { throw Error(QStringLiteral("Modèle d'impression %1 incorrect : %2").arg(p.file, what)); };
-    if (t.select.isEmpty() || t.from.isEmpty()) refuse(QStringLiteral("requête incomplète (select, from)"));
+    [[noreturn]] void refuse(const QString& what) const {
+        throw Error(QStringLiteral("Modèle d'impression %1 incorrect : %2").arg(file, what));
+    }
 
-    // The printable area must hold something.
-    QSizeF page = QPageSize(t.pageSize).size(QPageSize::Millimeter);
-    if (t.orientation == QPageLayout::Landscape) page.transpose();
-    const double printableWidth = page.width() - t.margins.left() - t.margins.right();
-    const double printableHeight = page.height() - t.margins.top() - t.margins.bottom();
-    if (printableWidth < 20 || printableHeight < 20) {
-        if (const Entry* e = pick(QStringLiteral("page"), QString(), QStringLiteral("margins"))) p.lineNo = e->line;
-        p.fail(QStringLiteral("marges plus grandes que la page"));
+    // The printable area must hold something; its size in millimetres.
+    QSizeF printableArea() {
+        QSizeF page = QPageSize(t.pageSize).size(QPageSize::Millimeter);
+        if (t.orientation == QPageLayout::Landscape) page.transpose();
+        const QSizeF area(page.width() - t.margins.left() - t.margins.right(),
+                          page.height() - t.margins.top() - t.margins.bottom());
+        if (area.width() < 20 || area.height() < 20) {
+            if (const Entry* e = pick(QStringLiteral("page"), QString(), QStringLiteral("margins"))) lineNo = e->line;
+            fail(QStringLiteral("marges plus grandes que la page"));
+        }
+        return area;
     }
 
     // Totals exist after the rows they cover: elsewhere a sum would print a silent zero.
-    auto noSums = [&](const std::vector<Segment>& segments, int line) {
-        for (const Segment& s : segments)
-            if (s.kind == Segment::Kind::Sum) {
-                p.lineNo = line;
-                p.fail(QStringLiteral("une somme s'imprime dans [summary] ou dans « footer » de [group]"));
-            }
-    };
-    for (const auto* lines : {&t.title, &t.pageHeader, &t.pageFooter, &t.groupHeader, &t.cards.lines})
-        for (const TextLine& l : *lines) noSums(l.segments, l.line);
-    noSums(t.heading, t.headingLine);
-    for (const Column& c : t.columns) noSums(c.caption, c.line);
-    p.lineNo = 0;
+    void checkSums() {
+        auto noSums = [&](const std::vector<Segment>& segments, int line) {
+            for (const Segment& s : segments)
+                if (s.kind == Segment::Kind::Sum) {
+                    lineNo = line;
+                    fail(QStringLiteral("une somme s'imprime dans [summary] ou dans « footer » de [group]"));
+                }
+        };
+        for (const auto* lines : {&t.title, &t.pageHeader, &t.pageFooter, &t.groupHeader, &t.cards.lines})
+            for (const TextLine& l : *lines) noSums(l.segments, l.line);
+        noSums(t.heading, t.headingLine);
+        for (const Column& c : t.columns) noSums(c.caption, c.line);
+        lineNo = 0;
+    }
 
-    if (t.layout == LayoutKind::Cards) {
+    // A card fits the printable area and its lines fit the card: a card never runs over.
+    void checkCards(const QSizeF& printable) {
         if (!t.columns.empty() || hasGroup) refuse(QStringLiteral("une mise en page en fiches n'a ni [columns] ni [group]"));
         if (t.cards.width <= 0) refuse(QStringLiteral("[cards] sans « size »"));
         if (t.cards.lines.empty()) refuse(QStringLiteral("[cards] sans ligne"));
         const Entry* size = pick(QStringLiteral("cards"), QString(), QStringLiteral("size"));
-        p.lineNo = size ? size->line : 0;
-        if (t.cards.width > printableWidth + 1e-9 || t.cards.height > printableHeight + 1e-9)
-            p.fail(QStringLiteral("fiche plus grande que la partie imprimable de la page"));
-        if (2 * t.cards.padding >= std::min(t.cards.width, t.cards.height)) p.fail(QStringLiteral("marge intérieure trop grande pour la fiche"));
-        // The card's lines must fit its height: a card never runs over.
+        lineNo = size ? size->line : 0;
+        if (t.cards.width > printable.width() + 1e-9 || t.cards.height > printable.height() + 1e-9)
+            fail(QStringLiteral("fiche plus grande que la partie imprimable de la page"));
+        if (2 * t.cards.padding >= std::min(t.cards.width, t.cards.height)) fail(QStringLiteral("marge intérieure trop grande pour la fiche"));
         double used = 0;
         const double room = (t.cards.height - 2 * t.cards.padding) * kMmToPt;
         for (const TextLine& l : t.cards.lines) {
             if (l.sameRow) continue;
             used += l.pointSize * kLineFactor;
             if (used > room + 1e-6) {
-                p.lineNo = l.line;
-                p.fail(QStringLiteral("les lignes de la fiche dépassent sa hauteur"));
+                lineNo = l.line;
+                fail(QStringLiteral("les lignes de la fiche dépassent sa hauteur"));
             }
         }
-    } else {
+    }
+
+    // A table has columns, and a text placed over columns names columns of the table.
+    void checkColumns() {
         if (hasCards) refuse(QStringLiteral("[cards] sans « layout = cards »"));
         if (t.columns.empty()) refuse(QStringLiteral("aucune colonne"));
-        // A text placed over columns names columns of the table.
         for (const auto* lines : {&t.title, &t.pageHeader, &t.pageFooter, &t.summary, &t.groupHeader, &t.groupFooter})
             for (const TextLine& l : *lines)
                 for (const QString& field : {l.firstColumn, l.lastColumn}) {
@@ -546,12 +586,37 @@ Template loadTemplate(const QString& path, Language language, const QString& var
                     bool found = false;
                     for (const Column& c : t.columns) found = found || c.field.compare(field, Qt::CaseInsensitive) == 0;
                     if (!found) {
-                        p.lineNo = l.line;
-                        p.fail(QStringLiteral("aucune colonne « %1 »").arg(field));
+                        lineNo = l.line;
+                        fail(QStringLiteral("aucune colonne « %1 »").arg(field));
                     }
                 }
     }
-    return t;
+};
+
+}  // namespace
+
+Template loadTemplate(const QString& path, Language language, const QString& variant) {
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Fichier %1 Absent").arg(QFileInfo(path).fileName()));
+    TemplateReader r;
+    r.file = QFileInfo(path).fileName();
+    r.language = languageCode(language);
+    r.variant = variant;
+    r.t.name = r.file;
+    r.gatherEntries(QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')));
+    r.readTextsAndLetterhead();
+    r.readPage();
+    r.readSections();
+    r.nameByHeadline();
+    r.readQuery();
+    const QSizeF printable = r.printableArea();
+    r.checkSums();
+    if (r.t.layout == LayoutKind::Cards)
+        r.checkCards(printable);
+    else
+        r.checkColumns();
+    return r.t;
 }
 
 }  // namespace report

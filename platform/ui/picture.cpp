@@ -59,6 +59,7 @@ const QList<Source>& sources()
         {"aide", {"help-browser", "help-contents"}, QStyle::SP_DialogHelpButton, QColor(40, 120, 200), "?"},
         {"precedent", {"go-previous"}, QStyle::SP_ArrowLeft, QColor(90, 90, 90), "<"},
         {"suivant", {"go-next"}, QStyle::SP_ArrowRight, QColor(90, 90, 90), ">"},
+        {"premier", {"go-first"}, QStyle::SP_MediaSkipBackward, QColor(90, 90, 90), "|<"},
         {"monter", {"go-up"}, QStyle::SP_ArrowUp, QColor(90, 90, 90), "^"},
         {"descendre", {"go-down"}, QStyle::SP_ArrowDown, QColor(90, 90, 90), "v"},
         {"ajouter", {"list-add"}, -1, QColor(30, 140, 60), "+"},
@@ -445,6 +446,7 @@ PictureCommand* pictureCommand(QWidget* parent, const QString& name, const QStri
         command->setCaption(look.caption);
     if (look.hint)
         command->setHint(look.hint, look.hintText);
+    command->setMarkStyle(look.mark);
     command->setAction(std::move(action));
     placeTwips(command, left, top, look.width, look.height);
     return command;

@@ -22,7 +22,7 @@ namespace ui {
 // icons, else drawn here. Roles: "nouveau", "modifier", "supprimer", "imprimer", "apercu",
 // "quitter", "fermer", "valider", "annuler", "rechercher", "filtre", "dossier", "livre",
 // "abonne", "bibliotheque", "langue", "fournisseur", "mobilier", "facture", "inventaire",
-// "achats", "sorties", "archiver", "importer", "aide", "precedent", "suivant", "monter",
+// "achats", "sorties", "archiver", "importer", "aide", "precedent", "suivant", "premier", "monter",
 // "descendre", "ajouter", "retirer", "pret", "retour", "cle", "information", "attention". Any
 // other name gives a drawn tile with the name's first letter.
 QPixmap picture(const QString& name, int size = 32);
@@ -90,10 +90,11 @@ private:
 };
 
 // What sets one picture command apart from the common one: a 600 x 600 twips command with a
-// 32-pixel picture, no caption and no hint.
+// 32-pixel picture marked by a border, no caption and no hint.
 struct CommandLook {
     int width = 600, height = 600;  // twips
     int pictureSize = 32;           // pixels
+    PictureCommand::Mark mark = PictureCommand::Mark::Border;
     QString captionName{};          // with a name, a caption label under the image
     QString caption{};
     HintLabel* hint = nullptr;      // with a hint label, the pointer over the command shows hintText

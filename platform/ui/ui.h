@@ -4,6 +4,7 @@
 //   window.h    fixed dialog base, modal show, modeless windows that exist once
 //   message.h   message boxes through one interceptable function; the hourglass guard
 //   progress.h  the progress of long work (the file, a bar), shown only past about a second
+//   labels.h    labels by name, text, place and look, their alignment kept for Arabic
 //   picture.h   pictures by role; picture commands with hover marks and hints
 //   panels.h    3D panels with shadow, frames, shapes (hover frames), tab panels
 //   grid.h      the list grid and its hidden key list
@@ -23,6 +24,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/labels.h"
 #include "platform/ui/lists.h"
 #include "platform/ui/message.h"
 #include "platform/ui/palette.h"

@@ -138,6 +138,23 @@ TEST(MontantLettres, OutOfRangeRefusedWithAMessage)
         EXPECT_FALSE(Montant_Lettres_A(amount));
     }
     EXPECT_EQ(messages.count(), 8);
+    // The one refusal of an amount too large, as the prints show it.
+    EXPECT_EQ(messages.last().text, kAmountTooLarge);
+    EXPECT_EQ(messages.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(messages.last().title, "ATTENTION");
+}
+
+// The prints' three lines hold the words of every amount below a thousand million dinars, of
+// either sign; the check refuses the rest.
+TEST(MontantLettres, ThreeLinesHoldEveryAmountBelowAThousandMillion)
+{
+    const struct {
+        double amount;
+        bool fits;
+    } cases[] = {{0, true},      {999999999.99, true},  {-999999999.99, true}, {1000000000.0, false},
+                 {-1e9, false}, {2147483647.0, false}, {std::nan(""), false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(fitsInWords(c.amount), c.fits) << c.amount;
 }
 
 }  // namespace

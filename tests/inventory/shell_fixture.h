@@ -12,7 +12,7 @@
 #include "inventory/shell/passwords.h"
 #include "inventory/shell/resolution.h"
 #include "inventory/shell/startup.h"
-#include "inventory/shell/startup_dialogs.h"
+#include "inventory/shell/school_year.h"
 #include "platform/db/db.h"
 #include "support/program_folder.h"
 

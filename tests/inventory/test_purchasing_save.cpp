@@ -240,7 +240,7 @@ TEST_F(PurchasingSave, ALineNoTotalCanCarryIsRefused)
             }
             ASSERT_EQ(messages->count(), 1);
             EXPECT_EQ(messages->last().text, "Montant trop élevé pour être écrit en lettres");
-            EXPECT_EQ(messages->last().title, "EL TARVEL");
+            EXPECT_EQ(messages->last().title, "ATTENTION");
             // The refused line stays typed, to be corrected.
             EXPECT_EQ(f.box(d + 1), c.line.q);
             EXPECT_EQ(f.box(d + 2), c.line.pu);

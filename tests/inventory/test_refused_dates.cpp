@@ -23,7 +23,7 @@ namespace {
 
 using testsupport::OpenWindow;
 using testsupport::RefusedDateCase;
-using suppliers::Book;
+using suppliers::Inventory;
 
 class RefusedDates : public SuppliersFixture {
 protected:
@@ -35,9 +35,9 @@ protected:
         purchasing::buildTemplate(path("BCOMM_00.mdb"));
         // An item of the register, a supplier's purchase of the general book, and an entry and an
         // exit of the year, so that every panel that needs a row opens.
-        const qint64 chair = addProduct(Book::General, "Chaise");
-        const qint64 supplier = addSupplier(Book::General, "Sarl Alpha");
-        addPurchase(Book::General, supplier, "03/02/2025", 2, 1000, chair);
+        const qint64 chair = addProduct(Inventory::General, "Chaise");
+        const qint64 supplier = addSupplier(Inventory::General, "Sarl Alpha");
+        addPurchase(Inventory::General, supplier, "03/02/2025", 2, 1000, chair);
         db::Database& main = globals::Base_Principale;
         const qint64 origin = add(main, "origine", "Origine, A_Origine", {"Achat", "Achat"});
         const qint64 room = add(main, "Affect", "affectation, a_affectation", {"Salle 1", "Salle 1"});
@@ -46,7 +46,7 @@ protected:
         add(main, "lignes",
             "n_inscri, date_entree, designation, Origine, affectation, etat, fournisseur, prix, suppr",
             {1, db::dateParam("03/02/2025"), chair, origin, room, state, -1, 1000.0, false});
-        const qint64 chalk = addProduct(Book::Permanent, "Craie");
+        const qint64 chalk = addProduct(Inventory::Permanent, "Craie");
         add(globals::Base_Exercice, "Permanent", "[date], designation, Qte, Prix, E_S, Suppr, fournisseur",
             {db::dateParam("06/01/2025"), chalk, 20.0, 10.0, true, false, -1});
         add(globals::Base_Exercice, "Permanent", "[date], designation, Qte, E_S, Suppr, Service",
@@ -163,7 +163,7 @@ TEST_F(RefusedDates, NeitherHoldTheWindowNorReachAPrintOrASave)
            .leave = {"Image2_1"},
            .closes = "SSPanel3"}}},
         {"supplier register",
-         {[] { return std::make_unique<suppliers::Fournisseurs>(suppliers::twin(Book::General)); }},
+         {[] { return std::make_unique<suppliers::Fournisseurs>(suppliers::twin(Inventory::General)); }},
          {{.box = "Text3_0",
            .open =
                [](QWidget* w) {
@@ -175,7 +175,7 @@ TEST_F(RefusedDates, NeitherHoldTheWindowNorReachAPrintOrASave)
            .closes = "SSPanel4",
            .take = {"Image4_0"}}}},
         {"supplier situation",
-         {[] { return std::make_unique<suppliers::Sit_Fourn>(suppliers::twin(Book::General)); }},
+         {[] { return std::make_unique<suppliers::Sit_Fourn>(suppliers::twin(Inventory::General)); }},
          {{.box = "Text1_0", .leave = {"Image2_1"}, .take = {"Image2_0"}},
           {.box = "Text1_1", .leave = {"Image2_1"}, .take = {"Image2_0"}},
           {.box = "Text1_2", .leave = {"Image2_1"}, .take = {"Image2_0"}}}},

@@ -21,9 +21,9 @@ protected:
         globals::Texte_Temp_2.clear();
     }
 
-    static db::Database& base(suppliers::Book book)
+    static db::Database& base(suppliers::Inventory inventory)
     {
-        return book == suppliers::Book::General ? globals::Base_Principale : globals::Base_Exercice;
+        return inventory == suppliers::Inventory::General ? globals::Base_Principale : globals::Base_Exercice;
     }
 
     static qint64 add(db::Database& d, const QString& table, const QString& columns, const QVariantList& values)
@@ -36,27 +36,27 @@ protected:
     }
 
     // A supplier with every field filled.
-    static qint64 addSupplier(suppliers::Book book, const QString& etab, const QString& code = "F1",
+    static qint64 addSupplier(suppliers::Inventory inventory, const QString& etab, const QString& code = "F1",
                               const QString& telephone = "025 50 10 10", bool removed = false)
     {
-        return add(base(book), "fournisseurs",
+        return add(base(inventory), "fournisseurs",
                    "code, etab, nom, prenom, adresse, RC, [If], compte, telephone, A_nom, A_prenom, A_etab, A_adresse,"
                    " suppr",
                    {code, etab, "12 rue des Oliviers", "Médéa", "00799999000123456789", "26/00-1234567B12",
                     "000126012345678", "300.123.4567", telephone, "*", "*", "*", "*", removed});
     }
     // A product: a designation of the main database, a consumable of a fiscal-year file.
-    static qint64 addProduct(suppliers::Book book, const QString& name)
+    static qint64 addProduct(suppliers::Inventory inventory, const QString& name)
     {
-        if (book == suppliers::Book::General)
-            return add(base(book), "designat", "designation, a_designation", {name, name});
-        return add(base(book), "desi_per", "desi, a_desi, famille", {name, name, 1});
+        if (inventory == suppliers::Inventory::General)
+            return add(base(inventory), "designat", "designation, a_designation", {name, name});
+        return add(base(inventory), "desi_per", "desi, a_desi, famille", {name, name, 1});
     }
     // An entry (a purchase) of `supplier`, or an exit when `entry` is false.
-    static qint64 addPurchase(suppliers::Book book, qint64 supplier, const QString& date, double qte, double prix,
+    static qint64 addPurchase(suppliers::Inventory inventory, qint64 supplier, const QString& date, double qte, double prix,
                               qint64 product = 1, bool entry = true)
     {
-        return add(base(book), "Permanent", "[date], designation, fournisseur, Qte, Prix, E_S",
+        return add(base(inventory), "Permanent", "[date], designation, fournisseur, Qte, Prix, E_S",
                    {db::dateParam(date), product, supplier, qte, prix, entry});
     }
 };

@@ -8,7 +8,7 @@
 #include "platform/ui/ui.h"
 #include "support/widgets.h"
 
-using suppliers::Book;
+using suppliers::Inventory;
 using suppliers::Fournisseurs;
 using suppliers::SupplierPurchases;
 
@@ -19,12 +19,12 @@ protected:
     void SetUp() override
     {
         SuppliersFixture::SetUp();
-        chaise = addProduct(Book::General, "Chaise");
-        armoire = addProduct(Book::General, "Armoire");
-        alpha = addSupplier(Book::General, "Alpha", "A01", "021 00");
-        beta = addSupplier(Book::General, "Beta");
+        chaise = addProduct(Inventory::General, "Chaise");
+        armoire = addProduct(Inventory::General, "Armoire");
+        alpha = addSupplier(Inventory::General, "Alpha", "A01", "021 00");
+        beta = addSupplier(Inventory::General, "Beta");
     }
-    db::Database& main() { return base(Book::General); }
+    db::Database& main() { return base(Inventory::General); }
     QString totalLabel(Fournisseurs& w) { return child<QLabel>(&w, "Label10")->text(); }
 
     qint64 chaise = 0, armoire = 0, alpha = 0, beta = 0;
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(SupplierPurchasesTest, SupplierWithoutPurchaseKeepsThePanelClosed)
 {
-    Fournisseurs w(suppliers::twin(Book::General));
+    Fournisseurs w(suppliers::twin(Inventory::General));
     w.command(3);
     EXPECT_FALSE(w.purchasesOpen());
     EXPECT_EQ(messages->last().text, "Aucun achat effectué");
@@ -42,12 +42,12 @@ TEST_F(SupplierPurchasesTest, SupplierWithoutPurchaseKeepsThePanelClosed)
 
 TEST_F(SupplierPurchasesTest, PurchasesByDateWithAmountsAndTotal)
 {
-    addPurchase(Book::General, alpha, "03/02/2025", 1, 234.5, armoire);
-    addPurchase(Book::General, alpha, "01/02/2025", 2, 1000, chaise);
-    addPurchase(Book::General, alpha, "04/02/2025", 1, 0, chaise);     // no amount, adds nothing
-    addPurchase(Book::General, alpha, "05/02/2025", 1, 10, 999);       // product gone: blank name
-    addPurchase(Book::General, alpha, "06/02/2025", 1, 999, chaise, false);  // not an entry
-    Fournisseurs w(suppliers::twin(Book::General));
+    addPurchase(Inventory::General, alpha, "03/02/2025", 1, 234.5, armoire);
+    addPurchase(Inventory::General, alpha, "01/02/2025", 2, 1000, chaise);
+    addPurchase(Inventory::General, alpha, "04/02/2025", 1, 0, chaise);     // no amount, adds nothing
+    addPurchase(Inventory::General, alpha, "05/02/2025", 1, 10, 999);       // product gone: blank name
+    addPurchase(Inventory::General, alpha, "06/02/2025", 1, 999, chaise, false);  // not an entry
+    Fournisseurs w(suppliers::twin(Inventory::General));
     w.command(3);
     ASSERT_TRUE(w.purchasesOpen());
     EXPECT_EQ(child<QLabel>(&w, "Label8_1")->text(), "Alpha");
@@ -63,16 +63,16 @@ TEST_F(SupplierPurchasesTest, PurchasesByDateWithAmountsAndTotal)
     EXPECT_FALSE(w.purchasesOpen());
 }
 
-// In both books the panel covers the register's command row: its own commands are the only ones
+// In both inventories the panel covers the register's command row: its own commands are the only ones
 // in sight and under the pointer (one "Quitter", not two).
 TEST_F(SupplierPurchasesTest, PanelCoversTheRegistersCommandRow)
 {
-    addPurchase(Book::General, alpha, "01/02/2025", 2, 1000, chaise);
-    const qint64 p = addProduct(Book::Permanent, "Craie");
-    addPurchase(Book::Permanent, addSupplier(Book::Permanent, "Alpha"), "03/02/2025", 4, 12.5, p);
-    for (Book book : {Book::General, Book::Permanent}) {
-        SCOPED_TRACE(book == Book::General ? "general" : "permanent");
-        Fournisseurs w(suppliers::twin(book));
+    addPurchase(Inventory::General, alpha, "01/02/2025", 2, 1000, chaise);
+    const qint64 p = addProduct(Inventory::Permanent, "Craie");
+    addPurchase(Inventory::Permanent, addSupplier(Inventory::Permanent, "Alpha"), "03/02/2025", 4, 12.5, p);
+    for (Inventory inventory : {Inventory::General, Inventory::Permanent}) {
+        SCOPED_TRACE(inventory == Inventory::General ? "general" : "permanent");
+        Fournisseurs w(suppliers::twin(inventory));
         w.command(3);
         ASSERT_TRUE(w.purchasesOpen());
         QWidget* panel = child<QWidget>(&w, "SSPanel3");
@@ -94,13 +94,13 @@ TEST_F(SupplierPurchasesTest, PanelCoversTheRegistersCommandRow)
 
 TEST_F(SupplierPurchasesTest, PermanentPanelShowsTheTurnoverOfAllSuppliers)
 {
-    const qint64 p = addProduct(Book::Permanent, "Craie");
-    const qint64 a = addSupplier(Book::Permanent, "Alpha");
-    const qint64 b = addSupplier(Book::Permanent, "Beta");
-    addPurchase(Book::Permanent, a, "03/02/2025", 4, 12.5, p);
-    addPurchase(Book::Permanent, b, "04/02/2025", 1, 100, p);
-    addPurchase(Book::Permanent, -1, "01/01/2025", 30, 2, p);  // the opening stock of the year
-    Fournisseurs w(suppliers::twin(Book::Permanent));
+    const qint64 p = addProduct(Inventory::Permanent, "Craie");
+    const qint64 a = addSupplier(Inventory::Permanent, "Alpha");
+    const qint64 b = addSupplier(Inventory::Permanent, "Beta");
+    addPurchase(Inventory::Permanent, a, "03/02/2025", 4, 12.5, p);
+    addPurchase(Inventory::Permanent, b, "04/02/2025", 1, 100, p);
+    addPurchase(Inventory::Permanent, -1, "01/01/2025", 30, 2, p);  // the opening stock of the year
+    Fournisseurs w(suppliers::twin(Inventory::Permanent));
     w.command(3);
     ASSERT_TRUE(w.purchasesOpen());
     EXPECT_EQ(w.purchases().rows().cells(0), QStringList({"1", "03/02/2025", " Craie", "4", "12.5", " 50.00 "}));
@@ -114,9 +114,9 @@ TEST_F(SupplierPurchasesTest, PermanentPanelShowsTheTurnoverOfAllSuppliers)
 
 TEST_F(SupplierPurchasesTest, CorrectionOfAPurchase)
 {
-    addPurchase(Book::General, alpha, "01/02/2025", 2, 1000, chaise);
-    const qint64 second = addPurchase(Book::General, alpha, "03/02/2025", 1, 234.5, armoire);
-    Fournisseurs w(suppliers::twin(Book::General));
+    addPurchase(Inventory::General, alpha, "01/02/2025", 2, 1000, chaise);
+    const qint64 second = addPurchase(Inventory::General, alpha, "03/02/2025", 1, 234.5, armoire);
+    Fournisseurs w(suppliers::twin(Inventory::General));
     w.command(3);
     w.doubleClickPurchase(1);
     ASSERT_TRUE(w.correctionOpen());
@@ -182,10 +182,10 @@ TEST_F(SupplierPurchasesTest, CorrectionOfAPurchase)
 
 TEST_F(SupplierPurchasesTest, DeletionOfPurchases)
 {
-    addPurchase(Book::General, alpha, "01/02/2025", 2, 1000, chaise);
-    const qint64 second = addPurchase(Book::General, alpha, "02/02/2025", 1, 234.5, armoire);
-    addPurchase(Book::General, alpha, "03/02/2025", 1, 10, armoire);
-    Fournisseurs w(suppliers::twin(Book::General));
+    addPurchase(Inventory::General, alpha, "01/02/2025", 2, 1000, chaise);
+    const qint64 second = addPurchase(Inventory::General, alpha, "02/02/2025", 1, 234.5, armoire);
+    addPurchase(Inventory::General, alpha, "03/02/2025", 1, 10, armoire);
+    Fournisseurs w(suppliers::twin(Inventory::General));
     w.command(3);
     w.clickPurchase(1);
 
@@ -227,9 +227,9 @@ TEST_F(SupplierPurchasesTest, DeletionOfPurchases)
 
 TEST_F(SupplierPurchasesTest, PurchaseDeletedBehindThePanelIsNotFound)
 {
-    const qint64 first = addPurchase(Book::General, alpha, "01/02/2025", 2, 1000, chaise);
-    addPurchase(Book::General, alpha, "02/02/2025", 1, 10, chaise);
-    Fournisseurs w(suppliers::twin(Book::General));
+    const qint64 first = addPurchase(Inventory::General, alpha, "01/02/2025", 2, 1000, chaise);
+    addPurchase(Inventory::General, alpha, "02/02/2025", 1, 10, chaise);
+    Fournisseurs w(suppliers::twin(Inventory::General));
     w.command(3);
     main().execute("delete from Permanent where num = ?", {first});
     messages->script(ui::Answer::Yes);
@@ -242,8 +242,8 @@ TEST_F(SupplierPurchasesTest, PurchaseDeletedBehindThePanelIsNotFound)
 
 TEST_F(SupplierPurchasesTest, ImprimerHandsTheChosenSupplierOver)
 {
-    addPurchase(Book::General, beta, "01/02/2025", 1, 5, chaise);
-    Fournisseurs w(suppliers::twin(Book::General));
+    addPurchase(Inventory::General, beta, "01/02/2025", 1, 5, chaise);
+    Fournisseurs w(suppliers::twin(Inventory::General));
     // A new supplier saved meanwhile leaves the chosen one in place.
     w.clickRow(1);
     w.command(0);

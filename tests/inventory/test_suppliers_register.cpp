@@ -1,5 +1,5 @@
-// The supplier registers of both books, on the main database and on a fiscal-year file: the
-// list with its turnovers, the entry of a supplier, the deletion guard on the book's own
+// The supplier registers of both inventories, on the main database and on a fiscal-year file: the
+// list with its turnovers, the entry of a supplier, the deletion guard on the inventory's own
 // Permanent, a supplier gone behind the window's back, and the window's commands and keys.
 #include "test_suppliers_fixture.h"
 
@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-using suppliers::Book;
+using suppliers::Inventory;
 using suppliers::Fournisseurs;
 using suppliers::SupplierRegister;
 
@@ -19,9 +19,9 @@ using testsupport::child;
 
 namespace {
 
-std::string bookName(const ::testing::TestParamInfo<Book>& info)
+std::string inventoryName(const ::testing::TestParamInfo<Inventory>& info)
 {
-    return info.param == Book::General ? "General" : "Permanent";
+    return info.param == Inventory::General ? "General" : "Permanent";
 }
 
 // Fills the nine shown boxes of the entry panel.
@@ -32,26 +32,26 @@ void fill(SupplierRegister& r, const QString& etab, const QString& code = "C9")
 
 }  // namespace
 
-class SupplierRegisterTest : public SuppliersFixture, public ::testing::WithParamInterface<Book> {
+class SupplierRegisterTest : public SuppliersFixture, public ::testing::WithParamInterface<Inventory> {
 protected:
-    Book book() const { return GetParam(); }
-    Book other() const { return book() == Book::General ? Book::Permanent : Book::General; }
-    const suppliers::SupplierTwin& twin() const { return suppliers::twin(book()); }
-    db::Database& db() const { return base(book()); }
+    Inventory inventory() const { return GetParam(); }
+    Inventory other() const { return inventory() == Inventory::General ? Inventory::Permanent : Inventory::General; }
+    const suppliers::SupplierTwin& twin() const { return suppliers::twin(inventory()); }
+    db::Database& db() const { return base(inventory()); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Books, SupplierRegisterTest, ::testing::Values(Book::General, Book::Permanent), bookName);
+INSTANTIATE_TEST_SUITE_P(Inventories, SupplierRegisterTest, ::testing::Values(Inventory::General, Inventory::Permanent), inventoryName);
 
 TEST_P(SupplierRegisterTest, ListByEstablishmentWithTurnovers)
 {
-    const qint64 b = addSupplier(book(), "Sarl Beta", "B01", " 021 11 ");
-    const qint64 a = addSupplier(book(), "Eurl Alpha", "A01");
-    addSupplier(book(), "Ancien", "Z01", "0", true);  // removed: never listed
-    addPurchase(book(), a, "05/01/2025", 1, 1234.5);
-    addPurchase(book(), a, "06/01/2025", 3, 0.1);
-    addPurchase(book(), a, "07/01/2025", 2, 999.0, 1, false);  // an exit counts for nothing
-    addPurchase(book(), b, "07/01/2025", 0.7f, 100.0);
-    // The other book's purchases are not this book's.
+    const qint64 b = addSupplier(inventory(), "Sarl Beta", "B01", " 021 11 ");
+    const qint64 a = addSupplier(inventory(), "Eurl Alpha", "A01");
+    addSupplier(inventory(), "Ancien", "Z01", "0", true);  // removed: never listed
+    addPurchase(inventory(), a, "05/01/2025", 1, 1234.5);
+    addPurchase(inventory(), a, "06/01/2025", 3, 0.1);
+    addPurchase(inventory(), a, "07/01/2025", 2, 999.0, 1, false);  // an exit counts for nothing
+    addPurchase(inventory(), b, "07/01/2025", 0.7f, 100.0);
+    // The other inventory's purchases are not this one's.
     addPurchase(other(), a, "05/01/2025", 1, 50.0);
 
     SupplierRegister r(twin());
@@ -63,11 +63,11 @@ TEST_P(SupplierRegisterTest, ListByEstablishmentWithTurnovers)
     EXPECT_EQ(r.rows().cells(1), QStringList({"2", "B01", " Sarl Beta", " 021 11", " 70.00 "}));
     EXPECT_EQ(r.rows().key(0), a);
     EXPECT_EQ(r.chosenRow(), 0);
-    // Only the permanent book sums its turnovers for the purchases panel.
-    EXPECT_EQ(r.grandTotalText(), book() == Book::Permanent ? QString(" 1 304.80 ") : QString());
+    // Only the permanent inventory sums its turnovers for the purchases panel.
+    EXPECT_EQ(r.grandTotalText(), inventory() == Inventory::Permanent ? QString(" 1 304.80 ") : QString());
 }
 
-TEST_P(SupplierRegisterTest, EmptyBookOpensTheEntryOfANewSupplier)
+TEST_P(SupplierRegisterTest, EmptyInventoryOpensTheEntryOfANewSupplier)
 {
     suppliers::Fournisseurs w(twin());
     EXPECT_EQ(w.objectName(), twin().registerName);
@@ -89,9 +89,9 @@ TEST_P(SupplierRegisterTest, EmptyBookOpensTheEntryOfANewSupplier)
 
 TEST_P(SupplierRegisterTest, NewSupplierAtTheFootThenModifiedInPlace)
 {
-    addSupplier(book(), "Sarl Beta", "B01");
-    const qint64 a = addSupplier(book(), "Eurl Alpha", "A01");
-    addPurchase(book(), a, "05/01/2025", 2, 10);
+    addSupplier(inventory(), "Sarl Beta", "B01");
+    const qint64 a = addSupplier(inventory(), "Eurl Alpha", "A01");
+    addPurchase(inventory(), a, "05/01/2025", 2, 10);
     SupplierRegister r(twin());
     r.load();
     r.choose(1);
@@ -133,8 +133,8 @@ TEST_P(SupplierRegisterTest, NewSupplierAtTheFootThenModifiedInPlace)
 
 TEST_P(SupplierRegisterTest, ModifierAfterACancelledNouveauUpdatesInPlace)
 {
-    addSupplier(book(), "A");
-    const qint64 b = addSupplier(book(), "B");
+    addSupplier(inventory(), "A");
+    const qint64 b = addSupplier(inventory(), "B");
     Fournisseurs w(twin());
     w.clickRow(1);
     w.command(0);
@@ -150,14 +150,14 @@ TEST_P(SupplierRegisterTest, ModifierAfterACancelledNouveauUpdatesInPlace)
     EXPECT_EQ(w.suppliers().rows().cells(1).value(suppliers::ColEtab), " B modifié");
 }
 
-TEST_P(SupplierRegisterTest, DeletionGuardReadsTheBooksOwnPermanent)
+TEST_P(SupplierRegisterTest, DeletionGuardReadsItsInventorysOwnPermanent)
 {
-    const qint64 kept = addSupplier(book(), "A Gardé");
-    const qint64 exitOnly = addSupplier(book(), "B Sortie");
-    const qint64 elsewhere = addSupplier(book(), "C Ailleurs");
-    addPurchase(book(), kept, "05/01/2025", 1, 10);
-    addPurchase(book(), exitOnly, "05/01/2025", 1, 10, 1, false);
-    // Rows that name the supplier in the other book or among the items do not keep it.
+    const qint64 kept = addSupplier(inventory(), "A Gardé");
+    const qint64 exitOnly = addSupplier(inventory(), "B Sortie");
+    const qint64 elsewhere = addSupplier(inventory(), "C Ailleurs");
+    addPurchase(inventory(), kept, "05/01/2025", 1, 10);
+    addPurchase(inventory(), exitOnly, "05/01/2025", 1, 10, 1, false);
+    // Rows that name the supplier in the other inventory or among the items do not keep it.
     addPurchase(other(), elsewhere, "05/01/2025", 1, 10);
     add(db(), "lignes", "n_inscri, fournisseur, suppr", {7, elsewhere, false});
 
@@ -188,7 +188,7 @@ TEST_P(SupplierRegisterTest, DeletionGuardReadsTheBooksOwnPermanent)
 TEST_P(SupplierRegisterTest, DeletingTheThirdOfFiveNumbersAgainAndChoosesTheFirst)
 {
     for (const char* name : {"A", "B", "C", "D", "E"})
-        addSupplier(book(), name);
+        addSupplier(inventory(), name);
     suppliers::Fournisseurs w(twin());
     w.clickRow(2);
     messages->script(ui::Answer::Yes);
@@ -204,7 +204,7 @@ TEST_P(SupplierRegisterTest, DeletingTheThirdOfFiveNumbersAgainAndChoosesTheFirs
 
 TEST_P(SupplierRegisterTest, DeletingTheLastSupplierLeavesNouveauAndQuitter)
 {
-    addSupplier(book(), "Seul");
+    addSupplier(inventory(), "Seul");
     suppliers::Fournisseurs w(twin());
     messages->script(ui::Answer::Yes);
     w.command(2);
@@ -226,8 +226,8 @@ TEST_P(SupplierRegisterTest, DeletingTheLastSupplierLeavesNouveauAndQuitter)
 // deleted again.
 TEST_P(SupplierRegisterTest, SupplierGoneBehindTheWindow)
 {
-    const qint64 a = addSupplier(book(), "A");
-    addSupplier(book(), "B");
+    const qint64 a = addSupplier(inventory(), "A");
+    addSupplier(inventory(), "B");
     suppliers::Fournisseurs w(twin());
     db().execute("delete from fournisseurs where num = ?", {a});
     w.command(1);
@@ -255,7 +255,7 @@ TEST_P(SupplierRegisterTest, SupplierGoneBehindTheWindow)
 
 TEST_P(SupplierRegisterTest, EntryPanelKeysAndCaptions)
 {
-    addSupplier(book(), "A");
+    addSupplier(inventory(), "A");
     suppliers::Fournisseurs w(twin());
     w.show();
     w.command(0);
@@ -289,15 +289,15 @@ TEST_P(SupplierRegisterTest, EntryPanelKeysAndCaptions)
 TEST_P(SupplierRegisterTest, ArabicCaptions)
 {
     globals::Langue_Courante = 1;
-    addSupplier(book(), "A");
+    addSupplier(inventory(), "A");
     suppliers::Fournisseurs w(twin());
     EXPECT_EQ(child<QLabel>(&w, "Label6_3")->text(), " ظـباعـة ");
     EXPECT_EQ(child<QLabel>(&w, "Label6_0")->text(), " جـديـد ");
     EXPECT_EQ(child<QLabel>(&w, "Label2_2")->text(),
-              book() == Book::General ? QString::fromUtf8("المؤسسة") : QString("Etablissement"));
+              inventory() == Inventory::General ? QString::fromUtf8("المؤسسة") : QString("Etablissement"));
     EXPECT_EQ(child<QLabel>(&w, "Label2_4")->text(), "Ch. d'aff");
     EXPECT_EQ(child<QLabel>(&w, "Label7_0")->text(), " ظـباعـة ");
-    EXPECT_EQ(w.findChild<QWidget*>("Label7_2") != nullptr, book() == Book::General);
+    EXPECT_EQ(w.findChild<QWidget*>("Label7_2") != nullptr, inventory() == Inventory::General);
     w.command(0);
     EXPECT_EQ(child<QLabel>(&w, "Label3")->text(), " مـمـون  جـديــد ");
 }

@@ -1,5 +1,5 @@
-// The supplier situation of both books: the hand-over and the default period, the checks of the
-// print command in their order, the statement as a table of periods and totals (the amount in
+// The supplier situation of both inventories: the hand-over and the default period, the checks of
+// the print command in their order, the statement as a table of periods and totals (the amount in
 // words is the figure printed), the fields of `textes` each print writes, the language put back,
 // and what the two templates print from the main database and from a fiscal-year file.
 #include "test_suppliers_fixture.h"
@@ -13,7 +13,7 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 
-using suppliers::Book;
+using suppliers::Inventory;
 using suppliers::SupplierSituation;
 using Outcome = suppliers::SupplierSituation::Outcome;
 
@@ -102,11 +102,11 @@ protected:
     void SetUp() override
     {
         SuppliersFixture::SetUp();
-        chaise = addProduct(Book::General, "Chaise");
-        alpha = addSupplier(Book::General, "Alpha", "A01", "021 00");
+        chaise = addProduct(Inventory::General, "Chaise");
+        alpha = addSupplier(Inventory::General, "Alpha", "A01", "021 00");
         handOver(alpha, "Alpha  021 00");
         // Marks left by earlier prints.
-        for (Book b : {Book::General, Book::Permanent})
+        for (Inventory b : {Inventory::General, Inventory::Permanent})
             base(b).execute("update textes set ch5 = 'x5', ch6 = 'x6', ch9 = 'x9', ch10 = 'x10', ch11 = 'x11', "
                             "ch12 = 'x12', ch13 = 'x13'");
     }
@@ -115,9 +115,9 @@ protected:
         globals::Texte_Temp_2 = QString::number(supplier);
         globals::Texte_Temp_1 = heading;
     }
-    void buy(Book book, qint64 supplier, const Bought& b, qint64 product)
+    void buy(Inventory inventory, qint64 supplier, const Bought& b, qint64 product)
     {
-        add(base(book), "Permanent", "[date], designation, fournisseur, Qte, Prix, E_S",
+        add(base(inventory), "Permanent", "[date], designation, fournisseur, Qte, Prix, E_S",
             {db::dateParam(b.date), product, supplier, b.qte, b.prix, true});
     }
     Outcome print(SupplierSituation& s, const QString& name = "situation.pdf")
@@ -142,12 +142,12 @@ TEST_P(StatementTable, PrintsOrRefuses)
 {
     const StatementCase& c = GetParam();
     for (const Bought& b : c.bought)
-        buy(Book::General, alpha, b, chaise);
+        buy(Inventory::General, alpha, b, chaise);
     // Another supplier's purchases never count.
-    const qint64 beta = addSupplier(Book::General, "Beta");
-    buy(Book::General, beta, {"10/01/2025", 1, 5000.0}, chaise);
+    const qint64 beta = addSupplier(Inventory::General, "Beta");
+    buy(Inventory::General, beta, {"10/01/2025", 1, 5000.0}, chaise);
 
-    SupplierSituation s(suppliers::twin(Book::General));
+    SupplierSituation s(suppliers::twin(Inventory::General));
     s.load(QDate(2025, 4, 1));
     s.firstDate = c.first;
     s.lastDate = c.last;
@@ -155,7 +155,7 @@ TEST_P(StatementTable, PrintsOrRefuses)
     s.invoiceDate = "15/03/2025";
     s.arabic = c.arabic;
     const Outcome outcome = print(s);
-    db::Database& main = base(Book::General);
+    db::Database& main = base(Inventory::General);
     if (c.refusal) {
         EXPECT_NE(outcome, Outcome::Printed);
         ASSERT_EQ(messages->count(), 1);
@@ -202,15 +202,15 @@ TEST_P(StatementTable, PrintsOrRefuses)
 // The purchase list prints the same total: a line beyond what it can count refuses it too.
 TEST_F(SituationFixture, PurchaseListRefusesALineBeyondItsTotal)
 {
-    buy(Book::General, alpha, {"10/01/2025", 1, 10.0}, chaise);
-    buy(Book::General, alpha, {"11/01/2025", 10000000.0, 1e12}, chaise);
-    SupplierSituation s(suppliers::twin(Book::General));
+    buy(Inventory::General, alpha, {"10/01/2025", 1, 10.0}, chaise);
+    buy(Inventory::General, alpha, {"11/01/2025", 10000000.0, 1e12}, chaise);
+    SupplierSituation s(suppliers::twin(Inventory::General));
     s.load(QDate(2025, 4, 1));
     s.choice = SupplierSituation::Choice::PurchaseList;
     EXPECT_EQ(print(s), Outcome::TooLarge);
     ASSERT_EQ(messages->count(), 1);
     EXPECT_EQ(messages->last().text, "Montant trop élevé pour être écrit en lettres");
-    EXPECT_EQ(textes(base(Book::General), "ch5"), "x5");
+    EXPECT_EQ(textes(base(Inventory::General), "ch5"), "x5");
 }
 
 TEST_F(SituationFixture, WordsOfTheCentimeCases)
@@ -227,13 +227,13 @@ TEST_F(SituationFixture, WordsOfTheCentimeCases)
 
 TEST_F(SituationFixture, HandOverAndDefaultPeriod)
 {
-    const qint64 beta = addSupplier(Book::General, "Beta");
-    buy(Book::General, beta, {"03/09/2024", 1, 10.0}, chaise);
-    buy(Book::General, alpha, {"20/05/2025", 1, 10.0}, chaise);
-    buy(Book::General, alpha, {"01/01/2025", 1, 10.0}, chaise);
-    add(base(Book::General), "Permanent", "[date], fournisseur, Qte, Prix, E_S",
+    const qint64 beta = addSupplier(Inventory::General, "Beta");
+    buy(Inventory::General, beta, {"03/09/2024", 1, 10.0}, chaise);
+    buy(Inventory::General, alpha, {"20/05/2025", 1, 10.0}, chaise);
+    buy(Inventory::General, alpha, {"01/01/2025", 1, 10.0}, chaise);
+    add(base(Inventory::General), "Permanent", "[date], fournisseur, Qte, Prix, E_S",
         {db::dateParam("01/01/2026"), alpha, 1, 1, false});  // an exit is no entry
-    SupplierSituation s(suppliers::twin(Book::General));
+    SupplierSituation s(suppliers::twin(Inventory::General));
     s.load(QDate(2025, 6, 30));
     EXPECT_EQ(s.supplier(), alpha);
     EXPECT_EQ(s.heading, "Alpha  021 00");
@@ -244,7 +244,7 @@ TEST_F(SituationFixture, HandOverAndDefaultPeriod)
     EXPECT_EQ(s.invoiceNumber, "");
 
     // Without any entry, today's date in the three boxes.
-    SupplierSituation empty(suppliers::twin(Book::Permanent));
+    SupplierSituation empty(suppliers::twin(Inventory::Permanent));
     empty.load(QDate(2025, 6, 30));
     EXPECT_EQ(empty.firstDate, "30/06/2025");
     EXPECT_EQ(empty.lastDate, "30/06/2025");
@@ -252,9 +252,9 @@ TEST_F(SituationFixture, HandOverAndDefaultPeriod)
 
 TEST_F(SituationFixture, ChecksComeInTheirOrder)
 {
-    buy(Book::General, alpha, {"10/01/2025", 1, 10.0}, chaise);
+    buy(Inventory::General, alpha, {"10/01/2025", 1, 10.0}, chaise);
     QFile::remove(path("St_Fourn.RPT"));
-    SupplierSituation s(suppliers::twin(Book::General));
+    SupplierSituation s(suppliers::twin(Inventory::General));
     s.load(QDate(2025, 4, 1));
     struct Step {
         const char* first;
@@ -285,14 +285,14 @@ TEST_F(SituationFixture, ChecksComeInTheirOrder)
 
 TEST_F(SituationFixture, EachPrintWritesOnlyItsOwnFields)
 {
-    buy(Book::General, alpha, {"10/01/2025", 1, 1234567.0}, chaise);  // two lines of words
-    buy(Book::General, alpha, {"10/02/2025", 1, 1.0}, chaise);
-    SupplierSituation s(suppliers::twin(Book::General));
+    buy(Inventory::General, alpha, {"10/01/2025", 1, 1234567.0}, chaise);  // two lines of words
+    buy(Inventory::General, alpha, {"10/02/2025", 1, 1.0}, chaise);
+    SupplierSituation s(suppliers::twin(Inventory::General));
     s.load(QDate(2025, 4, 1));
     s.firstDate = "01/01/2025";
     s.lastDate = "31/01/2025";
     ASSERT_EQ(print(s), Outcome::Printed);
-    db::Database& main = base(Book::General);
+    db::Database& main = base(Inventory::General);
     EXPECT_FALSE(textes(main, "ch12").isEmpty());
     EXPECT_EQ(textes(main, "ch9"), "");  // an empty invoice number
     EXPECT_EQ(textes(main, "ch10"), "Médéa Le 01/04/2025");
@@ -320,13 +320,13 @@ TEST_F(SituationFixture, EachPrintWritesOnlyItsOwnFields)
 
 TEST_F(SituationFixture, LetterheadInThePrintsLanguageAndTheProgramsLanguageKept)
 {
-    buy(Book::General, alpha, {"10/01/2025", 1, 10.0}, chaise);
+    buy(Inventory::General, alpha, {"10/01/2025", 1, 10.0}, chaise);
     globals::Mode_Alger = 1;
     globals::Region_Alger = 1;
-    SupplierSituation s(suppliers::twin(Book::General));
+    SupplierSituation s(suppliers::twin(Inventory::General));
     s.load(QDate(2025, 4, 1));
     s.invoiceDate = "15/03/2025";
-    db::Database& main = base(Book::General);
+    db::Database& main = base(Inventory::General);
 
     s.arabic = true;
     ASSERT_EQ(print(s), Outcome::Printed);
@@ -347,18 +347,18 @@ TEST_F(SituationFixture, LetterheadInThePrintsLanguageAndTheProgramsLanguageKept
 
 // The yearly twin on a fiscal-year file made by the common code: its own textes row (added when
 // missing), the wilaya alone, the products of desi_per, the opening rows of the year.
-TEST_F(SituationFixture, PermanentBookOnAFiscalYearFile)
+TEST_F(SituationFixture, PermanentInventoryOnAFiscalYearFile)
 {
-    db::Database& year = base(Book::Permanent);
+    db::Database& year = base(Inventory::Permanent);
     year.execute("delete from textes");
-    const qint64 craie = addProduct(Book::Permanent, "Craie blanche");
-    const qint64 a = addSupplier(Book::Permanent, "Papeterie Nour", "P01", "025 11");
-    addPurchase(Book::Permanent, -1, "01/01/2025", 30, 2, craie);  // the opening stock
-    addPurchase(Book::Permanent, a, "10/03/2025", 0.7f, 100, craie);
-    addPurchase(Book::Permanent, a, "11/03/2025", 5, 3, craie, false);  // an exit
+    const qint64 craie = addProduct(Inventory::Permanent, "Craie blanche");
+    const qint64 a = addSupplier(Inventory::Permanent, "Papeterie Nour", "P01", "025 11");
+    addPurchase(Inventory::Permanent, -1, "01/01/2025", 30, 2, craie);  // the opening stock
+    addPurchase(Inventory::Permanent, a, "10/03/2025", 0.7f, 100, craie);
+    addPurchase(Inventory::Permanent, a, "11/03/2025", 5, 3, craie, false);  // an exit
     handOver(a, "Papeterie Nour  025 11");
 
-    SupplierSituation s(suppliers::twin(Book::Permanent));
+    SupplierSituation s(suppliers::twin(Inventory::Permanent));
     s.load(QDate(2025, 4, 1));
     EXPECT_EQ(s.firstDate, "01/01/2025");  // the opening rows count for the default period
     EXPECT_EQ(s.lastDate, "10/03/2025");
@@ -373,7 +373,7 @@ TEST_F(SituationFixture, PermanentBookOnAFiscalYearFile)
     EXPECT_EQ(textes(year, "ch3"), "MEDEA");
     EXPECT_EQ(textes(year, "ch9"), "77");
     EXPECT_EQ(textes(year, "ch11"), words(70, false)[0]);
-    EXPECT_EQ(textes(base(Book::General), "ch9"), "x9");  // the main database's row is not this one's
+    EXPECT_EQ(textes(base(Inventory::General), "ch9"), "x9");  // the main database's row is not this one's
     EXPECT_EQ(s.lastRequest().dataFile, globals::Chemin_Base_Exercice);
 
     const QString doc = printed(s).text();
@@ -397,11 +397,11 @@ TEST_F(SituationFixture, PermanentBookOnAFiscalYearFile)
 
 TEST_F(SituationFixture, GeneralStatementPrintsThePeriodsPurchases)
 {
-    const qint64 armoire = addProduct(Book::General, "Armoire");
-    buy(Book::General, alpha, {"10/01/2025", 2, 1000.0}, chaise);
-    buy(Book::General, alpha, {"12/01/2025", 0.7, 100.0}, armoire);
-    buy(Book::General, alpha, {"12/05/2025", 1, 999.0}, armoire);  // after the period
-    SupplierSituation s(suppliers::twin(Book::General));
+    const qint64 armoire = addProduct(Inventory::General, "Armoire");
+    buy(Inventory::General, alpha, {"10/01/2025", 2, 1000.0}, chaise);
+    buy(Inventory::General, alpha, {"12/01/2025", 0.7, 100.0}, armoire);
+    buy(Inventory::General, alpha, {"12/05/2025", 1, 999.0}, armoire);  // after the period
+    SupplierSituation s(suppliers::twin(Inventory::General));
     s.load(QDate(2025, 4, 1));
     s.firstDate = "01/01/2025";
     s.lastDate = "31/01/2025";
@@ -423,18 +423,18 @@ TEST_F(SituationFixture, GeneralStatementPrintsThePeriodsPurchases)
 // date boxes, and the print command run from Enter.
 TEST_F(SituationFixture, WindowOfEachTwin)
 {
-    for (Book book : {Book::General, Book::Permanent}) {
-        suppliers::Sit_Fourn w(suppliers::twin(book));
-        EXPECT_EQ(w.objectName(), suppliers::twin(book).situationName);
+    for (Inventory inventory : {Inventory::General, Inventory::Permanent}) {
+        suppliers::Sit_Fourn w(suppliers::twin(inventory));
+        EXPECT_EQ(w.objectName(), suppliers::twin(inventory).situationName);
         EXPECT_EQ(w.windowTitle(), "Situation du Fournisseur . . .");
         EXPECT_EQ(w.findChild<QLabel*>("Label2")->text(), "Alpha  021 00");
-        EXPECT_EQ(w.findChild<QLabel*>("Label44") != nullptr, book == Book::Permanent);
+        EXPECT_EQ(w.findChild<QLabel*>("Label44") != nullptr, inventory == Inventory::Permanent);
         EXPECT_TRUE(w.findChild<QRadioButton*>("SSOption1_0")->isChecked());
         EXPECT_TRUE(w.findChild<QRadioButton*>("SSOption2_1")->isChecked());
     }
 
-    buy(Book::General, alpha, {"10/01/2025", 1, 10.0}, chaise);
-    suppliers::Sit_Fourn w(suppliers::twin(Book::General));
+    buy(Inventory::General, alpha, {"10/01/2025", 1, 10.0}, chaise);
+    suppliers::Sit_Fourn w(suppliers::twin(Inventory::General));
     auto* first = w.findChild<ui::DateBox*>("Text1_0");
     auto* last = w.findChild<ui::DateBox*>("Text1_1");
     EXPECT_EQ(first->text(), "10/01/2025");
@@ -460,7 +460,7 @@ TEST_F(SituationFixture, WindowOfEachTwin)
     EXPECT_EQ(messages->count(), 0);
     EXPECT_EQ(w.situation().lastRequest().options.language, report::Language::Arabic);
     EXPECT_EQ(QFileInfo(w.situation().lastRequest().templatePath).fileName(), "S2_Fourn.RPT");
-    EXPECT_EQ(textes(base(Book::General), "ch6"), "31/12/2025");
+    EXPECT_EQ(textes(base(Inventory::General), "ch6"), "31/12/2025");
 
     // A box left half typed is caught by the print image.
     first->setText("01/01/20");

@@ -56,7 +56,7 @@ protected:
     QStringList added;
 };
 
-TEST_F(SuppliersWiring, MenuEntriesAndIconsOpenTheRegisterOfTheirBook)
+TEST_F(SuppliersWiring, MenuEntriesAndIconsOpenTheRegisterOfTheirInventory)
 {
     EXPECT_TRUE(shell::featureReady(shell::Feature::Suppliers));
     EXPECT_TRUE(shell::entryAvailable("mnu_fournisseurs"));
@@ -81,8 +81,8 @@ TEST_F(SuppliersWiring, MenuEntriesAndIconsOpenTheRegisterOfTheirBook)
 
 TEST_F(SuppliersWiring, SupplierButtonOfTheEntryCardThenThePurchaseOfTheItem)
 {
-    db::Database& main = base(suppliers::Book::General);
-    const qint64 chaise = addProduct(suppliers::Book::General, "Chaise");
+    db::Database& main = base(suppliers::Inventory::General);
+    const qint64 chaise = addProduct(suppliers::Inventory::General, "Chaise");
     add(main, "origine", "Origine, A_Origine", {"Achat", "Achat"});
     add(main, "Affect", "affectation, a_affectation", {"Salle 1", "Salle 1"});
     add(main, "etats", "etat, a_etat", {"Bon", "Bon"});
@@ -124,7 +124,7 @@ TEST_F(SuppliersWiring, SupplierButtonOfTheEntryCardThenThePurchaseOfTheItem)
     EXPECT_TRUE(w.card()->isHidden());
 
     // The item's purchase is the supplier's turnover and purchase.
-    suppliers::Fournisseurs r(suppliers::twin(suppliers::Book::General));
+    suppliers::Fournisseurs r(suppliers::twin(suppliers::Inventory::General));
     EXPECT_EQ(r.suppliers().rows().cells(0).value(4), "1 500.00 ");
     r.command(3);
     ASSERT_TRUE(r.purchasesOpen());

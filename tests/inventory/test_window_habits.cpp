@@ -39,7 +39,7 @@ struct WindowCase {
 
 TEST_F(WindowHabits, EveryDateBoxAnswersTheTypedSequences)
 {
-    using suppliers::Book;
+    using suppliers::Inventory;
     const QDate today(2025, 3, 15);
     const WindowCase windows[] = {
         {"item register", [] { return std::make_unique<reg::LignesWindow>(); }},
@@ -52,8 +52,8 @@ TEST_F(WindowHabits, EveryDateBoxAnswersTheTypedSequences)
         {"stock situation", [today] { return std::make_unique<stock::StockWindow>(today); }},
         {"movement journal", [] { return std::make_unique<stock::JournalWindow>(); }},
         {"orders and invoices", [] { return std::make_unique<purchasing::F_BC>(); }},
-        {"supplier register", [] { return std::make_unique<suppliers::Fournisseurs>(suppliers::twin(Book::General)); }},
-        {"supplier situation", [] { return std::make_unique<suppliers::Sit_Fourn>(suppliers::twin(Book::Permanent)); }},
+        {"supplier register", [] { return std::make_unique<suppliers::Fournisseurs>(suppliers::twin(Inventory::General)); }},
+        {"supplier situation", [] { return std::make_unique<suppliers::Sit_Fourn>(suppliers::twin(Inventory::Permanent)); }},
     };
     for (const WindowCase& w : windows) {
         const std::unique_ptr<QWidget> window = w.make();
@@ -89,7 +89,7 @@ TEST_F(WindowHabits, AnEngineErrorShowsUnderTheProgramsTitle)
 // its columns fit the grid (nothing to scroll sideways).
 TEST_F(WindowHabits, AmountsAndQuantitiesAreNeverCut)
 {
-    using suppliers::Book;
+    using suppliers::Inventory;
     const QDate today(2025, 3, 15);
     const struct {
         const char* name;
@@ -110,9 +110,9 @@ TEST_F(WindowHabits, AmountsAndQuantitiesAreNeverCut)
         {"invoice lines", [] { return std::make_unique<purchasing::F_BC>(); }, "Grid4", {2, 3, 4}},
         {"orders to import", [] { return std::make_unique<purchasing::F_BC>(); }, "Grid5", {5}},
         {"supplier register",
-         [] { return std::make_unique<suppliers::Fournisseurs>(suppliers::twin(Book::General)); }, "Grid2", {4}},
+         [] { return std::make_unique<suppliers::Fournisseurs>(suppliers::twin(Inventory::General)); }, "Grid2", {4}},
         {"purchases of a supplier",
-         [] { return std::make_unique<suppliers::Fournisseurs>(suppliers::twin(Book::Permanent)); }, "Grid1", {3, 4, 5}},
+         [] { return std::make_unique<suppliers::Fournisseurs>(suppliers::twin(Inventory::Permanent)); }, "Grid1", {3, 4, 5}},
     };
     for (const int language : {-1, 1}) {
         globals::Langue_Courante = language;

@@ -3,6 +3,7 @@
 // and the class initialisation.
 #include "test_shell_fixture.h"
 
+#include "library/lists/class_build.h"
 #include "library/lists/class_init.h"
 #include "library/lists/class_list.h"
 #include "library/lists/classes.h"

@@ -1,6 +1,6 @@
-// The supplier windows of both books with a few suppliers and purchases, in French and in
+// The supplier windows of both inventories with a few suppliers and purchases, in French and in
 // Arabic: the register, its entry panel, the purchases panel and the correction panel, the
-// situation window; and the statement and the purchase list of each book printed to PDF in
+// situation window; and the statement and the purchase list of each inventory printed to PDF in
 // both languages.
 #include "shots.h"
 
@@ -111,12 +111,12 @@ void suppliersShots(Output& out, const QString& templates, const QString& folder
         QFile::copy(QDir(templates).filePath(QString::fromLatin1(name)),
                     QDir(qEnvironmentVariable("ECOLE_PROGRAM_DIR")).filePath(QString::fromLatin1(name)));
     fill();
-    using suppliers::Book;
+    using suppliers::Inventory;
     for (const int16_t language : {int16_t(-1), int16_t(1)}) {
         globals::Langue_Courante = language;
         const QString tag = QLatin1Char('_') + languageTag();
         {
-            suppliers::Fournisseurs w(suppliers::twin(Book::General));
+            suppliers::Fournisseurs w(suppliers::twin(Inventory::General));
             out.save(w, QStringLiteral("fournisseurs") + tag);
             w.command(1);
             out.save(w, QStringLiteral("fournisseurs_modification") + tag);
@@ -128,7 +128,7 @@ void suppliersShots(Output& out, const QString& templates, const QString& folder
             out.save(w, QStringLiteral("fournisseurs_correction") + tag);
         }
         {
-            suppliers::Fournisseurs w(suppliers::twin(Book::Permanent));
+            suppliers::Fournisseurs w(suppliers::twin(Inventory::Permanent));
             out.save(w, QStringLiteral("fournisseurs_perm") + tag);
             w.clickRow(1);
             w.command(3);
@@ -139,18 +139,18 @@ void suppliersShots(Output& out, const QString& templates, const QString& folder
     globals::Texte_Temp_2 = QStringLiteral("1");
     globals::Texte_Temp_1 = QStringLiteral("Sarl Atlas Mobilier  025 41 22 10");
     {
-        suppliers::Sit_Fourn w(suppliers::twin(Book::General));
+        suppliers::Sit_Fourn w(suppliers::twin(Inventory::General));
         out.save(w, QStringLiteral("sit_fourn"));
     }
     int failures = 0;
-    prints(suppliers::twin(Book::General), folder, failures);
+    prints(suppliers::twin(Inventory::General), folder, failures);
     globals::Texte_Temp_2 = QStringLiteral("1");
     globals::Texte_Temp_1 = QStringLiteral("Papeterie Nour  025 11 00 11");
     {
-        suppliers::Sit_Fourn w(suppliers::twin(Book::Permanent));
+        suppliers::Sit_Fourn w(suppliers::twin(Inventory::Permanent));
         out.save(w, QStringLiteral("sit_fourn_perm"));
     }
-    prints(suppliers::twin(Book::Permanent), folder, failures);
+    prints(suppliers::twin(Inventory::Permanent), folder, failures);
     if (failures > 0)
         std::fprintf(stderr, "screenshots: %d supplier prints failed\n", failures);
 }
