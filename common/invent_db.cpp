@@ -239,7 +239,8 @@ bool Ouvre_Base_Exercice(OpeningCheck check) {
         return true;
     } catch (const db::Error& e) {
         // Damage is told in the words every check uses; another failure in the engine's own.
-        const std::optional<DamageKind> damage = damageOfError(e.number());
+        const bool gone = !Chemin_Base_Exercice.isEmpty() && !QFileInfo::exists(os::resolve(Chemin_Base_Exercice));
+        const std::optional<DamageKind> damage = gone ? DamageKind::Absent : damageOfError(e.number());
         ui::message(QStringLiteral("La base de données semble endomagée\n") +
                         (damage ? damageText(*damage, Chemin_Base_Exercice) : e.description()),
                     ui::Buttons::Ok, ui::Icon::Exclamation, kTitle);

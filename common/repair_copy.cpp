@@ -5,6 +5,7 @@
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
+#include "platform/ui/progress.h"
 
 #include <QFileInfo>
 
@@ -67,8 +68,14 @@ RepairCopyResult makeRepairCopy(const QString& path, const QString& backup) {
     if (QFileInfo::exists(work)) os::removeFile(work);
     if (CopyFailure copied; !copyWithReason(path, work, copied)) return fail(copied.number, copied.description);
     try {
-        db::repairDatabase(work);
-        db::compactDatabase(work, copy, compactionLocale(), kCompactionOption);
+        // One bar for the repair: its check fills the first half, the compaction the second.
+        ui::Progress shown(QStringLiteral("Réparation de ") + QFileInfo(path).fileName());
+        const auto told = shown.callback();
+        const auto half = [&told](qint64 first) {
+            return [&told, first](qint64 done, qint64 total) { told(first * total + done, 2 * total); };
+        };
+        db::repairDatabase(work, half(0));
+        db::compactDatabase(work, copy, compactionLocale(), kCompactionOption, half(1));
     } catch (const db::Error& e) {
         os::removeFile(work);
         if (QFileInfo::exists(copy)) os::removeFile(copy);

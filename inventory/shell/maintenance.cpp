@@ -219,7 +219,7 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
         QString why;
         if (source.isEmpty() || !QFileInfo(source).isFile()) {
             if (absent.isEmpty()) {
-                fail(kFileNotFound, QStringLiteral("Fichier introuvable : ") + (from.isEmpty() ? name : from));
+                fail(kFileNotFound, common::damageText(common::DamageKind::Absent, from.isEmpty() ? name : from));
                 return Copy::Failed;
             }
             why = absent;

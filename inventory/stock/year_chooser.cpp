@@ -1,5 +1,6 @@
 #include "inventory/stock/year_chooser.h"
 
+#include "common/damage.h"
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/invent_db.h"
@@ -70,8 +71,9 @@ bool YearChooser::choose()
     const int year = int(years_->keyAt(row));
     const QString path = yearFile(year);
     if (!common::Fichier_Existe(path, 0)) {
-        ui::message(QStringLiteral("Base de données inexistante"), ui::Buttons::Ok, ui::Icon::Critical,
-                    QStringLiteral("ATTENTION"));
+        // The chooser's own words, then what every check says of a file that is gone.
+        ui::message(QStringLiteral("Base de données inexistante\n") + common::damageText(common::DamageKind::Absent, path),
+                    ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
         return false;
     }
     // A damaged file is refused and named before anything changes; the window stays open.

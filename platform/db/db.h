@@ -283,19 +283,20 @@ void createWorkgroupFile(const QString& systemDb, const QString& user, const QSt
 // Engine settings file: writes the default password setting into QDL.INI.
 void writeEngineSettings(const QString& iniPath, const QString& defaultPassword);
 
+// How far a long check or compaction has gone: called on the caller's thread, often (several
+// times a second on a large file), with the work done out of the work there is; `done` never
+// passes `total`, and the last call, when the work ran to its end, has done == total. It knows
+// nothing of what shows the progress.
+using Progress = std::function<void(qint64 done, qint64 total)>;
 // Maintenance. Compaction writes a new file that must not exist yet; the locale string and
 // option are accepted as the programs pass them (the result is not encrypted). Repair checks
 // integrity and, when the file is damaged, copies what can still be read into "<file>.repair"
 // and puts that copy in the file's place in one step once it is complete; it fails with an
-// Error when nothing is recoverable. Close every handle on the file first.
+// Error when nothing is recoverable. Close every handle on the file first. The progress of a
+// repair is that of its integrity check.
 void compactDatabase(const QString& source, const QString& destination,
-                     const QString& locale = QString(), int options = 0);
-void repairDatabase(const QString& path);
-// How far a long check has gone: called on the caller's thread, often (several times a second
-// on a large file), with the work done out of the work there is; `done` never passes `total`,
-// and the last call, when the check ran to its end, has done == total. It knows nothing of
-// what shows the progress.
-using Progress = std::function<void(qint64 done, qint64 total)>;
+                     const QString& locale = QString(), int options = 0, const Progress& progress = {});
+void repairDatabase(const QString& path, const Progress& progress = {});
 // True when the file begins as a database file of the engine does, whether or not the rest of
 // it can be read: a file that does not is not a database at all (empty, overwritten, another kind).
 bool isDatabaseFile(const QString& path);

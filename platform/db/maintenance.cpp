@@ -43,6 +43,60 @@ void run(sqlite3* db, const char* sql)
     if (rc != SQLITE_OK) raiseSqlite(db, rc);
 }
 
+// Work told in pages read from the file. SQLite's progress handler runs between the engine's
+// steps; the connection's cache misses are the pages read so far, once each while the cache is
+// kept small (a check reads the rows of every table again once its walk of the b-trees has
+// pushed them out; a compaction reads each page once).
+constexpr int kProgressSteps = 1000;  // engine steps between two calls: several hundred a second
+constexpr int kProgressCachePages = 500;
+
+qint64 pageCount(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    qint64 pages = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        pages = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return pages;
+}
+
+// Tells `progress` of the work on `db` while it lives; `passes` is how many times the work reads
+// the file's pages. finish() tells the whole once the work has run to its end.
+class PagesRead {
+public:
+    PagesRead(sqlite3* db, const Progress& progress, int passes) : db_(db), progress_(progress)
+    {
+        if (!progress_) return;
+        run(db_, QByteArray("PRAGMA cache_size=" + QByteArray::number(kProgressCachePages)).constData());
+        const qint64 pages = std::max<qint64>(pageCount(db_), 1);
+        total_ = pages + (passes - 1) * std::max<qint64>(0, pages - kProgressCachePages);
+        sqlite3_progress_handler(db_, kProgressSteps, &PagesRead::onStep, this);
+    }
+    ~PagesRead()
+    {
+        if (progress_) sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+    PagesRead(const PagesRead&) = delete;
+    PagesRead& operator=(const PagesRead&) = delete;
+    void finish() const
+    {
+        if (progress_) progress_(total_, total_);
+    }
+
+private:
+    static int onStep(void* data)
+    {
+        const auto* p = static_cast<const PagesRead*>(data);
+        int misses = 0, highest = 0;
+        sqlite3_db_status(p->db_, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 0);
+        p->progress_(std::min<qint64>(misses, p->total_ - 1), p->total_);
+        return 0;
+    }
+    sqlite3* db_;
+    const Progress& progress_;
+    qint64 total_ = 1;
+};
+
 }  // namespace
 
 void createWorkgroupFile(const QString& systemDb, const QString& user, const QString& password)
@@ -116,7 +170,7 @@ Workspace Workspace::create(const QString& iniPath, const QString& user, const Q
     return w;
 }
 
-void compactDatabase(const QString& source, const QString& destination, const QString&, int)
+void compactDatabase(const QString& source, const QString& destination, const QString&, int, const Progress& progress)
 {
     const QString src = resolvePath(source);
     if (src.isEmpty() || !QFileInfo::exists(src)) raise(err::FileNotFound, source);
@@ -124,6 +178,7 @@ void compactDatabase(const QString& source, const QString& destination, const QS
     if (!looksLikeDatabase(src)) raise(err::NotADatabase, source);
     Handle h;
     h.db = openPrivate(src, false);
+    const PagesRead counted(h.db, progress, 1);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h.db, "VACUUM INTO ?1", -1, &st, nullptr);
     bindValue(st, 1, destination);
@@ -133,41 +188,10 @@ void compactDatabase(const QString& source, const QString& destination, const QS
         QFile::remove(destination);
         raiseSqlite(h.db, rc, source);
     }
+    counted.finish();
 }
 
 namespace {
-
-// A check's progress, counted in pages read from the file: the walk of every b-tree reads each
-// page once, and the rows of every table are read again once the walk has pushed them out of the
-// cache (a cache kept small for it). SQLite's progress handler runs between the check's steps;
-// its cache misses are the pages read so far.
-struct CheckProgress {
-    sqlite3* db = nullptr;
-    const Progress* progress = nullptr;
-    qint64 total = 1;
-};
-
-constexpr int kProgressSteps = 1000;  // engine steps between two calls: several hundred a second
-constexpr int kProgressCachePages = 500;
-
-int onCheckStep(void* data)
-{
-    const auto* p = static_cast<const CheckProgress*>(data);
-    int misses = 0, highest = 0;
-    sqlite3_db_status(p->db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 0);
-    (*p->progress)(std::min<qint64>(misses, p->total - 1), p->total);
-    return 0;
-}
-
-qint64 pageCount(sqlite3* db)
-{
-    sqlite3_stmt* st = nullptr;
-    qint64 pages = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        pages = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return pages;
-}
 
 // Runs one of SQLite's checks ("integrity_check" or "quick_check") on the file after `setup`;
 // true when it answers "ok".
@@ -179,13 +203,7 @@ bool passesCheck(const QString& path, const char* setup, const char* pragma, con
         Handle h;
         h.db = openPrivate(p, false);
         if (setup) run(h.db, setup);
-        CheckProgress counted;
-        if (progress) {
-            run(h.db, QByteArray("PRAGMA cache_size=" + QByteArray::number(kProgressCachePages)).constData());
-            const qint64 pages = std::max<qint64>(pageCount(h.db), 1);
-            counted = {h.db, &progress, pages + std::max<qint64>(0, pages - kProgressCachePages)};
-            sqlite3_progress_handler(h.db, kProgressSteps, onCheckStep, &counted);
-        }
+        const PagesRead counted(h.db, progress, 2);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(h.db, pragma, -1, &st, nullptr) != SQLITE_OK) {
             sqlite3_finalize(st);
@@ -194,8 +212,7 @@ bool passesCheck(const QString& path, const char* setup, const char* pragma, con
         const bool ok = sqlite3_step(st) == SQLITE_ROW &&
                         QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
         sqlite3_finalize(st);
-        sqlite3_progress_handler(h.db, 0, nullptr, nullptr);
-        if (progress) progress(counted.total, counted.total);
+        counted.finish();
         return ok;
     } catch (const Error&) {
         return false;
@@ -270,11 +287,11 @@ int copyRows(sqlite3* src, sqlite3* dst, const QString& table, const QStringList
 
 }  // namespace
 
-void repairDatabase(const QString& path)
+void repairDatabase(const QString& path, const Progress& progress)
 {
     const QString p = resolvePath(path);
     if (p.isEmpty() || !QFileInfo::exists(p)) raise(err::FileNotFound, path);
-    if (checkDatabase(p)) return;
+    if (checkDatabase(p, progress)) return;
     // A handle still open would go on writing into the replaced file.
     if (connectionOpen(p)) raise(Locked);
     const QString tmp = p + QStringLiteral(".repair");

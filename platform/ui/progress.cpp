@@ -35,7 +35,14 @@ qint64 now()
 
 Progress::Progress(const QString& text) : text_(text), started_(now()) {}
 
-Progress::~Progress() { delete window_.data(); }
+Progress::~Progress()
+{
+    if (!window_) return;
+    delete window_.data();
+    // What it covered is drawn again at once: the work that follows may keep the event loop away
+    // a while, and its last picture, a full bar, would stay on the screen meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 bool Progress::shown() const { return window_ && window_->isVisible(); }
 

@@ -1,9 +1,9 @@
-// The progress of long work (a check, a copy), beside the hourglass of message.h.
+// The progress of long work (a check, a copy, a repair), beside the hourglass of message.h.
 //
 // Promises:
 //  - A Progress guard shows nothing for work that ends within about a second: its window (the
 //    work and its file in words, a bar) shows at the first report made once that second has
-//    passed, and goes with the guard.
+//    passed, and goes with the guard (the windows it covered are drawn again at once).
 //  - The work reports through callback(), a function of (done, total) that knows nothing of
 //    widgets. Once the window shows, a report moves the bar and lets the windows repaint, at
 //    most every few hundredths of a second; input from the keyboard and the mouse waits until

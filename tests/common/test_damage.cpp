@@ -3,6 +3,7 @@
 // progress.
 #include "common/backup_copy.h"
 #include "common/damage.h"
+#include "common/repair_copy.h"
 #include "common/replace_files.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
@@ -181,7 +182,12 @@ TEST_F(LongWork, ChecksAndCopiesShowTheirProgress)
     ASSERT_TRUE(damaged::write(dir.filePath("gros.MDB"), big));
     step = 600;
     EXPECT_TRUE(common::copyWithReason(dir.filePath("gros.MDB"), dir.filePath("copie.MDB"), failure));
-    EXPECT_EQ(seen, (QStringList{"Vérification de Perm2026.MDB", "Copie de gros.MDB"}));
+    // A repair: one bar for the engine's check and the compaction.
+    step = 300;
+    const common::RepairCopyResult repair = common::makeRepairCopy(path, {});
+    ASSERT_TRUE(repair.ok) << repair.description.toStdString();
+    EXPECT_EQ(seen.join(" | ").toStdString(),
+              "Vérification de Perm2026.MDB | Copie de gros.MDB | Réparation de Perm2026.MDB");
     ASSERT_FALSE(bars.isEmpty());
     EXPECT_TRUE(std::any_of(bars.begin(), bars.end(), [](int v) { return v > 0 && v < 1000; }));
 }

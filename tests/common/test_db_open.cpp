@@ -187,6 +187,14 @@ TEST_F(InventoryFolder, UnreadableYearlyFileWarnsAndGoesOn) {
     EXPECT_EQ(messages->messages()[1].title, "EL TARVEL");
     EXPECT_FALSE(Base_Exercice.isOpen());
     common::Ferme_Base_Exercice();  // nothing open: no fault
+
+    // A file that is gone is told as every check tells it.
+    messages->clear();
+    Chemin_Base_Exercice = path("Perm2030.MDB");
+    EXPECT_FALSE(common::Ouvre_Base_Exercice());
+    EXPECT_EQ(messages->last().text, "La base de données semble endomagée\nLe fichier Perm2030.MDB est absent du dossier du "
+                                     "programme. Remettez-le en place, ou reprenez sa dernière sauvegarde s'il en a une.");
+    EXPECT_FALSE(QFile::exists(path("Perm2030.MDB")));
 }
 
 // A damaged main database: the two checks report, then the damaged message, the repair

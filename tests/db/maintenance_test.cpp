@@ -139,16 +139,30 @@ TEST_F(Maintenance, QuickCheckFindsSpoiltPagesAndFiles)
     }
 }
 
-// A check told its progress: in pages read, never past the whole, always forward, whole at the
-// end; the answer is the check's own. A check without anyone to tell runs as before.
-TEST_F(Maintenance, ChecksTellTheirProgress)
+// A check, a compaction or a repair told its progress: in pages read, never past the whole,
+// always forward, whole at the end; the answer is the work's own. Work without anyone to tell
+// runs as before.
+TEST_F(Maintenance, ChecksAndCompactionsTellTheirProgress)
 {
     fill("grand.mdb", 3000);
     fill("abime.mdb", 3000);
     write(file("abime.mdb"), 4096 * 40 + 7, QByteArray(3000, '\xA5'));
+    // A compaction, then the check of what it wrote.
+    const auto compacted = [this](const QString& from, const db::Progress& progress) {
+        QFile::remove(file("compact.mdb"));
+        db::compactDatabase(from, file("compact.mdb"), {}, 0, progress);
+        return db::checkDatabase(file("compact.mdb")) && db::Workspace::local()
+                                                                 .openDatabase(file("compact.mdb"))
+                                                                 .openRecordset("lignes")
+                                                                 .recordCount() == 3000;
+    };
+    const auto repaired = [](const QString& path, const db::Progress& progress) {
+        db::repairDatabase(path, progress);
+        return db::checkDatabase(path);
+    };
     struct Case {
         const char* name;
-        bool (*check)(const QString&, const db::Progress&);
+        std::function<bool(const QString&, const db::Progress&)> work;
         const char* file;
         bool sound;
     };
@@ -157,11 +171,13 @@ TEST_F(Maintenance, ChecksTellTheirProgress)
         {"QuickSound", &db::quickCheckDatabase, "grand.mdb", true},
         {"IntegrityDamaged", &db::checkDatabase, "abime.mdb", false},
         {"QuickDamaged", &db::quickCheckDatabase, "abime.mdb", false},
+        {"Compaction", compacted, "grand.mdb", true},
+        {"RepairOfASoundFile", repaired, "grand.mdb", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::pair<qint64, qint64>> told;
-        EXPECT_EQ(c.check(file(c.file), [&](qint64 done, qint64 total) { told.emplace_back(done, total); }), c.sound);
+        EXPECT_EQ(c.work(file(c.file), [&](qint64 done, qint64 total) { told.emplace_back(done, total); }), c.sound);
         ASSERT_FALSE(told.empty());
         for (std::size_t i = 0; i < told.size(); ++i) {
             EXPECT_EQ(told[i].second, told.front().second);
@@ -176,7 +192,7 @@ TEST_F(Maintenance, ChecksTellTheirProgress)
             EXPECT_GT(told.size(), 2u);
             EXPECT_LT(told[told.size() / 2].first, told.back().second);
         }
-        EXPECT_EQ(c.check(file(c.file), {}), c.sound);
+        EXPECT_EQ(c.work(file(c.file), {}), c.sound);
     }
     EXPECT_TRUE(db::isDatabaseFile(file("abime.mdb")));
     write(file("abime.mdb"), 0, QByteArray(16, 'x'));

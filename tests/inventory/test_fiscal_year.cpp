@@ -268,7 +268,8 @@ TEST_F(YearChoice, MissingOrUnreadableFileKeepsTheYearInPlace)
     stock::YearChooser w;
     w.years()->setCurrentRow(0);
     EXPECT_FALSE(w.choose());
-    EXPECT_EQ(messages->last().text, "Base de données inexistante");
+    EXPECT_EQ(messages->last().text, "Base de données inexistante\nLe fichier Perm2025.mdb est absent du dossier du "
+                                     "programme. Remettez-le en place, ou reprenez sa dernière sauvegarde s'il en a une.");
     EXPECT_EQ(messages->last().title, "ATTENTION");
     expectYear(2026, 1, 2);
 
