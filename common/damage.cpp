@@ -61,14 +61,14 @@ QString damageText(DamageKind kind, const QString& file, DamageContext context, 
     return whatHappened(kind, file, context, tables) + QLatin1Char(' ') + whatToDo(kind, context);
 }
 
-std::optional<Damage> findDamage(const QString& path, const QStringList& tables, bool quick)
+std::optional<Damage> findDamage(const QString& path, const QStringList& tables, bool quick, const QString& shownAs)
 {
     const QString file = os::resolve(path);
     if (!QFileInfo(file).isFile()) return Damage{DamageKind::Absent, {}};
     if (!db::isDatabaseFile(file)) return Damage{DamageKind::NotADatabase, {}};
     bool sound = false;
     {
-        ui::Progress progress(QStringLiteral("Vérification de ") + QFileInfo(file).fileName());
+        ui::Progress progress(QStringLiteral("Vérification de ") + (shownAs.isEmpty() ? QFileInfo(file).fileName() : shownAs));
         sound = quick ? db::quickCheckDatabase(file, progress.callback()) : db::checkDatabase(file, progress.callback());
     }
     if (!sound) return Damage{DamageKind::Unreadable, {}};

@@ -44,9 +44,12 @@ struct Damage {
     QStringList tables;  // the tables gone, for TablesMissing
 };
 // What keeps the file at `path` from serving as a database holding `tables`: nothing when it
-// may. `quick` runs SQLite's quick check in place of its integrity check. A file that passes
-// the check but cannot be opened for its tables throws the engine's db::Error.
-std::optional<Damage> findDamage(const QString& path, const QStringList& tables, bool quick = false);
+// may. `quick` runs SQLite's quick check in place of its integrity check; its progress names
+// `shownAs` (a file built under a name of its own is shown as the one it stands for), or the
+// file's own name. A file that passes the check but cannot be opened for its tables throws the
+// engine's db::Error.
+std::optional<Damage> findDamage(const QString& path, const QStringList& tables, bool quick = false,
+                                 const QString& shownAs = {});
 
 // The tables of `tables` the database at `path` does not hold, in their order; throws the
 // engine's db::Error when it cannot be opened.

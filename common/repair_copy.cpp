@@ -61,21 +61,24 @@ RepairCopyResult makeRepairCopy(const QString& path, const QString& backup) {
     if (QFileInfo::exists(copy) && !os::removeFile(copy))
         return fail(kPathFileAccess, QStringLiteral("Suppression impossible de ") + copy);
 
+    // One window for the whole repair, its bar in four quarters: the rows counted before, the
+    // engine's check, the compaction, the rows counted after (the counts move it only when done).
+    ui::Progress shown(QStringLiteral("Réparation de ") + QFileInfo(path).fileName());
+    const auto told = shown.callback();
+    const auto quarter = [&told](qint64 index) {
+        return [&told, index](qint64 done, qint64 total) { told(index * total + done, 4 * total); };
+    };
+
     bool readBefore = false;
     const QMap<QString, int> before = countRows(path, &readBefore);
+    told(1, 4);
 
     const QString work = path + QStringLiteral(".tmp");
     if (QFileInfo::exists(work)) os::removeFile(work);
     if (CopyFailure copied; !copyWithReason(path, work, copied)) return fail(copied.number, copied.description);
     try {
-        // One bar for the repair: its check fills the first half, the compaction the second.
-        ui::Progress shown(QStringLiteral("Réparation de ") + QFileInfo(path).fileName());
-        const auto told = shown.callback();
-        const auto half = [&told](qint64 first) {
-            return [&told, first](qint64 done, qint64 total) { told(first * total + done, 2 * total); };
-        };
-        db::repairDatabase(work, half(0));
-        db::compactDatabase(work, copy, compactionLocale(), kCompactionOption, half(1));
+        db::repairDatabase(work, quarter(1));
+        db::compactDatabase(work, copy, compactionLocale(), kCompactionOption, quarter(2));
     } catch (const db::Error& e) {
         os::removeFile(work);
         if (QFileInfo::exists(copy)) os::removeFile(copy);

@@ -6,7 +6,7 @@
 //    compacted into the repaired copy "<file>.rep" (common/replace_files.h), which the caller
 //    then swaps in. A repaired copy left by an earlier attempt is deleted first, and the work
 //    copy is always removed. A repair that lasts shows its progress (the file, one bar for the
-//    engine's check and the compaction: ui::Progress).
+//    counts, the engine's check and the compaction: ui::Progress).
 //  - The rows of every table are counted in the file before and in the repaired copy after.
 //    A table whose rows fewer after, that the repair dropped, or that could not be read before
 //    is a loss; for a table that could not be read before, the count of the last good backup

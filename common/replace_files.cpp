@@ -425,7 +425,9 @@ ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& input, co
         QString problem;
         try {
             if (r.prepare) r.prepare(fresh);
-            problem = QFileInfo::exists(fresh) ? checkDatabaseFile(fresh, r.requiredTables, DamageContext::Copy)
+            // Its progress shows the file it is built for.
+            problem = QFileInfo::exists(fresh) ? checkDatabaseFile(fresh, r.requiredTables, DamageContext::Copy,
+                                                                   CheckDepth::Integrity, QFileInfo(r.target).fileName())
                                                : QStringLiteral("Fichier introuvable : ") + fresh;
         } catch (const db::Error& e) {
             return abandon(failure(e.number(), e.description()));
@@ -786,12 +788,13 @@ QString accessProblem(const QString& path, bool write)
     return write ? said(os::fileAccess(path, true), QStringLiteral("le modifier")) : QString();
 }
 
-QString checkDatabaseFile(const QString& path, const QStringList& tables, DamageContext context, CheckDepth depth)
+QString checkDatabaseFile(const QString& path, const QStringList& tables, DamageContext context, CheckDepth depth,
+                          const QString& shownAs)
 {
     if (const QString problem = accessProblem(path); !problem.isEmpty())
         return problem;
     try {
-        if (const std::optional<Damage> damage = findDamage(path, tables, depth == CheckDepth::Quick))
+        if (const std::optional<Damage> damage = findDamage(path, tables, depth == CheckDepth::Quick, shownAs))
             return damageText(damage->kind, path, context, damage->tables);
     } catch (const db::Error& e) {
         return QStringLiteral("Le fichier ") + QFileInfo(path).fileName() + QStringLiteral(" ne peut être ouvert : ") +

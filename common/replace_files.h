@@ -159,9 +159,10 @@ enum class CheckDepth { Integrity, Quick };
 // What keeps a file from standing in for a live database (a folder, a file the program may not
 // read, absent, not a database, damaged, a required table missing), as a sentence for the user
 // (damage in the words of common/damage.h, for the file as `context` says whose it is); empty
-// when it may.
+// when it may. The check's progress names `shownAs` when given (findDamage()).
 QString checkDatabaseFile(const QString& path, const QStringList& tables,
-                          DamageContext context = DamageContext::Database, CheckDepth depth = CheckDepth::Integrity);
+                          DamageContext context = DamageContext::Database, CheckDepth depth = CheckDepth::Integrity,
+                          const QString& shownAs = {});
 
 // The start-up's look at a database before it opens it (SQLite's quick check, cheap enough to
 // run at every start): a sentence naming the file and saying that it is damaged, empty when it

@@ -176,18 +176,23 @@ TEST_F(LongWork, ChecksAndCopiesShowTheirProgress)
     step = 300;
     EXPECT_TRUE(common::checkDatabaseFile(path, {"lignes"}).isEmpty());
     EXPECT_TRUE(common::quickCheckProblem(path).isEmpty());
+    // A file built under a name of its own shows the name of the one it stands for.
+    EXPECT_TRUE(common::checkDatabaseFile(dir.filePath("copie.MDB"), {"lignes"}, common::DamageContext::Copy,
+                                          common::CheckDepth::Integrity, "Perm2027.MDB")
+                    .isEmpty());
     // A copy of three parts (a megabyte each) at half a second each.
     QByteArray big = damaged::read(path);
     big.append(QByteArray(2 * 1024 * 1024 + 10, '\0'));
     ASSERT_TRUE(damaged::write(dir.filePath("gros.MDB"), big));
     step = 600;
     EXPECT_TRUE(common::copyWithReason(dir.filePath("gros.MDB"), dir.filePath("copie.MDB"), failure));
-    // A repair: one bar for the engine's check and the compaction.
+    // A repair: one bar for the counts of its rows, the engine's check and the compaction.
     step = 300;
     const common::RepairCopyResult repair = common::makeRepairCopy(path, {});
     ASSERT_TRUE(repair.ok) << repair.description.toStdString();
     EXPECT_EQ(seen.join(" | ").toStdString(),
-              "Vérification de Perm2026.MDB | Copie de gros.MDB | Réparation de Perm2026.MDB");
+              "Vérification de Perm2026.MDB | Vérification de Perm2027.MDB | Copie de gros.MDB | Réparation de "
+              "Perm2026.MDB");
     ASSERT_FALSE(bars.isEmpty());
     EXPECT_TRUE(std::any_of(bars.begin(), bars.end(), [](int v) { return v > 0 && v < 1000; }));
 }
