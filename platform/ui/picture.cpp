@@ -231,19 +231,20 @@ PictureCommand::PictureCommand(const QString& imageName, const QString& captionN
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-
     image_ = new QLabel(this);
     image_->setObjectName(imageName);
     image_->setAlignment(Qt::AlignCenter);
     image_->setFocusPolicy(Qt::NoFocus);
     image_->setMouseTracking(true);
     image_->installEventFilter(this);
-    layout->addWidget(image_, 0, Qt::AlignHCenter);
 
+    // Without a caption the image is centred on the command by hand (placeImage): a layout would
+    // hang a marking room taller than the command from its top and cut the picture's foot.
     if (!captionName.isEmpty()) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(2);
+        layout->addWidget(image_, 0, Qt::AlignHCenter);
         caption_ = new QLabel(this);
         caption_->setObjectName(captionName);
         caption_->setAlignment(Qt::AlignCenter);
@@ -311,6 +312,20 @@ void PictureCommand::showPicture()
         image_->setPixmap(pixmap_.scaled(base * 5 / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     else
         image_->setPixmap(pixmap_);
+    placeImage();
+}
+
+void PictureCommand::placeImage()
+{
+    if (caption_)
+        return;
+    image_->move((width() - image_->width()) / 2, (height() - image_->height()) / 2);
+}
+
+void PictureCommand::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeImage();
 }
 
 void PictureCommand::mark()

@@ -75,9 +75,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showPicture();
+    void placeImage();
     QLabel* image_ = nullptr;
     QLabel* caption_ = nullptr;
     QPixmap pixmap_;

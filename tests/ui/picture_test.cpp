@@ -158,3 +158,26 @@ TEST(PictureCommand, TheFactoryMakesTheCommandEveryWindowMakes)
     clickOn(rich->captionLabel());
     EXPECT_EQ(runs, 11);
 }
+
+// A command shorter than the room its marking keeps (a 48-pixel picture that grows by a quarter
+// in a 49-pixel command) still shows its picture whole, centred, as a command with room to spare does.
+TEST(PictureCommand, ThePictureStaysWholeInACommandShorterThanItsMarkingRoom)
+{
+    QWidget surface;
+    surface.resize(600, 400);
+    PictureCommand* tight = pictureCommand(&surface, "Image5_0", "dossier", 300, 240, {},
+                                           {.width = 735, .height = 735, .pictureSize = 48,
+                                            .mark = PictureCommand::Mark::Enlarge});
+    PictureCommand* roomy = pictureCommand(&surface, "Image1_0", "valider", 1500, 300, {});
+    surface.show();
+
+    for (PictureCommand* command : {tight, roomy}) {
+        const QRect image = command->image()->geometry();
+        const QSize shown = command->image()->pixmap().deviceIndependentSize().toSize();
+        const QRect drawn(image.topLeft() + QPoint((image.width() - shown.width()) / 2,
+                                                   (image.height() - shown.height()) / 2),
+                          shown);
+        EXPECT_TRUE(command->rect().contains(drawn)) << command->objectName().toStdString();
+        EXPECT_LE((drawn.center() - command->rect().center()).manhattanLength(), 2);
+    }
+}
