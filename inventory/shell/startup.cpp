@@ -107,11 +107,12 @@ bool Lit_Exercice(const StartupHooks& hooks, bool& firstYear)
 // The yearly file made from the main database as it stands: every table as it is, but no
 // movement. The main database's Permanent rows are purchases of durable items keyed on
 // designat; in a yearly file they would count as stock of whichever product has that key.
-bool makeYearlyFromMain(const QString& target)
+// The copy's failure (a full disk, a folder the program may not write in) is kept in `failure`
+// for the message that the year's file cannot be made.
+bool makeYearlyFromMain(const QString& target, common::CopyFailure& failure)
 {
     using namespace globals;
     common::Ferme_Base_Invent();
-    common::CopyFailure failure;
     bool made = common::copyWithReason(Chemin_Base, target, failure);
     // The user's choice: an interrupted work waiting in the journal no longer acts on the file.
     if (made) common::settleJournalFor(target);
@@ -262,12 +263,14 @@ StartupResult runStartup(const StartupHooks& hooks)
         const QString target = os::resolve(Chemin_Base_Exercice);
         const MissingYearly road = firstYear ? MissingYearly::Made : offerMissingYearly(target, archives);
         if (road == MissingYearly::Made) {
-            const bool made = makeYearlyFromMain(target);
+            common::CopyFailure failure;
+            const bool made = makeYearlyFromMain(target, failure);
             if (!common::Ouvre_Base_Invent())
                 return StartupResult::Ended;
             if (!made) {
                 reportError(QStringLiteral("La base de l'exercice ne peut être créée : ") +
-                            QFileInfo(Chemin_Base_Exercice).fileName());
+                            QFileInfo(Chemin_Base_Exercice).fileName() +
+                            (failure.description.isEmpty() ? QString() : QLatin1Char('\n') + failure.description));
                 openYearly = false;
             }
         } else if (road == MissingYearly::WithoutIt) {

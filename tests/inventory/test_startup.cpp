@@ -5,6 +5,7 @@
 #include "common/replace_files.h"
 #include "inventory/shell/guards.h"
 #include "inventory/shell/school_year.h"
+#include "support/file_size_limit.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -422,6 +423,22 @@ TEST_F(ShellTest, UnreadableYearlyDatabaseLeavesTheProgramRunning)
     EXPECT_EQ(QFileInfo(path(yearly(2023))).size(), 32);
     for (const char* entry : {"mnu_entree_produit", "mnu_sorties_produits"})
         EXPECT_TRUE(shell::guardFor(entry).has_value()) << entry;
+}
+
+// The year's file made anew at a start on a full disk: the message says why it cannot be made.
+TEST_F(ShellTest, YearlyFileThatCannotBeMadeSaysWhy)
+{
+    deliver();
+    earlierRun(*this, 2023);
+    messages->script(ui::Answer::Yes);  // Oui : la créer d'après la base principale
+    {
+        testsupport::FileSizeLimit full(QFileInfo(path("invent.mdb")).size() / 2);
+        ASSERT_EQ(start(), StartupResult::Ready);
+    }
+    EXPECT_TRUE(hasMessage("La base de l'exercice ne peut être créée : " + yearly(2023) +
+                           "\nEspace disque insuffisant : le disque de "));
+    EXPECT_FALSE(exists(yearly(2023)));
+    EXPECT_FALSE(globals::Base_Exercice.isOpen());
 }
 
 // A closing interrupted before its swap leaves the next year's file half built; the next start
