@@ -442,8 +442,12 @@ PictureCommand* pictureCommand(QWidget* parent, const QString& name, const QStri
 {
     auto* command = new PictureCommand(name, look.captionName, parent);
     command->setPicture(role, look.pictureSize);
-    if (!look.captionName.isEmpty())
+    if (!look.captionName.isEmpty()) {
+        command->captionLabel()->setFont(look.captionFont.value_or(palette::captionFont()));
+        if (look.captionColor.isValid())
+            setColors(command->captionLabel(), look.captionColor);
         command->setCaption(look.caption);
+    }
     if (look.hint)
         command->setHint(look.hint, look.hintText);
     command->setMarkStyle(look.mark);

@@ -9,12 +9,16 @@
 // no focus, so a box's leave-check does not run when one is clicked.
 #pragma once
 
+#include "platform/ui/palette.h"
+
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace ui {
 
@@ -90,13 +94,16 @@ private:
 };
 
 // What sets one picture command apart from the common one: a 600 x 600 twips command with a
-// 32-pixel picture marked by a border, no caption and no hint.
+// 32-pixel picture marked by a border, no caption and no hint. A caption is set as the command
+// rows of the windows set theirs: bold Arial, dark red.
 struct CommandLook {
     int width = 600, height = 600;  // twips
     int pictureSize = 32;           // pixels
     PictureCommand::Mark mark = PictureCommand::Mark::Border;
     QString captionName{};          // with a name, a caption label under the image
     QString caption{};
+    std::optional<QFont> captionFont{};      // palette::captionFont() unless given
+    QColor captionColor = palette::darkRed;  // invalid: the text colour of the window
     HintLabel* hint = nullptr;      // with a hint label, the pointer over the command shows hintText
     QString hintText{};
 };
