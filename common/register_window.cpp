@@ -64,9 +64,6 @@ RegisterWindow::RegisterWindow(ListingBase& listing, const RegisterLook& look, Q
                                                    cmd->caption()) > ui::px(1440);
                  pt -= 0.5)
                 cmd->captionLabel()->setFont(ui::designedFont(ui::palette::arial, pt, true));
-        // Escape and the title bar's close leave as this picture does (not while a panel is up).
-        if (c.picture == QStringLiteral("quitter"))
-            setQuitCommand(cmd, [this, index] { runCommand(index); });
         commands_[index] = cmd;
         left += 1480;
     }

@@ -23,9 +23,6 @@ void commandRow(QWidget* parent, bool arabic, std::initializer_list<CommandSpec>
                                          .captionName = ui::controlName(QStringLiteral("Label6"), index),
                                          .caption = tr2(arabic, c.fr, c.ar),
                                          .captionColor = QColor()});
-        // Escape and the title bar's close leave as the quit picture does.
-        if (auto* window = qobject_cast<ui::Window*>(parent->window()); window && QLatin1String(c.role) == "quitter")
-            window->setQuitCommand(out[index], [run, index] { run(index); });
     }
 }
 

@@ -106,10 +106,13 @@ struct CommandLook {
     QColor captionColor = palette::darkRed;  // invalid: the text colour of the window
     HintLabel* hint = nullptr;      // with a hint label, the pointer over the command shows hintText
     QString hintText{};
+    bool quits = false;             // leaves its window, as the quit picture does (below)
 };
 
 // The picture command every window makes: named `name`, showing the picture of `role`, placed
-// at left, top (twips) in parent, running action when clicked.
+// at left, top (twips) in parent, running action when clicked. The first one in a window that
+// shows the quit picture ("quitter"), or that the look says quits, is that window's quit command
+// (Window::setQuitCommand): Escape and the title bar's close run it while it can be clicked.
 PictureCommand* pictureCommand(QWidget* parent, const QString& name, const QString& role, int left, int top,
                                std::function<void()> action, const CommandLook& look = {});
 
