@@ -51,27 +51,19 @@ RegisterWindow::RegisterWindow(ListingBase& listing, const RegisterLook& look, Q
         hint_ = new ui::HintLabel(look.hintName, frame3_);
     int left = 3640;
     for (const RegisterCommand& c : look.commands) {
-        auto* cmd = new ui::PictureCommand(ui::controlName(look.commandBase, c.index),
-                                           captions ? ui::controlName(look.captionBase, c.index) : QString(), frame3_);
-        cmd->setPicture(c.picture, 32);
-        ui::placeTwips(cmd, left, 60, 1470, 1000);
-        if (captions) {
-            cmd->setCaption(arabic_ ? c.arabic : c.french);
-            cmd->captionLabel()->setFont(ui::palette::captionFont());
-            ui::setColors(cmd->captionLabel(), ui::palette::darkRed);
-            // The longest Arabic caption is set a little smaller rather than cut.
+        const int index = c.index;
+        const QString text = arabic_ ? c.arabic : c.french;
+        auto* cmd = ui::pictureCommand(
+            frame3_, ui::controlName(look.commandBase, index), c.picture, left, 60, [this, index] { runCommand(index); },
+            captions ? ui::CommandLook{.width = 1470, .height = 1000, .captionName = ui::controlName(look.captionBase, index),
+                                       .caption = text}
+                     : ui::CommandLook{.width = 1470, .height = 1000, .hint = hint_, .hintText = text});
+        // The longest Arabic caption is set a little smaller rather than cut.
+        if (captions)
             for (double pt = 9.25; pt >= 7.5 && cmd->captionLabel()->fontMetrics().horizontalAdvance(
                                                    cmd->caption()) > ui::px(1440);
                  pt -= 0.5)
                 cmd->captionLabel()->setFont(ui::designedFont(ui::palette::arial, pt, true));
-        } else {
-            cmd->setHint(hint_, arabic_ ? c.arabic : c.french);
-        }
-        const int index = c.index;
-        cmd->setAction([this, index] { runCommand(index); });
-        // Escape and the title bar's close leave as this picture does (not while a panel is up).
-        if (c.picture == QStringLiteral("quitter"))
-            setQuitCommand(cmd, [this, index] { runCommand(index); });
         commands_[index] = cmd;
         left += 1480;
     }

@@ -22,11 +22,14 @@ ui::PictureCommand* command(QWidget* parent, const QString& base, const QString&
                             const QString& role, const QString& caption, int left, int top,
                             std::function<void()> action)
 {
-    auto* c = ui::pictureCommand(parent, ui::controlName(base, index), role, left, top, std::move(action),
-                                 {.width = 1050, .height = 900, .captionName = ui::controlName(captionBase, index),
-                                  .caption = caption});
-    c->captionLabel()->setFont(ui::palette::smallFont(true));
-    return c;
+    // The lists' captions are small and keep the black of the window's text.
+    return ui::pictureCommand(parent, ui::controlName(base, index), role, left, top, std::move(action),
+                              {.width = 1050,
+                               .height = 900,
+                               .captionName = ui::controlName(captionBase, index),
+                               .caption = caption,
+                               .captionFont = ui::palette::smallFont(true),
+                               .captionColor = QColor()});
 }
 
 void showOver(QWidget* panel, QWidget* covered)

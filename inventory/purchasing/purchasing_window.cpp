@@ -212,16 +212,11 @@ void F_BC::buildTab(Kind kind, QWidget* page)
 
     int left = 3200;
     for (const Command& c : order ? kOrderCommands : kInvoiceCommands) {
-        auto* cmd = new ui::PictureCommand(ui::controlName("Crecettes", c.index), ui::controlName("Label4", c.index),
-                                           page);
-        cmd->setPicture(c.role, 32);
-        cmd->setCaption(arabic_ ? ar(c.arabic) : QString::fromUtf8(c.fr));
-        cmd->captionLabel()->setFont(pal::captionFont());
-        ui::setColors(cmd->captionLabel(), kDarkRed);
-        ui::placeTwips(cmd, left, 60, 1100, 1050);
         const int index = c.index;
-        cmd->setAction([this, index] { runCommand(index); });
-        crecettes_[c.index] = cmd;
+        crecettes_[index] =
+            ui::pictureCommand(page, ui::controlName("Crecettes", index), c.role, left, 60, [this, index] { runCommand(index); },
+                               {.width = 1100, .height = 1050, .captionName = ui::controlName("Label4", index),
+                                .caption = arabic_ ? ar(c.arabic) : QString::fromUtf8(c.fr)});
         left += 1130;
     }
 

@@ -447,20 +447,16 @@ void LignesWindow::buildMarking()
                                        QString::fromUtf8(" تـسـجـيـل "), QString::fromUtf8(" مـغادرة ")};
         const QString hintsF[4] = {" Moins ", " Plus ", " Sauvegarder ", " Quitter "};
         for (int i = 0; i < 4; ++i) {
-            auto* cmd = new ui::PictureCommand(ui::controlName(imageBase, i),
-                                               f == 0 ? ui::controlName("Label9", i) : QString(), frame);
-            cmd->setPicture(roles[i], 32);
-            if (f == 0) {
-                cmd->setCaption(ar ? arabicCaps[i] : fr[i]);
-                cmd->captionLabel()->setFont(ui::palette::captionFont());
-                ui::setColors(cmd->captionLabel(), ui::palette::darkRed);
-            } else {
-                cmd->setHint(hint7_, ar ? arabicCaps[i] : hintsF[i]);
-            }
             // Mark and unmark share one spot: the frame shows one of them.
             const int slot = i == 0 ? 0 : i - 1;
-            ui::placeTwips(cmd, 300 + (slot % 2) * 1200, 400 + (slot / 2) * 1200, 1150, 1000);
-            (f == 0 ? image3_ : image4_)[i] = cmd;
+            const ui::CommandLook look =
+                f == 0 ? ui::CommandLook{.width = 1150, .height = 1000, .captionName = ui::controlName("Label9", i),
+                                         .caption = ar ? arabicCaps[i] : fr[i]}
+                       : ui::CommandLook{.width = 1150, .height = 1000, .hint = hint7_,
+                                         .hintText = ar ? arabicCaps[i] : hintsF[i]};
+            (f == 0 ? image3_ : image4_)[i] = ui::pictureCommand(frame, ui::controlName(imageBase, i), roles[i],
+                                                                 300 + (slot % 2) * 1200, 400 + (slot / 2) * 1200,
+                                                                 {}, look);
         }
         auto* nLabel = new QLabel(ar ? QString::fromUtf8("الـعـدد") : "Nombre", frame);
         nLabel->setObjectName(f == 0 ? "Label1_13" : "Label1_16");

@@ -52,7 +52,6 @@ SheetWindow::SheetWindow(const SheetLook& look, QWidget* parent) : ui::Window(pa
     };
     printCommand_ = command(look.printName, QStringLiteral("imprimer"), look.print, [this] { printCurrent(); });
     quitCommand_ = command(look.quitName, QStringLiteral("quitter"), look.quit, [this] { quit(); });
-    setQuitCommand(quitCommand_, [this] { quit(); });
 
     date_ = new ui::DateBox(QStringLiteral("Text1"), this);
     date_->setAlignment(Qt::AlignCenter);

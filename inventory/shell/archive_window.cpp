@@ -69,7 +69,8 @@ void F_Arch33::build()
                                     : QStringLiteral("  Archiver la base de données "));
     title_->setCaptionAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    ui::pictureCommand(this, QStringLiteral("Image1"), QStringLiteral("fermer"), W - 780, 90, [this] { unload(0); });
+    ui::pictureCommand(this, QStringLiteral("Image1"), QStringLiteral("fermer"), W - 780, 90, [this] { unload(0); },
+                       {.quits = true});
 
     const int PT = 780, PH = H - PT - 150, PW = W - 240;
 
@@ -261,6 +262,7 @@ F_ecrase::F_ecrase(QWidget* parent) : ui::Window(parent)
                           480);
     connect(cancel, &QPushButton::clicked, this, [this] { cmdAnnuler(); });
     connect(go, &QPushButton::clicked, this, [this] { cmdContinuer(); });
+    setAnswerRequired();
 }
 
 void F_ecrase::cmdAnnuler() { unload(0); }

@@ -198,23 +198,20 @@ void Form1::buildSurface()
         const int cell = (g.width - 120) / int(g.icons.size());
         for (size_t k = 0; k < g.icons.size(); ++k) {
             const int i = g.icons[k];
-            auto* cmd = new ui::PictureCommand(ui::controlName(QStringLiteral("Image5"), i),
-                                               ui::controlName(QStringLiteral("Label4"), i), surface_);
-            cmd->setMarkStyle(ui::PictureCommand::Mark::Enlarge);
-            cmd->setMarkColor(ui::palette::yellow);
-            cmd->setPicture(QString::fromLatin1(iconEntries()[i].role), 48);
-            cmd->captionLabel()->setFont(ui::palette::captionFont());
-            ui::setColors(cmd->captionLabel(), ui::palette::darkRed);
-            cmd->setCaption(iconCaption(i, globals::Langue_Courante, true));
+            auto* cmd = ui::pictureCommand(
+                surface_, ui::controlName(QStringLiteral("Image5"), i), QString::fromLatin1(iconEntries()[i].role),
+                g.left + 60 + int(k) * cell, top + (g.heading >= 0 ? 420 : 240),
+                i == 0 ? std::function<void()>([this] { switchLanguage(); }) : [this, i] { handlers_.runIcon(i); },
+                {.width = cell,
+                 .height = 1440,
+                 .pictureSize = 48,
+                 .mark = ui::PictureCommand::Mark::Enlarge,
+                 .captionName = ui::controlName(QStringLiteral("Label4"), i),
+                 .caption = iconCaption(i, globals::Langue_Courante, true)});
             cmd->setEnabled(iconAvailable(i));
             QPalette greyed = cmd->captionLabel()->palette();
             greyed.setColor(QPalette::Disabled, QPalette::WindowText, ui::palette::greyedText);
             cmd->captionLabel()->setPalette(greyed);
-            ui::placeTwips(cmd, g.left + 60 + int(k) * cell, top + (g.heading >= 0 ? 420 : 240), cell, 1440);
-            if (i == 0)
-                cmd->setAction([this] { switchLanguage(); });
-            else
-                cmd->setAction([this, i] { handlers_.runIcon(i); });
             connect(cmd, &ui::PictureCommand::hovered, this, [this](bool overImage) {
                 if (overImage)
                     Libelles_Icones();

@@ -56,6 +56,7 @@ Form_v2::Form_v2(QWidget* parent) : ui::Window(parent), logic_(globals::Mode_Dia
     } else {
         ui::placeTwips(ok, 1400, 1260, 1100, 600);
     }
+    setAnswerRequired();
 }
 
 void Form_v2::confirm()
@@ -134,6 +135,8 @@ New_MPS::New_MPS(QWidget* parent) : ui::Window(parent)
         ui::pictureCommand(page, ui::controlName(QStringLiteral("Image1"), level == 1 ? 3 : 5), QStringLiteral("fermer"),
                            3300, 1950, [this] { unload(0); }, look);
     }
+    // Either page's close picture leaves: Escape and the title bar's close leave from either page.
+    setQuitCommand(tabs_, [this] { unload(0); });
     tabs_->setCurrentIndex(0);
     boxes_[0][0]->setFocus();
 }

@@ -50,7 +50,8 @@ Mecano2::Mecano2(maint::RepairContext context, QWidget* parent) : ui::Window(par
     ui::placeTwips(repair_, (W - 240 - 2700) / 2, 1140, 2700, 600);
     connect(repair_, &QPushButton::clicked, this, [this] { cmdReparer(); });
 
-    ui::pictureCommand(panel, QStringLiteral("Image1"), QStringLiteral("fermer"), W - 1140, 270, [this] { cmdFermer(); });
+    ui::pictureCommand(panel, QStringLiteral("Image1"), QStringLiteral("fermer"), W - 1140, 270, [this] { cmdFermer(); },
+                       {.quits = true});
     ui::installHoverReset(panel);
 }
 

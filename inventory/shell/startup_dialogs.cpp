@@ -37,7 +37,7 @@ public:
 
 // What A_Perm and A_S share: the grey dialog with its 3D panel, the year box on the panel (four
 // digits, the first four selected on focus), the validate image on the left and the leaving
-// image (`leaveRole`) on the right.
+// image (`leaveRole`, the dialog's quit) on the right.
 struct YearDialog {
     ui::Panel3D* panel;
     ui::TextBox* box;
@@ -61,7 +61,8 @@ YearDialog buildYearDialog(ui::Window* w, const QString& name, int boxLeft, int 
     const ui::CommandLook look{.width = 720, .height = 720};
     ui::pictureCommand(w, ui::controlName(QStringLiteral("Image1"), 0), QStringLiteral("valider"), 600, 2100,
                        std::move(validate), look);
-    ui::pictureCommand(w, ui::controlName(QStringLiteral("Image1"), 1), leaveRole, 3480, 2100, std::move(leave), look);
+    ui::pictureCommand(w, ui::controlName(QStringLiteral("Image1"), 1), leaveRole, 3480, 2100, std::move(leave),
+                       {.width = 720, .height = 720, .quits = true});
     return {panel, box};
 }
 
@@ -95,8 +96,10 @@ A_Perm::A_Perm(QWidget* parent) : ui::Window(parent)
     label->setObjectName(QStringLiteral("Label2"));
     label->setFont(ui::palette::labelFont());
     ui::placeTwips(label, 900, 960, 1200, 300);
-    // Without a person the year proposed is taken: quitting would end a first start.
+    // Without a person the year proposed is taken: quitting would end a first start, which
+    // neither Escape nor the title bar's close may do.
     setDefaultCommand([this] { validate(); });
+    setAnswerRequired();
 }
 
 void A_Perm::validate() { validateYear(this, text1_, savePermYear); }
@@ -190,6 +193,7 @@ Form_R::Form_R(QWidget* parent) : ui::Window(parent)
 
     const int16_t region = readRegionFile();
     select(region >= 1 && region <= 3 ? region - 1 : 0);
+    setAnswerRequired();
 }
 
 int Form_R::selected() const

@@ -69,7 +69,6 @@ void StockWindow::build()
         commands_[size_t(index)] = ui::pictureCommand(main, ui::controlName(QStringLiteral("Crecettes"), index), c.role,
                                                       c.left, 150, [this, index] { runCommand(index); });
     }
-    setQuitCommand(commands_[0], [this] { runCommand(0); });
     ui::label(main, QStringLiteral("Label1_7"), QStringLiteral("Famille --->"), 240, 1000, 1400, 320, kCaption);
     familyShown_ =
         ui::label(main, QStringLiteral("Label1_8"), QStringLiteral(" Ensemble"), 1700, 1000, 4000, 320, kCaption);

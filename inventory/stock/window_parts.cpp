@@ -14,18 +14,15 @@ void commandRow(QWidget* parent, bool arabic, std::initializer_list<CommandSpec>
                 const std::function<void(int)>& run, ui::PictureCommand** out)
 {
     for (const CommandSpec& c : specs) {
-        auto* cmd = new ui::PictureCommand(ui::controlName(QStringLiteral("Crecettes"), c.index),
-                                           ui::controlName(QStringLiteral("Label6"), c.index), parent);
-        cmd->setPicture(QString::fromLatin1(c.role), 32);
-        cmd->setCaption(tr2(arabic, c.fr, c.ar));
-        cmd->captionLabel()->setFont(ui::palette::captionFont());
-        ui::placeTwips(cmd, c.left, 1000, width, 900);
         const int index = c.index;
-        cmd->setAction([run, index] { run(index); });
-        // Escape and the title bar's close leave as the quit picture does.
-        if (auto* window = qobject_cast<ui::Window*>(parent->window()); window && QLatin1String(c.role) == "quitter")
-            window->setQuitCommand(cmd, [run, index] { run(index); });
-        out[c.index] = cmd;
+        // The stock windows' captions keep the black of the window's text.
+        out[index] = ui::pictureCommand(parent, ui::controlName(QStringLiteral("Crecettes"), index),
+                                        QString::fromLatin1(c.role), c.left, 1000, [run, index] { run(index); },
+                                        {.width = width,
+                                         .height = 900,
+                                         .captionName = ui::controlName(QStringLiteral("Label6"), index),
+                                         .caption = tr2(arabic, c.fr, c.ar),
+                                         .captionColor = QColor()});
     }
 }
 

@@ -57,7 +57,7 @@ YearChooser::YearChooser(QWidget* parent) : ui::Window(parent)
     for (const auto& p : pictures) {
         auto action = p.index == 0 ? std::function<void()>([this] { choose(); }) : [this] { cancel(); };
         ui::pictureCommand(this, ui::controlName(QStringLiteral("Image1"), p.index), QString::fromLatin1(p.role),
-                           p.left, 3250, std::move(action));
+                           p.left, 3250, std::move(action), {.quits = p.index == 1});
     }
     ui::installHoverReset(this);
 }

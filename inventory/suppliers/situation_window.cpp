@@ -108,9 +108,8 @@ void Sit_Fourn::build()
     const ui::CommandLook image{.pictureSize = ui::px(480)};
     ui::pictureCommand(panel, QStringLiteral("Image2_0"), QStringLiteral("imprimer"), kWidth - 1800, kHeight - 1050,
                        [this] { print(); }, image);
-    setQuitCommand(ui::pictureCommand(panel, QStringLiteral("Image2_1"), QStringLiteral("quitter"), kWidth - 1000,
-                                      kHeight - 1050, [this] { quit(); }, image),
-                   [this] { quit(); });
+    ui::pictureCommand(panel, QStringLiteral("Image2_1"), QStringLiteral("quitter"), kWidth - 1000, kHeight - 1050,
+                       [this] { quit(); }, image);
 }
 
 SupplierSituation::Outcome Sit_Fourn::print(report::Destination destination, const QString& outputPath)

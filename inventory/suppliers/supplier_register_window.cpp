@@ -36,12 +36,9 @@ ui::PictureCommand* makeCommand(QWidget* parent, const QString& image, const QSt
                                 const QString& role, const QString& text, int left, int top,
                                 std::function<void()> action)
 {
-    auto* c = ui::pictureCommand(parent, ui::controlName(image, index), role, left, top, std::move(action),
-                                 {.width = kCommandWidth, .height = kCommandHeight, .pictureSize = ui::px(480),
-                                  .captionName = ui::controlName(caption, index), .caption = text});
-    c->captionLabel()->setFont(ui::palette::captionFont());
-    ui::setColors(c->captionLabel(), ui::palette::darkRed);
-    return c;
+    return ui::pictureCommand(parent, ui::controlName(image, index), role, left, top, std::move(action),
+                              {.width = kCommandWidth, .height = kCommandHeight, .pictureSize = ui::px(480),
+                               .captionName = ui::controlName(caption, index), .caption = text});
 }
 
 // A panel laid over part of the window: filled, framed in red.

@@ -35,10 +35,7 @@ void buildTitleWindowTop(QWidget* window, int widthTwips, const QString& heading
     ui::addShadow(label, shadowName, ui::palette::darkGrey, 120);
 
     ui::pictureCommand(window, QStringLiteral("Image2_0"), QStringLiteral("valider"), widthTwips - 1440, 60, std::move(save));
-    ui::PictureCommand* leave =
-        ui::pictureCommand(window, QStringLiteral("Image2_1"), QStringLiteral("quitter"), widthTwips - 780, 60, quit);
-    if (auto* w = qobject_cast<ui::Window*>(window))
-        w->setQuitCommand(leave, std::move(quit));
+    ui::pictureCommand(window, QStringLiteral("Image2_1"), QStringLiteral("quitter"), widthTwips - 780, 60, std::move(quit));
     ui::installHoverReset(window);
 }
 

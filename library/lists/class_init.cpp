@@ -178,6 +178,9 @@ F_Init::F_Init(QWidget* parent) : ui::Window(parent)
         ui::installHoverReset(frame);
         frame->hide();
     }
+    // The choice's quit picture and each cycle's abandon alike: Escape and the title bar's close
+    // abandon whichever is shown.
+    setQuitCommand(this, [this] { cmdAbandon(); });
     ui::installHoverReset(this);
 }
 

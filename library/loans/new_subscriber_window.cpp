@@ -58,9 +58,8 @@ Abonne_N::Abonne_N(QWidget* parent) : ui::Window(parent)
 
     ui::pictureCommand(panel, QStringLiteral("Image2_0"), QStringLiteral("valider"), kWidth - 1500, 140,
                        [this] { cmdEnregistrer(); });
-    setQuitCommand(ui::pictureCommand(panel, QStringLiteral("Image2_1"), QStringLiteral("quitter"), kWidth - 840, 140,
-                                      [this] { cmdQuitter(); }),
-                   [this] { cmdQuitter(); });
+    ui::pictureCommand(panel, QStringLiteral("Image2_1"), QStringLiteral("quitter"), kWidth - 840, 140,
+                       [this] { cmdQuitter(); });
     ui::installHoverReset(panel);
 
     form_ = new SubscriberForm(panel, this, 1050, look());

@@ -60,7 +60,11 @@ rech_abon::rech_abon(QWidget* parent) : ui::Window(parent)
     for (int i = 0; i < 3; ++i)
         commands_[i] = ui::pictureCommand(this, ui::controlName(QStringLiteral("Image1"), i), QString::fromLatin1(roles[i]),
                                           kWidth - 2700 + i * 800, 120, actions[i],
-                                          {.width = 700, .height = 700, .hint = hint_, .hintText = QString::fromUtf8(hints[i])});
+                                          {.width = 700,
+                                           .height = 700,
+                                           .hint = hint_,
+                                           .hintText = QString::fromUtf8(hints[i]),
+                                           .quits = i == 2});
     ui::installHoverReset(this);
 
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 4, this);

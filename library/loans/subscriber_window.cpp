@@ -85,8 +85,7 @@ Abonnes::Abonnes(QWidget* parent) : ui::Window(parent)
     ui::setColors(heading, Qt::red, ui::palette::lightYellow);
     ui::placeTwips(heading, 240, 200, 3000, 450);
     ui::pictureCommand(panel, image2(0), "valider", kWidth - 1500, 140, [this] { cmdEnregistrer(); }, kImage2);
-    setQuitCommand(ui::pictureCommand(panel, image2(1), "quitter", kWidth - 840, 140, [this] { cmdQuitter(); }, kImage2),
-                   [this] { cmdQuitter(); });
+    ui::pictureCommand(panel, image2(1), "quitter", kWidth - 840, 140, [this] { cmdQuitter(); }, kImage2);
     ui::installHoverReset(panel);
 
     form_ = new SubscriberForm(panel, this, kFormTop, look());

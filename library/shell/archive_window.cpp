@@ -103,7 +103,10 @@ F_Arch2::F_Arch2(QWidget* parent) : ui::Window(parent)
         close->setIcon(QIcon(ui::picture(QStringLiteral("fermer"), 24)));
         ui::placeTwips(close, 5520, 5600, 1500, 450);
         connect(close, &QPushButton::clicked, this, [this] { unload(0); });
-        panel->setVisible(p == 0 ? !archive_ : archive_);
+        const bool shown = p == 0 ? !archive_ : archive_;
+        panel->setVisible(shown);
+        if (shown)
+            setQuitCommand(close, [this] { unload(0); });
     }
     const QString start = Dossier_Archives();
     setDossier(0, start);

@@ -31,6 +31,7 @@ Mecano2::Mecano2(QWidget* parent) : ui::Window(parent)
     close->setIcon(QIcon(ui::picture(QStringLiteral("fermer"), 24)));
     ui::placeTwips(close, 3000, 1080, 1200, 600);
     connect(close, &QPushButton::clicked, this, [this] { unload(0); });
+    setQuitCommand(close, [this] { unload(0); });
 
     const QStringList found = os::listFiles(os::programFolder(), QString::fromLatin1(kLibraryFile));
     if (found.isEmpty())

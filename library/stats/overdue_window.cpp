@@ -61,7 +61,6 @@ retard::retard(QWidget* parent) : ui::Window(parent)
                                           kWidth - 2400 + i * 750, 250, actions[i],
                                           {.hint = hint,
                                            .hintText = QString::fromUtf8(arabic ? hintsAr[i] : hintsFr[i])});
-    setQuitCommand(commands_[2], actions[2]);
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));

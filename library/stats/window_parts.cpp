@@ -49,13 +49,10 @@ void countCommands(QWidget* window, int width, bool arabic, std::function<void()
     const char* const hintsFr[3] = {" Autre choix ", " Imprimer ", " Quitter "};
     const char* const hintsAr[3] = {" تـغـيـير", " طـباعـة ", " مـغادرة "};
     std::function<void()> actions[3] = {std::move(otherChoice), std::move(print), std::move(quit)};
-    for (int i = 0; i < 3; ++i) {
-        ui::PictureCommand* command =
-            ui::pictureCommand(window, ui::controlName(QStringLiteral("Image2"), i), roles[i], width - 2300 + i * 700,
-                               100, actions[i], {.hint = hint, .hintText = QString::fromUtf8(arabic ? hintsAr[i] : hintsFr[i])});
-        if (auto* w = qobject_cast<ui::Window*>(window); w && i == 2)
-            w->setQuitCommand(command, actions[i]);
-    }
+    for (int i = 0; i < 3; ++i)
+        ui::pictureCommand(window, ui::controlName(QStringLiteral("Image2"), i), roles[i], width - 2300 + i * 700, 100,
+                           std::move(actions[i]),
+                           {.hint = hint, .hintText = QString::fromUtf8(arabic ? hintsAr[i] : hintsFr[i])});
 }
 
 }  // namespace lib::stats

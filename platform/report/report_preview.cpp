@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -94,6 +95,14 @@ PreviewWindow::PreviewWindow(const Document& document, QWidget* parent)
     layout->addLayout(bar);
     layout->addWidget(scroll, 1);
     showPage();
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 int PreviewWindow::zoomPercent() const { return zoom_->currentData().toInt(); }

@@ -1,5 +1,5 @@
 // The preview window: one page at a time, zoom, print (with the print dialog), save as PDF.
-// It keeps its own copy of the document it was given.
+// It keeps its own copy of the document it was given. Escape closes it, as "Fermer" does.
 #pragma once
 
 #include "platform/report/report.h"
@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 
 namespace report {
@@ -25,6 +26,9 @@ public:
     void setZoomPercent(int percent);
     // One page drawn at `dotsPerPoint` device pixels per point.
     QImage pageImage(int index, double dotsPerPoint) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showPage();

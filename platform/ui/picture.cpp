@@ -3,6 +3,7 @@
 #include "platform/ui/geometry.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/panels.h"
+#include "platform/ui/window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -457,13 +458,21 @@ PictureCommand* pictureCommand(QWidget* parent, const QString& name, const QStri
 {
     auto* command = new PictureCommand(name, look.captionName, parent);
     command->setPicture(role, look.pictureSize);
-    if (!look.captionName.isEmpty())
+    if (!look.captionName.isEmpty()) {
+        command->captionLabel()->setFont(look.captionFont.value_or(palette::captionFont()));
+        if (look.captionColor.isValid())
+            setColors(command->captionLabel(), look.captionColor);
         command->setCaption(look.caption);
+    }
     if (look.hint)
         command->setHint(look.hint, look.hintText);
     command->setMarkStyle(look.mark);
     command->setAction(std::move(action));
     placeTwips(command, left, top, look.width, look.height);
+    // The quit picture leaves its window: Escape and the title bar's close run it as a click does.
+    if (look.quits || role == QLatin1String("quitter"))
+        if (auto* window = qobject_cast<Window*>(parent->window()); window && !window->hasQuitCommand())
+            window->setQuitCommand(command, [command] { command->click(); });
     return command;
 }
 

@@ -9,12 +9,16 @@
 // no focus, so a box's leave-check does not run when one is clicked.
 #pragma once
 
+#include "platform/ui/palette.h"
+
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace ui {
 
@@ -92,19 +96,25 @@ private:
 };
 
 // What sets one picture command apart from the common one: a 600 x 600 twips command with a
-// 32-pixel picture marked by a border, no caption and no hint.
+// 32-pixel picture marked by a border, no caption and no hint. A caption is set as the command
+// rows of the windows set theirs: bold Arial, dark red.
 struct CommandLook {
     int width = 600, height = 600;  // twips
     int pictureSize = 32;           // pixels
     PictureCommand::Mark mark = PictureCommand::Mark::Border;
     QString captionName{};          // with a name, a caption label under the image
     QString caption{};
+    std::optional<QFont> captionFont{};      // palette::captionFont() unless given
+    QColor captionColor = palette::darkRed;  // invalid: the text colour of the window
     HintLabel* hint = nullptr;      // with a hint label, the pointer over the command shows hintText
     QString hintText{};
+    bool quits = false;             // leaves its window, as the quit picture does (below)
 };
 
 // The picture command every window makes: named `name`, showing the picture of `role`, placed
-// at left, top (twips) in parent, running action when clicked.
+// at left, top (twips) in parent, running action when clicked. The first one in a window that
+// shows the quit picture ("quitter"), or that the look says quits, is that window's quit command
+// (Window::setQuitCommand): Escape and the title bar's close run it while it can be clicked.
 PictureCommand* pictureCommand(QWidget* parent, const QString& name, const QString& role, int left, int top,
                                std::function<void()> action, const CommandLook& look = {});
 

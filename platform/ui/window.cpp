@@ -58,7 +58,7 @@ void Window::setQuitCommand(QWidget* picture, std::function<void()> command)
 
 void Window::quit()
 {
-    if (quitCommand_ && quitPicture_ && quitPicture_->isEnabled() && quitPicture_->isVisibleTo(this))
+    if (!answerRequired_ && quitCommand_ && quitPicture_ && quitPicture_->isEnabled() && quitPicture_->isVisibleTo(this))
         quitCommand_();
 }
 

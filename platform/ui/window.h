@@ -34,8 +34,14 @@ public:
     void setDefaultCommand(std::function<void()> command) { defaultCommand_ = std::move(command); }
     const std::function<void()>& defaultCommand() const { return defaultCommand_; }
     // The quit picture (or button) of the window and the command it runs: Escape and the title
-    // bar's close run that command while the picture can be clicked (shown, not disabled).
+    // bar's close run that command while the picture can be clicked (shown, not disabled). The
+    // first picture command made with the quit picture ("quitter"), or whose look says it quits,
+    // names itself (pictureCommand); a window that leaves by another control names it here.
     void setQuitCommand(QWidget* picture, std::function<void()> command);
+    bool hasQuitCommand() const { return bool(quitCommand_); }
+    // A question that must be answered (the year a first start waits for, a password, a
+    // confirmation) leaves only through its answers: Escape and the title bar's close do nothing.
+    void setAnswerRequired() { answerRequired_ = true; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -45,6 +51,7 @@ private:
     void applyFlags();
     bool closeBox_ = false;
     bool unloading_ = false;
+    bool answerRequired_ = false;
     std::function<void()> defaultCommand_;
     // Runs the quit command when its picture can be clicked.
     void quit();

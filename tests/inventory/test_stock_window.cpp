@@ -1,6 +1,7 @@
 // The windows of the entries and exits of consumables, offscreen through their handlers.
 #include "test_stock_fixture.h"
 
+#include "inventory/stock/journal_window.h"
 #include "inventory/stock/movements_window.h"
 #include "inventory/stock/stock_prints.h"
 #include "support/widgets.h"
@@ -205,6 +206,40 @@ TEST_F(StockWindow, ExitOfTheWholeStockThroughTheBoxes)
     EXPECT_EQ(child<QListWidget>(w, "List7")->count(), 0);
     EXPECT_TRUE(child<QToolButton>(w, "SSCommand1_4")->isHidden());
     EXPECT_DOUBLE_EQ(stockOf(product), 0);
+}
+
+// An exit typed through the window keeps the service chosen in its list: the movement journal
+// names it on screen and in its print, whichever language the exit was typed in.
+TEST_F(StockWindow, AnExitsServiceReachesTheJournalAndItsPrint)
+{
+    const qint64 product = addProduct("Craie");
+    addService("Administration", QString::fromUtf8("الإدارة"));
+    const qint64 lab = addService("Laboratoire", QString::fromUtf8("المخبر"));
+    addMovement(product, "02/01/2025", 10, true);
+    for (const int language : {-1, 1}) {
+        SCOPED_TRACE(language == 1 ? "Arabic" : "French");
+        globals::Langue_Courante = int16_t(language);
+        MovementsWindow w(Kind::Exit);
+        ASSERT_TRUE(w.load());
+        w.runCommand(1);
+        child<ui::KeyedCombo>(w, "Combo3")->selectKey(lab);
+        child(w, "Text1_2")->setText("2");
+        child(w, "Text1_3")->setText("5");
+        w.save();
+        EXPECT_TRUE(w.entryPanel()->isHidden()) << messages->last().text.toStdString();
+    }
+    globals::Langue_Courante = -1;
+    EXPECT_EQ(count("Permanent where Service = ?", {lab}), 2);
+
+    stock::JournalWindow journal;
+    ASSERT_TRUE(journal.load());
+    ASSERT_TRUE(journal.list());
+    ASSERT_EQ(journal.grid()->rowCount(), 3);
+    for (int row : {1, 2})
+        EXPECT_EQ(journal.grid()->text(row, 6), "Laboratoire");
+    report::Request sent;
+    journal.runCommand(0, pdf(&sent));
+    EXPECT_EQ(printed(sent).text().count("| Laboratoire | 2"), 2) << printed(sent).text().toStdString();
 }
 
 // The print panel proposes the signatories of the file; the first click writes the defaults,

@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QProcess>
@@ -322,8 +323,12 @@ TEST_F(RegisterPrint, PreviewKeepsTheDocumentItWasGiven) {
     preview->setZoomPercent(200);
     EXPECT_NEAR(image->pixmap().width(), 2 * width, 2);
     EXPECT_EQ(messages.count(), 0);
-    preview->close();
-    QApplication::processEvents();
+    // Escape leaves it, as its close button does.
+    QPointer<PreviewWindow> left(preview);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(preview, &escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(left.isNull());
 }
 
 TEST_F(RegisterPrint, FailuresAreReported) {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "platform/ui/geometry.h"
+#include "platform/ui/palette.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/picture.h"
 
@@ -147,6 +148,16 @@ TEST(PictureCommand, TheFactoryMakesTheCommandEveryWindowMakes)
     EXPECT_EQ(rich->geometry(), QRect(px(3000), px(300), px(1050), px(900)));
     EXPECT_EQ(rich->image()->pixmap().deviceIndependentSize().toSize(), QSize(24, 24));
     EXPECT_EQ(surface.findChild<QLabel*>("Label1_2")->text(), "Imprimer");
+    // The caption of a command row: bold Arial in dark red, unless the look says otherwise.
+    EXPECT_EQ(rich->captionLabel()->font(), palette::captionFont());
+    EXPECT_EQ(rich->captionLabel()->palette().color(QPalette::WindowText), palette::darkRed);
+    setColors(&surface, Qt::blue);
+    PictureCommand* plainCaption =
+        pictureCommand(&surface, "Image2_0", "nouveau", 4500, 300, [] {},
+                       {.captionName = "Label2_0", .caption = "Nouveau", .captionFont = palette::smallFont(true),
+                        .captionColor = QColor()});
+    EXPECT_EQ(plainCaption->captionLabel()->font(), palette::smallFont(true));
+    EXPECT_EQ(plainCaption->captionLabel()->palette().color(QPalette::WindowText), QColor(Qt::blue));
 
     moveOver(plain->image());
     EXPECT_FALSE(hint->isVisible());

@@ -6,7 +6,11 @@
 
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/window.h"
+
+#include <QKeyEvent>
+#include <QWindow>
 
 using namespace ui;
 
@@ -74,6 +78,51 @@ TEST(Window, ModelessWindowExistsOnceAndAnewAfterClosing)
     EXPECT_EQ(made, 2);
     third->unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Escape and the title bar's close run the first quit picture of the window, or the picture the
+// look says quits, while it can be clicked; a question that must be answered ignores both.
+TEST(Window, TheQuitPictureIsTheWindowsQuitCommand)
+{
+    const auto escape = [](Window& w) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &key);
+    };
+    const auto titleBarClose = [](Window& w) {
+        w.windowHandle()->close();
+        QCoreApplication::processEvents();
+    };
+    for (const auto& leave : {std::function<void(Window&)>(escape), std::function<void(Window&)>(titleBarClose)}) {
+        QStringList ran;
+        Window w;
+        auto* panel = new QWidget(&w);
+        pictureCommand(panel, "Image1_0", "imprimer", 0, 0, [&] { ran << "print"; });
+        PictureCommand* quit = pictureCommand(panel, "Image1_1", "quitter", 600, 0, [&] { ran << "quit"; });
+        pictureCommand(panel, "Image2_1", "quitter", 1200, 0, [&] { ran << "panel's quit"; });
+        w.show();
+        leave(w);
+        EXPECT_EQ(ran, QStringList{"quit"});
+        EXPECT_TRUE(w.isVisible());  // the command leaves in its own way (unload), or not at all
+        quit->hide();
+        leave(w);
+        quit->show();
+        quit->setEnabled(false);
+        leave(w);
+        EXPECT_EQ(ran, QStringList{"quit"});
+
+        Window closing;
+        pictureCommand(&closing, "Image1", "fermer", 0, 0, [&] { closing.unload(); }, {.quits = true});
+        closing.show();
+        leave(closing);
+        EXPECT_FALSE(closing.isVisible());
+
+        Window question;
+        pictureCommand(&question, "Image1", "quitter", 0, 0, [&] { question.unload(); });
+        question.setAnswerRequired();
+        question.show();
+        leave(question);
+        EXPECT_TRUE(question.isVisible());
+    }
 }
 
 TEST(Fonts, DesignedFontsMapToInstalledFacesWithArabic)

@@ -105,16 +105,15 @@ public:
         const char* fr4[] = {"Nouveau", "Modifier", "Supprimer", "Quitter"};
         const char* ar4[] = {" جـديـد ", " مـراجـعـة ", " حــذف ", " مـغادرة "};
         for (int i = 0; i < 4; ++i) {
-            auto* c = new PictureCommand(controlName(QStringLiteral("CRecette"), i), controlName(QStringLiteral("Label1"), i), panel);
-            c->setPicture(QString::fromLatin1(roles[i]), 32);
             const QString caption = arabic ? QString::fromUtf8(ar4[i]) : QString::fromLatin1(fr4[i]);
-            c->setCaption(caption);
-            c->captionLabel()->setFont(palette::captionFont());
-            setColors(c->captionLabel(), palette::darkRed);
-            c->setMarkColor(palette::yellow);
-            c->setHint(hint_, arabic ? caption : QStringLiteral(" %1 ").arg(caption));
-            placeTwips(c, 600 + i * 1500, 3480, 1200, 1200);
-            commands_ << c;
+            commands_ << pictureCommand(panel, controlName(QStringLiteral("CRecette"), i), QString::fromLatin1(roles[i]),
+                                        600 + i * 1500, 3480, {},
+                                        {.width = 1200,
+                                         .height = 1200,
+                                         .captionName = controlName(QStringLiteral("Label1"), i),
+                                         .caption = caption,
+                                         .hint = hint_,
+                                         .hintText = arabic ? caption : QStringLiteral(" %1 ").arg(caption)});
         }
     }
 

@@ -23,6 +23,8 @@ namespace shots {
 
 QString Output::file(const QString& name) const { return QDir(folder_).filePath(name + QStringLiteral(".png")); }
 
+QString Output::pdfFile(const QString& name) const { return QDir(folder_).filePath(name + QStringLiteral(".pdf")); }
+
 void Output::save(QWidget& window, const QString& name)
 {
     ui::centerOnScreen(&window);

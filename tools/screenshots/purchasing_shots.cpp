@@ -24,16 +24,21 @@ namespace {
 
 using purchasing::Kind;
 
-// Each page of a print, as the printer would put it on paper at 72 dots per inch.
-void savePages(Output& out, const common::PrintJob& job, const QString& name)
+// A print as the program makes it (common::printReport, which hands the template the values
+// every print has), sent to <name>.pdf, then each of its pages as a picture, as the printer
+// would put it on paper at 72 dots per inch, built from the same request.
+void printShot(Output& out, common::PrintJob job, const QString& name)
 {
-    report::Request request;
-    request.selection = job.selection;
-    if (job.adjust)
-        job.adjust(request);
+    job.destination = report::Destination::Pdf;
+    job.outputPath = out.pdfFile(name);
+    if (common::printReport(job) != common::PrintOutcome::Printed) {
+        std::fprintf(stderr, "screenshots: %s not printed\n", qPrintable(job.templateName));
+        return;
+    }
+    std::printf("%s\n", qPrintable(job.outputPath));
+    const report::Request request = common::requestFor(job);
     try {
-        const report::Document d = report::build(common::templatePath(job.templateName), job.dataFile,
-                                                 request.selection, request.options);
+        const report::Document d = report::build(request.templatePath, request.dataFile, request.selection, request.options);
         for (int p = 0; p < int(d.pages.size()); ++p) {
             QImage image(d.pageSize.toSize(), QImage::Format_RGB32);
             image.fill(Qt::white);
@@ -132,20 +137,14 @@ void purchasingShots(Output& out, const QString& templates)
         // The prints: the lists in the program's language, one order and one invoice in each.
         for (const Kind kind : {Kind::Order, Kind::Invoice}) {
             const common::PrintJob list = purchasing::listJob(p, kind, language == 1);
-            const auto printed = common::printReport(purchasing::listJob(
-                p, kind, language == 1, {report::Destination::Pdf, out.file(list.templateName) + ".pdf", nullptr}));
-            if (printed == common::PrintOutcome::Printed)
-                savePages(out, list, QStringLiteral("print_") + QFileInfo(list.templateName).baseName());
+            printShot(out, list, QStringLiteral("print_") + QFileInfo(list.templateName).baseName());
         }
         p.orderFrame.arabicPrint = p.invoiceFrame.arabicPrint = language == 1;
         for (const Kind kind : {Kind::Order, Kind::Invoice}) {
             p.list(kind).choose(0);
             p.startModify(kind, QDate::currentDate());
             const common::PrintJob one = purchasing::documentJob(p, kind);
-            if (common::printReport(purchasing::documentJob(
-                    p, kind, {report::Destination::Pdf, out.file(one.templateName) + ".pdf", nullptr})) ==
-                common::PrintOutcome::Printed)
-                savePages(out, one, QStringLiteral("print_") + QFileInfo(one.templateName).baseName());
+            printShot(out, one, QStringLiteral("print_") + QFileInfo(one.templateName).baseName());
         }
         w.runCommand(5);
     }

@@ -15,6 +15,8 @@ public:
     // also the whole screen as <name>_screen.png.
     void save(QWidget& window, const QString& name);
     QString file(const QString& name) const;
+    // <name>.pdf in the same folder, for a print.
+    QString pdfFile(const QString& name) const;
     int failures() const { return failures_; }
 
 private:
