@@ -246,6 +246,10 @@ PictureCommand::PictureCommand(const QString& imageName, const QString& captionN
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(2);
         layout->addWidget(image_, 0, Qt::AlignHCenter);
+        // A hidden picture keeps its room: the caption stays where the commands beside it have theirs.
+        QSizePolicy keep = image_->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        image_->setSizePolicy(keep);
         caption_ = new QLabel(this);
         caption_->setObjectName(captionName);
         caption_->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLayout>
 #include <QMouseEvent>
 
 #include "platform/ui/geometry.h"
@@ -191,4 +192,16 @@ TEST(PictureCommand, ThePictureStaysWholeInACommandShorterThanItsMarkingRoom)
         EXPECT_TRUE(command->rect().contains(drawn)) << command->objectName().toStdString();
         EXPECT_LE((drawn.center() - command->rect().center()).manhattanLength(), 2);
     }
+}
+
+// A captioned command whose picture is hidden (a register with no row hides its row commands'
+// pictures) keeps its caption where the captions beside it stand.
+TEST(PictureCommand, AHiddenPictureLeavesItsCaptionInPlace)
+{
+    Panel p;
+    const int captionTop = p.a->captionLabel()->y();
+    p.a->image()->hide();
+    p.a->layout()->activate();
+    EXPECT_EQ(p.a->captionLabel()->y(), captionTop);
+    EXPECT_EQ(p.a->captionLabel()->y(), p.b->captionLabel()->y());
 }
