@@ -47,13 +47,13 @@ inline void readColumns(sqlite3_stmt* st)
     }
 }
 
-// A database file opened by SQLite alone as the database layer opens its own: the same flags and
-// settings (16 MiB page cache, temporary storage in memory) and the programs' own collation
-// NOCASE_FR, which its text columns name. What it measures is the best SQLite alone does on the
-// file, never a floor the layer beats by being set up better.
+// A database file opened by SQLite alone as the database layer opens its own: read-write, with
+// the same flags and settings (16 MiB page cache, temporary storage in memory) and the programs'
+// own collation NOCASE_FR, which its text columns name. What it measures is the best SQLite alone
+// does on the file, never a floor the layer beats by being set up better.
 class RawFile {
 public:
-    explicit RawFile(const QString& file, int flags = SQLITE_OPEN_READONLY)
+    explicit RawFile(const QString& file, int flags = SQLITE_OPEN_READWRITE)
     {
         sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, flags | db::detail::kConnectionFlags, nullptr);
         sqlite3_create_collation_v2(db_, db::detail::kCollationName, SQLITE_UTF8, nullptr, db::detail::collateNoCaseFr,

@@ -162,7 +162,7 @@ void AddNew1000(benchmark::State& state)
     auto& x = data();
     double raw = 0;
     {
-        bench::RawFile r(x.path, SQLITE_OPEN_READWRITE);
+        bench::RawFile r(x.path);
         sqlite3_stmt* st = r.prepare("insert into t (n, nom, prix, d) values (?, ?, ?, ?)");
         raw = bench::warmSeconds([&] {
             r.exec("BEGIN");

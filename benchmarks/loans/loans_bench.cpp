@@ -191,7 +191,7 @@ void LendATitle(benchmark::State& state)
                                      {free});
     double raw = 0;
     {
-        bench::RawFile r(path(lib::kLibraryFile), SQLITE_OPEN_READWRITE);
+        bench::RawFile r(path(lib::kLibraryFile));
         sqlite3_stmt* sts[] = {
             r.prepare("select * from livre where suppr = 0 and cote = ?"),
             r.prepare("select count(cote) As C1 from pret where cote = ? and restitution = 0"),

@@ -69,7 +69,7 @@ double rawSeconds()
     t.start();
     QFile::copy(globals::Chemin_Base_Exercice, to);
     {
-        bench::RawFile raw(to, SQLITE_OPEN_READWRITE);
+        bench::RawFile raw(to);
         std::vector<std::pair<sqlite3_int64, double>> sums;
         sqlite3_stmt* st = raw.prepare("select designation, sum(Qte) from Permanent group by designation");
         while (sqlite3_step(st) == SQLITE_ROW)
