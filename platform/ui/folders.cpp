@@ -2,10 +2,12 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -82,16 +84,25 @@ FolderBrowser::FolderBrowser(const QString& name, QWidget* parent) : QWidget(par
         return !p.isEmpty() &&
                (folder_ == p || folder_.startsWith(p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/')));
     };
+    // A folder that changes on disk (a program folder, /tmp) is read again at any time: once the
+    // user has scrolled or clicked, bringing the chosen folder back into sight would move another
+    // folder under the pointer between the scroll and the click.
     connect(model_, &QFileSystemModel::directoryLoaded, this, [this, above](const QString& loaded) {
-        if (above(loaded))
+        if (following_ && above(loaded))
             showFolderInTree();
     });
     connect(model_, &QFileSystemModel::rowsInserted, this, [this, above](const QModelIndex& parent) {
-        if (above(model_->filePath(parent)))
+        if (following_ && above(model_->filePath(parent)))
             showFolderInTree();
     });
     // The model sorts the rows it has read a moment later, which moves them again.
-    connect(model_, &QFileSystemModel::layoutChanged, this, [this] { showFolderInTree(); });
+    connect(model_, &QFileSystemModel::layoutChanged, this, [this] {
+        if (following_)
+            showFolderInTree();
+    });
+    tree_->viewport()->installEventFilter(this);
+    tree_->installEventFilter(this);
+    connect(tree_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int) { following_ = false; });
     connect(list_, &QListWidget::currentRowChanged, this, [this](int) {
         const QString path = selectedEntry();
         if (!path.isEmpty())
@@ -111,12 +122,24 @@ void FolderBrowser::setPattern(const QString& pattern, EntryKind kind)
     refresh();
 }
 
+bool FolderBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Wheel:
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress: following_ = false; break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void FolderBrowser::setFolder(const QString& path)
 {
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
     if (clean == folder_)
         return;
     folder_ = clean;
+    following_ = true;
     showFolderInTree();
     refresh();
     emit folderChanged(folder_);

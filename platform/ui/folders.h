@@ -47,9 +47,14 @@ protected:
     // A window builds its browsers hidden, where nothing can be scrolled into sight: the
     // chosen folder is brought into sight again once the browser shows.
     void showEvent(QShowEvent* event) override;
+    // The user's hand on the tree (wheel, click, key) ends the following below.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showFolderInTree();  // the chosen folder selected, unfolded and in sight
+    // While the folders are read, the chosen folder is kept in sight, until the user scrolls or
+    // clicks in the tree: from then on the tree never moves under the pointer.
+    bool following_ = true;
     QString folder_;
     QString pattern_;
     EntryKind kind_ = EntryKind::Files;

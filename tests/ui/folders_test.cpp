@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -103,4 +105,54 @@ TEST(Folders, TheTargetIsInSightWhenTheBrowserShows)
         const QRect row = tree->visualRect(model->index(target));
         EXPECT_TRUE(tree->viewport()->rect().contains(row.center())) << row.y() << " of " << tree->viewport()->height();
     }
+}
+
+// Folders read again while the user looks (a folder that changes on disk) never move the tree
+// once the user has scrolled it: the folder under the pointer is the one the click chooses.
+TEST(Folders, TheTreeStaysWhereTheUserScrolledIt)
+{
+    QTemporaryDir tmp(QDir::current().filePath(QStringLiteral("folders-XXXXXX")));
+    ASSERT_TRUE(tmp.isValid());
+    QDir d(tmp.path());
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(d.mkpath(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(d.mkpath("z/demo/program/ARCHIVES"));
+    const QString target = QDir::cleanPath(d.filePath("z/demo/program/ARCHIVES"));
+
+    FolderBrowser browser("Dir1_1");
+    browser.resize(260, 280);
+    browser.setFolder(target);
+    browser.show();
+    QTreeView* tree = browser.folderTree();
+    auto* model = static_cast<QFileSystemModel*>(tree->model());
+    for (int i = 0; i < 100000 && !everyFolderAboveIsRead(*model, target); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(everyFolderAboveIsRead(*model, target));
+    QCoreApplication::processEvents();
+    QScrollBar* bar = tree->verticalScrollBar();
+    const int shown = bar->value();
+    ASSERT_GT(shown, 0);
+
+    // Before the user's hand, a reading brings the chosen folder back into sight.
+    bar->setValue(0);
+    emit model->layoutChanged();
+    EXPECT_EQ(bar->value(), shown);
+
+    // The wheel up, then the folders read again: the tree stays where the wheel left it.
+    QWheelEvent wheel(QPointF(20, 20), tree->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tree->viewport(), &wheel);
+    const int scrolled = bar->value();
+    ASSERT_LT(scrolled, shown);
+    emit model->layoutChanged();
+    emit model->directoryLoaded(d.path());
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(browser.folder(), target);
+
+    // Pointed at a folder again by the program, it follows the readings once more.
+    browser.setFolder(d.filePath("a00"));
+    browser.setFolder(target);
+    bar->setValue(0);
+    emit model->layoutChanged();
+    EXPECT_EQ(bar->value(), shown);
 }
