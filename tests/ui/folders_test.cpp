@@ -68,6 +68,32 @@ bool everyFolderAboveIsRead(const QFileSystemModel& model, const QString& target
     return true;
 }
 
+// A deep folder with enough folders beside its parents that the tree cannot show them all at
+// once, under the working folder, whose folders do not come and go while the test runs.
+struct DeepFolder {
+    QTemporaryDir tmp{QDir::current().filePath(QStringLiteral("folders-XXXXXX"))};
+    QString target;
+    bool made = false;
+    DeepFolder()
+    {
+        QDir d(tmp.path());
+        made = tmp.isValid();
+        for (int i = 0; made && i < 60; ++i)
+            made = d.mkpath(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0')));
+        made = made && d.mkpath("z/demo/program/ARCHIVES");
+        target = QDir::cleanPath(d.filePath("z/demo/program/ARCHIVES"));
+    }
+};
+
+// Waits until the folders above `target` are read; the bound only keeps a broken reading from
+// hanging the test.
+bool waitForFoldersAbove(const QFileSystemModel& model, const QString& target)
+{
+    for (int i = 0; i < 100000 && !everyFolderAboveIsRead(model, target); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return everyFolderAboveIsRead(model, target);
+}
+
 }  // namespace
 
 // A browser pointed at its folder while hidden (a window builds its panels before it shows)
@@ -77,15 +103,9 @@ TEST(Folders, TheTargetIsInSightWhenTheBrowserShows)
 {
     for (bool readBeforeShowing : {true, false}) {
         SCOPED_TRACE(readBeforeShowing ? "read before showing" : "read while shown");
-        // Under the working folder, whose folders do not come and go while the test runs.
-        QTemporaryDir tmp(QDir::current().filePath(QStringLiteral("folders-XXXXXX")));
-        ASSERT_TRUE(tmp.isValid());
-        QDir d(tmp.path());
-        // Enough folders beside the target's parents that the tree cannot show them all at once.
-        for (int i = 0; i < 60; ++i)
-            ASSERT_TRUE(d.mkpath(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))));
-        ASSERT_TRUE(d.mkpath("z/demo/program/ARCHIVES"));
-        const QString target = QDir::cleanPath(d.filePath("z/demo/program/ARCHIVES"));
+        DeepFolder deep;
+        ASSERT_TRUE(deep.made);
+        const QString& target = deep.target;
 
         FolderBrowser browser("Dir1_1");
         browser.resize(260, 280);
@@ -94,10 +114,7 @@ TEST(Folders, TheTargetIsInSightWhenTheBrowserShows)
         auto* model = static_cast<QFileSystemModel*>(tree->model());
         if (!readBeforeShowing)
             browser.show();
-        // The bound only keeps a broken reading from hanging the test.
-        for (int i = 0; i < 100000 && !everyFolderAboveIsRead(*model, target); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        ASSERT_TRUE(everyFolderAboveIsRead(*model, target));
+        ASSERT_TRUE(waitForFoldersAbove(*model, target));
         browser.show();
         QCoreApplication::processEvents();
         EXPECT_EQ(model->filePath(tree->currentIndex()), target);
@@ -111,13 +128,10 @@ TEST(Folders, TheTargetIsInSightWhenTheBrowserShows)
 // once the user has scrolled it: the folder under the pointer is the one the click chooses.
 TEST(Folders, TheTreeStaysWhereTheUserScrolledIt)
 {
-    QTemporaryDir tmp(QDir::current().filePath(QStringLiteral("folders-XXXXXX")));
-    ASSERT_TRUE(tmp.isValid());
-    QDir d(tmp.path());
-    for (int i = 0; i < 60; ++i)
-        ASSERT_TRUE(d.mkpath(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))));
-    ASSERT_TRUE(d.mkpath("z/demo/program/ARCHIVES"));
-    const QString target = QDir::cleanPath(d.filePath("z/demo/program/ARCHIVES"));
+    DeepFolder deep;
+    ASSERT_TRUE(deep.made);
+    const QString& target = deep.target;
+    const QDir d(deep.tmp.path());
 
     FolderBrowser browser("Dir1_1");
     browser.resize(260, 280);
@@ -125,9 +139,7 @@ TEST(Folders, TheTreeStaysWhereTheUserScrolledIt)
     browser.show();
     QTreeView* tree = browser.folderTree();
     auto* model = static_cast<QFileSystemModel*>(tree->model());
-    for (int i = 0; i < 100000 && !everyFolderAboveIsRead(*model, target); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_TRUE(everyFolderAboveIsRead(*model, target));
+    ASSERT_TRUE(waitForFoldersAbove(*model, target));
     QCoreApplication::processEvents();
     QScrollBar* bar = tree->verticalScrollBar();
     const int shown = bar->value();
