@@ -14,6 +14,13 @@ QString archiveNameDate(const QString& name)
     return name.mid(6, 2) + QLatin1Char('/') + name.mid(4, 2) + QLatin1Char('/') + name.mid(0, 4);
 }
 
+bool isOwnDatabaseName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^(invent\\.mdb|Redoreve\\.mdb|Perm\\d{4}\\.mdb)$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(name).hasMatch();
+}
+
 bool isDatedArchiveName(const QString& name, const QString& suffix)
 {
     const QRegularExpression re(QStringLiteral("^\\d{8}") + QRegularExpression::escape(suffix) + QStringLiteral("$"),

@@ -1,5 +1,6 @@
-// The names of dated archives: inventory's "yyyymmdd.QZV" folders and the library's
-// "yyyymmdd.SVR" files. The date reads in year, month, day order so that the names sort by date.
+// The names of the programs' databases and of their dated archives: inventory's "yyyymmdd.QZV"
+// folders and the library's "yyyymmdd.SVR" files. The date reads in year, month, day order so
+// that the names sort by date.
 #pragma once
 
 #include <QString>
@@ -16,6 +17,10 @@ QString datedArchiveName(const QString& dateText, const QString& suffix);
 // The date of a name that begins with its eight digits: "yyyymmdd..." gives "dd/mm/yyyy",
 // taken by position whatever the characters are.
 QString archiveNameDate(const QString& name);
+// The database names the programs replace and archive: invent.mdb, Redoreve.mdb and the yearly
+// files Perm<year>.MDB (without regard to case).
+bool isOwnDatabaseName(const QString& name);
+
 // True when `name` is a dated archive's: eight digits and `suffix` (compared without regard to case).
 bool isDatedArchiveName(const QString& name, const QString& suffix);
 

@@ -1,7 +1,10 @@
 #include "common/archive_record.h"
 
 #include "common/archive_names.h"
+#include "common/guarded_files.h"
 #include "common/journal.h"
+#include "common/leftovers.h"
+#include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 
@@ -18,34 +21,30 @@ namespace {
 const QString kLineTag = QStringLiteral("archive");
 const QString kTemp = QStringLiteral(".tmp");
 const QString kFormer = QStringLiteral(".old");
+const QString kNone = QStringLiteral("-");
 
-struct Recorded {
-    QString place;   // canonical, absolute
-    QString name;    // "<yyyyMMdd>.QZV" or ".SVR"
-    QString former;  // "<device>:<inode>" of the former archive, or "-"
+struct Line {
+    QString place;      // canonical, absolute
+    QString name;       // "<yyyyMMdd>.QZV" or ".SVR"
+    QString former;     // "<device>:<inode>" of the former archive, or "-"
+    QString temporary;  // "<device>:<inode>" of the archive being built, or "-"
     QString path() const { return QDir(place).filePath(name); }
+    Recorded at(const QString& suffix, const QString& identity) const { return {place, name + suffix, identity}; }
 };
 
-// Device and inode: a renamed archive is still the same one, whatever was read in it since.
-QString inodeOf(const QString& path)
-{
-    const QString identity = fileIdentity(path);
-    return identity == kNoFile ? identity : identity.section(QLatin1Char(':'), 0, 1);
-}
-
-bool exists(const QString& path) { return QFileInfo::exists(path) || isLink(path); }
+QString inodeOf(const os::EntryInfo& info) { return info.exists ? identityOf(info, true) : kNone; }
 
 QString programFolder() { return os::programFolder(); }
 
-QList<QStringList> linesOf(const QList<Recorded>& records)
+QList<QStringList> linesOf(const QList<Line>& lines)
 {
-    QList<QStringList> lines;
-    for (const Recorded& r : records) lines << QStringList{kLineTag, r.place, r.name, r.former};
-    return lines;
+    QList<QStringList> fields;
+    for (const Line& l : lines) fields << QStringList{kLineTag, l.place, l.name, l.former, l.temporary};
+    return fields;
 }
 
 // A record line checked against what an archive makes; false with `why` when it fails.
-bool parse(const QStringList& f, int index, Recorded& r, QString& why)
+bool parse(const QStringList& f, int index, Line& l, QString& why)
 {
     static const QRegularExpression inode(QStringLiteral("^\\d{1,20}:\\d{1,20}$"));
     QString shown = f.join(QLatin1Char(' '));
@@ -55,64 +54,114 @@ bool parse(const QStringList& f, int index, Recorded& r, QString& why)
               QStringLiteral(" (« ") + shown + QStringLiteral(" »)");
         return false;
     };
-    if (f.size() != 4 || f[0] != kLineTag) return fails(QStringLiteral("n'est pas une ligne de journal"));
-    r = {f[1], f[2], f[3]};
-    if (!r.place.startsWith(QLatin1Char('/')) || r.place.contains(QLatin1Char('\\')) ||
-        QDir::cleanPath(r.place) != r.place || r.place.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+    if (f.size() != 5 || f[0] != kLineTag) return fails(QStringLiteral("n'est pas une ligne de journal"));
+    l = {f[1], f[2], f[3], f[4]};
+    if (!l.place.startsWith(QLatin1Char('/')) || l.place.contains(QLatin1Char('\\')) ||
+        QDir::cleanPath(l.place) != l.place || l.place.split(QLatin1Char('/')).contains(QStringLiteral("..")))
         return fails(QStringLiteral("ne nomme pas un emplacement d'archives"));
-    if (!isDatedArchiveName(r.name)) return fails(QStringLiteral("ne nomme pas une archive datée"));
-    if (r.former != kNoFile && !inode.match(r.former).hasMatch())
+    if (!isDatedArchiveName(l.name)) return fails(QStringLiteral("ne nomme pas une archive datée"));
+    if ((l.former != kNone && !inode.match(l.former).hasMatch()) || (l.temporary != kNone && !inode.match(l.temporary).hasMatch()))
         return fails(QStringLiteral("n'est pas une ligne de journal"));
-    if (QFileInfo(r.place).isDir()) {
+    if (QFileInfo(l.place).isDir()) {
         // The place as recorded, with no link on its way, and no link among the names acted on.
-        if (QFileInfo(r.place).canonicalFilePath() != r.place || isLink(r.path()) || isLink(r.path() + kTemp) ||
-            isLink(r.path() + kFormer))
+        const os::FolderHandle place = os::FolderHandle::open(l.place);
+        if (!place.valid() || place.entry(l.name).link || place.entry(l.name + kTemp).link || place.entry(l.name + kFormer).link)
             return fails(QStringLiteral("passe par un lien symbolique"));
     }
     return true;
 }
 
 // The record's lines; a record that fails is set aside, and `notes` says so.
-std::optional<QList<Recorded>> readRecord(QStringList& notes)
+std::optional<QList<Line>> readRecord(QStringList& notes)
 {
     const QString path = archiveRecordPath();
     const JournalRead read = readJournal(path, programFolder());
-    QList<Recorded> records;
-    if (read.state == JournalRead::State::Absent) return records;
+    QList<Line> lines;
+    if (read.state == JournalRead::State::Absent) return lines;
     QString why = read.why;
     if (read.state == JournalRead::State::Read) {
         bool good = true;
         for (int i = 0; i < read.lines.size() && good; ++i) {
-            Recorded r;
-            good = parse(read.lines[i], i, r, why);
-            records << r;
+            Line l;
+            good = parse(read.lines[i], i, l, why);
+            lines << l;
         }
-        if (good) return records;
+        if (good) return lines;
     }
     notes << refusedJournalText(QStringLiteral("ARCHIVES\\remplace.jnl"), why, setJournalAside(path));
     return std::nullopt;
 }
 
-bool writeRecord(const QList<Recorded>& records)
+// The record as the maker reads it: a refused one is told at once.
+QList<Line> readForMaker()
 {
-    const QString path = archiveRecordPath();
-    if (!records.isEmpty() && !os::makeFolder(QFileInfo(path).path())) return false;
-    return writeJournal(path, programFolder(), linesOf(records));
+    QStringList notes;
+    const std::optional<QList<Line>> read = readRecord(notes);
+    for (const QString& note : notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, QString());
+    return read.value_or(QList<Line>{});
 }
+
+bool writeRecord(const QList<Line>& lines)
+{
+    if (!lines.isEmpty() && archivesFolder(true).isEmpty()) return false;
+    return writeJournal(archiveRecordPath(), programFolder(), linesOf(lines));
+}
+
+// `archive` split as a record names it.
+Line lineFor(const QString& archive)
+{
+    const QFileInfo info(archive);
+    return {folderKey(info.absolutePath()), info.fileName(), kNone, kNone};
+}
+
+// The record's line for `archive`, if any.
+std::optional<Line> recordedLine(const QString& archive)
+{
+    const Line wanted = lineFor(archive);
+    for (const Line& l : readForMaker())
+        if (l.place == wanted.place && l.name == wanted.name) return l;
+    return std::nullopt;
+}
+
+os::EntryInfo look(const Line& l, const QString& suffix) { return os::FolderHandle::open(l.place).entry(l.name + suffix); }
 
 QString dayOf(const QString& name) { return archiveNameDate(name); }
 
-// What became of a recorded archive once settled, for the user.
-enum class Outcome { Made, FormerPutBack, FormerKept, NothingMade };
+// What became of a recorded archive once settled.
+enum class Outcome { Whole, FormerPutBack, FormerKept, FormerAside, NothingMade, Other };
+
+// Settles one line whose place is there; `inTheWay` gets what is at the archive's ".old" and
+// ".tmp" names that the line does not name by its identity.
+Outcome settleLine(const Line& l, QList<Leftover>& inTheWay)
+{
+    const os::EntryInfo current = look(l, {});
+    const bool formerIsOurs = l.former != kNone && identityMatches(l.former, look(l, kFormer));
+    const bool newTookName = l.temporary != kNone && identityMatches(l.temporary, current);
+    Outcome outcome = !current.exists                                               ? Outcome::NothingMade
+                      : newTookName                                                 ? Outcome::Whole
+                      : l.former != kNone && identityMatches(l.former, current) ? Outcome::FormerKept
+                                                                                    : Outcome::Other;
+    if (formerIsOurs) {
+        if (!current.exists) {
+            outcome = actOnRecorded(l.at(kFormer, l.former), Act::RenameTo, l.at({}, {})) == Acted::Done ? Outcome::FormerPutBack
+                                                                                                       : Outcome::FormerAside;
+        } else if (newTookName) {
+            actOnRecorded(l.at(kFormer, l.former), Act::Remove);
+        } else {
+            outcome = Outcome::FormerAside;  // something else took its name: it stays aside
+        }
+    }
+    if (l.temporary != kNone && identityMatches(l.temporary, look(l, kTemp))) actOnRecorded(l.at(kTemp, l.temporary), Act::Remove);
+    const auto ours = [&](const QString& suffix) {
+        return suffix == kFormer ? formerIsOurs : l.temporary != kNone && identityMatches(l.temporary, look(l, kTemp));
+    };
+    for (const QString& suffix : {kFormer, kTemp})
+        if (look(l, suffix).exists && !ours(suffix))
+            inTheWay << Leftover{l.path() + suffix, QDir::toNativeSeparators(l.path() + suffix)};
+    return outcome;
+}
 
 }  // namespace
-
-bool isArchiveFile(const QString& name)
-{
-    static const QRegularExpression re(QStringLiteral("^(invent\\.mdb|Redoreve\\.mdb|Perm\\d{4}\\.mdb)$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(name).hasMatch() || name.startsWith(QLatin1String(".copy-"));
-}
 
 bool isDatedArchiveName(const QString& name)
 {
@@ -125,101 +174,141 @@ QString archiveRecordPath()
     return QDir(os::resolve(os::join(programFolder(), QStringLiteral("\\ARCHIVES")))).filePath(QStringLiteral("remplace.jnl"));
 }
 
-void removeArchive(const QString& path)
+QString settleArchive(const QString& archive)
 {
-    if (isLink(path)) return;
-    if (QFileInfo(path).isFile()) {
-        os::removeFile(path);
-        return;
+    QList<Leftover> inTheWay;
+    if (const std::optional<Line> line = recordedLine(archive); line && os::FolderHandle::open(line->place).valid()) {
+        settleLine(*line, inTheWay);
+        unrecordArchive(archive, false);
+    } else {
+        const Line l = lineFor(archive);
+        for (const QString& suffix : {kFormer, kTemp})
+            if (look(l, suffix).exists) inTheWay << Leftover{l.path() + suffix, QDir::toNativeSeparators(l.path() + suffix)};
     }
-    for (const QString& name : os::listFiles(path, QStringLiteral("*")))
-        if (isArchiveFile(name)) os::removeFile(QDir(path).filePath(name));
-    os::removeFolder(path);
-}
-
-bool settleArchive(const QString& archive)
-{
-    const QString former = archive + kFormer;
-    bool putBack = false;
-    if (exists(former) && !isLink(former)) {
-        if (exists(archive))
-            removeArchive(former);
-        else
-            putBack = os::renameFile(former, archive);
-    }
-    if (exists(archive + kTemp)) removeArchive(archive + kTemp);
-    return putBack;
+    if (inTheWay.isEmpty()) return {};
+    QStringList names;
+    for (const Leftover& l : inTheWay) names << l.shown;
+    return QStringLiteral("L'archivage ne peut se faire : ") + names.join(QStringLiteral(", ")) +
+           QStringLiteral(" est à l'emplacement de l'archive et aucun journal ne le nomme ; il n'est ni remplacé ni "
+                          "supprimé.\nDéplacez-le (ou supprimez-le s'il ne sert plus), puis recommencez.");
 }
 
 bool recordArchive(const QString& archive)
 {
-    QStringList notes;
-    const std::optional<QList<Recorded>> read = readRecord(notes);
-    for (const QString& note : notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, QString());
-    QList<Recorded> records = read.value_or(QList<Recorded>{});
-    const QFileInfo info(archive);
-    Recorded r{folderKey(info.absolutePath()), info.fileName(), exists(archive) ? inodeOf(archive) : kNoFile};
-    if (r.place.isEmpty()) return false;
-    records.removeIf([&](const Recorded& o) { return o.place == r.place && o.name == r.name; });
-    records << r;
-    return writeRecord(records);
+    QList<Line> lines = readForMaker();
+    Line l = lineFor(archive);
+    if (l.place.isEmpty()) return false;
+    l.former = inodeOf(look(l, {}));
+    lines.removeIf([&](const Line& o) { return o.place == l.place && o.name == l.name; });
+    lines << l;
+    return writeRecord(lines);
+}
+
+bool recordArchiveTemporary(const QString& archive, const QString& temporary)
+{
+    QList<Line> lines = readForMaker();
+    const Line wanted = lineFor(archive);
+    const QFileInfo info(temporary);
+    const QString identity =
+        inodeOf(os::FolderHandle::open(QFileInfo(info.absolutePath()).canonicalFilePath()).entry(info.fileName()));
+    for (Line& l : lines)
+        if (l.place == wanted.place && l.name == wanted.name && identity != kNone) {
+            l.temporary = identity;
+            return writeRecord(lines);
+        }
+    return false;
+}
+
+bool setFormerAside(const QString& archive)
+{
+    const std::optional<Line> l = recordedLine(archive);
+    return l && l->former != kNone && actOnRecorded(l->at({}, l->former), Act::RenameTo, l->at(kFormer, {})) == Acted::Done;
+}
+
+bool takeArchiveName(const QString& archive)
+{
+    const std::optional<Line> l = recordedLine(archive);
+    return l && l->temporary != kNone && actOnRecorded(l->at(kTemp, l->temporary), Act::RenameTo, l->at({}, {})) == Acted::Done;
+}
+
+bool putFormerBack(const QString& archive)
+{
+    const std::optional<Line> l = recordedLine(archive);
+    return l && l->former != kNone && actOnRecorded(l->at(kFormer, l->former), Act::RenameTo, l->at({}, {})) == Acted::Done;
+}
+
+void dropFormer(const QString& archive)
+{
+    if (const std::optional<Line> l = recordedLine(archive); l && l->former != kNone)
+        actOnRecorded(l->at(kFormer, l->former), Act::Remove);
+}
+
+void dropTemporary(const QString& archive)
+{
+    if (const std::optional<Line> l = recordedLine(archive); l && l->temporary != kNone)
+        actOnRecorded(l->at(kTemp, l->temporary), Act::Remove);
 }
 
 void unrecordArchive(const QString& archive, bool made)
 {
     QStringList notes;
-    const std::optional<QList<Recorded>> read = readRecord(notes);
+    const std::optional<QList<Line>> read = readRecord(notes);
     for (const QString& note : notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, QString());
     if (!read) return;
-    QList<Recorded> records = *read;
-    const QFileInfo info(archive);
-    const QString place = folderKey(info.absolutePath()), name = info.fileName();
-    if (records.removeIf([&](const Recorded& o) { return o.name == name && (made || o.place == place); }) > 0)
-        writeRecord(records);
+    QList<Line> lines = *read;
+    const Line wanted = lineFor(archive);
+    if (lines.removeIf([&](const Line& o) { return o.name == wanted.name && (made || o.place == wanted.place); }) > 0)
+        writeRecord(lines);
 }
 
 QStringList recoverInterruptedArchives(const QString& ownPlace, const QString& title)
 {
     QStringList restored;
-    QStringList notes;      // the record set aside
-    QStringList notMade;    // days left without today's archive
-    QStringList outOfReach; // places not there
+    QStringList notes;       // the record set aside
+    QStringList notMade;     // days left without today's archive
+    QStringList outOfReach;  // places not there
+    QList<Leftover> leftovers;
     std::optional<FolderWork> work(std::in_place, programFolder());
     // An archive is being made meanwhile: its maker settles it.
     if (work->busy()) return restored;
-    const std::optional<QList<Recorded>> read = readRecord(notes);
-    QList<Recorded> waiting;
-    const auto where = [](const Recorded& r) {
-        return QStringLiteral("L'archivage du ") + dayOf(r.name) + QStringLiteral(" vers ") + QDir::toNativeSeparators(r.place);
+    const std::optional<QList<Line>> read = readRecord(notes);
+    QList<Line> waiting;
+    const auto where = [](const Line& l) {
+        return QStringLiteral("L'archivage du ") + dayOf(l.name) + QStringLiteral(" vers ") + QDir::toNativeSeparators(l.place);
     };
-    for (const Recorded& r : read.value_or(QList<Recorded>{})) {
-        if (!QFileInfo(r.place).isDir()) {
-            waiting << r;
-            outOfReach << where(r) + QStringLiteral(" a été interrompu et cet emplacement est absent : branchez la clé ou "
+    for (const Line& l : read.value_or(QList<Line>{})) {
+        if (!os::FolderHandle::open(l.place).valid()) {
+            waiting << l;
+            outOfReach << where(l) + QStringLiteral(" a été interrompu et cet emplacement est absent : branchez la clé ou "
                                                     "refaites l'archivage du jour.");
             continue;
         }
-        const bool hadFormer = exists(r.path() + kFormer);
-        if (settleArchive(r.path())) {
-            restored << r.path();
-            continue;
-        }
-        if (hadFormer) continue;  // the new archive had taken the name: it is whole
-        if (!exists(r.path()))
-            notMade << where(r) + QStringLiteral(" a été interrompu avant d'avoir rien fait : ce jour n'a pas d'archive. "
+        switch (settleLine(l, leftovers)) {
+        case Outcome::FormerPutBack: restored << l.path(); break;
+        case Outcome::NothingMade:
+            notMade << where(l) + QStringLiteral(" a été interrompu avant d'avoir rien fait : ce jour n'a pas d'archive. "
                                                  "Refaites l'archivage du jour.");
-        else if (r.former != kNoFile && inodeOf(r.path()) == r.former)
-            notMade << where(r) + QStringLiteral(" a été interrompu : l'archive précédente de ce jour est conservée telle "
+            break;
+        case Outcome::FormerKept:
+            notMade << where(l) + QStringLiteral(" a été interrompu : l'archive précédente de ce jour est conservée telle "
                                                  "qu'elle était. Refaites l'archivage du jour.");
+            break;
+        case Outcome::FormerAside:
+            notMade << where(l) + QStringLiteral(" a été interrompu : l'archive précédente de ce jour est conservée sous le nom ") +
+                           l.name + kFormer + QStringLiteral(". Refaites l'archivage du jour.");
+            break;
+        case Outcome::Whole:
+        case Outcome::Other: break;
+        }
     }
     if (read) writeRecord(waiting);
     // And those of the program's own place that no record names (an archive of the former layout).
     static const QRegularExpression leftover(QStringLiteral("^(\\d{8}\\.(?:QZV|SVR))\\.(?:old|tmp)$"));
-    for (const QString& name : os::listFolders(ownPlace, QStringLiteral("*")) + os::listFiles(ownPlace, QStringLiteral("*"))) {
-        const auto m = leftover.match(name);
-        if (!m.hasMatch() || isLink(QDir(ownPlace).filePath(name))) continue;
-        const QString archive = QDir::cleanPath(QDir(ownPlace).filePath(m.captured(1)));
-        if (settleArchive(archive) && !restored.contains(archive)) restored << archive;
+    const os::FolderHandle own = os::FolderHandle::open(QFileInfo(ownPlace).canonicalFilePath());
+    for (const QString& name : own.names()) {
+        const QString path = QDir(own.path()).filePath(name);
+        const bool listed = std::any_of(leftovers.begin(), leftovers.end(), [&](const Leftover& l) { return l.path == path; });
+        if (leftover.match(name).hasMatch() && !listed) leftovers << Leftover{path, QStringLiteral("ARCHIVES\\") + name};
     }
     work.reset();
     for (const QString& note : notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, title);
@@ -233,6 +322,7 @@ QStringList recoverInterruptedArchives(const QString& ownPlace, const QString& t
     }
     if (!notMade.isEmpty() || !outOfReach.isEmpty())
         ui::message((notMade + outOfReach).join(QLatin1Char('\n')), ui::Buttons::Ok, ui::Icon::Exclamation, title);
+    tellLeftoversOnce(leftovers, QStringLiteral("d'archivages interrompus"), title);
     return restored;
 }
 

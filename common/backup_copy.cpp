@@ -186,7 +186,8 @@ QDateTime changedAt(const QString& path) {
 
 }  // namespace
 
-QString lastGoodBackup(const QString& folder, const QString& name, const QStringList& requiredTables) {
+QString lastGoodBackup(const QString& folder, const QString& name, const QStringList& requiredTables,
+                       const QString& live) {
     // Within one second: the shut-down copy comes after the copies named with their time (a
     // closing's, a cancellation's) and the archives, but before its own generations, which it
     // replaced; a second copy of one second ("_2") before the first.
@@ -227,6 +228,16 @@ QString lastGoodBackup(const QString& folder, const QString& name, const QString
         if (const QString file = fileNamed(QDir(folder).filePath(day), name); !file.isEmpty())
             candidates.push_back({file, changedAt(file), Kept, 1});
     }
+    // The copies beside the database: what a repair made and what a replacement kept.
+    if (!live.isEmpty()) {
+        const QString beside = QFileInfo(live).absolutePath();
+        const QRegularExpression copy(QStringLiteral("^") + QRegularExpression::escape(QFileInfo(live).fileName()) +
+                                          QStringLiteral("(?:_\\d{1,6})?\\.(?:rep|old)$"),
+                                      QRegularExpression::CaseInsensitiveOption);
+        for (const QString& file : os::listFiles(beside, QStringLiteral("*")))
+            if (copy.match(file).hasMatch() && !QFileInfo(QDir(beside).filePath(file)).isSymLink())
+                candidates.push_back({QDir(beside).filePath(file), changedAt(QDir(beside).filePath(file)), Kept, 1});
+    }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         if (a.when != b.when) return a.when > b.when;
         return a.rank != b.rank ? a.rank > b.rank : a.number > b.number;
@@ -250,6 +261,10 @@ QDateTime backupTime(const QString& backup) {
 
 QString backupLabel(const QString& backup) {
     const QFileInfo info(backup);
+    // A copy beside the database is named as the user finds it there.
+    if (info.absolutePath() == QFileInfo(os::programFolder()).absoluteFilePath() ||
+        QFileInfo(info.absolutePath()).canonicalFilePath() == QFileInfo(os::programFolder()).canonicalFilePath())
+        return info.fileName() + QStringLiteral(" du ") + backupTime(backup).toString(QStringLiteral("dd/MM/yyyy à HH:mm"));
     const QString day = info.dir().dirName();
     const QString place = isDatedArchiveName(day, QLatin1String(kInventoryArchiveSuffix)) ? day + QLatin1Char('\\') : QString();
     return QStringLiteral("ARCHIVES\\") + place + info.fileName() + QStringLiteral(" du ") +
@@ -305,22 +320,64 @@ LostTablesChoice offerBackupOrRepair(const QString& problem, const QString& back
     }
 }
 
+QStringList keepBackupsPassedOver(const QString& folder, const QString& name, const QDateTime& since) {
+    QStringList kept;
+    QStringList files = generationsOf(folder, name);
+    const QString backup = QFileInfo(os::resolve(os::join(folder, QStringLiteral("\\") + name))).fileName();
+    if (QFileInfo(QDir(folder).filePath(backup)).isFile()) files.prepend(backup);
+    for (const QString& file : files) {
+        const QString path = QDir(folder).filePath(file);
+        if (QFileInfo(path).isSymLink() || (since.isValid() && backupTime(path) <= since)) continue;
+        const QString target = keptPath(folder, name, backupTime(path));
+        if (os::renameFile(path, target)) kept << backupLabel(target);
+    }
+    return kept;
+}
+
+QString exitCopyFailureText(const QString& source, const QString& reason, const QString& folder, const QString& name,
+                            const QStringList& requiredTables) {
+    const QString file = source.isEmpty() ? name : QFileInfo(source).fileName();
+    // Only a backup that is there, and sound, is named as kept: the newest of them.
+    const QString last = lastGoodBackup(folder, name, requiredTables, source);
+    return file + QStringLiteral(" n'a pas été copié dans ARCHIVES : ") + reason +
+           (last.isEmpty() ? QStringLiteral("\nARCHIVES n'en a aucune sauvegarde utilisable.")
+                           : QStringLiteral("\nSa dernière sauvegarde, conservée, est ") + backupLabel(last) + QLatin1Char('.'));
+}
+
 bool offerBackupForMissing(const QString& target, const QString& archives, const QString& backupName,
                            const QStringList& requiredTables, const QString& anewChoice, const QString& title) {
-    const QString backup = lastGoodBackup(archives, backupName, requiredTables);
-    if (backup.isEmpty()) return false;
+    const QString backup = lastGoodBackup(archives, backupName, requiredTables, target);
+    // What takes the file's place, a copy or a file made anew, never lets a newer backup go.
+    const auto keepNewer = [&](const QDateTime& since) {
+        const QStringList kept = keepBackupsPassedOver(archives, backupName, since);
+        if (!kept.isEmpty())
+            ui::message(QStringLiteral("Les sauvegardes plus récentes que la base ") + QFileInfo(target).fileName() +
+                            QStringLiteral(" mise en place sont conservées sous ces noms, pour que les prochaines fermetures "
+                                           "ne les remplacent pas :\n") +
+                            kept.join(QLatin1Char('\n')),
+                        ui::Buttons::Ok, ui::Icon::Information, title);
+    };
+    if (backup.isEmpty()) {
+        keepNewer({});
+        return false;
+    }
     const QString text = damageText(DamageKind::Absent, target) + QStringLiteral("\n\n") + backupChoice(backup) +
                          QStringLiteral("\nNon : ") + anewChoice;
-    if (ui::message(text, ui::Buttons::YesNo, ui::Icon::Question, title) != ui::Answer::Yes) return false;
+    if (ui::message(text, ui::Buttons::YesNo, ui::Icon::Question, title) != ui::Answer::Yes) {
+        keepNewer({});
+        return false;
+    }
     CopyFailure failure;
     if (copyWithReason(backup, target, failure)) {
         // The user's choice: an interrupted work waiting in the journal no longer acts on it.
         settleJournalFor(target);
+        keepNewer(backupTime(backup));
         return true;
     }
     ui::message(QStringLiteral("La sauvegarde ") + backupLabel(backup) + QStringLiteral(" ne peut être copiée.") +
                     (failure.number == db::err::DiskFull ? QLatin1Char('\n') + failure.description : QString()),
                 ui::Buttons::Ok, ui::Icon::Critical, title);
+    keepNewer({});
     return false;
 }
 

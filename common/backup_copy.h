@@ -69,10 +69,25 @@ BackupResult backUpDatabase(const QString& source, const QString& folder, const 
 
 // The newest of `folder`\`name`, its generations, its kept copies and its copies in the dated
 // archives of `folder` that passes checkDatabaseFile() with `requiredTables`; empty when none
-// does. A generation or a kept copy is as new as the time in its name, the backup itself and an
-// archive's file as their last change, to the second; within one second a copy named with its
-// time and an archive's file come before the shut-down copy, and that one before its generations.
-QString lastGoodBackup(const QString& folder, const QString& name, const QStringList& requiredTables);
+// does. With `live` (the database's own path), its repaired copies ("<live>.rep",
+// "<live>_<n>.rep") and kept originals ("<live>.old", "<live>_<n>.old") beside it are weighed
+// too. A generation or a kept copy is as new as the time in its name, the backup itself, an
+// archive's file and a copy beside the database as their last change, to the second; within one
+// second a copy named with its time and an archive's file come before the shut-down copy, and
+// that one before its generations.
+QString lastGoodBackup(const QString& folder, const QString& name, const QStringList& requiredTables,
+                       const QString& live = {});
+
+// The shut-down copy `folder`\`name` and its generations newer than `since` (all of them when
+// `since` is not valid): a database put in place at a start from an older copy, or made anew,
+// would overwrite them at its next shut-downs. Each is kept first under a name of its own
+// (keptPath(), never removed as a generation is). Returns how each is now named to the user.
+QStringList keepBackupsPassedOver(const QString& folder, const QString& name, const QDateTime& since);
+
+// The shut-down copy of `source` as `folder`\`name` that could not be made (`reason`), told with
+// the newest sound backup that stays, or that there is none.
+QString exitCopyFailureText(const QString& source, const QString& reason, const QString& folder, const QString& name,
+                            const QStringList& requiredTables);
 
 // When a backup was made: the time its name carries (a generation, a kept copy), else its last
 // change (the shut-down copy, an archive's file).
@@ -94,9 +109,11 @@ LostTablesChoice offerBackupOrRepair(const QString& problem, const QString& back
                                      const QString& otherChoice, const QString& title);
 
 // Before a database that is missing is made anew (from its template, or the yearly file from
-// the main database): when `archives` holds a good backup of it (`backupName` or one of its
-// generations), the user is asked whether to take that backup back (Yes, the default) or to
-// make the file anew (`anewChoice`). True when the backup was copied into place.
+// the main database): when a good copy of it is found (lastGoodBackup() with `target` as the
+// live file: the backups in `archives` and the copies beside it), the user is asked whether to
+// take the newest back (Yes, the default) or to make the file anew (`anewChoice`). True when the
+// copy was copied into place. Either way the shut-down copies newer than what takes the file's
+// place are kept first (keepBackupsPassedOver()) and the user is told under which names.
 bool offerBackupForMissing(const QString& target, const QString& archives, const QString& backupName,
                            const QStringList& requiredTables, const QString& anewChoice, const QString& title);
 

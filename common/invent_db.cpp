@@ -86,7 +86,7 @@ LostTables checkLostTables(const QString& path, const QStringList& tables, const
     const QStringList missing = damage.isEmpty() ? missingTables(path, tables) : QStringList();
     if (damage.isEmpty() && missing.isEmpty()) return LostTables::None;
     const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
-    const QString backup = lastGoodBackup(archives, QFileInfo(path).fileName(), tables);
+    const QString backup = lastGoodBackup(archives, QFileInfo(path).fileName(), tables, path);
     const LostTablesChoice choice =
         damage.isEmpty() ? offerLastBackup(path, missing, backup, otherChoice, kTitle)
                          : offerBackupOrRepair(QStringLiteral("La base de données semble endomagée\n") + damage, backup,

@@ -1,6 +1,7 @@
 #include "common/journal.h"
 
 #include "common/backup_copy.h"
+#include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 
 #include <QDateTime>
@@ -17,7 +18,7 @@ namespace common {
 namespace {
 
 const QString kTag = QStringLiteral("journal");
-const QString kVersion = QStringLiteral("2");
+const QString kVersion = QStringLiteral("3");
 const QString kFolderTag = QStringLiteral("dossier");
 
 JournalRead refused(const QString& why)
@@ -33,6 +34,13 @@ JournalRead refused(const QString& why)
 QString folderKey(const QString& folder)
 {
     return QFileInfo(os::resolve(folder)).canonicalFilePath();
+}
+
+QString archivesFolder(bool make)
+{
+    const QString path = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
+    if (make && !os::folderExists(path)) os::makeFolder(path);
+    return QFileInfo(path).isDir() ? QFileInfo(path).canonicalFilePath() : QString();
 }
 
 bool isLink(const QString& path)
@@ -54,28 +62,37 @@ QString fileIdentity(const QString& path)
 
 JournalRead readJournal(const QString& path, const QString& folder)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) return {};
-    if (info.isSymLink()) return refused(QStringLiteral("est un lien symbolique"));
-    if (!info.isFile()) return refused(QStringLiteral("n'est pas un fichier"));
-    if (info.size() > kMaxJournalSize) return refused(QStringLiteral("est trop long pour être un journal"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return refused(QStringLiteral("ne peut être lu"));
-    const QByteArray bytes = file.read(kMaxJournalSize + 1);
+    // Opened once, without following a link at its name; what is checked is what was opened.
+    const QFileInfo where(path);
+    const os::FolderHandle dir = os::FolderHandle::open(QFileInfo(where.absolutePath()).canonicalFilePath());
+    const os::EntryInfo info = dir.entry(where.fileName());
+    if (!info.exists && !QFileInfo::exists(path) && !isLink(path)) return {};
+    if (info.link || (!info.exists && isLink(path))) return refused(QStringLiteral("est un lien symbolique"));
+    if (!info.exists) return refused(QStringLiteral("ne peut être lu"));
+    if (!info.file) return refused(QStringLiteral("n'est pas un fichier"));
+    QByteArray bytes;
+    if (!dir.read(where.fileName(), kMaxJournalSize + 1, bytes)) return refused(QStringLiteral("ne peut être lu"));
     if (bytes.size() > kMaxJournalSize) return refused(QStringLiteral("est trop long pour être un journal"));
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
     if (utf8.hasError() || text.contains(QChar(0))) return refused(QStringLiteral("n'est pas lisible"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    if (lines.size() < 2 || lines[0] != kTag + QLatin1Char('\t') + kVersion ||
-        !lines[1].startsWith(kFolderTag + QLatin1Char('\t')))
+    if (lines.size() < 2 || !lines[0].startsWith(kTag + QLatin1Char('\t')) || !lines[1].startsWith(kFolderTag + QLatin1Char('\t')))
         return refused(QStringLiteral("a été écrit par une version précédente du programme, ou n'est pas un journal : "
                                       "il ne nomme pas son dossier"));
+    if (lines[0] != kTag + QLatin1Char('\t') + kVersion)
+        return refused(QStringLiteral("a été écrit par une autre version du programme"));
     const QString named = lines[1].mid(kFolderTag.size() + 1);
     const QString key = folderKey(folder);
-    if (key.isEmpty() || named != key)
+    if (key.isEmpty() || named != key) {
+        // This very folder spelt otherwise (through a link, with a trailing "/") was not written
+        // by the program, which names its folder by its canonical path.
+        if (!key.isEmpty() && folderKey(named) == key)
+            return refused(QStringLiteral("n'a pas été écrit par le programme : son en-tête nomme ce dossier autrement (") +
+                           named + QLatin1Char(')'));
         return refused(QStringLiteral("appartient au dossier ") + named);
+    }
     JournalRead r;
     r.state = JournalRead::State::Read;
     for (qsizetype i = 2; i < lines.size(); ++i) r.lines << lines[i].split(QLatin1Char('\t'));

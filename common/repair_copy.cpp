@@ -1,6 +1,8 @@
 #include "common/repair_copy.h"
 
 #include "common/backup_copy.h"
+#include "common/copies.h"
+#include "common/journal.h"
 #include "common/replace_files.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
@@ -57,9 +59,12 @@ RepairCopyResult makeRepairCopy(const QString& path, const QString& backup) {
     };
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return fail(db::err::FileNotFound, QStringLiteral("Fichier introuvable : ") + path);
-    const QString copy = repairCopyFor(path);
-    if (QFileInfo::exists(copy) && !os::removeFile(copy))
-        return fail(kPathFileAccess, QStringLiteral("Suppression impossible de ") + copy);
+    // Everything the repair writes on its way stays in a work folder of its own, recorded while it
+    // is used: a stop leaves nothing there that the next start does not take away.
+    WorkFolder work(QFileInfo(path).absolutePath());
+    if (!work.valid())
+        return fail(kPathFileAccess, QStringLiteral("La réparation ne peut écrire dans le dossier de ") + QFileInfo(path).fileName() +
+                                         QStringLiteral(" : le programme n'a pas le droit d'y écrire, ou le disque est plein."));
 
     // One window for the whole repair, its bar in four quarters: the rows counted before, the
     // engine's check, the compaction, the rows counted after (the counts move it only when done).
@@ -73,19 +78,21 @@ RepairCopyResult makeRepairCopy(const QString& path, const QString& backup) {
     const QMap<QString, int> before = countRows(path, &readBefore);
     told(1, 4);
 
-    const QString work = path + QStringLiteral(".tmp");
-    if (QFileInfo::exists(work)) os::removeFile(work);
-    if (CopyFailure copied; !copyWithReason(path, work, copied)) return fail(copied.number, copied.description);
+    const QString workCopy = work.file(QFileInfo(path).fileName());
+    const QString compacted = workCopy + QStringLiteral(".rep");
+    if (CopyFailure copied; !copyWithReason(path, workCopy, copied)) return fail(copied.number, copied.description);
     try {
-        db::repairDatabase(work, quarter(1));
-        db::compactDatabase(work, copy, compactionLocale(), kCompactionOption, quarter(2));
+        db::repairDatabase(workCopy, quarter(1));
+        db::compactDatabase(workCopy, compacted, compactionLocale(), kCompactionOption, quarter(2));
     } catch (const db::Error& e) {
-        os::removeFile(work);
-        if (QFileInfo::exists(copy)) os::removeFile(copy);
         // The user knows the database, not its work copy.
-        return fail(e.number(), QString(e.description()).replace(work, path));
+        return fail(e.number(), QString(e.description()).replace(workCopy, path));
     }
-    os::removeFile(work);
+    // A repaired copy of an earlier attempt stays, under its own name: this one takes a free one.
+    const QString copy = freeRepairCopyFor(path);
+    if (!os::renameFile(compacted, copy))
+        return fail(kPathFileAccess, QStringLiteral("Écriture impossible de ") + QFileInfo(copy).fileName());
+    result.copyIdentity = fileIdentity(copy);
 
     const QMap<QString, int> after = countRows(copy);
     QMap<QString, int> inBackup;

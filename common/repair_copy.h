@@ -2,11 +2,12 @@
 // it, with the count of what the repair lost.
 //
 // Promises:
-//  - The live file is never written: a work copy ("<file>.tmp") is repaired by the engine and
-//    compacted into the repaired copy "<file>.rep" (common/replace_files.h), which the caller
-//    then swaps in. A repaired copy left by an earlier attempt is deleted first, and the work
-//    copy is always removed. A repair that lasts shows its progress (the file, one bar for the
-//    counts, the engine's check and the compaction: ui::Progress).
+//  - The live file is never written: a work copy, in a work folder of its own beside it (recorded
+//    and locked while it is used, common/copies.h), is repaired by the engine and compacted into
+//    the repaired copy "<file>.rep" (or "<file>_<n>.rep" when an earlier attempt left one, which
+//    stays as it is: common/replace_files.h), which the caller then swaps in. The work folder
+//    always goes. A repair that lasts shows its progress (the file, one bar for the counts, the
+//    engine's check and the compaction: ui::Progress).
 //  - The rows of every table are counted in the file before and in the repaired copy after.
 //    A table whose rows fewer after, that the repair dropped, or that could not be read before
 //    is a loss; for a table that could not be read before, the count of the last good backup
@@ -40,10 +41,11 @@ struct RepairCopyResult {
     int errorNumber = 0;
     QString description;
     QString copy;  // the repaired copy, when ok
+    QString copyIdentity;  // its identity (fileIdentity()), to remove it when it is not taken
     QList<TableLoss> losses;
 };
 
-// Repairs a work copy of `path` and compacts it into repairCopyFor(path). `backup` (may be
+// Repairs a work copy of `path` and compacts it into freeRepairCopyFor(path). `backup` (may be
 // empty) gives the counts of tables that cannot be read in `path`.
 RepairCopyResult makeRepairCopy(const QString& path, const QString& backup = QString());
 

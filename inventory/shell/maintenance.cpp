@@ -156,7 +156,6 @@ QList<ArchiveEntry> listArchives(const QString& place)
 namespace {
 
 const QString kTempSuffix = QStringLiteral(".tmp");
-const QString kFormerSuffix = QStringLiteral(".old");
 
 testing::ArchiveStep stopAt = testing::ArchiveStep::None;
 
@@ -182,9 +181,8 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
     const QString folder = cleanFolder(archiveFolder);
     const QString place = QFileInfo(folder).path();  // where the user archives, as told when it is full
     const QString temp = folder + kTempSuffix;
-    const QString former = folder + kFormerSuffix;
     const auto fail = [&](int number, const QString& description) {
-        common::removeArchive(temp);
+        common::dropTemporary(folder);
         common::unrecordArchive(folder, false);
         result.ok = false;
         result.errorNumber = number;
@@ -203,13 +201,19 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
                                             "(dans El Tarvel ou El Sorvane) : recommencez quand elle sera terminée.");
         return result;
     }
-    // A making of this archive that stopped half-way is settled first: the day's former copies count.
-    common::settleArchive(folder);
+    // A making of this archive that stopped half-way is settled first: the day's former copies
+    // count. What no record names is never built over.
+    if (const QString inTheWay = common::settleArchive(folder); !inTheWay.isEmpty()) {
+        result.errorNumber = kPathFileAccess;
+        result.description = inTheWay;
+        return result;
+    }
     const bool replacing = os::folderExists(folder);
     if (!common::recordArchive(folder))
         return fail(kPathFileAccess, QStringLiteral("Écriture impossible de ") + common::archiveRecordPath());
     if (stopsAt(testing::ArchiveStep::Build)) return stopped();
-    if (!os::makeFolder(temp)) return fail(kPathFileAccess, QStringLiteral("Création impossible du dossier ") + temp);
+    if (!os::makeFolder(temp) || !common::recordArchiveTemporary(folder, temp))
+        return fail(kPathFileAccess, QStringLiteral("Création impossible du dossier ") + temp);
 
     // Each database is checked as the shut-down copy checks it: one that fails is not archived,
     // and the day's former archive keeps its own copy of it.
@@ -261,17 +265,17 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
     // record lets the next start settle the folder whichever step a stop falls on.
     if (replacing) {
         if (stopsAt(testing::ArchiveStep::SetAside)) return stopped();
-        if (!os::renameFile(folder, former))
+        if (!common::setFormerAside(folder))
             return fail(kPathFileAccess, QStringLiteral("Remplacement impossible de ") + folder);
     }
     if (stopsAt(testing::ArchiveStep::TakeName)) return stopped();
-    if (!os::renameFile(temp, folder)) {
-        if (replacing) os::renameFile(former, folder);
+    if (!common::takeArchiveName(folder)) {
+        if (replacing) common::putFormerBack(folder);
         return fail(kPathFileAccess, QStringLiteral("Renommage impossible de ") + temp);
     }
     if (replacing) {
         if (stopsAt(testing::ArchiveStep::DropFormer)) return stopped();
-        common::removeArchive(former);
+        common::dropFormer(folder);
     }
     if (stopsAt(testing::ArchiveStep::Unrecord)) return stopped();
     common::unrecordArchive(folder, true);
@@ -535,7 +539,7 @@ DeleteResult deleteArchive(const QString& archiveFolder, const QString& shownDat
     }
     QStringList known;
     for (const QString& file : os::listFiles(folder, QStringLiteral("*")))
-        if (common::isArchiveFile(file.trimmed()) && !file.startsWith(QLatin1String(".copy-"))) known << file;
+        if (common::isOwnDatabaseName(file.trimmed())) known << file;
     if (ask(QStringLiteral("Confirmer suppression de l'archivage du ") + shownDate, kTarvel) != ui::Answer::Yes)
         return DeleteResult::Cancelled;
     for (auto it = known.crbegin(); it != known.crend(); ++it) {
@@ -560,7 +564,7 @@ RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
 {
     RepairOutcome outcome;
     const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
-    const QString backup = common::lastGoodBackup(archives, QFileInfo(path).fileName(), requiredTables);
+    const QString backup = common::lastGoodBackup(archives, QFileInfo(path).fileName(), requiredTables, path);
     outcome.backup = backup;
     common::RepairCopyResult copy;
     {
@@ -576,7 +580,7 @@ RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
     if (!copy.losses.isEmpty()) {
         outcome.losses = common::lossesText(copy.losses, backup);
         if (!common::confirmRepairWithLosses(path, copy.losses, backup, kTarvel)) {
-            os::removeFile(copy.copy);
+            common::removeOwnFile(copy.copy, copy.copyIdentity);
             outcome.status = RepairStatus::Declined;
             return outcome;
         }
@@ -585,7 +589,7 @@ RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
     const std::vector<common::FileReplacement> set{{path, copy.copy, true, requiredTables, keptAs}};
     const common::ReplaceResult r = common::replaceDatabaseFiles(set, nullptr, common::Operation::Repair);
     if (!r.ok) {
-        if (QFileInfo::exists(copy.copy)) os::removeFile(copy.copy);
+        if (QFileInfo::exists(copy.copy)) common::removeOwnFile(copy.copy, copy.copyIdentity);
         outcome.errorNumber = r.errorNumber;
         outcome.description = r.description;
         return outcome;

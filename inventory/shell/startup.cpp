@@ -8,6 +8,7 @@
 #include "common/language.h"
 #include "common/letterhead.h"
 #include "common/locale.h"
+#include "common/recovery.h"
 #include "common/replace_files.h"
 #include "common/settings.h"
 #include "common/text_format.h"
@@ -139,7 +140,7 @@ MissingYearly offerMissingYearly(const QString& target, const QString& archives)
 {
     const QString name = QFileInfo(target).fileName();
     const QStringList tables = common::requiredTablesYearly();
-    if (!common::lastGoodBackup(archives, name, tables).isEmpty())
+    if (!common::lastGoodBackup(archives, name, tables, target).isEmpty())
         return common::offerBackupForMissing(target, archives, name, tables,
                                              QStringLiteral("la créer d'après la base principale, sans mouvement"), kTitle)
                    ? MissingYearly::Restored
@@ -152,27 +153,6 @@ MissingYearly offerMissingYearly(const QString& target, const QString& archives)
     return ui::message(text, ui::Buttons::YesNoDefaultNo, ui::Icon::Exclamation, kTitle) == ui::Answer::Yes
                ? MissingYearly::Made
                : MissingYearly::WithoutIt;
-}
-
-// The databases of the program folder, with what a copy of each must hold to be put back in
-// its place: the main database and every yearly file, including one that only its repaired
-// copy or kept original still stands for.
-std::vector<common::OwnDatabase> ownDatabases()
-{
-    std::vector<common::OwnDatabase> databases{{QStringLiteral("invent.mdb"), common::requiredTablesMain()}};
-    // A year's file counts by any of its copies: a closing interrupted before its swap leaves only
-    // the next year's ".new", which the recovery must see to remove.
-    static const QRegularExpression yearly(QStringLiteral("^(Perm\\d{4}\\.MDB)(?:\\.rep|\\.old|_\\d+\\.old|\\.new)?$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QStringList seen;
-    for (const QString& name : os::listFiles(os::programFolder(), QStringLiteral("Perm*"))) {
-        const auto m = yearly.match(name);
-        if (!m.hasMatch() || seen.contains(m.captured(1), Qt::CaseInsensitive))
-            continue;
-        seen << m.captured(1);
-        databases.push_back({m.captured(1), common::requiredTablesYearly()});
-    }
-    return databases;
 }
 
 }  // namespace
@@ -217,7 +197,8 @@ StartupResult runStartup(const StartupHooks& hooks)
     // 11. school year; then, before anything is made anew, put back what an interrupted
     // replacement left.
     Lit_Annee_Scolaire();
-    common::recoverInterruptedReplacements(os::programFolder(), ownDatabases(), kTitle);
+    common::settleTemporaries(kTitle);
+    common::recoverInterruptedReplacements(os::programFolder(), kTitle);
     const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
     const bool mainMissing = !common::Fichier_Existe(programFile(QStringLiteral("invent.mdb")));
     // A missing database is made anew only when the user does not take its last backup back.
@@ -240,7 +221,7 @@ StartupResult runStartup(const StartupHooks& hooks)
     // A closing or cancellation stopped half-way waits on the year counter of the main database:
     // the one just taken back or made tells it now, before the year's file is looked for.
     if (mainMissing)
-        common::recoverInterruptedReplacements(os::programFolder(), ownDatabases(), kTitle);
+        common::recoverInterruptedReplacements(os::programFolder(), kTitle);
     // 12. (a main database that cannot be opened leads to the repair and the end). Damage the
     // opening would not notice (a spoilt page) is looked for first, quickly, and told now
     // rather than at the shut-down's copy.
@@ -327,17 +308,7 @@ ShutdownReport runShutdown()
         if (r.copied)
             return;
         report.failedCopies << QStringLiteral("ARCHIVES\\") + name;
-        const QString file = from.isEmpty() ? name : QFileInfo(from).fileName();
-        // Only a backup that is there is named as kept.
-        const QString backup = os::resolve(os::join(archives, QStringLiteral("\\") + name));
-        const QString last = QFileInfo(backup).isFile() ? backup : common::lastGoodBackup(archives, name, tables);
-        problems << file + QStringLiteral(" n'a pas été copié dans ARCHIVES : ") + r.reason +
-                        (last.isEmpty() ? QStringLiteral("\nARCHIVES n'en a aucune sauvegarde.")
-                         : last == backup
-                             ? QStringLiteral("\nLa sauvegarde ARCHIVES\\") + QFileInfo(backup).fileName() +
-                                   QStringLiteral(" est conservée.")
-                             : QStringLiteral("\nSa dernière sauvegarde est ") + common::backupLabel(last) +
-                                   QLatin1Char('.'));
+        problems << common::exitCopyFailureText(from, r.reason, archives, name, tables);
     };
     backUp(Chemin_Base, QStringLiteral("invent.MDB"), common::requiredTablesMain());
     backUp(Chemin_Base_Exercice, QStringLiteral("Perm") + QString::number(Annee_Exercice) + QStringLiteral(".MDB"),

@@ -2,6 +2,7 @@
 
 #include "common/backup_copy.h"
 #include "common/globals.h"
+#include "common/journal.h"
 #include "common/invent_db.h"
 #include "common/replace_files.h"
 #include "common/text_format.h"
@@ -75,7 +76,8 @@ common::YearStep yearStep(int before, int after)
                     throw db::Error(db::err::ReadOnly, f.description);
                 }
                 writeParaPerm(after);
-            }};
+            },
+            [before] { writeParaPerm(before); }};
 }
 
 // The swap of a closing or a cancellation with its step of ParaPerm, then the globals on the new
@@ -184,7 +186,7 @@ bool yearFileSound(const QString& path, const QString& refusal, common::CheckDep
     }
     if (problem.isEmpty())
         return true;
-    const QString backup = common::lastGoodBackup(archivesFolder(), name, tables);
+    const QString backup = common::lastGoodBackup(archivesFolder(), name, tables, file);
     const bool repairable = !missing && yearFileRepair() && !QFileInfo(file).isDir();
     const common::LostTablesChoice choice = common::offerBackupOrRepair(
         refusal + QLatin1Char('\n') + problem + QStringLiteral("\nL'exercice ") + QString::number(Annee_Exercice) +
@@ -231,7 +233,7 @@ bool closeFiscalYear()
         return false;
     std::vector<common::FileReplacement> set;
     bool hadTarget = false, swapped = false, failed = false;
-    QString description, keptCopy;
+    QString description, keptCopy, keptIdentity;
     std::optional<ui::Hourglass> hourglass;
     try {
         const std::vector<Carried> carried = carriedStocks();
@@ -240,8 +242,11 @@ bool closeFiscalYear()
         // The year as the check above found it, sound, is kept in ARCHIVES: should its file be
         // damaged after the closing, this is its newest copy, newer than the shut-down's.
         keptCopy = keptPlace(source);
-        if (common::CopyFailure copied; !common::copyWithReason(source, keptCopy, copied))
+        if (common::CopyFailure copied; !common::copyWithReason(source, keptCopy, copied)) {
+            keptCopy.clear();
             throw Failure{copied.description};
+        }
+        keptIdentity = common::fileIdentity(keptCopy);
         // A file of the next year left on disk is kept in ARCHIVES, never overwritten.
         hadTarget = QFileInfo::exists(target);
         set = {{target, source, false, common::requiredTablesYearly(), hadTarget ? keptPlace(target) : QString(), false,
@@ -272,12 +277,11 @@ bool closeFiscalYear()
                 writeParaPerm(decalage);
             } catch (const db::Error&) {
             }
-            if (common::putBackOriginals(set).isEmpty() && !hadTarget)
-                os::removeFile(target);
+            // The next year's file goes, or the one it replaced comes back, each by its identity.
+            common::putBackOriginals(set);
         }
-        common::removeBuiltFile(common::newFileFor(target));
-        if (!keptCopy.isEmpty() && QFileInfo::exists(keptCopy))
-            os::removeFile(keptCopy);
+        if (!keptCopy.isEmpty())
+            common::removeOwnFile(keptCopy, keptIdentity);
         aborted(QStringLiteral("Clôture de l'année avortée"), description);
         common::Ouvre_Base_Exercice();
         return false;

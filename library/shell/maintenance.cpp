@@ -36,33 +36,43 @@ void erreurArchive(int number, const QString& description)
 }
 
 // The archive file `target` made from `source` as El_tarvel makes its archive folders
-// (common/archive_record.h): recorded, written as "<target>.tmp", renamed once whole, a former
-// archive of the day set aside as "<target>.old" between the two renames and removed after.
-// number 0 when made.
-common::CopyFailure makeArchive(const QString& source, const QString& target)
+// (common/archive_record.h): recorded before the database is checked, written as
+// "<target>.tmp", renamed once whole, a former archive of the day set aside as "<target>.old"
+// between the two renames and removed after. `check` checks the database first (an hourglass
+// meanwhile) and gives the sentence that keeps it from being archived. number 0 when made;
+// `refused` holds that sentence when the check failed.
+common::CopyFailure makeArchive(const QString& source, const QString& target, const std::function<QString()>& check,
+                                QString& refused)
 {
     common::FolderWork work(os::programFolder());
     if (work.busy())
         return {75, QStringLiteral("Une autre opération sur les bases de ce dossier est en cours "
                                    "(dans El Tarvel ou El Sorvane) : recommencez quand elle sera terminée.")};
-    common::settleArchive(target);
+    if (const QString inTheWay = common::settleArchive(target); !inTheWay.isEmpty()) return {75, inTheWay};
     const bool replacing = QFileInfo::exists(target);
+    // Recorded before the check, which lasts on a large base: a stop there is told at the next start.
     if (!common::recordArchive(target))
         return {75, QStringLiteral("Écriture impossible de ") + common::archiveRecordPath()};
-    const QString temp = target + QStringLiteral(".tmp"), former = target + QStringLiteral(".old");
+    const QString temp = target + QStringLiteral(".tmp");
     const auto failed = [&](const common::CopyFailure& f) {
-        common::removeArchive(temp);
+        common::dropTemporary(target);
         common::unrecordArchive(target, false);
         return f;
     };
-    if (common::CopyFailure f; !common::copyWithReason(source, temp, f)) return failed(f);
-    if (replacing && !os::renameFile(target, former))
+    refused = check();
+    if (!refused.isEmpty()) return failed({});
+    // The copy's temporary takes the name "<target>.tmp": its identity is the record's.
+    if (common::CopyFailure f; !common::copyWithReason(source, temp, f, {}, [&](const QString& temporary) {
+            return common::recordArchiveTemporary(target, temporary);
+        }))
+        return failed(f);
+    if (replacing && !common::setFormerAside(target))
         return failed({75, QStringLiteral("Remplacement impossible de ") + target});
-    if (!os::renameFile(temp, target)) {
-        if (replacing) os::renameFile(former, target);
+    if (!common::takeArchiveName(target)) {
+        if (replacing) common::putFormerBack(target);
         return failed({75, QStringLiteral("Erreur d'accès au chemin ou au fichier : ") + target});
     }
-    if (replacing) common::removeArchive(former);
+    if (replacing) common::dropFormer(target);
     common::unrecordArchive(target, true);
     return {};
 }
@@ -136,9 +146,11 @@ bool Archive_Base(const QString& folder, const QString& date)
     Ferme_Base_Biblio();
     // Checked as the exit copy checks it: a damaged database never goes over an archive.
     QString problem;
+    common::CopyFailure failure;
     {
         ui::Hourglass wait;
-        problem = common::checkDatabaseFile(source, common::requiredTablesLibrary());
+        failure = makeArchive(source, target,
+                              [&] { return common::checkDatabaseFile(source, common::requiredTablesLibrary()); }, problem);
     }
     if (!problem.isEmpty()) {
         QString text = QStringLiteral("Archivage non effectué : ") + QFileInfo(source).fileName() +
@@ -148,11 +160,6 @@ bool Archive_Base(const QString& folder, const QString& date)
         ui::message(text, ui::Buttons::Ok, ui::Icon::Critical, kTitre);
         Ouvre_Base_Biblio();
         return false;
-    }
-    common::CopyFailure failure;
-    {
-        ui::Hourglass wait;
-        failure = makeArchive(source, target);
     }
     if (failure.number != 0) {
         erreurArchive(failure.number, failure.description);
@@ -239,7 +246,7 @@ bool Repare_Base(const QString& databasePath)
     Ferme_Base_Biblio();
     const QStringList tables = common::requiredTablesLibrary();
     const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
-    const QString backup = common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile), tables);
+    const QString backup = common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile), tables, databasePath);
     // The engine repairs a copy, never the live file: the live file stays as it is until the
     // repaired and compacted copy "Redoreve.mdb.rep" has been counted, checked and swapped in.
     common::RepairCopyResult copy = common::makeRepairCopy(databasePath, backup);
@@ -256,7 +263,7 @@ bool Repare_Base(const QString& databasePath)
     // Kept under the name the question gives: never over a file kept before.
     const QString keptAs = common::freeOldFileFor(databasePath);
     if (!copy.losses.isEmpty() && !common::confirmRepairWithLosses(databasePath, copy.losses, backup, kTitre)) {
-        os::removeFile(copy.copy);
+        common::removeOwnFile(copy.copy, copy.copyIdentity);
         ui::message(QStringLiteral("La base ") + QFileInfo(databasePath).fileName() +
                         QStringLiteral(" est laissée telle qu'elle était."),
                     ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
@@ -268,7 +275,7 @@ bool Repare_Base(const QString& databasePath)
     const common::ReplaceResult r = common::replaceDatabaseFiles(set, nullptr, common::Operation::Repair);
     if (!r.ok) {
         if (QFileInfo::exists(copy.copy))
-            os::removeFile(copy.copy);
+            common::removeOwnFile(copy.copy, copy.copyIdentity);
         return fail(r.errorNumber, r.description);
     }
     // Told only once the repaired file is open; when it does not open the former one comes back.

@@ -8,6 +8,7 @@
 #include "common/letterhead.h"
 #include "common/locale.h"
 #include "common/messages.h"
+#include "common/recovery.h"
 #include "common/replace_files.h"
 #include "library/shell/handover.h"
 #include "library/shell/maintenance.h"
@@ -102,13 +103,12 @@ bool Demarrage::Prepare_Base()
 {
     const QString folder = os::programFolder();
     const QString base = programFile(QString::fromLatin1(kLibraryFile));
-    // A replacement or a repair cut short is put back before anything could make the
-    // database anew from its template: only a copy that is a library database (never another
-    // program's file) takes its place.
-    common::recoverInterruptedReplacements(
-        folder, {{QString::fromLatin1(kLibraryFile), common::requiredTablesLibrary()}}, kTitre);
+    // What a stop left is settled before anything could make the database anew from its
+    // template: the temporaries recorded, then a replacement cut short, by its journal.
+    common::settleTemporaries(kTitre);
+    common::recoverInterruptedReplacements(folder, kTitre);
     // A missing database is made anew from its template only when the user does not take its
-    // last backup back.
+    // newest sound copy back (a backup, or its repaired copy or kept original beside it).
     const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
     if (!os::fileExists(base) &&
         !common::offerBackupForMissing(os::resolve(base), archives, QString::fromLatin1(kLibraryFile),
@@ -192,9 +192,8 @@ bool Fin_De_Travail(bool ask)
         const common::BackupResult r =
             common::backUpDatabase(globals::Chemin_Base, archives, name, common::requiredTablesLibrary());
         if (!r.copied)
-            ui::message(QFileInfo(globals::Chemin_Base).fileName() + QStringLiteral(" n'a pas été copié dans ARCHIVES : ") +
-                            r.reason + QStringLiteral("\nLa sauvegarde ARCHIVES\\") + name +
-                            QStringLiteral(" est conservée."),
+            ui::message(common::exitCopyFailureText(globals::Chemin_Base, r.reason, archives, name,
+                                                    common::requiredTablesLibrary()),
                         ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
     }
     if (globals::Resolution_Changee != 0)

@@ -1,6 +1,8 @@
 // Folders, case-insensitive lookup, attributes and file operations.
 #include "platform/os/os.h"
 
+#include "platform/os/folder_handle.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -238,7 +240,8 @@ bool writeAll(int fd, const char* buffer, ssize_t size) {
 
 }  // namespace
 
-bool copyFile(const QString& from, const QString& to, CopyError* error, const CopyProgress& progress) {
+bool copyFile(const QString& from, const QString& to, CopyError* error, const CopyProgress& progress,
+              const CopyTemporary& recordTemporary) {
     CopyError ignored = CopyError::None;
     CopyError& why = error ? *error : ignored;
     why = CopyError::None;
@@ -274,6 +277,9 @@ bool copyFile(const QString& from, const QString& to, CopyError* error, const Co
         ::unlink(temporary.constData());
         return false;
     };
+    // Held while it is written: a start-up meanwhile knows the copy is under way.
+    holdLock(out);
+    if (recordTemporary && !recordTemporary(QFile::decodeName(temporary))) return fail(EIO);
     static constexpr ssize_t kChunk = 1 << 16;
     std::vector<char> buffer(kChunk);
     const qint64 total = qint64(sourceStat.st_size);

@@ -65,7 +65,12 @@ enum class CopyError { None, SourceMissing, NoSpace, Denied, Other };
 // caller's thread after each part (the last call, once every byte is written, has done ==
 // total). It knows nothing of what shows the progress.
 using CopyProgress = std::function<void(qint64 done, qint64 total)>;
-bool copyFile(const QString& from, const QString& to, CopyError* error = nullptr, const CopyProgress& progress = {});
+// Told the path of the temporary file once it is made and locked (holdLock, for as long as the
+// copy writes it), before anything is written in it, so that a record of it can be kept; the
+// copy does not go on when it answers false.
+using CopyTemporary = std::function<bool(const QString& temporary)>;
+bool copyFile(const QString& from, const QString& to, CopyError* error = nullptr, const CopyProgress& progress = {},
+              const CopyTemporary& temporary = {});
 bool removeFile(const QString& path);
 // Files and folders alike; fails when `to` exists (unless it is `from` under another case).
 bool renameFile(const QString& from, const QString& to);

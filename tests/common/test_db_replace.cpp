@@ -1,3 +1,4 @@
+#include "common/recovery.h"
 #include "common/replace_files.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
@@ -18,6 +19,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath("archive");
+        // The records of the copies' temporaries go to the program folder's ARCHIVES.
+        qputenv("ECOLE_PROGRAM_DIR", dir.path().toUtf8());
         for (const char* name : {"invent.mdb", "Redoreve.mdb"})
             makeVersion(dir.filePath(QString("archive/") + name), "new");
         reset();
@@ -38,8 +41,6 @@ protected:
     QStringList leftovers() const {
         return QDir(dir.path()).entryList({"*.new", "*.jnl"}, QDir::Files);
     }
-    // Both files of the set are this program's, holding at least `lignes`.
-    std::vector<common::OwnDatabase> own() const { return {{"invent.mdb", {"lignes"}}, {"Redoreve.mdb", {"lignes"}}}; }
 
     QTemporaryDir dir;
     ui::MessageInterceptor messages;
@@ -56,7 +57,7 @@ TEST_F(ReplaceFiles, SetIsSwappedAsOneAndOriginalsKept) {
     }
     EXPECT_TRUE(leftovers().isEmpty());
     // A completed replacement leaves nothing for the start-up to put back.
-    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL").isEmpty());
+    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), "EL TARVEL").isEmpty());
     EXPECT_EQ(versionOf(live("invent.mdb")), "new");
 }
 
@@ -73,7 +74,7 @@ TEST_F(ReplaceFiles, InterruptedAtEachStepIsRecovered) {
         EXPECT_EQ(r.ok, stop == operations);
         messages.clear();
         const QStringList restored =
-            common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL");
+            common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
         const QString expected = stop == operations ? "new" : "old";
         EXPECT_EQ(versionOf(live("invent.mdb")), expected);
         EXPECT_EQ(versionOf(live("Redoreve.mdb")), expected);
@@ -110,37 +111,18 @@ TEST_F(ReplaceFiles, FileThatIsNotTheRightDatabaseIsRefusedAndNothingChanges) {
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
-// A database that is missing gets its repaired copy back, and failing that its kept original,
-// each only when it is that database; a file of another kind keeps its place and is named.
-TEST_F(ReplaceFiles, RepairedCopyOrKeptOriginalPutBackOnlyIntoTheirOwnDatabase) {
+// A database that is missing is never filled from a copy beside it on its name alone: its
+// repaired copy and kept originals stay as they are, for the backup offer to weigh.
+TEST_F(ReplaceFiles, MissingDatabaseIsNeverFilledFromItsCopies) {
     ASSERT_TRUE(QFile::rename(live("invent.mdb"), common::repairCopyFor(live("invent.mdb"))));
-    QStringList restored = common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL");
-    EXPECT_EQ(restored, QStringList{live("invent.mdb")});
-    EXPECT_EQ(versionOf(live("invent.mdb")), "old");
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.last().text.contains("invent.mdb"));
-
-    // With its database present, a repaired copy is a leftover and stays for the next repair.
-    makeVersion(common::repairCopyFor(live("invent.mdb")), "rep");
-    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL").isEmpty());
-    EXPECT_EQ(versionOf(live("invent.mdb")), "old");
-
-    // A copy that is not this database (here one without the table it must hold) is left aside.
-    QFile::remove(live("Redoreve.mdb"));
-    {
-        db::Workspace ws = db::Workspace::local();
-        db::Database d = ws.createDatabase(common::repairCopyFor(live("Redoreve.mdb")));
-        d.execute("CREATE TABLE autre (v TEXT(10))");
-        d.close();
-        ws.close();
-    }
     makeVersion(common::oldFileFor(live("Redoreve.mdb")), "kept");
-    messages.clear();
-    restored = common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL");
-    EXPECT_EQ(versionOf(live("Redoreve.mdb")), "kept");  // the kept original, which is this database
-    EXPECT_TRUE(QFile::exists(common::repairCopyFor(live("Redoreve.mdb"))));
-    ASSERT_EQ(messages.count(), 2);
-    EXPECT_TRUE(messages.last().text.contains("Redoreve.mdb.rep : Le fichier Redoreve.mdb.rep est endommagé : la table lignes en a disparu.")) << messages.last().text.toStdString();
+    QFile::remove(live("Redoreve.mdb"));
+    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), "EL TARVEL").isEmpty());
+    EXPECT_FALSE(QFile::exists(live("invent.mdb")));
+    EXPECT_FALSE(QFile::exists(live("Redoreve.mdb")));
+    EXPECT_EQ(versionOf(common::repairCopyFor(live("invent.mdb"))), "old");
+    EXPECT_EQ(versionOf(common::oldFileFor(live("Redoreve.mdb"))), "kept");
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST_F(ReplaceFiles, RepairedCopyMovedIntoPlace) {
@@ -155,10 +137,10 @@ TEST_F(ReplaceFiles, RepairedCopyMovedIntoPlace) {
 // A swap whose new files do not reopen gives every original its place back; the caller then
 // opens the originals.
 TEST_F(ReplaceFiles, ReopenThatFailsPutsTheOriginalsBack) {
-    const auto set = importSet();
-    ASSERT_TRUE(common::replaceDatabaseFiles(set).ok);
+    common::ReplaceResult r = common::replaceDatabaseFiles(importSet());
+    ASSERT_TRUE(r.ok);
     int attempts = 0;
-    EXPECT_FALSE(common::reopenOrPutBack(set, [&] { ++attempts; return false; }, "EL SORVANE"));
+    EXPECT_FALSE(common::reopenOrPutBack(r.set, [&] { ++attempts; return false; }, "EL SORVANE"));
     EXPECT_EQ(attempts, 1);
     for (const char* name : {"invent.mdb", "Redoreve.mdb"}) {
         EXPECT_EQ(versionOf(live(name)), "old");
@@ -170,9 +152,10 @@ TEST_F(ReplaceFiles, ReopenThatFailsPutsTheOriginalsBack) {
     EXPECT_TRUE(messages.last().text.contains("Base d'origine remise en place : invent.mdb, Redoreve.mdb"));
 
     reset();
-    ASSERT_TRUE(common::replaceDatabaseFiles(set).ok);
+    r = common::replaceDatabaseFiles(importSet());
+    ASSERT_TRUE(r.ok);
     messages.clear();
-    EXPECT_TRUE(common::reopenOrPutBack(set, [] { return true; }, "EL SORVANE"));
+    EXPECT_TRUE(common::reopenOrPutBack(r.set, [] { return true; }, "EL SORVANE"));
     EXPECT_EQ(versionOf(live("invent.mdb")), "new");
     EXPECT_EQ(messages.count(), 0);
 }
@@ -198,6 +181,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir(dir.path()).mkpath("ARCHIVES"));
+        qputenv("ECOLE_PROGRAM_DIR", dir.path().toUtf8());
         db::Workspace ws = db::Workspace::local();
         db::Database d = ws.createDatabase(main());
         d.execute("CREATE TABLE ParaPerm (P_INI SMALLINT, P_Decalage SMALLINT)");
@@ -267,7 +251,7 @@ TEST_F(YearStepSwap, InterruptedAtEachStepIsCompletedOrUndone) {
             EXPECT_EQ(r.ok, stop == 4);
             EXPECT_EQ(r.interrupted, stop < 4);
             messages.clear();
-            common::recoverInterruptedReplacements(dir.path(), {{"Perm2026.MDB", {"lignes"}}}, "EL TARVEL");
+            common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
 
             const bool complete = stop >= 3;
             EXPECT_EQ(decalage(), complete ? after : before);
@@ -306,12 +290,12 @@ TEST_F(YearStepSwap, UnreadableCounterWaitsForALaterStart) {
     EXPECT_TRUE(common::replaceDatabaseFiles({{file("Perm2026.MDB"), {}, false, {}, kept, true}}, &s).interrupted);
     common::testing::setInterruptAfter(-1);
     ASSERT_TRUE(QFile::rename(main(), file("invent.aside")));
-    common::recoverInterruptedReplacements(dir.path(), {}, "EL TARVEL");
+    common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
     EXPECT_TRUE(QFile::exists(file("remplace.jnl")));
     EXPECT_EQ(versionOf(kept), "year");
 
     ASSERT_TRUE(QFile::rename(file("invent.aside"), main()));
-    common::recoverInterruptedReplacements(dir.path(), {}, "EL TARVEL");
+    common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
     EXPECT_FALSE(QFile::exists(file("remplace.jnl")));
     EXPECT_EQ(versionOf(kept), "year");  // the step was written: the cancellation is complete
     EXPECT_EQ(decalage(), 0);
@@ -340,14 +324,14 @@ TEST_F(ReplaceFiles, KeptNamesNeverCollide) {
     EXPECT_TRUE(common::replaceDatabaseFiles({importSet().front()}).interrupted);
     common::testing::setInterruptAfter(-1);
     ASSERT_FALSE(QFile::exists(target));
-    EXPECT_EQ(common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL"), QStringList{target});
+    EXPECT_EQ(common::recoverInterruptedReplacements(dir.path(), "EL TARVEL"), QStringList{target});
     EXPECT_EQ(versionOf(target), "third");
     EXPECT_EQ(versionOf(live("invent.mdb.old")), "old");
     EXPECT_EQ(versionOf(live("invent.mdb_2.old")), "second");
-    // Missing with no journal, it gets the newest kept original back.
+    // Missing with no journal, it stays missing: no kept original is put in place on its name.
     QFile::remove(target);
-    common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL");
-    EXPECT_EQ(versionOf(target), "second");
+    common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 // A file the user changed after the swap (here one made anew in the target's place) is never
@@ -358,7 +342,7 @@ TEST_F(ReplaceFiles, UndoNeverReplacesAFileChangedSince) {
     common::testing::setInterruptAfter(-1);
     makeVersion(live("invent.mdb"), "entered");
     messages.clear();
-    common::recoverInterruptedReplacements(dir.path(), own(), "EL TARVEL");
+    common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
     EXPECT_EQ(versionOf(live("invent.mdb")), "entered");
     EXPECT_EQ(versionOf(live("invent.mdb.old")), "old");
     EXPECT_EQ(versionOf(live("Redoreve.mdb")), "old");  // the other line of the set, untouched by anyone, is undone
@@ -370,18 +354,62 @@ TEST_F(ReplaceFiles, UndoNeverReplacesAFileChangedSince) {
     EXPECT_TRUE(told);
 }
 
-// A file being built that a stop left, with SQLite's files beside it, goes whole: the next file
-// of that name is never taken for the half-written one.
-TEST_F(ReplaceFiles, LeftoverNewFileGoesWithItsSideFiles) {
-    for (const char* side : {".new", ".new-journal", ".new-wal", ".new-shm"}) {
+// A file being built that a stop left goes whole with SQLite's files beside it, by the identity its
+// set recorded: the next file of that name is never taken for the half-written one.
+TEST_F(ReplaceFiles, RecordedNewFileGoesWithItsSideFiles) {
+    common::testing::setBeforeStep([&](int) {
+        for (const char* side : {"-journal", "-wal", "-shm"}) {
+            QFile f(live(QString("Redoreve.mdb.new") + side));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("half written");
+        }
+    });
+    common::testing::setInterruptAfter(0);
+    EXPECT_TRUE(common::replaceDatabaseFiles(importSet()).interrupted);
+    common::testing::setInterruptAfter(-1);
+    common::testing::setBeforeStep({});
+    ASSERT_TRUE(QFile::exists(live("Redoreve.mdb.new")));
+    common::recoverInterruptedReplacements(dir.path(), "EL SORVANE");
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.new*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(versionOf(live("Redoreve.mdb")), "old");
+}
+
+// A ".new" that no journal names (left by an earlier version, or put there by someone) is never
+// removed: the start tells it once, and a replacement refuses, naming it, rather than build over it.
+TEST_F(ReplaceFiles, NewFileThatNoJournalNamesStaysAndIsToldOnce) {
+    for (const char* side : {".new", ".new-journal"}) {
         QFile f(live(QString("Redoreve.mdb") + side));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("half written");
+        f.write("not ours");
     }
-    common::recoverInterruptedReplacements(dir.path(), own(), "EL SORVANE");
-    EXPECT_TRUE(QDir(dir.path()).entryList({"Redoreve.mdb.*"}, QDir::Files).isEmpty());
-    EXPECT_EQ(versionOf(live("Redoreve.mdb")), "old");
+    common::recoverInterruptedReplacements(dir.path(), "EL SORVANE");
+    EXPECT_EQ(QDir(dir.path()).entryList({"Redoreve.mdb.new*"}, QDir::Files),
+              (QStringList{"Redoreve.mdb.new", "Redoreve.mdb.new-journal"}));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains("rien n'a été fait")) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains("Redoreve.mdb.new"));
+    messages.clear();
+    common::recoverInterruptedReplacements(dir.path(), "EL SORVANE");
     EXPECT_EQ(messages.count(), 0);
+
+    const common::ReplaceResult r = common::replaceDatabaseFiles(importSet());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.description.contains("Redoreve.mdb.new")) << r.description.toStdString();
+    EXPECT_EQ(versionOf(live("Redoreve.mdb")), "old");
+    EXPECT_EQ(versionOf(live("invent.mdb")), "old");
+    EXPECT_TRUE(QFile::exists(live("Redoreve.mdb.new-journal")));
+}
+
+// The journal's last writing fails: the set would be undone by the next start, so it is undone
+// now and told as a failure, the year step with it.
+TEST_F(ReplaceFiles, SetThatCannotLeaveTheJournalIsUndoneAndTold) {
+    // Written as prepared, with each new file once made, for the swap, then out of the journal.
+    common::testing::failJournalWriteFrom(5);
+    const common::ReplaceResult r = common::replaceDatabaseFiles(importSet());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.description.startsWith("Écriture impossible de ")) << r.description.toStdString();
+    for (const char* name : {"invent.mdb", "Redoreve.mdb"}) EXPECT_EQ(versionOf(live(name)), "old");
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.new", "*.old"}, QDir::Files).isEmpty());
 }
 
 // A set that waits for its year step loses the line of a file the user put in place meanwhile:
@@ -394,14 +422,14 @@ TEST_F(YearStepSwap, FileTakenBackWhileTheSetWaitsSettlesItsLine) {
     EXPECT_TRUE(common::replaceDatabaseFiles({{file("Perm2026.MDB"), {}, false, {}, kept, true}}, &s).interrupted);
     common::testing::setInterruptAfter(-1);
     ASSERT_TRUE(QFile::rename(main(), file("invent.aside")));
-    common::recoverInterruptedReplacements(dir.path(), {}, "EL TARVEL");
+    common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
     ASSERT_TRUE(QFile::exists(file("remplace.jnl")));
 
     makeVersion(file("Perm2026.MDB"), "taken back");
     common::settleJournalFor(file("Perm2026.MDB"));
     EXPECT_FALSE(QFile::exists(file("remplace.jnl")));
     ASSERT_TRUE(QFile::rename(file("invent.aside"), main()));
-    common::recoverInterruptedReplacements(dir.path(), {}, "EL TARVEL");
+    common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
     EXPECT_EQ(versionOf(file("Perm2026.MDB")), "taken back");
     EXPECT_EQ(versionOf(kept), "year");
 }

@@ -1,3 +1,4 @@
+#include "common/recovery.h"
 #include "test_maint_fixture.h"
 
 #include "support/damaged_files.h"
@@ -454,7 +455,7 @@ TEST_F(MaintTest, ImportStoppedBeforeItChangedAnythingIsTold)
     common::Ferme_Base_Exercice();
     ASSERT_TRUE(QFile::exists(path("invent.mdb.new")));
     messages->clear();
-    common::recoverInterruptedReplacements(programDir(), {{"invent.mdb", common::requiredTablesMain()}}, "EL TARVEL");
+    common::recoverInterruptedReplacements(programDir(), "EL TARVEL");
     ASSERT_EQ(messages->count(), 1);
     EXPECT_TRUE(messages->last().text.startsWith("Opération interrompue avant d'avoir rien changé :\n"
                                                  "importation d'une archive (invent.mdb, Perm2025.MDB, Redoreve.mdb)"))

@@ -1,3 +1,5 @@
+#include "common/backup_copy.h"
+#include "common/recovery.h"
 #include "test_maint_fixture.h"
 
 #include "support/damaged_files.h"
@@ -179,7 +181,7 @@ TEST_P(InterruptedRepair, IsUndoneAtTheNextStart)
     common::testing::setInterruptAfter(-1);
 
     // What the start-up does before anything would make the database anew.
-    common::recoverInterruptedReplacements(programDir(), {{"invent.mdb", common::requiredTablesMain()}}, "EL TARVEL");
+    common::recoverInterruptedReplacements(programDir(), "EL TARVEL");
     EXPECT_TRUE(db::checkDatabase(path("invent.mdb")));
     EXPECT_EQ(items(path("invent.mdb")), kRows);
     EXPECT_TRUE(QDir(programDir()).entryList({"*.new", "*.jnl"}, QDir::Files).isEmpty());
@@ -197,7 +199,7 @@ static std::string stopName(const ::testing::TestParamInfo<int>& info)
 INSTANTIATE_TEST_SUITE_P(Maint, InterruptedRepair, ::testing::Values(0, 1, 2, 3), stopName);
 
 // Each database has its own repaired copy: repairing the yearly file never touches the main
-// database's, which the start-up puts back while the main database is missing.
+// database's, which stays where it is while the main database is missing, for the backup offer.
 TEST_F(MaintTest, RepairedCopiesAreNamedAfterTheirDatabase)
 {
     common::Ferme_Base_Exercice();
@@ -208,7 +210,9 @@ TEST_F(MaintTest, RepairedCopiesAreNamedAfterTheirDatabase)
     const RepairOutcome r = repairFile(path("Perm2025.MDB"), common::requiredTablesYearly());
     EXPECT_EQ(r.status, RepairStatus::Repaired) << r.description.toStdString();
     EXPECT_TRUE(QFile::exists(common::repairCopyFor(path("invent.mdb"))));
-    common::recoverInterruptedReplacements(programDir(), {{"invent.mdb", common::requiredTablesMain()}}, "EL TARVEL");
-    EXPECT_EQ(items(path("invent.mdb")), kRows);
-    EXPECT_FALSE(QFile::exists(common::repairCopyFor(path("invent.mdb"))));
+    common::recoverInterruptedReplacements(programDir(), "EL TARVEL");
+    EXPECT_FALSE(QFile::exists(path("invent.mdb")));
+    EXPECT_EQ(items(common::repairCopyFor(path("invent.mdb"))), kRows);
+    EXPECT_EQ(common::lastGoodBackup(path("ARCHIVES"), "invent.MDB", common::requiredTablesMain(), path("invent.mdb")),
+              common::repairCopyFor(path("invent.mdb")));
 }

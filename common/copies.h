@@ -1,0 +1,81 @@
+// The programs' copies of their databases (archives, imports, backups, the year's files) and the
+// temporary files and folders their copies and repairs write, which a stop must never leave behind.
+//
+// Promises:
+//  - A copy writes a temporary file beside its target (os::copyFile) and renames it into place
+//    once whole. Before anything is written in it, the temporary is recorded with its identity in
+//    a record of its own in the program folder's ARCHIVES ("copie-<n>.jnl", a journal of
+//    common/journal.h), and it stays locked while the copy writes it; the record goes when the
+//    copy ends, done or not. A copy whose record cannot be written is not made.
+//  - A work folder (the repair's) is recorded and locked the same way for as long as it is used.
+//  - settleTemporaries(), at every start of either program, removes each recorded temporary that
+//    is still the one recorded and that no work holds (common/guarded_files.h), then its record;
+//    one still in use stays recorded for a later start. A record that is not this folder's is set
+//    aside and told, and nothing is done after it.
+//  - A failed copy says why in the user's words (copyFailure).
+#pragma once
+
+#include "platform/os/folder_handle.h"
+#include "platform/os/os.h"
+
+#include <QString>
+#include <functional>
+
+namespace common {
+
+// Why a copy failed, as an engine error: a full disk said as such (3026), a copy the program may
+// not write (75), a source that is not there (53), anything else (75). `place` names the folder
+// as the user chose it (the archive place rather than the day's folder being built); empty:
+// the target's folder.
+struct CopyFailure {
+    int number = 0;
+    QString description;
+};
+CopyFailure copyFailure(const QString& from, const QString& to, os::CopyError why, const QString& place = {});
+
+// os::copyFile with its temporary recorded, and its failure: true when done, otherwise `failure`
+// says why. A copy that lasts shows its progress (ui::Progress). `alsoRecord` is told the
+// temporary too, before anything is written in it (an archive records it in its own record);
+// the copy is not made when it answers false.
+bool copyWithReason(const QString& from, const QString& to, CopyFailure& failure, const QString& place = {},
+                    const std::function<bool(const QString& temporary)>& alsoRecord = {});
+
+// The record of one temporary file or folder while it is in use; dropped on destruction.
+class TemporaryRecord {
+public:
+    TemporaryRecord() = default;
+    ~TemporaryRecord();
+    TemporaryRecord(const TemporaryRecord&) = delete;
+    TemporaryRecord& operator=(const TemporaryRecord&) = delete;
+    // Records `path` (by its device and inode: it is still being written); false when the record
+    // cannot be written.
+    bool record(const QString& path);
+    const QString& recordPath() const { return record_; }
+
+private:
+    QString record_;
+};
+
+// A work folder made afresh in `parent` ("<parent>/.travail-XXXXXX"), locked and recorded for as
+// long as it lives; invalid when it cannot be made or recorded. What the work leaves in it goes
+// with it (the names common/guarded_files.h lets a work folder lose), then the folder.
+class WorkFolder {
+public:
+    explicit WorkFolder(const QString& parent);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    bool valid() const { return handle_.valid() && recorded_; }
+    QString path() const { return handle_.path(); }
+    QString file(const QString& name) const;
+
+private:
+    os::FolderHandle handle_;
+    TemporaryRecord record_;
+    bool recorded_ = false;
+};
+
+// The start-up's settling of the recorded temporaries (see above), told under `title`.
+void settleTemporaries(const QString& title);
+
+}  // namespace common

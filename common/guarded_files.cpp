@@ -1,0 +1,89 @@
+#include "common/guarded_files.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace common {
+
+namespace {
+
+const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
+
+Acted removeFolderContents(const os::FolderHandle& folder, const QString& name, const QString& identity)
+{
+    // The folder opened is the one recorded: one swapped in since the look is not emptied.
+    const os::FolderHandle inside = folder.child(name);
+    if (!inside.valid()) return Acted::Failed;
+    if (!identityMatches(identity.section(QLatin1Char(':'), 0, 1), inside.self())) return Acted::Changed;
+    bool failed = false;
+    for (const QString& entry : inside.names()) {
+        const os::EntryInfo info = inside.entry(entry);
+        if (!isWorkFileName(entry) || info.link || !info.file) continue;
+        failed = !inside.removeFile(entry) || failed;
+    }
+    if (failed) return Acted::Failed;
+    return folder.removeEmptyFolder(name) ? Acted::Done : Acted::FolderKept;
+}
+
+}  // namespace
+
+QString Recorded::path() const
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+QString identityOf(const os::EntryInfo& info, bool inodeOnly)
+{
+    if (!info.exists) return QStringLiteral("-");
+    QString text = QString::number(info.device) + QLatin1Char(':') + QString::number(info.inode);
+    if (!inodeOnly) text += QLatin1Char(':') + QString::number(info.size) + QLatin1Char(':') + QString::number(info.changedNs);
+    return text;
+}
+
+bool isIdentityText(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{1,20}:\\d{1,20}(:\\d{1,20}:-?\\d{1,20})?$"));
+    return re.match(text).hasMatch();
+}
+
+bool identityMatches(const QString& recorded, const os::EntryInfo& info)
+{
+    if (!info.exists || !isIdentityText(recorded)) return false;
+    const bool whole = recorded.count(QLatin1Char(':')) == 3;
+    return recorded == identityOf(info, !whole);
+}
+
+bool isWorkFileName(const QString& name)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(invent\\.mdb|Redoreve\\.mdb|Perm\\d{4}\\.mdb)(\\.repair|\\.rep)?(-journal|-wal|-shm)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(name).hasMatch();
+}
+
+Acted actOnRecorded(const Recorded& what, Act act, const Recorded& to)
+{
+    const os::FolderHandle folder = os::FolderHandle::open(what.folder);
+    if (!folder.valid()) return QFileInfo::exists(what.folder) ? Acted::Link : Acted::Absent;
+    const os::EntryInfo info = folder.entry(what.name);
+    if (!info.exists) return Acted::Absent;
+    if (info.link) return Acted::Link;
+    if (!identityMatches(what.identity, info)) return Acted::Changed;
+    if (act == Act::RemoveUnused && !folder.unused(what.name)) return Acted::InUse;
+    if (act == Act::RenameTo) {
+        const os::FolderHandle target = to.folder == what.folder ? folder : os::FolderHandle::open(to.folder);
+        if (!target.valid()) return Acted::Failed;
+        return folder.rename(what.name, target, to.name) ? Acted::Done : Acted::Failed;
+    }
+    if (info.folder) return removeFolderContents(folder, what.name, what.identity);
+    if (!info.file || !folder.removeFile(what.name)) return Acted::Failed;
+    for (const char* side : kSideFiles) {
+        const QString name = what.name + QLatin1String(side);
+        const os::EntryInfo sideInfo = folder.entry(name);
+        if (sideInfo.exists && sideInfo.file) folder.removeFile(name);
+    }
+    return Acted::Done;
+}
+
+}  // namespace common

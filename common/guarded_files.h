@@ -1,0 +1,52 @@
+// The one road by which anything a record names is renamed into place or removed: the start-up's
+// recovery of an interrupted replacement, the settling of an archive, the removal of a temporary
+// file a copy or a repair left, and the undo of a swap.
+//
+// Promises:
+//  - actOnRecorded() acts on one file or folder that a record names together with its identity
+//    (the swap journal, the archive record, the record of a temporary file), and only while that
+//    identity still matches: the same device and inode and, where the record holds them, the same
+//    size and time of last change. Anything else found at its name is left as it is (Changed).
+//  - Its folder is opened once, without following any symbolic link on the way, and every look
+//    and act is made through that handle (os::FolderHandle): a link swapped in between the check
+//    and the act is never followed, and a link at the recorded name is never acted on (Link).
+//  - Removing a file removes with it SQLite's files beside it ("-journal", "-wal", "-shm"),
+//    which belong to it and would be taken for their own by the next file of that name.
+//  - Removing a folder removes only the files whose names the programs' work writes in the
+//    folders they record (isWorkFileName), then the folder when nothing else is left in it
+//    (FolderKept otherwise: what is not the work's stays).
+//  - RemoveUnused leaves a file or folder still locked by the work writing it (InUse).
+//  - A rename never replaces an existing entry.
+#pragma once
+
+#include "platform/os/folder_handle.h"
+
+#include <QString>
+
+namespace common {
+
+struct Recorded {
+    QString folder;    // the absolute path of its folder, as the record resolves it
+    QString name;      // its name in that folder
+    QString identity;  // fileIdentity(), or its device and inode alone ("<dev>:<ino>")
+    QString path() const;
+};
+
+enum class Act { Remove, RemoveUnused, RenameTo };
+enum class Acted { Done, FolderKept, Absent, Changed, Link, InUse, Failed };
+
+// `to` names the new folder and name of a rename (its identity is not used).
+Acted actOnRecorded(const Recorded& what, Act act, const Recorded& to = {});
+
+// "<dev>:<ino>:<size>:<ns>" of what a look found; "<dev>:<ino>" with `inodeOnly`.
+QString identityOf(const os::EntryInfo& info, bool inodeOnly = false);
+// True when `info` is the file or folder `recorded` (two or four fields) names.
+bool identityMatches(const QString& recorded, const os::EntryInfo& info);
+// True when `text` is an identity as the records write them.
+bool isIdentityText(const QString& text);
+
+// A database name of the programs ("invent.mdb", "Redoreve.mdb", "Perm<year>.mdb") alone or
+// followed by what the work writes beside it (".repair", ".rep", then "-journal", "-wal", "-shm").
+bool isWorkFileName(const QString& name);
+
+}  // namespace common

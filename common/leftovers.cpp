@@ -1,0 +1,59 @@
+#include "common/leftovers.h"
+
+#include "common/guarded_files.h"
+#include "common/journal.h"
+#include "platform/os/folder_handle.h"
+#include "platform/os/os.h"
+#include "platform/ui/message.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace common {
+
+namespace {
+
+const QString kLineTag = QStringLiteral("reste");
+
+QString memoryPath() { return QDir(archivesFolder()).filePath(QStringLiteral("restes.jnl")); }
+
+QString identityAt(const QString& path)
+{
+    const QFileInfo info(path);
+    return identityOf(os::FolderHandle::open(QFileInfo(info.absolutePath()).canonicalFilePath()).entry(info.fileName()));
+}
+
+}  // namespace
+
+void tellLeftoversOnce(const QList<Leftover>& found, const QString& kind, const QString& title)
+{
+    const bool remembering = !archivesFolder(!found.isEmpty()).isEmpty();
+    const QString memory = remembering ? memoryPath() : QString();
+    const JournalRead read = remembering ? readJournal(memory, os::programFolder()) : JournalRead{};
+    QList<QStringList> remembered;
+    for (const QStringList& line : read.lines)
+        if (line.size() == 3 && line[0] == kLineTag) remembered << line;
+    // What was told and is still there, unchanged, is not told again; the rest is forgotten.
+    QList<QStringList> kept;
+    for (const QStringList& line : remembered)
+        if (identityAt(line[1]) == line[2]) kept << line;
+    QStringList told;
+    for (const Leftover& l : found) {
+        const QStringList line{kLineTag, QFileInfo(l.path).absoluteFilePath(), identityAt(l.path)};
+        if (kept.contains(line)) continue;
+        told << l.shown;
+        kept << line;
+    }
+    if (read.state == JournalRead::State::Refused)
+        ui::message(refusedJournalText(QStringLiteral("ARCHIVES\\restes.jnl"), read.why, setJournalAside(memory)),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, title);
+    if (remembering && kept != remembered) writeJournal(memory, os::programFolder(), kept);
+    if (told.isEmpty()) return;
+    ui::message(QStringLiteral("Fichiers ") + kind +
+                    QStringLiteral(", qu'aucun journal ne nomme : rien n'a été fait, ils restent où ils sont.\n") +
+                    told.join(QLatin1Char('\n')),
+                ui::Buttons::Ok, ui::Icon::Exclamation, title);
+}
+
+}  // namespace common
