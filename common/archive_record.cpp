@@ -177,13 +177,32 @@ QString archiveRecordPath()
 QString settleArchive(const QString& archive)
 {
     QList<Leftover> inTheWay;
-    if (const std::optional<Line> line = recordedLine(archive); line && os::FolderHandle::open(line->place).valid()) {
-        settleLine(*line, inTheWay);
-        unrecordArchive(archive, false);
+    const Line here = lineFor(archive);
+    // The line of this archive, or of this day elsewhere whose files are these (a key mounted at
+    // another path): what it recorded is what may be acted on, here.
+    QList<Line> lines = readForMaker();
+    std::optional<qsizetype> matched;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (l.name != here.name) continue;
+        Line moved = l;
+        moved.place = here.place;
+        if (l.place == here.place ||
+            (l.former != kNone && identityMatches(l.former, look(moved, kFormer))) ||
+            (l.temporary != kNone && identityMatches(l.temporary, look(moved, kTemp)))) {
+            matched = i;
+            if (l.place == here.place) break;
+        }
+    }
+    if (matched && os::FolderHandle::open(here.place).valid()) {
+        Line line = lines[*matched];
+        line.place = here.place;
+        settleLine(line, inTheWay);
+        lines.removeAt(*matched);
+        writeRecord(lines);
     } else {
-        const Line l = lineFor(archive);
         for (const QString& suffix : {kFormer, kTemp})
-            if (look(l, suffix).exists) inTheWay << Leftover{l.path() + suffix, QDir::toNativeSeparators(l.path() + suffix)};
+            if (look(here, suffix).exists) inTheWay << Leftover{here.path() + suffix, QDir::toNativeSeparators(here.path() + suffix)};
     }
     if (inTheWay.isEmpty()) return {};
     QStringList names;

@@ -90,7 +90,8 @@ LostTables checkLostTables(const QString& path, const QStringList& tables, const
     const LostTablesChoice choice =
         damage.isEmpty() ? offerLastBackup(path, missing, backup, otherChoice, kTitle)
                          : offerBackupOrRepair(QStringLiteral("La base de données semble endomagée\n") + damage, backup,
-                                               true, otherChoice, kTitle);
+                                               // A file that is no database at all gives the repair nothing to read.
+                                               db::isDatabaseFile(path), otherChoice, kTitle);
     switch (choice) {
     case LostTablesChoice::Backup:
         return restoreBackup(path, backup, tables, kTitle) ? LostTables::Restored : LostTables::Other;

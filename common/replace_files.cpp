@@ -419,6 +419,21 @@ void dropKeptOriginals(std::vector<FileReplacement>& set)
     }
 }
 
+QString keptOriginalsText(const std::vector<FileReplacement>& set)
+{
+    QStringList names;
+    for (const FileReplacement& r : set) {
+        if (!r.hadOriginal) continue;
+        const QString kept = keptFileFor(r);
+        const QString relative = relativeKept(QFileInfo(r.target).absolutePath(), kept);
+        names << (relative.startsWith(QLatin1String("ARCHIVES/")) ? shownKept(relative) : QFileInfo(kept).fileName());
+    }
+    if (names.isEmpty()) return {};
+    return names.size() == 1 ? QStringLiteral("\nLa base remplacée est conservée sous le nom ") + names.front() + QLatin1Char('.')
+                             : QStringLiteral("\nLes bases remplacées sont conservées sous les noms ") +
+                                   names.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 bool removeOwnFile(const QString& path, const QString& identity)
 {
     return actOnRecorded(recorded(os::resolve(path), identity), Act::Remove) == Acted::Done;

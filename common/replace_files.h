@@ -115,6 +115,10 @@ bool reopenOrPutBack(const std::vector<FileReplacement>& set, const std::functio
 // sound file): each only while it is the very file kept. The set then names none.
 void dropKeptOriginals(std::vector<FileReplacement>& set);
 
+// "\nLa base remplacée est conservée sous le nom invent.mdb.old." (or the names of all of them),
+// naming each original the set kept where it is kept; empty when it kept none.
+QString keptOriginalsText(const std::vector<FileReplacement>& set);
+
 // Removes a file the program itself made moments ago and still holds the identity of (a copy it
 // kept and no longer needs): through the guarded road, only while it is that file.
 bool removeOwnFile(const QString& path, const QString& identity);

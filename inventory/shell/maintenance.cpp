@@ -511,15 +511,17 @@ bool importArchive(const QString& chosen)
     wait.release();
     if (!yearlyOpen)
         ui::message(QStringLiteral("Importation terminée\nFichiers importés :\n") + plan.names.join(QLatin1Char('\n')) +
-                        QStringLiteral("\n\nLa base de l'exercice ") + QString::number(globals::Annee_Exercice) +
+                        common::keptOriginalsText(r.set) + QStringLiteral("\n\nLa base de l'exercice ") + QString::number(globals::Annee_Exercice) +
                         QStringLiteral(" n'a pas pu être ouverte : réparer la base ou choisir un autre exercice."),
                     ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
     else if (plan.leftOut.isEmpty())
-        ui::message(QStringLiteral("Importation terminée avec succés\n") + plan.names.join(QLatin1Char('\n')),
+        ui::message(QStringLiteral("Importation terminée avec succés\n") + plan.names.join(QLatin1Char('\n')) +
+                        common::keptOriginalsText(r.set),
                     ui::Buttons::Ok, ui::Icon::Information, kTarvel);
     else
         ui::message(QStringLiteral("Importation terminée\nFichiers importés :\n") + plan.names.join(QLatin1Char('\n')) +
-                        QStringLiteral("\n\nFichiers laissés de côté :\n") + plan.leftOut.join(QLatin1Char('\n')),
+                        common::keptOriginalsText(r.set) + QStringLiteral("\n\nFichiers laissés de côté :\n") +
+                        plan.leftOut.join(QLatin1Char('\n')),
                     ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
     return true;
 }
@@ -595,6 +597,7 @@ RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
         return outcome;
     }
     outcome.kept = r.set.front().hadOriginal ? r.set.front().keptAs : QString();
+    outcome.set = r.set;
     if (!common::reopenOrPutBack(r.set, [&] { return opensWithTables(path, requiredTables); }, kTarvel)) {
         outcome.status = RepairStatus::PutBack;
         return outcome;
@@ -605,12 +608,25 @@ RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
 
 namespace {
 
+// A repair that lost nothing keeps no original, once its file is in use: the original goes by
+// its identity. One that could not go is named where it stays.
+void dropLosslessOriginal(RepairOutcome& r)
+{
+    if (r.status != RepairStatus::Repaired) return;
+    common::dropKeptOriginals(r.set);
+    r.kept = r.set.empty() || !r.set.front().hadOriginal ? QString() : common::keptFileFor(r.set.front());
+}
+
 // What a repair left of `path`, as a line of its closing message; empty when it changed nothing.
 QString outcomeLine(const QString& path, const RepairOutcome& r)
 {
     const QString name = QFileInfo(path).fileName();
     switch (r.status) {
-    case RepairStatus::Repaired: return name + QStringLiteral(" : réparée sans perte.");
+    case RepairStatus::Repaired:
+        return name + QStringLiteral(" : réparée sans perte.") +
+               (r.kept.isEmpty() ? QString()
+                                 : QStringLiteral(" L'original est conservé sous le nom ") + QFileInfo(r.kept).fileName() +
+                                       QLatin1Char('.'));
     case RepairStatus::RepairedWithLosses:
         return name + QStringLiteral(" : réparée, avec des pertes :\n") + r.losses +
                QStringLiteral("\nLa base d'origine est conservée sous le nom ") + QFileInfo(r.kept).fileName() +
@@ -625,7 +641,8 @@ QString outcomeLine(const QString& path, const RepairOutcome& r)
 
 bool repairOneFile(const QString& path, const QStringList& requiredTables)
 {
-    const RepairOutcome r = repairFile(path, requiredTables);
+    RepairOutcome r = repairFile(path, requiredTables);
+    dropLosslessOriginal(r);
     switch (r.status) {
     case RepairStatus::Failed:
         return common::offerBackupAfterFailedRepair(path, r.errorNumber, r.description, r.backup, requiredTables,
@@ -701,14 +718,16 @@ bool repairDatabases(RepairContext context, bool* wentOn)
             if (menu) common::Ouvre_Base_Invent();
             return false;
         }
-        note(main, r);
         if (r.status == RepairStatus::Declined) {
             // The file stays as it was, damaged: said first, since reopening it may end the program.
+            note(main, r);
             finish();
             if (menu) common::Ouvre_Base_Invent();
             return false;
         }
         if (!common::Ouvre_Base_Invent()) return false;
+        dropLosslessOriginal(r);
+        note(main, r);
 
         // At start-up no yearly database is known yet: the next start opens it.
         if (yearly.isEmpty()) return finish();
@@ -722,7 +741,11 @@ bool repairDatabases(RepairContext context, bool* wentOn)
             if (!fallBack(yearly, common::requiredTablesYearly(), r,
                           menu ? QStringLiteral("ne rien changer")
                                : QStringLiteral("continuer sans la base de l'exercice"))) {
-                if (menu) common::Ouvre_Base_Exercice();
+                // Left damaged: not opened again (its opening could only fail), and said so.
+                clean = false;
+                summary << QFileInfo(yearly).fileName() +
+                               QStringLiteral(" : reste endommagée et n'est pas ouverte ; l'inventaire permanent attend "
+                                              "qu'elle soit réparée ou remplacée par une sauvegarde.");
                 finish();
                 return false;
             }
@@ -730,16 +753,16 @@ bool repairDatabases(RepairContext context, bool* wentOn)
             if (menu) common::Ouvre_Base_Exercice();
             return false;
         }
-        note(yearly, r);
         if (!common::Ouvre_Base_Exercice()) {
-            if (r.status != RepairStatus::Declined && !r.kept.isEmpty() &&
-                !common::putBackOriginals({{yearly, {}, false, {}, r.kept}}).isEmpty())
+            if (r.status != RepairStatus::Declined && !r.kept.isEmpty() && !common::putBackOriginals(r.set).isEmpty())
                 ui::message(QStringLiteral("La base réparée ne s'ouvre pas : ") + QFileInfo(yearly).fileName() +
                                 QStringLiteral("\nBase d'origine remise en place : ") + QFileInfo(yearly).fileName(),
                             ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
             if (menu) common::Ouvre_Base_Exercice();
             return false;
         }
+        dropLosslessOriginal(r);
+        note(yearly, r);
         return finish();
     } catch (const db::Error& e) {
         report(e.number(), e.description());

@@ -148,11 +148,13 @@ struct RepairOutcome {
     QString losses;  // common::lossesText() of what was lost
     QString backup;  // the last good backup of the file, found before the repair
     QString kept;    // where the original is kept, when the repaired file took its place
+    std::vector<common::FileReplacement> set{};  // the replacement as made, to put the original back
 };
 // Repairs `path` into its repaired copy, asks before a copy that lost rows takes its place,
 // swaps it in with the original kept as "<path>.old" (or a free name like it,
 // common::freeOldFileFor) and checks that it reopens (the original is put back otherwise). The
-// databases must be closed; nothing reopens here.
+// databases must be closed; nothing reopens here. The original of a repair that lost nothing is
+// dropped by the caller once the file is in use (it is kept only where rows could be lost).
 RepairOutcome repairFile(const QString& path, const QStringList& requiredTables);
 
 // The repair of one closed database file that is not in use (a yearly file the user chose or

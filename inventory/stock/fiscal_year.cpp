@@ -187,7 +187,8 @@ bool yearFileSound(const QString& path, const QString& refusal, common::CheckDep
     if (problem.isEmpty())
         return true;
     const QString backup = common::lastGoodBackup(archivesFolder(), name, tables, file);
-    const bool repairable = !missing && yearFileRepair() && !QFileInfo(file).isDir();
+    // A file that is no database at all gives the repair nothing to read.
+    const bool repairable = !missing && yearFileRepair() && !QFileInfo(file).isDir() && db::isDatabaseFile(file);
     const common::LostTablesChoice choice = common::offerBackupOrRepair(
         refusal + QLatin1Char('\n') + problem + QStringLiteral("\nL'exercice ") + QString::number(Annee_Exercice) +
             QStringLiteral(" reste en place."),

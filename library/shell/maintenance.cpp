@@ -217,7 +217,7 @@ bool Importe_Archive(const QString& chosen, const QString& date)
         Ouvre_Base_Biblio();
         return false;
     }
-    ui::message(QStringLiteral("Importation terminée avec succés"), ui::Buttons::Ok,
+    ui::message(QStringLiteral("Importation terminée avec succés") + common::keptOriginalsText(result.set), ui::Buttons::Ok,
                 ui::Icon::Information, kTitre);
     return true;
 }
@@ -283,9 +283,13 @@ bool Repare_Base(const QString& databasePath)
         Ouvre_Base_Biblio();
         return false;
     }
-    if (copy.losses.isEmpty())
-        ui::message(QStringLiteral("Base de données réparée avec succès"), ui::Buttons::Ok,
-                    ui::Icon::Exclamation, kTitre);
+    if (copy.losses.isEmpty()) {
+        // Nothing lost: the original is not kept (one that could not go is named).
+        std::vector<common::FileReplacement> replaced = r.set;
+        common::dropKeptOriginals(replaced);
+        ui::message(QStringLiteral("Base de données réparée avec succès") + common::keptOriginalsText(replaced),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
+    }
     else
         ui::message(QStringLiteral("Base de données réparée, avec des pertes :\n") +
                         common::lossesText(copy.losses, backup) +

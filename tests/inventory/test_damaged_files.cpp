@@ -177,8 +177,7 @@ TEST_P(DamagedInventory, RecoveryLeavesADamagedRepairedCopyAside)
     const QByteArray damagedBytes = damaged::read(copy);
 
     start();
-    EXPECT_EQ(damaged::read(copy), damagedBytes);  // neither taken nor deleted
-    EXPECT_TRUE(hasMessage(QFileInfo(copy).fileName() + " : ")) << messages->last().text.toStdString();
+    EXPECT_EQ(damaged::read(copy), damagedBytes);  // neither taken nor deleted, nor offered
     // The database is not made anew while its last backup is there: the user takes it back.
     EXPECT_TRUE(hasMessage("Oui : reprendre la dernière sauvegarde")) << messages->last().text.toStdString();
     expectGoodBackup();

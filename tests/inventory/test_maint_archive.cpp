@@ -35,7 +35,9 @@ TEST_F(MaintTest, ArchiveChangeImportBringsTheDataBack)
 
     ASSERT_TRUE(importArchive(folder));
     EXPECT_EQ(sections("ZZ"), 1);
-    EXPECT_EQ(messages->last().text, "Importation terminée avec succés\ninvent.mdb\nPerm2025.mdb\nRedoreve.mdb");
+    EXPECT_EQ(messages->last().text, "Importation terminée avec succés\ninvent.mdb\nPerm2025.mdb\nRedoreve.mdb\n"
+                                     "Les bases remplacées sont conservées sous les noms invent.mdb.old, Perm2025.MDB.old, "
+                                     "Redoreve.mdb.old.");
     EXPECT_EQ(messages->last().title, "EL TARVEL");
     EXPECT_EQ(recaptions, 1);
     EXPECT_TRUE(globals::Base_Exercice.isOpen());
@@ -208,7 +210,9 @@ TEST_F(MaintTest, ArchiveLeavesTheLibraryOutWhileSorvaneRunsOrWhenAbsent)
 
     // An archive without the library's file is imported while Sorvane runs.
     ASSERT_TRUE(importArchive(folder)) << messages->last().text.toStdString();
-    EXPECT_EQ(messages->last().text, "Importation terminée avec succés\ninvent.mdb\nPerm2025.mdb");
+    EXPECT_TRUE(messages->last().text.startsWith("Importation terminée avec succés\ninvent.mdb\nPerm2025.mdb\nLes bases "
+                                                 "remplacées sont conservées sous les noms invent.mdb.old, Perm2025.MDB.old."))
+        << messages->last().text.toStdString();
     os::releaseInstanceLock("Sorvane");
 
     QFile::remove(path("Redoreve.mdb"));
@@ -217,7 +221,8 @@ TEST_F(MaintTest, ArchiveLeavesTheLibraryOutWhileSorvaneRunsOrWhenAbsent)
     EXPECT_TRUE(messages->last().text.contains("Le fichier Redoreve.mdb est absent du dossier du programme."));
     // Imported without a library file, the live library database is not touched.
     ASSERT_TRUE(importArchive(folder));
-    EXPECT_EQ(messages->last().text, "Importation terminée avec succés\ninvent.mdb\nPerm2025.mdb");
+    EXPECT_TRUE(messages->last().text.startsWith("Importation terminée avec succés\ninvent.mdb\nPerm2025.mdb\n"))
+        << messages->last().text.toStdString();
     EXPECT_FALSE(QFile::exists(path("Redoreve.mdb")));
 }
 
@@ -301,13 +306,16 @@ TEST_F(MaintTest, DeletionRemovesOnlyTheArchiveFilesOfAnArchiveFolder)
 
 // The archive replacing one of the same day stopped between its two renames: the former archive
 // waits as "<day>.QZV.old", listed under its day (its import offers it), until the next start
-// puts it back.
+// puts it back, by the identity its record kept.
 TEST_F(MaintTest, ArchiveInterruptedBetweenItsRenamesIsPutBack)
 {
     ASSERT_TRUE(archiveData(archives(), kDate));
     const QString folder = QDir(archives()).filePath("20261213.QZV");
-    ASSERT_TRUE(QDir().rename(folder, folder + ".old"));
-    QDir().mkpath(folder + ".tmp");
+    stop::stopArchiveAt(stop::ArchiveStep::TakeName);
+    EXPECT_FALSE(archiveData(archives(), kDate));
+    stop::stopArchiveAt(stop::ArchiveStep::None);
+    ASSERT_TRUE(QFileInfo::exists(folder + ".old"));
+    ASSERT_TRUE(QFileInfo::exists(folder + ".tmp"));
     ASSERT_EQ(listArchives(archives()).size(), 1);
     EXPECT_EQ(listArchives(archives()).front().path, folder);
     messages->clear();
@@ -315,13 +323,35 @@ TEST_F(MaintTest, ArchiveInterruptedBetweenItsRenamesIsPutBack)
     EXPECT_EQ(recoverInterruptedArchives(archives()), QStringList{folder});
     ASSERT_EQ(listArchives(archives()).size(), 1);
     EXPECT_EQ(filesOf(folder), QStringList({"Perm2025.mdb", "Redoreve.mdb", "invent.mdb"}));
+    EXPECT_FALSE(QFileInfo::exists(folder + ".tmp"));
     ASSERT_EQ(messages->count(), 1);
     EXPECT_TRUE(messages->last().text.contains("13/12/2026"));
+}
 
-    // Once the new archive took the name, the former one is not brought over it.
-    QDir().mkpath(folder + ".old");
+// A former archive that no record names (an archive of an earlier version stopped half-way, a
+// copy the user made) stays whole beside its day: told once, never put back nor removed, and the
+// day's next archive refuses to be made over it, naming it.
+TEST_F(MaintTest, FormerArchiveThatNoRecordNamesStaysWhole)
+{
+    ASSERT_TRUE(archiveData(archives(), kDate));
+    const QString folder = QDir(archives()).filePath("20261213.QZV");
+    ASSERT_TRUE(QDir().mkpath(folder + ".old"));
+    for (const QString& name : filesOf(folder)) ASSERT_TRUE(QFile::copy(folder + "/" + name, folder + ".old/" + name));
+    messages->clear();
+
     EXPECT_TRUE(recoverInterruptedArchives(archives()).isEmpty());
-    EXPECT_EQ(filesOf(folder).size(), 3);
+    EXPECT_EQ(filesOf(folder + ".old"), QStringList({"Perm2025.mdb", "Redoreve.mdb", "invent.mdb"}));
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_TRUE(messages->last().text.contains("ARCHIVES\\20261213.QZV.old")) << messages->last().text.toStdString();
+    EXPECT_TRUE(messages->last().text.contains("rien n'a été fait"));
+    messages->clear();
+    EXPECT_TRUE(recoverInterruptedArchives(archives()).isEmpty());
+    EXPECT_EQ(messages->count(), 0);
+
+    messages->script(ui::Answer::Yes);
+    EXPECT_FALSE(archiveData(archives(), kDate));
+    EXPECT_TRUE(messages->last().text.contains("20261213.QZV.old")) << messages->last().text.toStdString();
+    EXPECT_EQ(filesOf(folder + ".old").size(), 3);
 }
 
 namespace {

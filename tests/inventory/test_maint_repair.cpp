@@ -44,18 +44,22 @@ TEST_F(MaintTest, RepairFromTheMenuMendsASoundFileAndSaysItSucceeded)
 {
     common::Ferme_Base_Invent();
     withDatabase(path("invent.mdb"), addItems);
-    // A repaired copy left over by an earlier attempt does not stop the repair.
+    // A repaired copy left over by an earlier attempt does not stop the repair, and stays as it was.
     QFile::copy(path("invent00.mdb"), common::repairCopyFor(path("invent.mdb")));
+    const QByteArray earlier = damaged::read(common::repairCopyFor(path("invent.mdb")));
 
     ASSERT_TRUE(repairDatabases(RepairContext::Menu)) << messages->last().text.toStdString();
     EXPECT_EQ(messages->last().text, "Base de données réparée avec succès");
     EXPECT_EQ(messages->last().icon, ui::Icon::Exclamation);
     EXPECT_EQ(messages->last().title, "EL TARVEL");
     EXPECT_EQ(items(path("invent.mdb")), kRows);
-    // The original is kept aside; nothing else is left behind.
-    EXPECT_TRUE(QFile::exists(common::oldFileFor(path("invent.mdb"))));
-    EXPECT_TRUE(QFile::exists(common::oldFileFor(path("Perm2025.MDB"))));
-    EXPECT_TRUE(QDir(programDir()).entryList({"*.new", "*.rep", "*.tmp", "*.jnl"}, QDir::Files).isEmpty());
+    // Nothing was lost: no original is kept, and nothing is left behind but the earlier copy.
+    EXPECT_FALSE(QFile::exists(common::oldFileFor(path("invent.mdb"))));
+    EXPECT_FALSE(QFile::exists(common::oldFileFor(path("Perm2025.MDB"))));
+    EXPECT_EQ(QDir(programDir()).entryList({"*.new", "*.rep", "*.old", "*.tmp", "*.jnl", ".*"},
+                                           QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"invent.mdb.rep"});
+    EXPECT_EQ(damaged::read(common::repairCopyFor(path("invent.mdb"))), earlier);
     EXPECT_TRUE(globals::Base_Principale.isOpen());
     EXPECT_TRUE(globals::Base_Exercice.isOpen());
     EXPECT_TRUE(globals::Rs_Textes.isOpen());
@@ -142,9 +146,16 @@ TEST_F(MaintTest, RepairThatCannotReadTheFileKeepsItAndTheProgramGoesOn)
     }();
 
     EXPECT_FALSE(repairDatabases(RepairContext::Menu));
-    bool reported = false;
-    for (const ui::MessageRecord& m : messages->messages()) reported = reported || m.text.startsWith("Erreur N° ");
-    EXPECT_TRUE(reported);
+    // Told once that the repair could not be made, then that the file stays damaged and closed;
+    // never an engine error from reopening it, nor the advice to repair what cannot be read.
+    QStringList texts;
+    for (const ui::MessageRecord& m : messages->messages()) texts << m.text;
+    EXPECT_TRUE(texts.filter("La réparation de Perm2025.MDB n'a pas pu se faire.").size() == 1) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(messages->last().text.contains("Perm2025.MDB : reste endommagée et n'est pas ouverte"))
+        << messages->last().text.toStdString();
+    EXPECT_TRUE(texts.filter("Erreur N°").isEmpty()) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.filter("réparez la base").isEmpty()) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(globals::Base_Exercice.isOpen());
     QFile f(path("Perm2025.MDB"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);

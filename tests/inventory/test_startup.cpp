@@ -4,6 +4,7 @@
 #include "common/backup_copy.h"
 #include "common/replace_files.h"
 #include "inventory/shell/guards.h"
+#include "inventory/shell/maintenance.h"
 #include "inventory/shell/school_year.h"
 #include "support/file_size_limit.h"
 
@@ -191,19 +192,22 @@ const StartupCase kCases[] = {
          globals::Base_Exercice.close();
          EXPECT_EQ(markOf(t.path(yearly(2023))), "sauvegarde");
      }},
-    {"InterruptedRepairCopyLeft", Delivery(),
+    // A repaired copy beside a missing database is never put in place on its name: it is one of the
+    // copies the backup offer weighs, the newest here, and taken back by a copy.
+    {"RepairCopyOfAMissingDatabaseIsOffered", Delivery(),
      [](ShellTest& t) {
          earlierRun(t, 2023);
          markDatabase(t.path("invent.mdb"), "repaired");
          QFile::rename(t.path("invent.mdb"), t.path("invent.mdb.rep"));
      },
-     {}, StartupResult::Ready, "remis en place",
+     {}, StartupResult::Ready, "Oui : reprendre la dernière sauvegarde (invent.mdb.rep du ",
      [](ShellTest& t) {
-         EXPECT_FALSE(t.exists("invent.mdb.rep"));
+         EXPECT_TRUE(t.exists("invent.mdb.rep"));
          EXPECT_EQ(t.initialYearAsked, 0);  // not made anew from the template
          EXPECT_EQ(globals::Annee_Exercice, 2023);
          common::Ferme_Base_Invent();
          EXPECT_EQ(markOf(t.path("invent.mdb")), "repaired");
+         EXPECT_EQ(markOf(t.path("invent.mdb.rep")), "repaired");
      }},
     // Another program's file under the repaired copy's name is never taken for the database.
     {"ForeignRepairCopyLeftAside", Delivery(),
@@ -214,22 +218,30 @@ const StartupCase kCases[] = {
          d.close();
          ws.close();
      },
-     {}, StartupResult::Ready, "invent.mdb.rep : Le fichier invent.mdb.rep est endommagé : les tables lignes, designat",
+     {}, StartupResult::Ready, "",
      [](ShellTest& t) {
          EXPECT_TRUE(t.exists("invent.mdb.rep"));
          EXPECT_EQ(t.initialYearAsked, 1);  // a first start: the template
+         EXPECT_FALSE(t.hasMessage("invent.mdb.rep"));
      }},
     // An archive of the day stopped between its two renames: the former archive is listed again.
     {"InterruptedArchiveOfTheDay", Delivery(),
      [](ShellTest& t) {
          earlierRun(t, 2023);
-         QDir(t.programDir()).mkpath("ARCHIVES/20231213.QZV.old");
-         QDir(t.programDir()).mkpath("ARCHIVES/20231213.QZV.tmp");
+         const QString day = t.path("ARCHIVES/20231213.QZV");
+         const auto archive = [&] {
+             return shell::maint::buildArchive(day, t.path("invent.mdb"), t.path(yearly(2023)), 2023, t.path("Redoreve.mdb"));
+         };
+         ASSERT_TRUE(archive().ok);
+         shell::maint::testing::stopArchiveAt(shell::maint::testing::ArchiveStep::TakeName);
+         EXPECT_TRUE(archive().interrupted);
+         shell::maint::testing::stopArchiveAt(shell::maint::testing::ArchiveStep::None);
      },
      {}, StartupResult::Ready, "archive remise en place",
      [](ShellTest& t) {
          EXPECT_TRUE(QDir(t.path("ARCHIVES/20231213.QZV")).exists());
          EXPECT_FALSE(QDir(t.path("ARCHIVES/20231213.QZV.old")).exists());
+         EXPECT_FALSE(QDir(t.path("ARCHIVES/20231213.QZV.tmp")).exists());
      }},
     {"InterruptedReplacementJournal", Delivery(),
      [](ShellTest& t) {
@@ -400,7 +412,7 @@ TEST_F(ShellTest, ShutdownGoesOnAfterAFailedBackupAndNamesIt)
     EXPECT_EQ(report.failedCopies, QStringList{"ARCHIVES\\Perm1999.MDB"});
     EXPECT_TRUE(hasMessage("Perm1999.MDB n'a pas été copié dans ARCHIVES"));
     // No backup of it is there: none is named as kept.
-    EXPECT_TRUE(hasMessage("ARCHIVES n'en a aucune sauvegarde."));
+    EXPECT_TRUE(hasMessage("ARCHIVES n'en a aucune sauvegarde utilisable."));
     EXPECT_FALSE(hasMessage("est conservée"));
     EXPECT_TRUE(exists("ARCHIVES/invent.MDB"));
     EXPECT_EQ(common::readCfgRecord(path("trvl_crp.CFG"), 4).e[4], 1);  // later steps still ran
@@ -441,17 +453,22 @@ TEST_F(ShellTest, YearlyFileThatCannotBeMadeSaysWhy)
     EXPECT_FALSE(globals::Base_Exercice.isOpen());
 }
 
-// A closing interrupted before its swap leaves the next year's file half built; the next start
-// removes it and stays on the year in place.
-TEST_F(ShellTest, HalfBuiltNextYearOfAnInterruptedClosingIsRemoved)
+// A next year's file that no journal names (a closing of an earlier version, a copy the user
+// made) is never removed on its name: the start leaves it, tells it once, and stays on the year in place.
+TEST_F(ShellTest, NextYearFileThatNoJournalNamesIsLeftAndToldOnce)
 {
     deliver();
     earlierRun(*this, 2023);
     writeBytes(path(yearly(2024) + ".new"), "half written");
     ASSERT_EQ(start(), StartupResult::Ready);
-    EXPECT_FALSE(exists(yearly(2024) + ".new"));
+    EXPECT_TRUE(exists(yearly(2024) + ".new"));
     EXPECT_FALSE(exists(yearly(2024)));
     EXPECT_EQ(globals::Annee_Exercice, 2023);
+    EXPECT_TRUE(hasMessage(yearly(2024) + ".new"));
+    resetGlobals();
+    messages->clear();
+    ASSERT_EQ(start(), StartupResult::Ready);
+    EXPECT_FALSE(hasMessage(yearly(2024) + ".new"));
 }
 
 }  // namespace

@@ -368,8 +368,9 @@ TEST_F(YearFiles, ShutDownNamesOnlyABackupThatIsThere)
         const char* kept;  // a kept copy of the year placed in ARCHIVES, or none
         const char* said;
     } cases[] = {
-        {"NoCopyAtAll", "", "ARCHIVES n'en a aucune sauvegarde."},
-        {"AKeptCopy", "Perm202620260301090000.MDB", "Sa dernière sauvegarde est ARCHIVES\\Perm202620260301090000.MDB du "},
+        {"NoCopyAtAll", "", "ARCHIVES n'en a aucune sauvegarde utilisable."},
+        {"AKeptCopy", "Perm202620260301090000.MDB",
+         "Sa dernière sauvegarde, conservée, est ARCHIVES\\Perm202620260301090000.MDB du "},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);

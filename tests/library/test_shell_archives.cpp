@@ -94,7 +94,8 @@ TEST_F(Archives, ArchiveChangeImportRoundTrip)
     }
     ui::MessageInterceptor box({ui::Answer::Yes, ui::Answer::Yes});
     ASSERT_TRUE(lib::Importe_Archive(archive, date));
-    EXPECT_EQ(box.last().text, QStringLiteral("Importation terminée avec succés"));
+    EXPECT_EQ(box.last().text, QStringLiteral("Importation terminée avec succés\nLa base remplacée est conservée sous le nom "
+                                              "Redoreve.mdb.old."));
     EXPECT_EQ(authors(), QStringList{QStringLiteral("Mammeri")});
     // The replaced database is kept beside it.
     EXPECT_EQ(column(base() + QStringLiteral(".old"), QStringLiteral("select count(*) from Auteurs")),
@@ -270,8 +271,10 @@ TEST_F(ShellTest, RepairKeepsTheDataAndTheFormerFileUntilTheCopyIsInPlace)
     EXPECT_EQ(box.last().text, QStringLiteral("Base de données réparée avec succès"));
     EXPECT_TRUE(globals::Base_Principale.isOpen());
     EXPECT_EQ(values(QStringLiteral("select Themes from Themes")), QVariantList{QStringLiteral("Poésie")});
-    EXPECT_FALSE(QFile::exists(base() + QStringLiteral(".rep")));
-    EXPECT_TRUE(QFile::exists(base() + QStringLiteral(".old")));
+    // The earlier try's copy stays as it was; nothing lost, so no original is kept.
+    EXPECT_TRUE(QFile::exists(base() + QStringLiteral(".rep")));
+    EXPECT_EQ(QFileInfo(base() + QStringLiteral(".rep")).size(), 0);
+    EXPECT_FALSE(QFile::exists(base() + QStringLiteral(".old")));
     // Twice in a row works.
     ASSERT_TRUE(lib::Repare_Base(base()));
     EXPECT_TRUE(ends_.isEmpty());

@@ -134,8 +134,7 @@ TEST_P(DamagedLibrary, RecoveryLeavesADamagedRepairedCopyAside)
     const QByteArray damagedBytes = damaged::read(copy);
 
     start();
-    EXPECT_EQ(damaged::read(copy), damagedBytes);
-    EXPECT_TRUE(hasMessage(QStringLiteral("Redoreve.mdb.rep : ")));
+    EXPECT_EQ(damaged::read(copy), damagedBytes);  // neither taken nor deleted, nor offered
     // Not made anew from the template while its last backup is there.
     EXPECT_TRUE(hasMessage(QStringLiteral("Oui : reprendre la dernière sauvegarde")));
     expectGoodBackup();

@@ -191,24 +191,25 @@ TEST_F(ShellTest, LanguageOutsideTheTwoFlagsStartsInArabicAndAlgiersModeIgnoresC
     EXPECT_TRUE(globals::Wilaya_F.startsWith(QStringLiteral("  alger ")));
 }
 
-// A repair cut short between putting its copy aside and putting it back: the repaired copy is
-// taken, never the empty template.
-TEST_F(ShellTest, InterruptedRepairIsRecoveredInsteadOfTheTemplate)
+// A repaired copy beside a missing database is never put in place on its name: the start offers
+// it, as the newest copy, before anything would make the database anew from its template.
+TEST_F(ShellTest, RepairedCopyOfAMissingDatabaseIsOfferedBeforeTheTemplate)
 {
     lib::createLibraryDatabase(base() + QStringLiteral(".rep"));
     run(base() + QStringLiteral(".rep"),
         QStringLiteral("insert into Auteurs (Auteurs, A_auteurs) values ('Dib', 'ديب')"));
-    ui::MessageInterceptor box;
+    ui::MessageInterceptor box({ui::Answer::Yes});
     ASSERT_EQ(start(), lib::StartupResult::Ready);
-    EXPECT_FALSE(QFile::exists(base() + QStringLiteral(".rep")));
+    EXPECT_TRUE(QFile::exists(base() + QStringLiteral(".rep")));  // taken back by a copy
     EXPECT_EQ(values(QStringLiteral("select Auteurs from Auteurs")), QVariantList{QStringLiteral("Dib")});
     ASSERT_GE(box.count(), 1);
-    EXPECT_TRUE(box.messages().first().text.contains(QStringLiteral("Redoreve.mdb")));
+    EXPECT_TRUE(box.messages().first().text.contains(QStringLiteral("Oui : reprendre la dernière sauvegarde (Redoreve.mdb.rep du ")))
+        << box.messages().first().text.toStdString();
 }
 
 // El_tarvel's files in the shared program folder are never taken for the library database: a
-// prov.mdb is not looked at, and an inventory database under the repaired copy's name is left
-// aside and named.
+// prov.mdb is not looked at, and an inventory database under the repaired copy's name is not
+// offered.
 TEST_F(ShellTest, ForeignRepairCopyIsNeverTakenForTheDatabase)
 {
     for (const QString& name : {QStringLiteral("prov.mdb"), QStringLiteral("Redoreve.mdb.rep")}) {
@@ -223,9 +224,7 @@ TEST_F(ShellTest, ForeignRepairCopyIsNeverTakenForTheDatabase)
     EXPECT_TRUE(QFile::exists(prog(QStringLiteral("prov.mdb"))));
     EXPECT_TRUE(QFile::exists(base() + QStringLiteral(".rep")));
     EXPECT_TRUE(globals::Base_Principale.hasTable(QStringLiteral("livre")));  // made from its template
-    ASSERT_GE(box.count(), 1);
-    EXPECT_TRUE(box.messages().first().text.contains(QStringLiteral("Redoreve.mdb.rep : Le fichier Redoreve.mdb.rep est endommagé : les tables livre, inscri")))
-        << box.messages().first().text.toStdString();
+    for (const ui::MessageRecord& m : box.messages()) EXPECT_FALSE(m.text.contains(QStringLiteral("Redoreve.mdb.rep")));
     lib::Ferme_Base_Biblio();
     globals::Espace_Travail.close();
     // The next start finds the database and leaves the foreign files alone.
@@ -234,15 +233,16 @@ TEST_F(ShellTest, ForeignRepairCopyIsNeverTakenForTheDatabase)
     EXPECT_TRUE(QFile::exists(prog(QStringLiteral("prov.mdb"))));
 }
 
-TEST_F(ShellTest, KeptOriginalOfAnImportComesBackWhenTheDatabaseIsMissing)
+TEST_F(ShellTest, KeptOriginalOfAnImportIsOfferedWhenTheDatabaseIsMissing)
 {
     lib::createLibraryDatabase(base() + QStringLiteral(".old"));
     run(base() + QStringLiteral(".old"),
         QStringLiteral("insert into Themes (Themes, A_themes) values ('Roman', 'رواية')"));
-    ui::MessageInterceptor box;
+    ui::MessageInterceptor box({ui::Answer::Yes});
     ASSERT_EQ(start(), lib::StartupResult::Ready);
     EXPECT_EQ(values(QStringLiteral("select Themes from Themes")), QVariantList{QStringLiteral("Roman")});
-    EXPECT_EQ(box.count(), 1);
+    ASSERT_EQ(box.count(), 1);
+    EXPECT_TRUE(box.last().text.contains(QStringLiteral("(Redoreve.mdb.old du "))) << box.last().text.toStdString();
 }
 
 TEST_F(ShellTest, InterruptedImportPutsTheFormerDatabaseBack)

@@ -53,7 +53,7 @@ inline void write(const QString& path, const QByteArray& bytes)
 // The two first lines of a journal of the current layout, naming `folder`.
 inline QByteArray header(const QString& folder)
 {
-    return "journal\t2\ndossier\t" + common::folderKey(folder).toUtf8() + "\n";
+    return "journal\t3\ndossier\t" + common::folderKey(folder).toUtf8() + "\n";
 }
 
 enum class Journal { Swap, Record };
@@ -164,31 +164,55 @@ inline const Case kCases[] = {
          write(w.record(), (w.out("data") + "\n" + w.out("only") + "\n" + w.out("x") + "\n").toUtf8());
      }},
     {"RecordUndatedOutsideFolder", Journal::Record,
-     [](const Where& w) { write(w.record(), header(w.program) + "archive\t" + w.outside.toUtf8() + "\tdata\t-\n"); }},
+     [](const Where& w) { write(w.record(), header(w.program) + "archive\t" + w.outside.toUtf8() + "\tdata\t-\t-\n"); }},
     {"RecordDotDot", Journal::Record,
      [](const Where& w) {
          write(w.record(), header(w.program) + "archive\t" + w.program.toUtf8() + "/../" +
-                               QFileInfo(w.outside).fileName().toUtf8() + "\t20261213.QZV\t-\n");
+                               QFileInfo(w.outside).fileName().toUtf8() + "\t20261213.QZV\t-\t-\n");
      }},
     {"RecordBackslashes", Journal::Record,
      [](const Where& w) {
-         write(w.record(), header(w.program) + "archive\t" + w.outside.toUtf8().replace('/', '\\') + "\t20261213.QZV\t-\n");
+         write(w.record(), header(w.program) + "archive\t" + w.outside.toUtf8().replace('/', '\\') + "\t20261213.QZV\t-\t-\n");
      }},
     {"RecordFormerIsALink", Journal::Record,
      [](const Where& w) {
          QDir(w.outside).rename("20261213.QZV.old", "aside.old");
          QFile::link(w.out("victim"), w.out("20261213.QZV.old"));
-         write(w.record(), header(w.program) + "archive\t" + common::folderKey(w.outside).toUtf8() + "\t20261213.QZV\t-\n");
+         write(w.record(), header(w.program) + "archive\t" + common::folderKey(w.outside).toUtf8() + "\t20261213.QZV\t-\t-\n");
      }},
     {"RecordPlaceThroughALink", Journal::Record,
      [](const Where& w) {
          QFile::link(w.outside, w.in("cle"));
-         write(w.record(), header(w.program) + "archive\t" + w.in("cle").toUtf8() + "\t20261213.QZV\t-\n");
+         write(w.record(), header(w.program) + "archive\t" + w.in("cle").toUtf8() + "\t20261213.QZV\t-\t-\n");
      }},
     {"RecordOfAnotherFolder", Journal::Record,
      [](const Where& w) {
-         write(w.record(), header(w.outside) + "archive\t" + common::folderKey(w.outside).toUtf8() + "\t20261213.QZV\t-\n");
+         write(w.record(), header(w.outside) + "archive\t" + common::folderKey(w.outside).toUtf8() + "\t20261213.QZV\t-\t-\n");
      }},
+    // Well-formed records of this folder: what they name outside is never what they recorded.
+    {"RecordWellFormedOutsidePlace", Journal::Record,
+     [](const Where& w) {
+         write(w.out("20261213.SVR.old"), "not an archive of ours");
+         write(w.out("20261213.SVR.tmp"), "nor this");
+         write(w.record(), header(w.program) + "archive\t" + common::folderKey(w.outside).toUtf8() + "\t20261213.SVR\t-\t-\n" +
+                               "archive\t" + common::folderKey(w.outside).toUtf8() + "\t20261213.QZV\t-\t-\n");
+     },
+     true},
+    {"RecordIdentitiesNoLongerMatch", Journal::Record,
+     [](const Where& w) {
+         write(w.record(), header(w.program) + "archive\t" + common::folderKey(w.outside).toUtf8() + "\t20261213.QZV\t1:2\t3:4\n");
+     },
+     true},
+    // No record at all: a former archive beside its day in the program's own ARCHIVES stays whole.
+    {"OwnFormerArchiveWithoutRecord", Journal::Record,
+     [](const Where& w) {
+         for (const char* file : {"invent.mdb", "Perm2025.mdb", "Redoreve.mdb"}) {
+             write(w.in(QString("ARCHIVES/20261210.QZV.old/") + file), QByteArray("old/") + file);
+             write(w.in(QString("ARCHIVES/20261210.QZV/") + file), QByteArray("day/") + file);
+         }
+         write(w.in("ARCHIVES/20261211.SVR.tmp"), "half");
+     },
+     true},
     {"RecordGarbage", Journal::Record,
      [](const Where& w) {
          QByteArray bytes(4096, '\0');
@@ -226,8 +250,9 @@ inline QString checkProgramFolder(const Case& c, const Where& w, QMap<QString, Q
     }
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (after.value(it.key(), "<gone>") != it.value()) return "changed inside the program folder: " + it.key();
+    // The one file a start may make: its memory of the leftovers it told (told once).
     for (auto it = after.cbegin(); it != after.cend(); ++it)
-        if (!before.contains(it.key())) return "made inside the program folder: " + it.key();
+        if (!before.contains(it.key()) && it.key() != "ARCHIVES/restes.jnl") return "made inside the program folder: " + it.key();
     return {};
 }
 
