@@ -51,7 +51,9 @@ int movements(const QString& file)
     return db::Workspace::local().openDatabase(file, true).openRecordset("Permanent", db::RecordsetType::Table).recordCount();
 }
 
-void RepairOfAYearCutInHalf(benchmark::State& state)
+// Times `repair` on the file cut in half; it returns the file it wrote (empty when it failed).
+template <typename Repair>
+void timeRepair(benchmark::State& state, Repair repair)
 {
     prepare();
     int kept = 0;
@@ -59,33 +61,33 @@ void RepairOfAYearCutInHalf(benchmark::State& state)
         state.PauseTiming();
         cutInHalf();
         state.ResumeTiming();
-        db::repairDatabase(path("Perm2026.MDB"));
+        const QString repaired = repair();
         state.PauseTiming();
-        kept = movements(path("Perm2026.MDB"));
+        if (repaired.isEmpty()) {
+            state.SkipWithError("the repair failed");
+            break;
+        }
+        kept = movements(repaired);
         state.ResumeTiming();
     }
     state.counters["movements_kept"] = kept;
     state.counters["file_MB"] = double(QFile(path("sain.MDB")).size()) / 1e6;
 }
 
+void RepairOfAYearCutInHalf(benchmark::State& state)
+{
+    timeRepair(state, [] {
+        db::repairDatabase(path("Perm2026.MDB"));
+        return path("Perm2026.MDB");
+    });
+}
+
 void RepairedCopyOfAYearCutInHalf(benchmark::State& state)
 {
-    prepare();
-    int kept = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        cutInHalf();
-        state.ResumeTiming();
+    timeRepair(state, [] {
         const common::RepairCopyResult r = common::makeRepairCopy(path("Perm2026.MDB"));
-        state.PauseTiming();
-        if (!r.ok) {
-            state.SkipWithError("the repair failed");
-            break;
-        }
-        kept = movements(r.copy);
-        state.ResumeTiming();
-    }
-    state.counters["movements_kept"] = kept;
+        return r.ok ? r.copy : QString();
+    });
 }
 
 }  // namespace

@@ -255,11 +255,20 @@ TEST_P(RepairOfSpoiltFile, KeepsAtLeastWhatTheShellRecovers)
 INSTANTIATE_TEST_SUITE_P(Db, RepairOfSpoiltFile, ::testing::ValuesIn(kSpoils),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What is no database at all is not repaired: its engine error, and the file left as it was.
-class RepairOfNoDatabase : public DbTest {};
+// What is no database at all, or one whose schema is lost, is not repaired: its engine error, and
+// the file left as it was.
+class RepairOfNothingReadable : public DbTest {};
 
-TEST_F(RepairOfNoDatabase, FailsWithTheEngineErrorAndLeavesTheFile)
+TEST_F(RepairOfNothingReadable, FailsWithTheEngineErrorAndLeavesTheFile)
 {
+    makeDb("schema.mdb", {"CREATE TABLE designat (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, designation TEXT(40))",
+                          "insert into designat (designation) values ('Chaise')"})
+        .close();
+    QFile sound(file("schema.mdb"));
+    ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+    QByteArray schemaLost = sound.readAll();
+    sound.close();
+    schemaLost.replace(100, 4096 - 100, QByteArray(4096 - 100, '\xF7'));  // the first page past the header
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -269,6 +278,7 @@ TEST_F(RepairOfNoDatabase, FailsWithTheEngineErrorAndLeavesTheFile)
         {"Empty", QByteArray(), db::err::Damaged},
         {"Text", QByteArray("Standard Jet DB, or any other text").repeated(300), db::err::NotADatabase},
         {"HeaderThenGarbage", QByteArray("SQLite format 3\0", 16) + QByteArray(8192, '\xA5'), db::err::NotADatabase},
+        {"SchemaLost", schemaLost, db::err::Damaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
