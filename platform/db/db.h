@@ -17,6 +17,8 @@
 //  - Failures are db::Error exceptions carrying the engine's error number and a French
 //    description (3078 table not found, 3061 unknown column, 3265 item not found, ...).
 //  - A file is complete after every commit (rollback journal), so a plain copy is a backup.
+//  - A damaged file's repair keeps every row still reachable in it, table by table, past the
+//    pages that are lost (repairDatabase).
 //  - Every handle on one file in this process shares one SQLite connection, so two handles
 //    (two databases, two workspaces, the report engine) never lock each other out; they also
 //    see each other's uncommitted writes. A connection is used by one thread at a time.
@@ -291,9 +293,14 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 // Maintenance. Compaction writes a new file that must not exist yet; the locale string and
 // option are accepted as the programs pass them (the result is not encrypted). Repair checks
 // integrity and, when the file is damaged, copies what can still be read into "<file>.repair"
-// and puts that copy in the file's place in one step once it is complete; it fails with an
-// Error when nothing is recoverable. Close every handle on the file first. The progress of a
-// repair is that of its integrity check.
+// and puts that copy in the file's place in one step once it is complete. A file cut short or
+// with pages overwritten gives back its schema and, table by table in rowid order, every row on
+// a page that can still be reached from its table's root (never a row made up of what the damage
+// left); the indexes are made again over those rows and each counter keeps the highest value it
+// gave out. A file that is no database at all (empty, overwritten from its first page) or whose
+// schema cannot be read fails with the engine's Error (NotADatabase, Damaged) and is left as it
+// was. Close every handle on the file first. The progress of a repair is that of its integrity
+// check.
 void compactDatabase(const QString& source, const QString& destination,
                      const QString& locale = QString(), int options = 0, const Progress& progress = {});
 void repairDatabase(const QString& path, const Progress& progress = {});

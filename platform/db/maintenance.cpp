@@ -1,5 +1,7 @@
 // Workgroup file, engine settings, compaction, integrity check and repair.
+#include "platform/db/connection_settings.h"
 #include "platform/db/db_internal.h"
+#include "platform/db/file_pages.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -10,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 namespace db {
 
@@ -244,45 +245,133 @@ bool quickCheckDatabase(const QString& path, const Progress& progress)
 
 namespace {
 
-// Copies the readable rows of one table; rows on damaged pages are skipped by seeking past them.
-int copyRows(sqlite3* src, sqlite3* dst, const QString& table, const QStringList& cols)
+// The source of a repair. With a writable schema SQLite reads a file shorter than its header says
+// (a file cut short: its size is then the file's own) and reads the schema past entries it cannot
+// take; without it, it refuses such a file at its first page. Nothing is written through it.
+sqlite3* openDamaged(const QString& path)
 {
-    QStringList q, marks;
-    for (const QString& c : cols) {
-        q << quoteIdent(c);
-        marks << QStringLiteral("?");
+    sqlite3* db = nullptr;
+    const QByteArray p = QFile::encodeName(path);
+    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | kConnectionFlags, nullptr) != SQLITE_OK) {
+        const int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_CANTOPEN;
+        sqlite3_close(db);
+        raise(code == SQLITE_NOTADB ? err::NotADatabase : err::FileNotFound, path);
     }
-    const QByteArray sel = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ?1 ORDER BY rowid")
-                               .arg(q.join(u','), quoteIdent(table)).toUtf8();
-    const QByteArray ins = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(quoteIdent(table), q.join(u','), marks.join(u',')).toUtf8();
-    sqlite3_stmt* in = nullptr;
-    if (sqlite3_prepare_v2(dst, ins.constData(), -1, &in, nullptr) != SQLITE_OK) return 0;
-    int copied = 0;
-    sqlite3_int64 last = std::numeric_limits<sqlite3_int64>::min();
-    sqlite3_int64 skip = 0;
-    for (int attempt = 0; attempt < 80; ++attempt) {
-        sqlite3_stmt* rd = nullptr;
-        if (sqlite3_prepare_v2(src, sel.constData(), -1, &rd, nullptr) != SQLITE_OK) break;
-        sqlite3_int64 from = last;
-        if (skip > 0) from = last > std::numeric_limits<sqlite3_int64>::max() - skip ? std::numeric_limits<sqlite3_int64>::max() : last + skip;
-        sqlite3_bind_int64(rd, 1, from);
-        int rc;
-        bool progressed = false;
-        while ((rc = sqlite3_step(rd)) == SQLITE_ROW) {
-            last = sqlite3_column_int64(rd, 0);
-            progressed = true;
-            for (int i = 0; i < int(cols.size()); ++i) sqlite3_bind_value(in, i + 1, sqlite3_column_value(rd, i + 1));
-            if (sqlite3_step(in) == SQLITE_DONE) ++copied;
-            sqlite3_reset(in);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 1000);
+    registerFunctions(db);
+    sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+    return db;
+}
+
+struct SchemaEntry {
+    QString type, name, sql;
+    quint32 root = 0;
+};
+
+// The schema as the file still holds it; raises as the engine answers when it cannot be read.
+std::vector<SchemaEntry> readSchema(sqlite3* db, const QString& path)
+{
+    std::vector<SchemaEntry> schema;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, rootpage, sql FROM sqlite_master", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            auto text = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+            const sqlite3_int64 root = sqlite3_column_int64(st, 2);
+            schema.push_back({text(0), text(1), text(3), root > 0 && root <= 0xFFFFFFFF ? quint32(root) : 0});
         }
-        sqlite3_finalize(rd);
-        if (rc == SQLITE_DONE) break;
-        if (last == std::numeric_limits<sqlite3_int64>::min()) last = 0;
-        skip = progressed ? 1 : (skip == 0 ? 1 : skip * 2);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    sqlite3_finalize(in);
-    return copied;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) {
+        const int code = sqlite3_errcode(db) & 0xff;
+        if (code == SQLITE_NOTADB) raise(err::NotADatabase, path);
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) raise(Locked);
+        raise(Damaged, path);
+    }
+    return schema;
+}
+
+// Copies the rows the file still holds of one table (made in `dst` already) from its pages.
+// The key of a table keyed by an INTEGER PRIMARY KEY is its rowid, which the record leaves out.
+void copyRows(FilePages& pages, quint32 root, sqlite3* dst, const QString& table)
+{
+    QStringList cols;
+    int keyColumn = -1, keys = 0;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(dst, "SELECT name, type, pk FROM pragma_table_info(?1) ORDER BY cid", -1, &st, nullptr);
+        bindValue(st, 1, table);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            if (sqlite3_column_int(st, 2) > 0) {
+                ++keys;
+                if (QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toUpper() == "INTEGER")
+                    keyColumn = int(cols.size());
+            }
+            cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+    }
+    if (keys != 1) keyColumn = -1;
+    if (cols.isEmpty()) return;
+    // One statement for each number of fields a row holds: the columns after them take their
+    // defaults, as they do for rows stored before those columns were added.
+    std::vector<sqlite3_stmt*> inserts(std::size_t(cols.size()) + 1, nullptr);
+    const auto insertFor = [&](int fields) -> sqlite3_stmt* {
+        sqlite3_stmt*& st = inserts[std::size_t(fields)];
+        if (st) return st;
+        QStringList names, marks;
+        for (int i = 0; i < fields; ++i) names << quoteIdent(cols[i]);
+        if (keyColumn >= fields) names << quoteIdent(cols[keyColumn]);
+        for (int i = 0; i < int(names.size()); ++i) marks << QStringLiteral("?");
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(quoteIdent(table), names.join(u','), marks.join(u','))
+                                   .toUtf8();
+        if (sqlite3_prepare_v2(dst, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            st = nullptr;
+        }
+        return st;
+    };
+    pages.readTable(root, [&](sqlite3_int64 rowid, const std::vector<StoredValue>& stored) {
+        const int fields = std::min(int(stored.size()), int(cols.size()));
+        sqlite3_stmt* in = (fields > 0 || keyColumn >= 0) ? insertFor(fields) : nullptr;
+        if (!in) return;
+        for (int i = 0; i < fields; ++i) {
+            if (i == keyColumn) sqlite3_bind_int64(in, i + 1, rowid);
+            else pages.bind(in, i + 1, stored[std::size_t(i)]);
+        }
+        if (keyColumn >= fields) sqlite3_bind_int64(in, fields + 1, rowid);
+        sqlite3_step(in);  // a row the table's constraints refuse (damaged) is left out
+        sqlite3_reset(in);
+    });
+    for (sqlite3_stmt* st : inserts) sqlite3_finalize(st);
+}
+
+// Counters are never reused: carries the highest value each gave out, as far as the file's
+// table of counters can still be read.
+void carryCounters(FilePages& pages, quint32 root, sqlite3* dst)
+{
+    sqlite3_stmt* up = nullptr;
+    sqlite3_stmt* add = nullptr;
+    sqlite3_prepare_v2(dst, "UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1", -1, &up, nullptr);
+    sqlite3_prepare_v2(dst, "INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)", -1, &add, nullptr);
+    if (up && add)
+        pages.readTable(root, [&](sqlite3_int64, const std::vector<StoredValue>& stored) {
+            if (stored.size() < 2 || stored[0].type != SQLITE_TEXT || stored[1].type != SQLITE_INTEGER) return;
+            pages.bind(up, 1, stored[0]);
+            pages.bind(up, 2, stored[1]);
+            sqlite3_step(up);
+            sqlite3_reset(up);
+            if (sqlite3_changes(dst) > 0) return;
+            pages.bind(add, 1, stored[0]);
+            pages.bind(add, 2, stored[1]);
+            sqlite3_step(add);
+            sqlite3_reset(add);
+        });
+    sqlite3_finalize(up);
+    sqlite3_finalize(add);
 }
 
 }  // namespace
@@ -297,62 +386,35 @@ void repairDatabase(const QString& path, const Progress& progress)
     const QString tmp = p + QStringLiteral(".repair");
     QFile::remove(tmp);
     {
-        Handle src;
-        src.db = openPrivate(p, false);  // raises when not even the schema can be read
-        struct Entry {
-            QString type, name, sql;
-        };
-        std::vector<Entry> schema;
+        std::vector<SchemaEntry> schema;
         {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(src.db, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL", -1, &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                auto text = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
-                schema.push_back({text(0), text(1), text(2)});
-            }
-            sqlite3_finalize(st);
+            Handle src;
+            src.db = openDamaged(p);
+            schema = readSchema(src.db, p);
         }
-        if (schema.empty()) raise(Damaged, path);
+        FilePages pages;
+        if (schema.empty() || !pages.open(p)) raise(Damaged, path);
         Handle dst;
         const QByteArray t = QFile::encodeName(tmp);
         if (sqlite3_open_v2(t.constData(), &dst.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             raise(DiskIo);
         registerFunctions(dst.db);
         run(dst.db, "PRAGMA journal_mode=DELETE; BEGIN");
-        for (const Entry& e : schema) {
-            if (e.type != QLatin1String("table") || e.name.startsWith(QLatin1String("sqlite_"))) continue;
+        // Each table on its own, then its indexes over the rows it kept.
+        for (const SchemaEntry& e : schema) {
+            if (e.type != QLatin1String("table") || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+                e.sql.isEmpty())
+                continue;
             if (sqlite3_exec(dst.db, e.sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) continue;
-            QStringList cols;
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(dst.db, "SELECT name FROM pragma_table_info(?1)", -1, &st, nullptr);
-            bindValue(st, 1, e.name);
-            while (sqlite3_step(st) == SQLITE_ROW) cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            sqlite3_finalize(st);
-            copyRows(src.db, dst.db, e.name, cols);
+            copyRows(pages, e.root, dst.db, e.name);
         }
-        for (const Entry& e : schema)
-            if (e.type == QLatin1String("index") || e.type == QLatin1String("trigger") || e.type == QLatin1String("view"))
+        for (const SchemaEntry& e : schema)
+            if (!e.sql.isEmpty() && (e.type == QLatin1String("index") || e.type == QLatin1String("trigger") ||
+                                     e.type == QLatin1String("view")))
                 sqlite3_exec(dst.db, e.sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-        // Counters are never reused: carry the highest value given out.
-        sqlite3_stmt* seq = nullptr;
-        if (sqlite3_prepare_v2(src.db, "SELECT name, seq FROM sqlite_sequence", -1, &seq, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(seq) == SQLITE_ROW) {
-                sqlite3_stmt* up = nullptr;
-                sqlite3_prepare_v2(dst.db, "UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1", -1, &up, nullptr);
-                sqlite3_bind_value(up, 1, sqlite3_column_value(seq, 0));
-                sqlite3_bind_value(up, 2, sqlite3_column_value(seq, 1));
-                sqlite3_step(up);
-                sqlite3_finalize(up);
-                if (sqlite3_changes(dst.db) == 0) {
-                    sqlite3_prepare_v2(dst.db, "INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)", -1, &up, nullptr);
-                    sqlite3_bind_value(up, 1, sqlite3_column_value(seq, 0));
-                    sqlite3_bind_value(up, 2, sqlite3_column_value(seq, 1));
-                    sqlite3_step(up);
-                    sqlite3_finalize(up);
-                }
-            }
-        }
-        sqlite3_finalize(seq);
+        for (const SchemaEntry& e : schema)
+            if (e.type == QLatin1String("table") && e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0)
+                carryCounters(pages, e.root, dst.db);
         run(dst.db, "COMMIT");
     }
     if (!checkDatabase(tmp)) {

@@ -197,4 +197,24 @@ TEST_F(LongWork, ChecksAndCopiesShowTheirProgress)
     EXPECT_TRUE(std::any_of(bars.begin(), bars.end(), [](int v) { return v > 0 && v < 1000; }));
 }
 
+// A file the engine no longer opens whole (cut in half) is repaired into a copy holding the rows it
+// still holds; since its rows could not be counted before, the loss is told as such.
+class RepairedCopy : public DamageTold {};
+
+TEST_F(RepairedCopy, KeepsTheRowsAFileCutInHalfStillHolds)
+{
+    const QString path = database("Perm2026.MDB", 4000);
+    ASSERT_TRUE(damaged::apply(damaged::Damage::CutInHalf, path, "designat"));
+    const QByteArray cut = damaged::read(path);
+    const common::RepairCopyResult repair = common::makeRepairCopy(path, {});
+    ASSERT_TRUE(repair.ok) << repair.description.toStdString();
+    EXPECT_EQ(damaged::rows(repair.copy, "designat"), 50);
+    EXPECT_GT(damaged::rows(repair.copy, "lignes"), 1000);
+    EXPECT_LT(damaged::rows(repair.copy, "lignes"), 4001);
+    ASSERT_EQ(repair.losses.size(), 1);
+    EXPECT_TRUE(repair.losses[0].table.isEmpty());
+    EXPECT_EQ(damaged::read(path), cut);
+    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+}
+
 }  // namespace

@@ -23,6 +23,8 @@ enum class Damage {
     WithoutTables,           // a valid database file that holds no table
     WithoutOneTable,         // a valid database that lost `table`
     DamagedPageInOneTable,   // the page header of `table` overwritten
+    SchemaLost,              // the first page overwritten past the file's header: the file opens,
+                             // but none of its tables can be found in it, nor read by the repair
 };
 
 inline const char* name(Damage d)
@@ -34,6 +36,7 @@ inline const char* name(Damage d)
     case Damage::WithoutTables: return "WithoutTables";
     case Damage::WithoutOneTable: return "WithoutOneTable";
     case Damage::DamagedPageInOneTable: return "DamagedPageInOneTable";
+    case Damage::SchemaLost: return "SchemaLost";
     }
     return "";
 }
@@ -62,16 +65,16 @@ inline QString told(Damage d, const QString& path, const QString& table, const Q
     return common::damageText(toldAs(d), path, context, gone);
 }
 
-// The repair of a file it cannot open, at the start, then the answer to the last good copy it
-// offers instead: the same cases for both programs.
+// The repair of a file it can read nothing from, at the start, then the answer to the last good
+// copy it offers instead: the same cases for both programs.
 struct RepairFallbackCase {
     const char* name;
     Damage damage;
     bool copyTaken;
 };
 inline constexpr RepairFallbackCase kRepairFallbackCases[] = {
-    {"CutInHalfCopyTaken", Damage::CutInHalf, true},
-    {"CutInHalfCopyRefused", Damage::CutInHalf, false},
+    {"SchemaLostCopyTaken", Damage::SchemaLost, true},
+    {"SchemaLostCopyRefused", Damage::SchemaLost, false},
     {"EmptyCopyTaken", Damage::Empty, true},
 };
 
@@ -173,6 +176,13 @@ inline bool apply(Damage damage, const QString& path, const QString& table)
         QByteArray out = bytes;
         // The page type and cell count become nonsense: the engine can no longer read the table.
         for (int i = 0; i < 8 && offset + headerAt + i < out.size(); ++i) out[offset + headerAt + i] = char(0xF7);
+        return write(path, out);
+    }
+    case Damage::SchemaLost: {
+        if (bytes.size() < 8192) return false;
+        const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+        QByteArray out = bytes;
+        out.replace(100, pageSize - 100, QByteArray(pageSize - 100, char(0xF7)));
         return write(path, out);
     }
     }

@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev libgtest-dev libgmock-dev
       libbenchmark-dev fonts-noto-core fonts-dejavu-core xvfb xauth poppler-utils
-      x11-xserver-utils x11-xkb-utils qt6-translations-l10n python3)
+      x11-xserver-utils x11-xkb-utils qt6-translations-l10n python3 sqlite3)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
