@@ -281,13 +281,14 @@ bool openLibrary(Opening mode, common::OpeningCheck check = common::OpeningCheck
             if (mode == Opening::Try)
                 return false;
             const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
-            const QString backup =
-                common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile), common::requiredTablesLibrary());
+            const QString backup = common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile),
+                                                          common::requiredTablesLibrary(), globals::Chemin_Base);
             const QString other = QStringLiteral("quitter sans rien changer");
             const common::LostTablesChoice choice =
                 damage.isEmpty() ? common::offerLastBackup(globals::Chemin_Base, missing, backup, other, titre)
                                  : common::offerBackupOrRepair(QStringLiteral("La base de données semble endomagée\n") + damage,
-                                                               backup, true, other, titre);
+                                                               // a file that is no database at all gives the repair nothing
+                                                               backup, db::isDatabaseFile(globals::Chemin_Base), other, titre);
             switch (choice) {
             case common::LostTablesChoice::Backup:
                 if (!common::restoreBackup(globals::Chemin_Base, backup, common::requiredTablesLibrary(), titre)) {

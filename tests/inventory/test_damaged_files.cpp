@@ -290,6 +290,21 @@ TEST_F(RanOnce, StartUpOffersTheDaysArchiveNewerThanTheShutDownCopy)
 
 // "Non : réparer la base" at the start on a file the repair cannot open: the repair says so and
 // offers the last good copy, as the start-up did; the program ends only when that is refused too.
+// A file that is no database at all gives the repair nothing to read: the start says so and
+// offers the last good backup or the way out, never the repair.
+TEST_F(RanOnce, FileWithNothingToReadIsNeverOfferedTheRepair)
+{
+    ASSERT_TRUE(damaged::apply(Damage::Empty, path("invent.mdb"), {}));
+    messages->script(ui::Answer::Yes);
+    ASSERT_EQ(start(), shell::StartupResult::Ready);
+    const ui::MessageRecord& question = messages->messages().first();
+    EXPECT_TRUE(question.text.contains("la réparation ne peut rien en tirer")) << question.text.toStdString();
+    EXPECT_FALSE(question.text.contains("réparer la base")) << question.text.toStdString();
+    EXPECT_EQ(repairs, 0);
+    resetGlobals();
+    EXPECT_EQ(rows(path("invent.mdb"), "lignes"), kItems);
+}
+
 TEST_F(RanOnce, RepairThatCannotOpenTheFileOffersTheLastGoodCopy)
 {
     common::setRepairHook([] {

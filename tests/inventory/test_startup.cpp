@@ -228,6 +228,8 @@ const StartupCase kCases[] = {
     {"InterruptedArchiveOfTheDay", Delivery(),
      [](ShellTest& t) {
          earlierRun(t, 2023);
+         QFile::copy(t.path("invent.mdb"), t.path(yearly(2023)));
+         QDir(t.programDir()).mkpath("ARCHIVES");
          const QString day = t.path("ARCHIVES/20231213.QZV");
          const auto archive = [&] {
              return shell::maint::buildArchive(day, t.path("invent.mdb"), t.path(yearly(2023)), 2023, t.path("Redoreve.mdb"));
@@ -424,11 +426,12 @@ TEST_F(ShellTest, UnreadableYearlyDatabaseLeavesTheProgramRunning)
     deliver();
     earlierRun(*this, 2023);
     writeBytes(path(yearly(2023)), "not a database at all, just text");
-    // Told at once as damaged, the repair is offered; the user goes on without the file.
-    messages->script(ui::Answer::No);
+    // Told at once as damaged, with nothing the repair could read in it: the repair is not
+    // offered, and the program goes on without the file.
     ASSERT_EQ(start(), StartupResult::Ready);
     EXPECT_TRUE(hasMessage("La base de données semble endomagée\nLe fichier " + yearly(2023) + " est endommagé"));
-    EXPECT_TRUE(hasMessage("Non : continuer sans la base de l'exercice"));
+    EXPECT_TRUE(hasMessage("la réparation ne peut rien en tirer"));
+    EXPECT_FALSE(hasMessage("réparer la base"));
     EXPECT_FALSE(globals::Base_Exercice.isOpen());
     EXPECT_EQ(ends, 0);
     // Damaged, it is neither made anew nor replaced; the permanent inventory's entries refuse.

@@ -77,6 +77,21 @@ protected:
     }
 };
 
+// A file that is no database at all gives the repair nothing to read: the start says so and
+// offers the last good backup or the way out, never the repair.
+TEST_F(RanOnce, FileWithNothingToReadIsNeverOfferedTheRepair)
+{
+    ASSERT_TRUE(damaged::apply(Damage::Empty, base(), QStringLiteral("livre")));
+    box_->script(ui::Answer::Yes);
+    ASSERT_EQ(start(), lib::StartupResult::Ready);
+    ASSERT_GE(box_->count(), 1);
+    const ui::MessageRecord& question = box_->messages().first();
+    EXPECT_TRUE(question.text.contains(QStringLiteral("la réparation ne peut rien en tirer"))) << question.text.toStdString();
+    EXPECT_FALSE(question.text.contains(QStringLiteral("réparer la base"))) << question.text.toStdString();
+    lib::Ferme_Base_Biblio();
+    EXPECT_EQ(titles(base()), kTitles);
+}
+
 TEST_P(DamagedLibrary, StartAndQuitKeepTheGoodBackup)
 {
     damage(base());

@@ -75,8 +75,8 @@ struct RepairFallbackCase {
 inline constexpr RepairFallbackCase kRepairFallbackCases[] = {
     {"SchemaLostCopyTaken", Damage::SchemaLost, true},
     {"SchemaLostCopyRefused", Damage::SchemaLost, false},
-    {"EmptyCopyTaken", Damage::Empty, true},
 };
+
 
 inline QByteArray read(const QString& path)
 {
