@@ -5,7 +5,6 @@
 #include "platform/os/os.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <limits>
 #include <optional>
 
@@ -156,9 +155,7 @@ QString handOverFolder()
 
 bool writeHandOverFile(const QString& folder, const HandOver& handOver)
 {
-    QSaveFile file(handOverPath(folder));
-    const QByteArray bytes = encodeHandOver(handOver);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return os::writeWholeFile(handOverPath(folder), encodeHandOver(handOver));
 }
 
 QByteArray readHandOverFile(const QString& path)

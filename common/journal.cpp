@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <sys/stat.h>
@@ -106,12 +105,9 @@ bool writeJournal(const QString& path, const QString& folder, const QList<QStrin
                         folderKey(folder) + QLatin1Char('\n'))
                            .toUtf8();
     for (const QStringList& line : lines) bytes += line.join(QLatin1Char('\t')).toUtf8() + '\n';
-    // Never written through a link someone left under the journal's name.
-    if (isLink(path) && !QFile::remove(path)) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(bytes);
-    return file.commit();
+    // Whole or not at all; a link someone left under the journal's name is replaced, never
+    // written through.
+    return os::writeWholeFile(path, bytes);
 }
 
 QString setJournalAside(const QString& path)

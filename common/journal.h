@@ -42,8 +42,9 @@ struct JournalRead {
 };
 JournalRead readJournal(const QString& path, const QString& folder);
 
-// Writes `lines` (fields) after the two first lines, as a whole (a stop leaves the former
-// journal or the new one); an empty list removes the journal. False when it cannot be written.
+// Writes `lines` (fields) after the two first lines, as a whole (a stop or a full disk leaves
+// the former journal or the new one, never a part); an empty list removes the journal. False
+// when it cannot be written.
 bool writeJournal(const QString& path, const QString& folder, const QList<QStringList>& lines);
 
 // Renames a refused journal to a free name of its own beside it; returns that path, empty when

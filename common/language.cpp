@@ -71,15 +71,13 @@ void Lit_Langue_Ini()
     }
 }
 
-void Ecrit_Langue_Ini()
+bool Ecrit_Langue_Ini()
 {
     if (globals::Langue_Courante != 1 && globals::Langue_Courante != -1)
         globals::Langue_Courante = 1;
-    QFile f(os::resolve(languageFilePath()));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    f.write(os::toAnsi(QStringLiteral("\"Arabe\"\r\n") + QString::number(globals::Langue_Courante) +
-                       QStringLiteral("\r\n")));
+    return os::writeWholeFile(os::resolve(languageFilePath()),
+                              os::toAnsi(QStringLiteral("\"Arabe\"\r\n") + QString::number(globals::Langue_Courante) +
+                                         QStringLiteral("\r\n")));
 }
 
 void Bascule_Clavier()

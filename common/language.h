@@ -11,8 +11,9 @@ QString languageFilePath();
 
 // Langue_Courante from the file: 1 unless its second item is -1. Errors are ignored.
 void Lit_Langue_Ini();
-// Writes "Arabe" and Langue_Courante (made 1 first when neither 1 nor -1). Errors are ignored.
-void Ecrit_Langue_Ini();
+// Writes "Arabe" and Langue_Courante (made 1 first when neither 1 nor -1), replacing the whole
+// file; false when it could not be written (the former file then stays as it was).
+bool Ecrit_Langue_Ini();
 
 // Flips Etat_Clavier and activates the matching layout: 1 the Latin (French) layout, -1 the
 // Arabic one; then beeps. A layout that cannot be activated changes nothing else.

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
 
@@ -41,23 +42,19 @@ std::array<int16_t, N> readRecord(const QString& path, int record, bool* opened 
     return out;
 }
 
+// The file is rewritten whole with the one record changed: a record written in place could be
+// left half written on a full disk, and the file with it.
 template <size_t N>
 bool writeRecord(const QString& path, int record, const std::array<int16_t, N>& data)
 {
     if (record < 1)
-        return false;
-    QFile f(os::resolve(path));
-    if (!f.open(QIODevice::ReadWrite))
         return false;
     QByteArray b;
     for (int16_t v : data) {
         b.append(static_cast<char>(static_cast<quint16>(v) & 0xFF));
         b.append(static_cast<char>(static_cast<quint16>(v) >> 8));
     }
-    const qint64 size = static_cast<qint64>(N) * 2;
-    if (f.size() < (record - 1) * size && !f.resize((record - 1) * size))
-        return false;
-    return f.seek((record - 1) * size) && f.write(b) == size && f.flush();
+    return writeRecordAt(path, qint64(record - 1) * qint64(N) * 2, b);
 }
 
 QString decodeCodes(const int16_t* codes, int n, int factor)
@@ -134,6 +131,24 @@ QString refusal(const QString& path, const QString& why)
 }
 
 }  // namespace
+
+bool writeRecordAt(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    const QString file = os::resolve(path);
+    QByteArray whole;
+    if (QFileInfo(file).exists()) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        whole = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return false;
+    }
+    if (whole.size() < offset + bytes.size())
+        whole.resize(offset + bytes.size(), '\0');
+    whole.replace(offset, bytes.size(), bytes);
+    return os::writeWholeFile(file, whole);
+}
 
 QString settingsPath() { return os::join(os::programFolder(), QStringLiteral("\\trvl_crp.CFG")); }
 QString alternativePath() { return os::join(os::programFolder(), QStringLiteral("\\PRM_klvn.CFG")); }

@@ -24,8 +24,13 @@ QString settingsPath();     // program folder + "\trvl_crp.CFG"
 QString alternativePath();  // program folder + "\PRM_klvn.CFG"
 
 // ---- records ----
+// Writes `bytes` at `offset` of a file of records, creating it when missing: a gap before them
+// reads as zeros, whatever follows them is kept. The file is rewritten whole, so it holds the
+// new record or stays as it was; false when it could not be read or written.
+bool writeRecordAt(const QString& path, qint64 offset, const QByteArray& bytes);
 globals::Enreg_Cfg readCfgRecord(const QString& path, int record);
-// Writes one record, creating the file when missing (a gap before it reads as zeros).
+// Writes one record, creating the file when missing (a gap before it reads as zeros), through
+// writeRecordAt: the file holds the new record or stays as it was.
 bool writeCfgRecord(const QString& path, int record, const globals::Enreg_Cfg& data);
 globals::Enreg_Prm readPrmRecord(const QString& path, int record);
 bool writePrmRecord(const QString& path, int record, const globals::Enreg_Prm& data);

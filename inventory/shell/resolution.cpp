@@ -106,14 +106,9 @@ void restoreResolution()
 
 bool writeResolutionFile()
 {
-    const QString path = os::resolve(resolutionFile());
-    os::removeFile(path);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     const QByteArray text = QByteArray::number(Etat_R0) + "\r\n" + QByteArray::number(Etat_R1) + "\r\n" +
                             QByteArray::number(Etat_R2) + "\r\n";
-    return f.write(text) == text.size() && f.flush();
+    return os::writeWholeFile(os::resolve(resolutionFile()), text);
 }
 
 int checkedResolution() { return Etat_R2 == 1 ? 2 : Etat_R1 == 1 ? 1 : 0; }

@@ -31,7 +31,8 @@ void clickResolution(int entry);
 void applySavedResolution();
 // Shut-down: gives the screen back its start-up size when the program changed it.
 void restoreResolution();
-// Shut-down: R_Ecran.TXT written anew with the three states. False when it cannot be written.
+// Shut-down: R_Ecran.TXT written anew with the three states. False when it cannot be written
+// whole (the former file then stays as it was).
 bool writeResolutionFile();
 // The entry that carries the check mark (0..2).
 int checkedResolution();

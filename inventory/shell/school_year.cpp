@@ -2,6 +2,7 @@
 
 #include "common/hooks.h"
 #include "common/messages.h"
+#include "common/settings.h"
 #include "common/text_format.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
@@ -44,12 +45,9 @@ std::optional<globals::Enreg_Annee_Scolaire> readSchoolYearRecord()
 
 bool writeSchoolYearRecord(int16_t anneeDebut)
 {
-    QFile f(os::resolve(schoolYearFile()));
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
     const quint16 v = static_cast<quint16>(anneeDebut);
     const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8), 0, 0};
-    return f.seek(0) && f.write(bytes, 4) == 4 && f.flush();
+    return common::writeRecordAt(schoolYearFile(), 0, QByteArray(bytes, 4));
 }
 
 bool savePermYear(const QString& text)
@@ -152,14 +150,10 @@ bool Enregistre_Region(int index)
         return false;
     globals::Region_Alger = region;
     const QString path = os::resolve(regionFile());
-    os::removeFile(path);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        f.write(QByteArray::number(region) + "\r\n") < 0) {
+    if (!os::writeWholeFile(path, QByteArray::number(region) + "\r\n")) {
         ui::message(QStringLiteral("Ecriture impossible : ") + path, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("EL TARVEL"));
         return false;
     }
-    f.close();
     ui::message(QStringLiteral("Sauvegarde effectuée avec succès"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("EL TARVEL"));
     return true;
 }

@@ -25,7 +25,8 @@ using common::defaultSchoolYear;
 QString schoolYearFile();  // program folder + "\Annee_Scolaire.INI"
 // Record 1 of the file, which is created empty when missing; none when it holds under 4 bytes.
 std::optional<globals::Enreg_Annee_Scolaire> readSchoolYearRecord();
-// Writes record 1 in place (further bytes kept): the year and an offset of 0.
+// Writes record 1 (further bytes kept): the year and an offset of 0. The file is rewritten
+// whole, so a failure leaves it as it was.
 bool writeSchoolYearRecord(int16_t anneeDebut);
 
 // A_Perm's save: refuses (message, false) unless four digits from 1990 to 2100; otherwise

@@ -314,8 +314,10 @@ ShutdownReport runShutdown()
     backUp(Chemin_Base_Exercice, QStringLiteral("Perm") + QString::number(Annee_Exercice) + QStringLiteral(".MDB"),
            common::requiredTablesYearly());
     // 5.
-    if (alternativeSettingsMode())
-        common::Ecrit_Langue_Ini();
+    const bool alternative = alternativeSettingsMode();
+    const QString languageFile = alternative ? common::languageFilePath() : Chemin_Cfg;
+    if (alternative)
+        report.languageSaved = common::Ecrit_Langue_Ini();
     else if (!Chemin_Cfg.isEmpty())
         report.languageSaved = common::Ecrit_Langue_Cfg();
     // 6. and 7.
@@ -323,7 +325,7 @@ ShutdownReport runShutdown()
     report.resolutionFileWritten = writeResolutionFile();
 
     if (!report.languageSaved)
-        problems << QStringLiteral("Langue non enregistrée : ") + QFileInfo(Chemin_Cfg).fileName();
+        problems << QStringLiteral("Langue non enregistrée : ") + QFileInfo(languageFile).fileName();
     if (!report.resolutionFileWritten)
         problems << QStringLiteral("Fichier R_Ecran.TXT non écrit");
     if (!problems.isEmpty())

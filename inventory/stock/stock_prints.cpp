@@ -12,7 +12,6 @@
 #include "platform/ui/message.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace stock {
 
@@ -173,11 +172,7 @@ Signatories readSignatories(const QString& path)
 
 bool writeSignatories(const QString& path, const Signatories& texts)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(encodeSignatories(texts));
-    return f.commit();
+    return os::writeWholeFile(path, encodeSignatories(texts));
 }
 
 // ---------------------------------------------------------------- prints

@@ -34,6 +34,7 @@ Signatories defaultSignatories();
 QString signatoriesPath();
 // Each text cut or padded to 25 characters.
 Signatories readSignatories(const QString& path);
+// The whole file, or nothing of it (the former file stays) and false.
 bool writeSignatories(const QString& path, const Signatories& texts);
 QByteArray encodeSignatories(const Signatories& texts);
 Signatories decodeSignatories(const QByteArray& bytes);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -309,6 +310,67 @@ bool copyFile(const QString& from, const QString& to, CopyError* error, const Co
         return false;
     }
     if (progress) progress(total, total);
+    return true;
+}
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes, CopyError* error) {
+    CopyError ignored = CopyError::None;
+    CopyError& why = error ? *error : ignored;
+    why = CopyError::None;
+    // As given: the caller finds the file whatever its case (join, resolve), and a name that
+    // must be exact stays so.
+    const QString target = normalise(path);
+    const QByteArray name = QFile::encodeName(target);
+    struct stat former {};
+    const bool replacing = ::lstat(name.constData(), &former) == 0;
+    if (replacing && S_ISDIR(former.st_mode)) {
+        why = CopyError::Other;
+        return false;
+    }
+    // lstat: a link under the name is what gets replaced, so its target is never asked about.
+    const bool keepMode = replacing && S_ISREG(former.st_mode);
+    if (keepMode) {
+        // The right to write it, tried rather than asked (nothing is written through this).
+        const int probe = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (probe < 0) {
+            why = copyErrorOf(errno);
+            return false;
+        }
+        ::close(probe);
+    }
+    // Created no more open than the file it replaces, so nobody may open it meanwhile who could
+    // not open that file.
+    const mode_t mode = keepMode ? (former.st_mode & 0777) : 0666;
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    QByteArray temporary;
+    int out = -1;
+    while (out < 0) {
+        temporary = folder + "/.write-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (out < 0 && errno != EEXIST) {
+            why = copyErrorOf(errno);
+            return false;
+        }
+    }
+    const auto fail = [&](int number) {
+        why = copyErrorOf(number);
+        if (out >= 0) ::close(out);
+        ::unlink(temporary.constData());
+        return false;
+    };
+    if (keepMode && ::fchmod(out, former.st_mode & 07777) != 0) return fail(errno);
+    if (!writeAll(out, bytes.constData(), bytes.size())) return fail(errno);
+    // The disk may tell its lack of room only when the data reaches it, or at the close.
+    if (::fsync(out) != 0) return fail(errno);
+    const int closed = ::close(out);
+    out = -1;
+    if (closed != 0) return fail(errno);
+    if (std::rename(temporary.constData(), name.constData()) != 0) return fail(errno);
+    // The new name on the disk too; the file is already in place, so this one can only be tried.
+    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 

@@ -71,6 +71,20 @@ using CopyProgress = std::function<void(qint64 done, qint64 total)>;
 using CopyTemporary = std::function<bool(const QString& temporary)>;
 bool copyFile(const QString& from, const QString& to, CopyError* error = nullptr, const CopyProgress& progress = {},
               const CopyTemporary& temporary = {});
+// Writes `bytes` as the whole content of a file: the file is afterwards either whole with these
+// bytes or, when anything fails, exactly as it was (or still missing), with no temporary file
+// left in its folder. The bytes go to a new file in the target's folder, every write checked,
+// synced to the disk and closed, and only then renamed over the target, so a lack of room seen
+// at any of those steps (even one a buffered writer would only see when it is too late) is a
+// failure. A file that may not be written (read-only) is refused as the write into it would
+// be; a symbolic link found under the target's name is replaced, never written through. A
+// replaced file keeps its permissions; a new one gets those a new file gets (read and write for
+// all, less the process's umask). `error` says why it failed, as for copyFile: NoSpace (the disk
+// or the user's share of it is full, or the file is too large for it), Denied, or Other (no
+// such folder, a folder under the target's name, ...). Unlike the other functions here the path
+// is not resolved without regard to case: it names the file exactly (join or resolve it first to
+// find an existing file whatever its case).
+bool writeWholeFile(const QString& path, const QByteArray& bytes, CopyError* error = nullptr);
 bool removeFile(const QString& path);
 // Files and folders alike; fails when `to` exists (unless it is `from` under another case).
 bool renameFile(const QString& from, const QString& to);

@@ -2,6 +2,7 @@
 #include "common/replace_files.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
+#include "support/file_size_limit.h"
 #include "support/version_files.h"
 
 #include <QDir>
@@ -59,6 +60,20 @@ TEST_F(ReplaceFiles, SetIsSwappedAsOneAndOriginalsKept) {
     // A completed replacement leaves nothing for the start-up to put back.
     EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), "EL TARVEL").isEmpty());
     EXPECT_EQ(versionOf(live("invent.mdb")), "new");
+}
+
+// A journal that cannot be written whole stops the replacement before it touches anything.
+TEST_F(ReplaceFiles, JournalThatCannotBeWrittenRefusesTheReplacement) {
+    common::ReplaceResult r;
+    {
+        testsupport::FileSizeLimit full(2);
+        r = common::replaceDatabaseFiles(importSet());
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.description, "Écriture impossible de " + QDir(dir.path()).filePath("remplace.jnl"));
+    for (const char* name : {"invent.mdb", "Redoreve.mdb"}) EXPECT_EQ(versionOf(live(name)), "old");
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"invent.mdb", "Redoreve.mdb"}));
 }
 
 // The process dies after each file operation of the swap in turn; the start-up recovery then

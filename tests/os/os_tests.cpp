@@ -1,6 +1,7 @@
 #include "platform/os/os.h"
 #include "support/display_standin.h"
 #include "support/file_size_limit.h"
+#include "support/unreadable_file.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -310,6 +316,130 @@ TEST_F(OsTest, CopyTellsAFullDisk) {
     EXPECT_EQ(why, os::CopyError::None);
     EXPECT_EQ(read(target), read(source));
 }
+
+// ---- files written whole
+
+// The names in a folder, hidden ones included: a temporary left behind shows here.
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The permission bits of a file, as the file system holds them.
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+TEST_F(OsTest, FileWrittenWholeReplacesTheFormerAndKeepsItsPermissions) {
+    const QString target = write(QStringLiteral("Dir_Data.TXT"), "former contents, longer than the new ones");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+    os::CopyError why = os::CopyError::Other;
+    ASSERT_TRUE(os::writeWholeFile(target, "new", &why));
+    EXPECT_EQ(why, os::CopyError::None);
+    EXPECT_EQ(read(target), QByteArray("new"));
+    EXPECT_EQ(modeOf(target), 0600u);
+    // Bits the umask would take from a new file stay when the former file had them.
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+    ASSERT_TRUE(os::writeWholeFile(target, QByteArray()));
+    EXPECT_EQ(read(target), QByteArray());
+    EXPECT_EQ(modeOf(target), 0666u);
+    // A new file gets what a plain new file gets.
+    const QString plain = write(QStringLiteral("plain"));
+    ASSERT_TRUE(os::writeWholeFile(program + QStringLiteral("/R_Ecran.TXT"), "0\r\n1\r\n0\r\n"));
+    EXPECT_EQ(read(program + QStringLiteral("/R_Ecran.TXT")), QByteArray("0\r\n1\r\n0\r\n"));
+    EXPECT_EQ(modeOf(program + QStringLiteral("/R_Ecran.TXT")), modeOf(plain));
+    EXPECT_EQ(namesIn(program), (QStringList{"Dir_Data.TXT", "R_Ecran.TXT", "plain"}));
+}
+
+// The name is taken as given, so an exact name is not turned into another case of it.
+TEST_F(OsTest, FileWrittenWholeTakesItsNameExactly) {
+    write(QStringLiteral("REMPLACE.JNL"), "other");
+    ASSERT_TRUE(os::writeWholeFile(program + QStringLiteral("\\remplace.jnl"), "own"));
+    EXPECT_EQ(read(program + QStringLiteral("/REMPLACE.JNL")), QByteArray("other"));
+    EXPECT_EQ(read(program + QStringLiteral("/remplace.jnl")), QByteArray("own"));
+}
+
+TEST_F(OsTest, FileWrittenWholeReplacesALinkAndNeverWritesThroughIt) {
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    QFile outside(elsewhere + QStringLiteral("/kept"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("outside");
+    outside.close();
+    const QString link = program + QStringLiteral("/remplace.jnl");
+    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/kept"), link));
+    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/absent"), program + QStringLiteral("/dangling")));
+
+    EXPECT_TRUE(os::writeWholeFile(link, "journal"));
+    EXPECT_TRUE(os::writeWholeFile(program + QStringLiteral("/dangling"), "file"));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(read(link), QByteArray("journal"));
+    EXPECT_EQ(read(elsewhere + QStringLiteral("/kept")), QByteArray("outside"));
+    EXPECT_EQ(read(program + QStringLiteral("/dangling")), QByteArray("file"));
+    EXPECT_EQ(namesIn(elsewhere), QStringList{"kept"});
+}
+
+// Every way of failing leaves the former file byte for byte (or no file), no temporary beside
+// it, and says why.
+struct WholeFileFailure {
+    const char* name;
+    bool former;  // a file is there before the write
+    os::CopyError why;
+    // Sets the failure up for `target` in `folder`; what it returns lives while the write runs.
+    std::function<std::shared_ptr<void>(const QString& folder, QString& target)> arrange;
+};
+
+class WholeFileFailures : public OsTest, public ::testing::WithParamInterface<WholeFileFailure> {};
+
+const QByteArray kFormer("\"Le Directeur\",\"M. Amrani\"\r\n");
+const QByteArray kNew(4096, 'n');
+
+TEST_P(WholeFileFailures, LeaveTheFormerFileAndNoTemporary) {
+    const WholeFileFailure& c = GetParam();
+    QString target = program + QStringLiteral("/Dir_Data.TXT");
+    if (c.former) write(QStringLiteral("Dir_Data.TXT"), kFormer);
+    QStringList before;
+    os::CopyError why = os::CopyError::None;
+    {
+        const std::shared_ptr<void> failing = c.arrange(program, target);
+        before = namesIn(program);
+        EXPECT_FALSE(os::writeWholeFile(target, kNew, &why));
+    }
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(namesIn(program), before);
+    if (c.former) {
+        EXPECT_EQ(read(program + QStringLiteral("/Dir_Data.TXT")), kFormer);
+    }
+}
+
+const WholeFileFailure kWholeFileFailures[] = {
+    {"FullDiskOverAFormerFile", true, os::CopyError::NoSpace,
+     [](const QString&, QString&) { return std::make_shared<testsupport::FileSizeLimit>(kFormer.size()); }},
+    {"FullDiskForANewFile", false, os::CopyError::NoSpace,
+     [](const QString&, QString&) { return std::make_shared<testsupport::FileSizeLimit>(16); }},
+    {"NoRightToWrite", true, os::CopyError::Denied,
+     [](const QString& folder, QString&) {
+         auto guard = std::make_shared<testsupport::UnreadableFile>(folder + QStringLiteral("/Dir_Data.TXT"));
+         EXPECT_TRUE(guard->holds());
+         return guard;
+     }},
+    {"NoSuchFolder", false, os::CopyError::Other,
+     [](const QString& folder, QString& target) {
+         target = folder + QStringLiteral("/absent/Dir_Data.TXT");
+         return std::shared_ptr<void>();
+     }},
+    {"FolderUnderTheName", false, os::CopyError::Other,
+     [](const QString& folder, QString& target) {
+         QDir(folder).mkdir(QStringLiteral("Dir_Data.TXT"));
+         target = folder + QStringLiteral("/Dir_Data.TXT");
+         return std::shared_ptr<void>();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Os, WholeFileFailures, ::testing::ValuesIn(kWholeFileFailures),
+                         [](const ::testing::TestParamInfo<WholeFileFailure>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(OsTest, StartedProgramReceivesItsArgumentsUnchanged) {
     ASSERT_TRUE(os::copyFile(QStringLiteral(OS_TEST_CHILD), program + QStringLiteral("/os_test_child")));
