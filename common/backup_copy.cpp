@@ -84,6 +84,23 @@ QStringList generationsOf(const QString& folder, const QString& fileName) {
     return names;
 }
 
+namespace {
+
+// Removes the older generations of `fileName` in `folder` so that `keep` remain, `newest` among them.
+void pruneGenerations(const QString& folder, const QString& fileName, const QString& newest, int keep) {
+    int left = keep - 1;  // the one just made always stays
+    for (const QString& name : generationsOf(folder, fileName)) {
+        if (name.compare(newest, Qt::CaseInsensitive) == 0) continue;
+        if (left > 0) {
+            --left;
+            continue;
+        }
+        os::removeFile(QDir(folder).filePath(name));
+    }
+}
+
+}  // namespace
+
 QString keepGeneration(const QString& file, const QString& folder, const QDateTime& when, int keep) {
     const QString source = os::resolve(file);
     if (!QFileInfo(source).isFile() || !os::makeFolder(folder)) return {};
@@ -91,18 +108,7 @@ QString keepGeneration(const QString& file, const QString& folder, const QDateTi
     // Never over another file: a second generation of the same second gets a number.
     const QString target = freePath(folder, generationName(fileName, when));
     if (!os::renameFile(source, target)) return {};
-    if (keep > 0) {
-        const QString kept = QFileInfo(target).fileName();
-        int left = keep - 1;  // the one just made always stays
-        for (const QString& name : generationsOf(folder, fileName)) {
-            if (name.compare(kept, Qt::CaseInsensitive) == 0) continue;
-            if (left > 0) {
-                --left;
-                continue;
-            }
-            os::removeFile(QDir(folder).filePath(name));
-        }
-    }
+    if (keep > 0) pruneGenerations(folder, fileName, QFileInfo(target).fileName(), keep);
     return target;
 }
 
@@ -123,36 +129,29 @@ BackupResult backUpDatabase(const QString& source, const QString& folder, const 
         return result;
     }
     const QString target = os::resolve(os::join(folder, QStringLiteral("\\") + name));
-    const QString fresh = newFileFor(target);
-    if (QFileInfo::exists(fresh)) os::removeFile(fresh);
-    CopyFailure failure;
-    if (!copyWithReason(from, fresh, failure)) {
-        os::removeFile(fresh);
-        result.reason = failure.number == db::err::DiskFull
-                            ? QStringLiteral("le disque de ") + folder + QStringLiteral(" est plein (espace disque insuffisant)")
-                            : QStringLiteral("la copie ne peut être écrite dans ") + folder;
-        return result;
-    }
     const bool replacing = QFileInfo(target).isFile();
     if (replacing) {
         // An earlier copy made read-only, hidden or system becomes a plain file first.
         const int attributes = os::attributes(target);
         if (attributes != -1 && attributes != os::Normal && attributes != os::Archive)
             os::setAttributes(target, os::Normal);
-        result.generation = keepGeneration(target, folder, QFileInfo(target).lastModified(), 1);
+        // Kept first as its generation: the copy then takes the name whole (its temporary recorded
+        // meanwhile), and the generation gets the name back when the copy cannot be made.
+        result.generation = keepGeneration(target, folder, QFileInfo(target).lastModified(), 0);
         if (result.generation.isEmpty()) {
-            os::removeFile(fresh);
             result.reason = QStringLiteral("la sauvegarde précédente ne peut être mise de côté");
             return result;
         }
     }
-    if (!os::renameFile(fresh, target)) {
-        if (replacing) os::renameFile(result.generation, target);
-        os::removeFile(fresh);
-        result.generation.clear();
-        result.reason = QStringLiteral("la copie ne peut prendre le nom ") + name;
+    CopyFailure failure;
+    if (!copyWithReason(from, target, failure)) {
+        if (replacing && os::renameFile(result.generation, target)) result.generation.clear();
+        result.reason = failure.number == db::err::DiskFull
+                            ? QStringLiteral("le disque de ") + folder + QStringLiteral(" est plein (espace disque insuffisant)")
+                            : QStringLiteral("la copie ne peut être écrite dans ") + folder;
         return result;
     }
+    if (replacing) pruneGenerations(folder, QFileInfo(target).fileName(), QFileInfo(result.generation).fileName(), 1);
     result.copied = true;
     return result;
 }

@@ -68,18 +68,15 @@ bool copyWithReason(const QString& from, const QString& to, CopyFailure& failure
 {
     ui::Progress progress(QStringLiteral("Copie de ") + QFileInfo(from).fileName());
     TemporaryRecord record;
-    QString unrecorded;  // the record that could not be written
+    bool unrecorded = false;  // the record could not be written: the copy was not made
     const auto recordIt = [&](const QString& temporary) {
-        if (!record.record(temporary)) {
-            unrecorded = QDir::toNativeSeparators(QDir(archivesFolder()).filePath(kRecordPrefix + QStringLiteral("...") + kRecordSuffix));
-            return false;
-        }
-        if (alsoRecord && !alsoRecord(temporary)) return false;
-        return true;
+        unrecorded = !record.record(temporary);
+        return !unrecorded && (!alsoRecord || alsoRecord(temporary));
     };
     os::CopyError why = os::CopyError::None;
     if (os::copyFile(from, to, &why, progress.callback(), recordIt)) return true;
-    failure = unrecorded.isEmpty()
+    if (os::testing::lastCopyAbandoned()) record.leave();
+    failure = !unrecorded
                   ? copyFailure(from, to, why, place)
                   : CopyFailure{kPathFileAccess, QStringLiteral("Copie impossible de ") + QFileInfo(from).fileName() +
                                                      QStringLiteral(" : le dossier ARCHIVES du programme ne peut recevoir "

@@ -51,6 +51,8 @@ public:
     // cannot be written.
     bool record(const QString& path);
     const QString& recordPath() const { return record_; }
+    // The record stays when this one goes (as a process that dies leaves it: testing).
+    void leave() { record_.clear(); }
 
 private:
     QString record_;

@@ -10,6 +10,8 @@ namespace {
 
 const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
 
+std::function<void(const Recorded&)> beforeAct;
+
 Acted removeFolderContents(const os::FolderHandle& folder, const QString& name, const QString& identity)
 {
     // The folder opened is the one recorded: one swapped in since the look is not emptied.
@@ -71,6 +73,7 @@ Acted actOnRecorded(const Recorded& what, Act act, const Recorded& to)
     if (info.link) return Acted::Link;
     if (!identityMatches(what.identity, info)) return Acted::Changed;
     if (act == Act::RemoveUnused && !folder.unused(what.name)) return Acted::InUse;
+    if (beforeAct) beforeAct(what);
     if (act == Act::RenameTo) {
         const os::FolderHandle target = to.folder == what.folder ? folder : os::FolderHandle::open(to.folder);
         if (!target.valid()) return Acted::Failed;
@@ -85,5 +88,9 @@ Acted actOnRecorded(const Recorded& what, Act act, const Recorded& to)
     }
     return Acted::Done;
 }
+
+namespace testing {
+void setBeforeAct(std::function<void(const Recorded& what)> hook) { beforeAct = std::move(hook); }
+}  // namespace testing
 
 }  // namespace common

@@ -23,6 +23,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace common {
 
 struct Recorded {
@@ -48,5 +50,11 @@ bool isIdentityText(const QString& text);
 // A database name of the programs ("invent.mdb", "Redoreve.mdb", "Perm<year>.mdb") alone or
 // followed by what the work writes beside it (".repair", ".rep", then "-journal", "-wal", "-shm").
 bool isWorkFileName(const QString& name);
+
+namespace testing {
+// Called once what is acted on has been looked at and found to be the recorded entry, just before
+// the act: a test swaps something under its path there. An empty function (the default) calls nothing.
+void setBeforeAct(std::function<void(const Recorded& what)> hook);
+}  // namespace testing
 
 }  // namespace common

@@ -241,8 +241,19 @@ bool writeAll(int fd, const char* buffer, ssize_t size) {
 
 }  // namespace
 
+namespace {
+qint64 abandonAfter = -1;
+bool abandoned = false;
+}  // namespace
+
+namespace testing {
+void abandonCopiesAfter(qint64 bytes) { abandonAfter = bytes; }
+bool lastCopyAbandoned() { return abandoned; }
+}  // namespace testing
+
 bool copyFile(const QString& from, const QString& to, CopyError* error, const CopyProgress& progress,
               const CopyTemporary& recordTemporary) {
+    abandoned = false;
     CopyError ignored = CopyError::None;
     CopyError& why = error ? *error : ignored;
     why = CopyError::None;
@@ -295,6 +306,14 @@ bool copyFile(const QString& from, const QString& to, CopyError* error, const Co
         if (!writeAll(out, buffer.data(), got)) return fail(errno);
         done += got;
         if (progress && done < total) progress(done, total);
+        if (abandonAfter >= 0 && done >= abandonAfter) {
+            // As a process that dies here: nothing more runs, the lock goes with the descriptors.
+            abandoned = true;
+            ::close(in);
+            ::close(out);
+            why = CopyError::Other;
+            return false;
+        }
     }
     ::fchmod(out, sourceStat.st_mode & 07777);
     ::close(in);

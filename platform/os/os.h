@@ -168,4 +168,12 @@ void setDisplayKeyboard(DisplayKeyboard* standIn);
 QStringList printers();    // ECOLE_PRINTERS when set, else the print system's list
 QString defaultPrinter();  // the default one, else the first listed; empty when none
 
+namespace testing {
+// Makes the copies stop as the process would die once `bytes` are written (a negative value, the
+// default, never): the temporary file stays as it is, unlocked, and copyFile() returns false.
+void abandonCopiesAfter(qint64 bytes);
+// True when the last copyFile() stopped so.
+bool lastCopyAbandoned();
+}  // namespace testing
+
 }  // namespace os
