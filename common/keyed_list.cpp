@@ -1,6 +1,7 @@
 #include "common/keyed_list.h"
 
 #include "common/globals.h"
+#include "common/row_count.h"
 #include "common/text_format.h"
 
 #include <algorithm>
@@ -202,10 +203,7 @@ int List::write(const QVariantList& values, const QStringList& cells, std::optio
 
 bool List::referenced(qint64 key) const
 {
-    db::Recordset rs = database().openRecordset(m_.deletion.guardSql, db::RecordsetType::Snapshot, {key});
-    const bool used = !rs.eof() && rs.field(0).toLongLong() > 0;
-    rs.close();
-    return used;
+    return common::countOf(m_.deletion.guardSql, {key}, database()) > 0;
 }
 
 bool List::confirmed(int row) const

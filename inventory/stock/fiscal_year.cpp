@@ -66,6 +66,20 @@ void writeParaPerm(int decalage)
     globals::Base_Principale.execute(QStringLiteral("update ParaPerm set P_Decalage = ?"), {decalage});
 }
 
+// A write the engine could not make for want of room names the disk and the file, as a copy that
+// fails for it does; any other error passes as it is.
+[[noreturn]] void rethrowNamingTheDisk(const db::Error& e, const QString& file)
+{
+    if (e.number() != db::err::DiskFull)
+        throw e;
+    const QFileInfo info(file);
+    throw db::Error(db::err::DiskFull, QStringLiteral("Espace disque insuffisant : le disque de ") +
+                                           QDir::toNativeSeparators(info.absolutePath()) + QStringLiteral(" est plein, ") +
+                                           info.fileName() +
+                                           QStringLiteral(" n'a pas pu y être écrit.\nLibérez de la place sur ce disque, "
+                                                          "puis recommencez."));
+}
+
 // The step of ParaPerm that goes with the swap of a closing or a cancellation.
 common::YearStep yearStep(int before, int after)
 {
@@ -75,7 +89,11 @@ common::YearStep yearStep(int before, int after)
                 } catch (const Failure& f) {
                     throw db::Error(db::err::ReadOnly, f.description);
                 }
-                writeParaPerm(after);
+                try {
+                    writeParaPerm(after);
+                } catch (const db::Error& e) {
+                    rethrowNamingTheDisk(e, globals::Chemin_Base);
+                }
             },
             [before] { writeParaPerm(before); }};
 }
@@ -135,6 +153,8 @@ void prepareNextYear(const QString& source, const QString& fresh, int newYear, c
         check(testing::Step::Swap, QStringLiteral("Remplacement impossible de ") + fresh.chopped(4));
     } catch (const Failure& f) {
         throw db::Error(db::err::ReadOnly, f.description);
+    } catch (const db::Error& e) {
+        rethrowNamingTheDisk(e, fresh.chopped(4));
     }
 }
 

@@ -34,6 +34,13 @@ QString trimmedText(const db::Recordset& rs, const char* field) { return rs.text
 // The supplier line of the lists: the name, a blank and the locality.
 QString supplierLine(const db::Recordset& rs) { return rs.text("etab") + QLatin1Char(' ') + rs.text("prenom"); }
 
+// A designation as the list shows it, read or just saved alike: the name as stored, trimmed as
+// every name is (an exit's Arabic name after a blank).
+QString designationCell(Kind kind, const QString& name)
+{
+    return (kind == Kind::Exit && globals::Langue_Courante == 1 ? QStringLiteral(" ") : QString()) + name.trimmed();
+}
+
 const QString kEntriesSql = QStringLiteral("select * from permanent where E_S = True and suppr = False");
 const QString kExitsSql = QStringLiteral("select * from permanent where E_S = False and suppr = False");
 
@@ -150,7 +157,7 @@ void MovementList::read(db::Recordset& rs, std::vector<Row>& out) const
             const QVariant prix = rs.field("Prix");
             row.cells = {textfmt::str(position),
                          date,
-                         lookup(products, product),
+                         designationCell(kind_, lookup(products, product)),
                          lookup(others, rs.field("fournisseur")),
                          q == 0 ? QString() : quantityText(q) + QLatin1Char(' '),
                          prix.isNull() || prix.toDouble() == 0 ? QString()
@@ -161,7 +168,7 @@ void MovementList::read(db::Recordset& rs, std::vector<Row>& out) const
         } else {
             row.cells = {textfmt::str(position),
                          date,
-                         (arabic ? QStringLiteral(" ") : QString()) + lookup(products, product),
+                         designationCell(kind_, lookup(products, product)),
                          q == 0 ? QString() : quantityText(-q),
                          lookup(others, rs.field("Service")),
                          rs.text("N_bon_Sortie")};
@@ -407,7 +414,7 @@ SaveOutcome Movements::write(const Checked& in)
     row.num = num;
     const QString order = textfmt::str(counter_ + 1);
     const Product* p = product(*card.product);
-    const QString name = QLatin1Char(' ') + (p ? p->name.trimmed() : QString());
+    const QString name = designationCell(kind_, p ? p->name : QString());
     if (entry) {
         QString supplier;
         for (const Choice& c : suppliers_)

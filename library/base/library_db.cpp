@@ -377,29 +377,68 @@ void setRepairDatabase(RepairDatabase repair)
     repairDatabase() = std::move(repair);
 }
 
-qint64 countOf(const QString& sql, const QVariantList& params)
-{
-    db::Recordset rs = globals::Base_Principale.openRecordset(sql, db::RecordsetType::Snapshot, params);
-    const qint64 n = rs.eof() ? 0 : rs.field(0).toLongLong();
-    rs.close();
-    return n;
-}
-
 bool classesReferencees()
 {
     try {
         for (const QString& sql :
              {QStringLiteral("select count(*) as n from abonne where num_classe <> -1"),
-              QStringLiteral("select count(*) as n from pret where Num_Classe <> -1")}) {
-            db::Recordset rs = globals::Base_Principale.openRecordset(sql);
-            const int n = rs.eof() ? 0 : rs.field(0).toInt();
-            rs.close();
-            if (n > 0)
+              QStringLiteral("select count(*) as n from pret where Num_Classe <> -1")})
+            if (countOf(sql) > 0)
                 return true;
-        }
     } catch (const db::Error&) {
     }
     return false;
+}
+
+qint64 abonnesInscrits() { return countOf(QStringLiteral("select count(*) from abonne where suppr = False ")); }
+
+qint64 titresInscrits() { return countOf(QStringLiteral("select count(*) from Livre where suppr = False")); }
+
+namespace {
+const char* const kConditions[4] = {"Nbre_jour_P", "Nbre_livre_P", "Nbre_jour_E", "Nbre_Livre_E"};
+}
+
+std::array<QString, 4> Lit_Conditions()
+{
+    std::array<QString, 4> texts;
+    try {
+        db::Recordset& rs = globals::Rs_Cond_Pret;
+        if (!(rs.eof() && rs.bof())) {
+            rs.moveFirst();
+            for (int i = 0; i < 4; ++i)
+                texts[size_t(i)] = rs.text(QString::fromLatin1(kConditions[i]));
+        }
+    } catch (const db::Error&) {
+        // No row or a closed recordset: empty texts, and a save writes the row.
+    }
+    return texts;
+}
+
+bool Enregistre_Conditions(const std::array<int, 4>& values)
+{
+    db::Recordset& rs = globals::Rs_Cond_Pret;
+    try {
+        if (rs.eof() && rs.bof())
+            rs.addNew();
+        else {
+            rs.moveFirst();
+            rs.edit();
+        }
+        for (int i = 0; i < 4; ++i)
+            rs.setField(QString::fromLatin1(kConditions[i]), values[size_t(i)]);
+        rs.update();
+        rs.moveFirst();
+        return true;
+    } catch (const db::Error& e) {
+        try {
+            rs.cancelUpdate();
+        } catch (...) {
+        }
+        common::showEngineError(e,
+                                {.style = {.leadingBlank = true},
+                                 .icon = ui::Icon::Exclamation, .title = QStringLiteral("EL SORVANE")});
+        return false;
+    }
 }
 
 bool abonnesRadies()

@@ -16,10 +16,12 @@
 #pragma once
 
 #include "common/replace_files.h"
+#include "common/row_count.h"
 #include "platform/db/db.h"
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 namespace lib {
@@ -61,9 +63,19 @@ void Ferme_Base_Biblio();
 using RepairDatabase = std::function<bool(const QString& databasePath)>;
 void setRepairDatabase(RepairDatabase repair);
 
-// The number of rows a statement on Base_Principale counts ("select count(*) ..."), with bound
-// values; 0 when it yields no row. Engine errors reach the caller.
-qint64 countOf(const QString& sql, const QVariantList& params = {});
+// The number of rows a statement counts, on Base_Principale unless said (common/row_count.h).
+using common::countOf;
+
+// The subscribers and the titles not removed. Engine errors reach the caller.
+qint64 abonnesInscrits();
+qint64 titresInscrits();
+
+// The loan conditions of the single row of cond_pret, read and written through Rs_Cond_Pret:
+// Nbre_jour_P, Nbre_livre_P, Nbre_jour_E, Nbre_Livre_E.
+// As texts; empty when the table has no row or cannot be read.
+std::array<QString, 4> Lit_Conditions();
+// Writes the values into the row (adds it when the table has none). Shows an engine error.
+bool Enregistre_Conditions(const std::array<int, 4>& values);
 
 // True when subscribers or loans refer to a class (num_classe other than -1).
 bool classesReferencees();

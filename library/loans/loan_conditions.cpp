@@ -1,15 +1,11 @@
 #include "library/loans/loan_conditions.h"
 
 #include "common/globals.h"
-#include "common/messages.h"
+#include "library/base/library_db.h"
 #include "platform/ui/message.h"
 #include "platform/ui/palette.h"
 
 namespace lib {
-
-namespace {
-const char* const kFields[4] = {"Nbre_jour_P", "Nbre_livre_P", "Nbre_jour_E", "Nbre_Livre_E"};
-}
 
 std::optional<std::array<int, 4>> Controle_Conditions(const std::array<QString, 4>& texts)
 {
@@ -34,33 +30,6 @@ std::optional<std::array<int, 4>> Controle_Conditions(const std::array<QString, 
         values[i] = v;
     }
     return values;
-}
-
-bool Enregistre_Conditions(const std::array<int, 4>& values)
-{
-    db::Recordset& rs = globals::Rs_Cond_Pret;
-    try {
-        if (rs.eof() && rs.bof())
-            rs.addNew();
-        else {
-            rs.moveFirst();
-            rs.edit();
-        }
-        for (int i = 0; i < 4; ++i)
-            rs.setField(QString::fromLatin1(kFields[i]), values[i]);
-        rs.update();
-        rs.moveFirst();
-        return true;
-    } catch (const db::Error& e) {
-        try {
-            rs.cancelUpdate();
-        } catch (...) {
-        }
-        common::showEngineError(e,
-                                {.style = {.leadingBlank = true},
-                                 .icon = ui::Icon::Exclamation, .title = QStringLiteral("EL SORVANE")});
-        return false;
-    }
 }
 
 F_Cond_Pret::F_Cond_Pret(QWidget* parent) : ui::Window(parent)
@@ -116,16 +85,9 @@ F_Cond_Pret::F_Cond_Pret(QWidget* parent) : ui::Window(parent)
     ui::pictureCommand(frame, QStringLiteral("Image1_1"), QStringLiteral("quitter"), 2800, 2100, [this] { cmdQuitter(); });
     ui::installHoverReset(frame);
 
-    try {
-        db::Recordset& rs = globals::Rs_Cond_Pret;
-        if (!(rs.eof() && rs.bof())) {
-            rs.moveFirst();
-            for (int i = 0; i < 4; ++i)
-                text_[i]->setText(rs.text(QString::fromLatin1(kFields[i])));
-        }
-    } catch (const db::Error&) {
-        // No row or a closed recordset: the boxes stay empty and a save writes the row.
-    }
+    const std::array<QString, 4> conditions = Lit_Conditions();
+    for (int i = 0; i < 4; ++i)
+        text_[i]->setText(conditions[size_t(i)]);
 }
 
 void F_Cond_Pret::cmdValider()

@@ -1,5 +1,5 @@
 // cond_pret: the loan conditions (days and most titles on loan, for teachers and pupils),
-// edited on the single row of table cond_pret through Rs_Cond_Pret.
+// edited on the single row of table cond_pret, which the base reads and writes (library_db.h).
 //
 // Promises: each value must be a whole number from 1 to 32 767, else "Saisie incorrecte"
 // (title "ATTENTION") and nothing is written; an empty box gives "Saisie incomplète".
@@ -16,8 +16,6 @@ namespace lib {
 // The four values (Nbre_jour_P, Nbre_livre_P, Nbre_jour_E, Nbre_Livre_E) as typed; shows the
 // refusal and returns nothing when one is empty or not a whole number in 1..32767.
 std::optional<std::array<int, 4>> Controle_Conditions(const std::array<QString, 4>& texts);
-// Writes the values into the row (adds it when the table has none). Shows an engine error.
-bool Enregistre_Conditions(const std::array<int, 4>& values);
 
 class F_Cond_Pret : public ui::Window {
     Q_OBJECT

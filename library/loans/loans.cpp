@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/text_format.h"
 #include "common/typed_dates.h"
+#include "library/base/library_db.h"
 #include "library/loans/subscriber_file.h"
 #include "platform/ui/message.h"
 
@@ -106,10 +107,7 @@ void LoanDesk::selectRow(int row)
 
 int LoanDesk::countOpenLoans() const
 {
-    db::Recordset rs = globals::Base_Principale.openRecordset(kOpenCount, db::RecordsetType::Snapshot, {card()});
-    const int n = rs.eof() ? 0 : rs.field(0).toInt();
-    rs.close();
-    return n;
+    return int(countOf(kOpenCount, {card()}));
 }
 
 LoanDesk::Title LoanDesk::titleOf(const db::Recordset& rs)
@@ -212,11 +210,8 @@ bool LoanDesk::Pret_Possible()
         if (!rs.eof())
             found_ = titleOf(rs);
         rs.close();
-        db::Recordset c1 = globals::Base_Principale.openRecordset(
-            QStringLiteral("select count(cote) As C1 from pret where cote = ? and restitution = false"),
-            db::RecordsetType::Snapshot, {cote});
-        out = c1.eof() ? 0 : c1.field("C1").toInt();
-        c1.close();
+        out = int(countOf(QStringLiteral("select count(cote) As C1 from pret where cote = ? and restitution = false"),
+                          {cote}));
         held = countOpenLoans();
     } catch (const db::Error& e) {
         found_.reset();

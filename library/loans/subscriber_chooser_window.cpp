@@ -73,6 +73,10 @@ rech_abon::rech_abon(QWidget* parent) : ui::Window(parent)
     const int widths[4] = {1500, 2000, 2000, 1500};
     for (int c = 0; c < 4; ++c)
         grid_->setColumnWidthTwips(c, widths[c]);
+    // The designed widths overrun the grid: the names share what the card and the birth date
+    // leave, so that every column shows whole.
+    grid_->setColumnKind(1, ui::ColumnKind::Name);
+    grid_->setColumnKind(2, ui::ColumnKind::Name);
     grid_->setBackground(ui::palette::lightYellow);
     grid_->setFont(ui::palette::textFont());
     ui::placeTwips(grid_, 240, 1000, kWidth - 480, kHeight - 1240);

@@ -18,8 +18,8 @@ std::optional<GeneralNumbers> countGeneralNumbers()
 {
     try {
         GeneralNumbers n;
-        n.subscribers = countOf(QStringLiteral("select count(*) from abonne where suppr = False "));
-        n.titles = countOf(QStringLiteral("select count(*) from Livre where suppr = False"));
+        n.subscribers = abonnesInscrits();
+        n.titles = titresInscrits();
         return n;
     } catch (const db::Error& e) {
         common::showEngineError(e);

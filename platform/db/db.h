@@ -15,7 +15,8 @@
 //    statement's text. TEXT(n) holds n characters counted as code points (a pair is one), alike
 //    through statements and through record edits; a longer text raises 3163.
 //  - Failures are db::Error exceptions carrying the engine's error number and a French
-//    description (3078 table not found, 3061 unknown column, 3265 item not found, ...).
+//    description (3078 table not found, 3061 unknown column, 3265 item not found, ...). A write
+//    refused for want of room (a full disk, or a file at the size it may reach) is 3026.
 //  - A file is complete after every commit (rollback journal), so a plain copy is a backup.
 //  - A damaged file's repair keeps every row still reachable in it, table by table, past the
 //    pages that are lost (repairDatabase).

@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -159,7 +160,11 @@ void raiseSqlite(sqlite3* db, int rc, const QString& subject)
     case SQLITE_CORRUPT: raise(Damaged, file);
     case SQLITE_NOTADB: raise(err::NotADatabase, file);
     case SQLITE_FULL: raise(DiskFull);
-    case SQLITE_IOERR: raise(DiskIo);
+    case SQLITE_IOERR:
+        // A write refused beyond the size a file may reach is no room left, as a copy counts it.
+        if (db && (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EFBIG))
+            raise(DiskFull);
+        raise(DiskIo);
     case SQLITE_CANTOPEN: raise(err::FileNotFound, file);
     case SQLITE_MISMATCH: raise(err::TypeMismatch);
     case SQLITE_TOOBIG: raise(err::FieldTooSmall);

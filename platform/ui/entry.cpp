@@ -106,6 +106,11 @@ void TextBox::pasteFiltered()
 
 void TextBox::keyPressEvent(QKeyEvent* e)
 {
+    // Escape belongs to the window (its quit), whatever the box holds: no filter sees it.
+    if (e->key() == Qt::Key_Escape || e->text() == QStringLiteral("\x1b")) {
+        e->ignore();
+        return;
+    }
     if (!filter_) {
         // A character the full box cannot take is refused aloud, never dropped in silence.
         if (!e->text().isEmpty() && e->text().at(0).isPrint() && !isReadOnly() && full(e->text()))

@@ -2,7 +2,8 @@
 //
 // Key codes are the characters' code points (8 Backspace, 13 Enter, 32 space, 44 comma, 46
 // point, as the programs' filters expect). A filter receives each typed character before the
-// box does and returns it, another code in its place, or 0 to drop it. Pasted text (keyboard,
+// box does and returns it, another code in its place, or 0 to drop it; Escape is never a
+// filter's: the box passes it to its window whatever it holds. Pasted text (keyboard,
 // context menu, middle button, input method) goes through the same filter one character at a
 // time, as if typed, up to its first line break; dropping text on a filtered box is refused.
 // A box at its maximum length beeps at a character it cannot take, and at a paste it cuts: an

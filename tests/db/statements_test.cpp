@@ -1,6 +1,8 @@
 // Statements in the engine's dialect, and values bound as data.
 #include "db_fixture.h"
 
+#include "support/file_size_limit.h"
+
 #include <QFile>
 
 namespace {
@@ -31,6 +33,23 @@ protected:
         return rs.recordCount();
     }
 };
+
+// A write the file cannot take for want of room is told as a full disk (3026), as a copy's is.
+TEST_F(Statements, AWriteWithoutRoomIsADiskFull)
+{
+    QString text;
+    {
+        testsupport::FileSizeLimit full(0);
+        try {
+            d.execute("update livre set Titre = ? where cote = 'A1'", {QString(30, QChar(u'x'))});
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.number(), db::err::DiskFull);
+            text = e.description();
+        }
+    }
+    EXPECT_EQ(text, "Espace disque insuffisant.");
+    EXPECT_EQ(count("select * from livre where Titre = 'École des femmes'"), 1);
+}
 
 TEST_F(Statements, DialectShapesSelectTheRightRows)
 {

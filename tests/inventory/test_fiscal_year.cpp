@@ -1,11 +1,14 @@
-// The closing of the fiscal year and its cancellation: the stocks carried, the round trip, the
-// next year's file kept when one exists, and a failure at each step leaving the data and the
-// program on the year they started from; the choice of another year.
+// The closing of the fiscal year and its cancellation: the stocks carried, a designation typed in
+// the new year, the round trip, the next year's file kept when one exists, and a failure at each
+// step leaving the data and the program on the year they started from; the choice of another
+// year.
 #include "test_stock_fixture.h"
 
 #include "common/text_format.h"
 #include "common/backup_copy.h"
+#include "inventory/lists/catalogue.h"
 #include "inventory/stock/fiscal_year.h"
+#include "inventory/stock/movements_window.h"
 #include "inventory/stock/year_chooser.h"
 
 #include <QDir>
@@ -97,6 +100,49 @@ TEST_F(FiscalYear, CarriedStocksAtThreeDecimals)
         rs.moveNext();
         EXPECT_TRUE(rs.eof());
     }
+}
+
+// A designation typed after a closing is stored as typed, trimmed as every name is, and its entry
+// shows it in the new year's entries as the carried-over rows show theirs: without a blank.
+TEST_F(FiscalYear, ADesignationTypedAfterAClosingShowsAsTyped)
+{
+    ASSERT_TRUE(stock::closeFiscalYear());
+    addFamily("Fournitures");
+    addOrigin("Budget");
+    addSupplier("Papeterie du Centre");
+    lists::Catalogue products(lists::catalogueMember(lists::ListKind::Desi_Per));
+    products.load();
+    products.startNew();
+    products.french = " Rame papier A4 ";
+    products.arabic = " ورق ";
+    products.unit = "Paquet";
+    products.parent = 0;
+    ASSERT_EQ(products.save(), lists::Catalogue::Save::Written);
+    db::Recordset rs = yearly().openRecordset("select num, desi from desi_per where desi like '*Rame*'",
+                                              db::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.text("desi"), "Rame papier A4");
+    const qint64 rame = rs.field("num").toLongLong();
+    rs.close();
+
+    messages->clear();
+    stock::MovementsWindow w(stock::Kind::Entry);
+    ASSERT_TRUE(w.load());
+    w.runCommand(1);
+    auto* list = w.findChild<ui::KeyedList*>("List7");
+    ASSERT_NE(list, nullptr);
+    list->setCurrentRow(list->indexOfKey(rame));
+    w.findChild<ui::TextBox*>("Text1_2")->setText("3.20");
+    w.findChild<ui::TextBox*>("Text1_3")->setText("10");
+    w.save();
+    ASSERT_EQ(messages->count(), 0) << messages->last().text.toStdString();
+    ASSERT_EQ(w.grid()->keyCount(), 2);
+    EXPECT_EQ(w.grid()->text(0, 2), "Craie");  // carried over
+    EXPECT_EQ(w.grid()->text(1, 2), "Rame papier A4");
+    // Listed again, it reads the same.
+    stock::MovementsWindow again(stock::Kind::Entry);
+    ASSERT_TRUE(again.load());
+    EXPECT_EQ(again.grid()->text(1, 2), "Rame papier A4");
 }
 
 TEST_F(FiscalYear, CloseCancelAndCloseAgain)

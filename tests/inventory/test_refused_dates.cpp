@@ -1,6 +1,6 @@
 // Every date box of El_tarvel holding a refused day: leaving its window or its panel says
 // nothing and closes it, and every command that prints or saves the day refuses it with the date
-// message.
+// message. Escape in every date box, whatever it holds, leaves as the window's quit does.
 #include "test_suppliers_fixture.h"
 
 #include "inventory/purchasing/purchasing_db.h"
@@ -18,6 +18,8 @@
 #include "support/date_boxes.h"
 
 #include <QRadioButton>
+
+#include <vector>
 
 namespace {
 
@@ -60,14 +62,17 @@ W* as(QWidget* w)
     return static_cast<W*>(w);
 }
 
-TEST_F(RefusedDates, NeitherHoldTheWindowNorReachAPrintOrASave)
+// Every window of El_tarvel that holds a date box, with the faces that show its boxes.
+struct DateWindow {
+    const char* name;
+    OpenWindow window;
+    QList<RefusedDateCase> boxes;
+};
+
+std::vector<DateWindow> dateWindows()
 {
     const QDate today(2025, 3, 15);
-    const struct {
-        const char* name;
-        OpenWindow window;
-        QList<RefusedDateCase> boxes;
-    } windows[] = {
+    return {
         {"item register",
          {[] { return std::make_unique<reg::LignesWindow>(); }, [](QWidget* w) { as<reg::LignesWindow>(w)->load(); }},
          {{.box = "Text1_1",
@@ -180,8 +185,19 @@ TEST_F(RefusedDates, NeitherHoldTheWindowNorReachAPrintOrASave)
           {.box = "Text1_1", .leave = {"Image2_1"}, .take = {"Image2_0"}},
           {.box = "Text1_2", .leave = {"Image2_1"}, .take = {"Image2_0"}}}},
     };
-    for (const auto& w : windows)
+}
+
+TEST_F(RefusedDates, NeitherHoldTheWindowNorReachAPrintOrASave)
+{
+    for (const DateWindow& w : dateWindows())
         testsupport::checkRefusedDates(QString::fromLatin1(w.name), w.window, w.boxes);
+}
+
+// Escape in any date box, whatever the box holds, leaves as the window's quit does.
+TEST_F(RefusedDates, EscapeInEveryDateBoxLeavesAsTheQuitDoes)
+{
+    for (const DateWindow& w : dateWindows())
+        testsupport::checkEscapeFromEveryDateBox(QString::fromLatin1(w.name), w.window, w.boxes);
 }
 
 }  // namespace

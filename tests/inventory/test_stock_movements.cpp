@@ -220,7 +220,7 @@ TEST_F(StockMovements, ExitSaveReopensTheYearlyFile)
     EXPECT_TRUE(globals::Rs_Permanent.isOpen());
     EXPECT_TRUE(m.products().empty());  // the whole stock went out
     EXPECT_FALSE(m.card.product.has_value());
-    EXPECT_EQ(m.rows().back().cells, (QStringList{" 1", "01/02/2025", " Gomme", "5", " Bibliothèque", "8"}));
+    EXPECT_EQ(m.rows().back().cells, (QStringList{" 1", "01/02/2025", "Gomme", "5", " Bibliothèque", "8"}));
 }
 
 // A closed yearly database is never read: the windows refuse to open on it.

@@ -89,7 +89,7 @@ TEST_F(StockWindow, FirstEntryTypedThroughTheBoxes)
     EXPECT_EQ(messages->count(), 0) << messages->last().text.toStdString();
     EXPECT_TRUE(w.entryPanel()->isHidden());
     EXPECT_EQ(w.grid()->keyCount(), 1);
-    EXPECT_EQ(w.grid()->text(0, 2), " Craie");
+    EXPECT_EQ(w.grid()->text(0, 2), "Craie");
     EXPECT_EQ(w.grid()->text(0, 7), "2025017");
     for (int i = 1; i <= 4; ++i)
         EXPECT_FALSE(w.command(i)->isHidden()) << i;

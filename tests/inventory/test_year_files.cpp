@@ -455,6 +455,21 @@ const FullDiskCase kFullDisk[] = {
          EXPECT_FALSE(stock::cancelLastClosing());
      },
      "Erreur N° 3026\nEspace disque insuffisant : le disque de "},
+    {"CancellationWithAlmostNoRoom",
+     [](YearFiles& t, qint64) {
+         {
+             testsupport::FileSizeLimit full(4096);
+             EXPECT_FALSE(stock::cancelLastClosing());
+         }
+         // The file the engine could not write, as a copy names the one it could not copy.
+         const ui::MessageRecord* told = t.messageWith("Annulation avortée");
+         ASSERT_NE(told, nullptr);
+         EXPECT_TRUE(told->text.endsWith(" est plein, invent.mdb n'a pas pu y être écrit.\n"
+                                         "Libérez de la place sur ce disque, puis recommencez."))
+             << told->text.toStdString();
+         t.expectInPlace(2026, kProducts + 1);
+     },
+     "Annulation avortée\nEspace disque insuffisant : le disque de "},
     {"ShutDown",
      [](YearFiles&, qint64 limit) {
          testsupport::FileSizeLimit full(limit);

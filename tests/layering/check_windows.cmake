@@ -1,18 +1,29 @@
 # A window only builds widgets and hands its events to the plain code beside it: no file of a
-# window runs a statement or opens a recordset itself. A file is a window's when it declares a
-# window class or defines a member of one, whatever its name; a window class is one that stands,
-# through any number of classes, on the kit's window (ui::Window), on a dialog or on a main
-# window.
+# window reads or writes the data itself. A file is a window's when it declares a window class
+# or defines a member of one, whatever its name; a window class is one that stands, through any
+# number of classes, on the kit's window (ui::Window), on a dialog or on a main window.
 #
 #   cmake -DTOP=<source tree> -P check_windows.cmake      fails, naming each window that does
 #   cmake -DSELF_TEST=<scratch folder> -P check_windows.cmake
 #                                                         fails unless the check finds each
-#                                                         kind of statement in a small tree
+#                                                         road to the data in a small tree
 cmake_minimum_required(VERSION 3.25)
 
-# The statements a database handle runs: opening a recordset (on a statement or a table) and
-# executing one.
-set(statement_calls "(\\.|->)(openRecordset|execute)[ \t]*\\(")
+# The roads to the data, each a pattern a line of a window may not hold:
+#  - a statement run on a database handle: opening a recordset (on a statement or a table), or
+#    executing one;
+#  - a record edited: a recordset's add, edit, field write, update or cancel (edit and update
+#    on a recordset as a value or a reference: a widget's, through its pointer, is a repaint);
+#  - a recordset held: one declared, or a start-up recordset (Rs_...) read or written;
+#  - a statement handed to a helper of the base (countOf and the like): its text, or the
+#    helpers that run the statement they are given.
+set(roads
+    "(\\.|->)(openRecordset|execute)[ \t]*\\("
+    "(\\.|->)(addNew|setField|cancelUpdate)[ \t]*\\("
+    "\\.(edit|update)[ \t]*\\("
+    "(db::Recordset|(^|[^A-Za-z0-9_])Rs_[A-Za-z0-9_]+)"
+    "\"[ \t]*([Ss][Ee][Ll][Ee][Cc][Tt]|[Ii][Nn][Ss][Ee][Rr][Tt]|[Uu][Pp][Dd][Aa][Tt][Ee]|[Dd][Ee][Ll][Ee][Tt][Ee])[ \t*]"
+    "(^|[^A-Za-z0-9_])countOf[ \t]*\\(")
 
 # What every window class stands on, by its name without namespace.
 set(window_roots Window QDialog QMainWindow)
@@ -101,7 +112,7 @@ function(is_window_file top f declared windows out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# The window files under `top` that run statements, as "file:line: text" lines.
+# The window files under `top` that reach the data, as "file:line: text" lines.
 function(check_tree top out)
   file(GLOB_RECURSE sources RELATIVE "${top}" LIST_DIRECTORIES false
        "${top}/platform/ui/*" "${top}/common/*" "${top}/inventory/*" "${top}/library/*")
@@ -124,10 +135,16 @@ function(check_tree top out)
     set(n 0)
     foreach(line IN LISTS lines)
       math(EXPR n "${n} + 1")
-      if(line MATCHES "${statement_calls}" AND NOT line MATCHES "^[ \t]*//")
-        string(STRIP "${line}" text)
-        list(APPEND faults "${f}:${n}: ${text}")
+      if(line MATCHES "^[ \t]*//")
+        continue()
       endif()
+      foreach(road IN LISTS roads)
+        if(line MATCHES "${road}")
+          string(STRIP "${line}" text)
+          list(APPEND faults "${f}:${n}: ${text}")
+          break()
+        endif()
+      endforeach()
     endforeach()
   endforeach()
   set(${out} "${faults}" PARENT_SCOPE)
@@ -135,7 +152,7 @@ endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/run_check.cmake")
 
-# Windows that run statements, and files that do not ("file|text"). A window is known by what
+# Windows that reach the data, each by one road, and files that do not ("file|text"). A window is known by what
 # its files define: a dialog of the kit named otherwise, a main window, a window through a base
 # of another file, a dialog of Qt's declared where it runs; a file named "window" that defines
 # none is no window.
@@ -143,7 +160,12 @@ set(bad
     "inventory/shell/startup_dialogs.cpp|bool A_Perm::validate()\n{\n    Rs = Base.openRecordset(sql)\;\n}"
     "library/shell/main_window.cpp|Form1::Form1(QWidget* parent) : QMainWindow(parent)\n{\n    Base.execute(\"delete\")\;\n}"
     "inventory/register/lignes_window.cpp|void LignesWindow::load()\n{\n    auto rs = db->openRecordset(sql, t)\;\n}"
-    "library/lists/chooser.cpp|namespace {\nclass Chooser final\n    : public QDialog {\n    void f() { base.execute(sql)\; }\n}\;\n}")
+    "library/lists/chooser.cpp|namespace {\nclass Chooser final\n    : public QDialog {\n    void f() { base.execute(sql)\; }\n}\;\n}"
+    "library/loans/loan_conditions.cpp|void F_Cond_Pret::cmdValider()\n{\n    conditions.update()\;\n}"
+    "library/loans/cond_fields.cpp|void F_Cond_Pret::write(db::Record& r)\n{\n    r.setField(\"Nbre_jour_P\", days_)\;\n}"
+    "library/loans/cond_boxes.cpp|F_Cond_Pret::F_Cond_Pret(QWidget* parent) : ui::Window(parent)\n{\n    text_[0]->setText(globals::Rs_Cond_Pret.text(\"Nbre_jour_P\"))\;\n}"
+    "library/stats/numbers.cpp|Fnombres::Fnombres(QWidget* parent) : ui::Window(parent, true)\n{\n    subscribers_ = countOf(kSubscribers)\;\n}"
+    "library/stats/monthly_window.cpp|class F_Rapp2 : public ui::Window {\n    void load() { classes_ = readChoices(QStringLiteral(\"select * from Classes\"))\; }\n}\;")
 set(good
     "inventory/shell/startup_dialogs.h|class A_Perm : public ui::Window {\npublic:\n    bool validate()\;\n}\;"
     "library/shell/main_window.h|class Form1 : public QMainWindow {\n}\;"
@@ -153,11 +175,16 @@ set(good
     "inventory/stock/movements.h|class MovementList : public common::Listing<Row> {\n}\;"
     "inventory/stock/movements.cpp|void MovementList::load()\n{\n    rs = yearly().openRecordset(sql)\;\n}"
     "inventory/stock/window_parts.cpp|void parts()\n{\n    base.execute(sql)\;\n}"
-    "library/books/c_window.cpp|class C : public ui::Window {\n    // the listing runs openRecordset(sql) for the window\n    void f() { list_.load()\; }\n}\;")
+    "library/books/c_window.cpp|class C : public ui::Window {\n    // the listing runs openRecordset(sql) for the window\n    void f() { list_.load()\; }\n}\;"
+    "library/loans/loan_conditions.h|class F_Cond_Pret : public ui::Window {\n    void cmdValider()\;\n}\;"
+    "library/stats/numbers.h|class Fnombres : public ui::Window {\n}\;"
+    "library/lists/class_init.cpp|class F_Init : public ui::Window {\n    void f() { if (classesReferencees()) grid_->update()\; }\n}\;"
+    "library/base/library_db.cpp|bool saveConditions()\n{\n    Rs_Cond_Pret.edit()\;\n    return countOf(QStringLiteral(\"select count(*) from pret\")) > 0\;\n}")
 
 function(write_file folder file text)
   file(WRITE "${folder}/${file}" "${text}\n")
 endfunction()
 
-run_check("windows running statements" "no window runs a statement"
-          "windows running statements (move them into the plain code beside the window)" bad good write_file)
+run_check("windows reaching the data" "no window reads or writes the data"
+          "windows reaching the data (move it into their program's base or the plain code beside them)" bad good
+          write_file)

@@ -18,7 +18,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QStyle>
 
 using testsupport::press;
 using testsupport::type;
@@ -445,6 +447,38 @@ TEST_F(LoanWindows, TheChooserWindowChoosesAndCancels)
     again.cmdAnnuler();
     EXPECT_EQ(globals::Choix_Recherche, -1);
     EXPECT_EQ(globals::Carte_Choisie, "P1");
+}
+
+// At its size, which a 1024 x 768 screen holds, the chooser shows every column whole in either
+// language: the card and the birth date with their headings, the names in what they leave, and
+// nothing to scroll sideways.
+TEST_F(LoanWindows, TheChooserShowsEveryColumnWhole)
+{
+    addSubscriber({.carte = "E2024-0417", .nom = "BOUABDELLAH", .prenom = "Abdelkader", .naissance = QDate(2008, 12, 28)});
+    for (const int language : {-1, 1}) {
+        SCOPED_TRACE(language == 1 ? "Arabic" : "French");
+        globals::Langue_Courante = language;
+        lib::rech_abon w;
+        w.load();
+        w.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(w.frameGeometry().width(), 1024);
+        EXPECT_LE(w.frameGeometry().height(), 768);
+        ui::Grid* grid = w.grid();
+        ASSERT_EQ(grid->text(2, 3), "28/12/2008");
+        int sum = 0;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            sum += grid->columnWidth(c);
+        EXPECT_LE(sum, grid->viewport()->width());
+        const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        for (const int c : {0, 3}) {
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << "heading " << c;
+            for (int r = 0; r < grid->rowCount(); ++r)
+                EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(grid->text(r, c)) + margin)
+                    << grid->text(r, c).toStdString();
+        }
+    }
+    globals::Langue_Courante = -1;
 }
 
 // Where several titles match, the subscriber file asks the program's book chooser, over

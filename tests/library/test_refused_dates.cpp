@@ -1,6 +1,6 @@
 // Every date box of Sorvane holding a refused day, in French and in Arabic: leaving its window or
 // its panel says nothing and closes it, and every command that saves the day refuses it with the
-// date message.
+// date message. Escape in every date box, whatever it holds, leaves as the window's quit does.
 #include "test_loans_fixture.h"
 
 #include "library/books/new_title_window.h"
@@ -12,6 +12,8 @@
 #include "support/date_boxes.h"
 
 #include <QTabWidget>
+
+#include <vector>
 
 namespace {
 
@@ -35,18 +37,21 @@ W* as(QWidget* w)
     return static_cast<W*>(w);
 }
 
-TEST_F(RefusedDates, NeitherHoldTheWindowNorReachASave)
+// Every window of Sorvane that holds a date box, with the faces that show its boxes.
+struct DateWindow {
+    const char* name;
+    OpenWindow window;
+    QList<RefusedDateCase> boxes;
+};
+
+std::vector<DateWindow> dateWindows(qint64 subscriber, qint64 title)
 {
     const QString subscriberNum = QString::number(subscriber), titleNum = QString::number(title);
     const auto handOver = [](const QString& num) { return [num] { globals::Texte_Temp_2 = num; }; };
     const auto newSubscriber = handOver(QStringLiteral("-1"));
     const auto oneSubscriber = handOver(subscriberNum);
     const auto oneTitle = handOver(titleNum);
-    const struct {
-        const char* name;
-        OpenWindow window;
-        QList<RefusedDateCase> boxes;
-    } windows[] = {
+    return {
         {"new subscriber",
          {[newSubscriber] {
               newSubscriber();
@@ -96,12 +101,33 @@ TEST_F(RefusedDates, NeitherHoldTheWindowNorReachASave)
          {{.box = "Text1_1", .leave = {"Image1_1"}, .closes = "SSPanel2"},
           {.box = "Text1_1", .leave = {"Image2_2"}}}},
     };
+}
+
+// Each case in French and in Arabic.
+template <class Check>
+void inBothLanguages(const std::vector<DateWindow>& windows, Check check)
+{
     for (const int language : {-1, 1}) {
         globals::Langue_Courante = language;
-        for (const auto& w : windows)
-            testsupport::checkRefusedDates(QString::fromLatin1(w.name) + (language == 1 ? ", Arabic" : ""), w.window,
-                                           w.boxes);
+        for (const DateWindow& w : windows)
+            check(QString::fromLatin1(w.name) + (language == 1 ? ", Arabic" : ""), w);
     }
+    globals::Langue_Courante = -1;
+}
+
+TEST_F(RefusedDates, NeitherHoldTheWindowNorReachASave)
+{
+    inBothLanguages(dateWindows(subscriber, title), [](const QString& name, const DateWindow& w) {
+        testsupport::checkRefusedDates(name, w.window, w.boxes);
+    });
+}
+
+// Escape in any date box, whatever the box holds, leaves as the window's quit does.
+TEST_F(RefusedDates, EscapeInEveryDateBoxLeavesAsTheQuitDoes)
+{
+    inBothLanguages(dateWindows(subscriber, title), [](const QString& name, const DateWindow& w) {
+        testsupport::checkEscapeFromEveryDateBox(name, w.window, w.boxes);
+    });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/ui/entry.h"
 #include "platform/ui/message.h"
+#include "support/widgets.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -215,8 +216,7 @@ inline void checkRefusedDates(const QString& name, const OpenWindow& w, const QL
                 ASSERT_NE(box, nullptr);
                 const ui::MessageInterceptor seen;
                 if (escape) {
-                    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                    QApplication::sendEvent(box, &key);
+                    pressEscape(box);
                 } else {
                     window->windowHandle()->close();
                 }
@@ -249,6 +249,166 @@ inline void checkRefusedDates(const QString& name, const OpenWindow& w, const QL
             EXPECT_EQ(box->text(), "32/10/2026");
         }
     }
+}
+
+// The states a date box may hold the focus in when Escape is pressed.
+enum class BoxState { Empty, HalfTyped, Refused, Selected };
+
+struct EscapeCase {
+    const char* name;
+    BoxState state;
+};
+
+inline const QList<EscapeCase>& escapeCases()
+{
+    static const QList<EscapeCase> cases = {
+        {"empty", BoxState::Empty},
+        {"half-typed", BoxState::HalfTyped},
+        {"refused", BoxState::Refused},
+        {"fully selected", BoxState::Selected},
+    };
+    return cases;
+}
+
+// A date box named by its place in the window: its name after those of its parents.
+inline QString placeOf(const QWidget* box)
+{
+    QString place = box->objectName();
+    for (const QWidget* w = box->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        place = w->objectName() + u'/' + place;
+    return place;
+}
+
+// A box the user can type in: on screen and open to typing.
+inline bool reachable(const ui::DateBox* box, const QWidget* window)
+{
+    return box->isVisibleTo(window) && box->isEnabled() && !box->isReadOnly();
+}
+
+inline ui::DateBox* boxAt(QWidget* window, const QString& place)
+{
+    for (ui::DateBox* box : window->findChildren<ui::DateBox*>())
+        if (placeOf(box) == place)
+            return box;
+    return nullptr;
+}
+
+// The box takes the focus, as a click gives it, and is put in the state; false when the user
+// cannot type in it.
+inline bool putInState(QWidget* window, const QString& place, BoxState state)
+{
+    ui::DateBox* box = boxAt(window, place);
+    if (!box || !reachable(box, window))
+        return false;
+    if (state == BoxState::Selected)
+        box->setText(QStringLiteral("01/10/2025"));
+    box->setFocus(Qt::MouseFocusReason);
+    focusDateBox(box);
+    switch (state) {
+    case BoxState::Empty:
+        box->clear();
+        break;
+    case BoxState::HalfTyped:
+        box->clear();
+        typeDateKeys(box, "120");
+        EXPECT_EQ(box->text(), "12/0");
+        break;
+    case BoxState::Refused: {
+        // The others hold a day, so that a period's box checks what is typed in it.
+        for (ui::DateBox* other : window->findChildren<ui::DateBox*>())
+            if (other != box)
+                other->setText(QStringLiteral("01/01/2024"));
+        box->clear();
+        typeDateKeys(box, "32102026");
+        const ui::MessageInterceptor said;
+        EXPECT_EQ(box->leave(), 1);
+        EXPECT_EQ(said.count(), 1);
+        EXPECT_EQ(box->text(), "32/10/2026");
+        break;
+    }
+    case BoxState::Selected:
+        EXPECT_EQ(box->selectedText(), "01/10/2025");
+        break;
+    }
+    EXPECT_TRUE(box->hasFocus());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// What a way out leaves: the window and the panel of the case on screen, and what was said.
+struct LeftAs {
+    bool window = false;
+    bool panel = false;
+    QStringList said;
+};
+
+inline LeftAs leaveInState(const OpenWindow& w, const RefusedDateCase& c, const QString& place, BoxState state,
+                           bool escape)
+{
+    const std::unique_ptr<QWidget> window = showForCase(w, c);
+    if (!putInState(window.get(), place, state)) {
+        ADD_FAILURE() << place.toStdString() << " not on screen";
+        return {};
+    }
+    const ui::MessageInterceptor seen({ui::Answer::Yes, ui::Answer::Yes});
+    if (escape)
+        pressEscape(boxAt(window.get(), place));
+    else
+        window->windowHandle()->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    LeftAs left;
+    left.window = window->isVisible();
+    if (c.closes)
+        if (auto* panel = window->findChild<QWidget*>(QString::fromLatin1(c.closes)))
+            left.panel = panel->isVisible();
+    for (const ui::MessageRecord& m : seen.messages())
+        left.said << m.text;
+    return left;
+}
+
+// Escape pressed in each date box on screen in each face of the cases, with the box empty,
+// half-typed, refused and fully selected, leaves as the window's quit does (the title bar's
+// close runs that quit): a window without a panel open closes. Every date box of the window can
+// be typed in in one face or another.
+inline void checkEscapeFromEveryDateBox(const QString& name, const OpenWindow& w, const QList<RefusedDateCase>& cases)
+{
+    QStringList places, reached;
+    QStringList tried;  // box and panel: a box shown alike in two cases is tried once
+    for (const RefusedDateCase& c : cases) {
+        QStringList shown;
+        {
+            const std::unique_ptr<QWidget> window = showForCase(w, c);
+            for (ui::DateBox* box : window->findChildren<ui::DateBox*>()) {
+                places << placeOf(box);
+                if (reachable(box, window.get()))
+                    shown << placeOf(box);
+            }
+            window->hide();
+        }
+        for (const QString& place : shown) {
+            const QString face = place + u'|' + QString::fromLatin1(c.closes ? c.closes : "");
+            if (tried.contains(face))
+                continue;
+            tried << face;
+            for (const EscapeCase& e : escapeCases()) {
+                SCOPED_TRACE(name.toStdString() + (c.closes ? std::string(", panel ") + c.closes : std::string()) + ", " +
+                             place.toStdString() + ", " + e.name);
+                const LeftAs byEscape = leaveInState(w, c, place, e.state, true);
+                const LeftAs byQuit = leaveInState(w, c, place, e.state, false);
+                EXPECT_EQ(byEscape.window, byQuit.window);
+                EXPECT_EQ(byEscape.panel, byQuit.panel);
+                EXPECT_EQ(byEscape.said, byQuit.said) << byEscape.said.join(u'|').toStdString();
+                if (!c.closes) {
+                    EXPECT_FALSE(byEscape.window);
+                }
+            }
+            reached << place;
+        }
+    }
+    places.removeDuplicates();
+    for (const QString& place : places)
+        EXPECT_TRUE(reached.contains(place)) << name.toStdString() << ": " << place.toStdString() << " never open to typing";
 }
 
 }  // namespace testsupport

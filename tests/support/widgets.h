@@ -36,6 +36,9 @@ inline void press(QWidget* w, int key, const QString& text = QString())
     QApplication::sendEvent(w, &up);
 }
 
+// Escape as the keyboard sends it: the key with its character (code 27).
+inline void pressEscape(QWidget* w) { press(w, Qt::Key_Escape, QString(QChar(27))); }
+
 // Each character pressed with its key (a letter as Qt::Key_A to Qt::Key_Z, any other by its code).
 inline void type(QWidget* w, const QString& text)
 {
@@ -85,7 +88,7 @@ inline void checkLeftByKeys(const OpenedWindow& w, bool leaves = true)
         const ui::MessageInterceptor seen({ui::Answer::Yes, ui::Answer::Yes});
         if (escape) {
             QWidget* focus = window->focusWidget();
-            press(focus && focus->isVisible() ? focus : window.get(), Qt::Key_Escape);
+            pressEscape(focus && focus->isVisible() ? focus : window.get());
         } else {
             window->windowHandle()->close();
         }
