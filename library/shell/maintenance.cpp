@@ -35,6 +35,8 @@ void erreurArchive(int number, const QString& description)
                             {.style = {.lowerCaseN = true, .leadingBlank = true}, .title = kAttention});
 }
 
+bool stopInCheck = false;
+
 // The archive file `target` made from `source` as El_tarvel makes its archive folders
 // (common/archive_record.h): recorded before the database is checked, written as
 // "<target>.tmp", renamed once whole, a former archive of the day set aside as "<target>.old"
@@ -59,6 +61,7 @@ common::CopyFailure makeArchive(const QString& source, const QString& target, co
         common::unrecordArchive(target, false);
         return f;
     };
+    if (stopInCheck) return {-1, {}};
     refused = check();
     if (!refused.isEmpty()) return failed({});
     // The copy's temporary takes the name "<target>.tmp": its identity is the record's.
@@ -161,6 +164,7 @@ bool Archive_Base(const QString& folder, const QString& date)
         Ouvre_Base_Biblio();
         return false;
     }
+    if (failure.number == -1) return false;  // stopped as a dying process would (testing)
     if (failure.number != 0) {
         erreurArchive(failure.number, failure.description);
         Ouvre_Base_Biblio();
@@ -240,6 +244,10 @@ bool Supprime_Archive(const QString& path, const QString& date)
                 ui::Buttons::Ok, ui::Icon::Information, kTitre);
     return true;
 }
+
+namespace testing {
+void stopArchiveInItsCheck(bool stop) { stopInCheck = stop; }
+}  // namespace testing
 
 bool Repare_Base(const QString& databasePath)
 {

@@ -53,4 +53,10 @@ bool Supprime_Archive(const QString& path, const QString& date);
 // not reopen, the former file is opened again and false is returned.
 bool Repare_Base(const QString& databasePath);
 
+namespace testing {
+// The next archive stops as the process would die while its database is being checked: recorded,
+// nothing else done, nothing settled.
+void stopArchiveInItsCheck(bool stop);
+}  // namespace testing
+
 }  // namespace lib

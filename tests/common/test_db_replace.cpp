@@ -296,6 +296,32 @@ TEST_F(YearStepSwap, InterruptedAtEachStepIsCompletedOrUndone) {
     }
 }
 
+// ARCHIVES as a link the user made to keep it elsewhere: a cancellation stopped once it moved the
+// year's file there is undone at the next start without asking, the link followed once, as the
+// folder's own, and nothing below it.
+TEST_F(YearStepSwap, ArchivesThatIsALinkIsFollowedOnceAndTheStopUndone)
+{
+    ASSERT_TRUE(QDir(dir.path()).rmdir("ARCHIVES"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("autre-disque/archives"));
+    ASSERT_TRUE(QFile::link(file("autre-disque/archives"), file("ARCHIVES")));
+    makeVersion(file("Perm2026.MDB"), "year");
+    const QString kept = file("ARCHIVES/Perm202620270314153000.MDB");
+    const common::YearStep s = step(1, 0);
+    common::testing::setInterruptAfter(2);  // the journal, then the year's file moved into ARCHIVES
+    EXPECT_TRUE(common::replaceDatabaseFiles({{file("Perm2026.MDB"), {}, false, {}, kept, true}}, &s).interrupted);
+    common::testing::setInterruptAfter(-1);
+    ASSERT_FALSE(QFile::exists(file("Perm2026.MDB")));
+    ASSERT_TRUE(QFile::exists(file("autre-disque/archives/Perm202620270314153000.MDB")));
+    messages.clear();
+    common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
+    EXPECT_EQ(versionOf(file("Perm2026.MDB")), "year");
+    EXPECT_FALSE(QFile::exists(file("autre-disque/archives/Perm202620270314153000.MDB")));
+    EXPECT_FALSE(QFile::exists(file("remplace.jnl")));
+    EXPECT_EQ(decalage(), 1);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains("défaite")) << messages.last().text.toStdString();
+}
+
 // A main database that cannot tell the step leaves the set and its journal for a later start.
 TEST_F(YearStepSwap, UnreadableCounterWaitsForALaterStart) {
     const QString kept = file("ARCHIVES/Perm202620270314153000.MDB");

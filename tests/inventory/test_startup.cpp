@@ -6,6 +6,7 @@
 #include "inventory/shell/guards.h"
 #include "inventory/shell/maintenance.h"
 #include "inventory/shell/school_year.h"
+#include "support/damaged_files.h"
 #include "support/file_size_limit.h"
 
 #include <QDate>
@@ -454,6 +455,49 @@ TEST_F(ShellTest, YearlyFileThatCannotBeMadeSaysWhy)
                            "\nEspace disque insuffisant : le disque de "));
     EXPECT_FALSE(exists(yearly(2023)));
     EXPECT_FALSE(globals::Base_Exercice.isOpen());
+}
+
+// A missing main database beside a kept original older than its shut-down copy: the newest copy,
+// the shut-down's, is offered, never the kept original put in place on its name. Refused, the
+// database is made anew and the shut-down copy is kept first under a name of its own, so that no
+// later shut-down overwrites it.
+TEST_F(ShellTest, MissingDatabaseIsOfferedItsNewestCopyWhichNoShutDownOverwrites)
+{
+    deliver();
+    ASSERT_EQ(start("2025"), StartupResult::Ready);
+    shell::runShutdown();
+    resetGlobals();
+    ASSERT_TRUE(QFile::copy(path("invent.mdb"), path("invent.mdb.old")));
+    markDatabase(path("invent.mdb.old"), "novembre");
+    {
+        QFile f(path("invent.mdb.old"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addMonths(-1), QFileDevice::FileModificationTime));
+    }
+    markDatabase(path("ARCHIVES/invent.MDB"), "fournisseur saisi");
+    const QByteArray kept = damaged::read(path("invent.mdb.old"));
+    ASSERT_TRUE(QFile::remove(path("invent.mdb")));
+
+    // Refused: made anew; the shut-down copy passed over is kept under a name of its own.
+    messages->clear();
+    messages->script(ui::Answer::No);
+    ASSERT_EQ(start("2025"), StartupResult::Ready);
+    EXPECT_TRUE(hasMessage("Oui : reprendre la dernière sauvegarde (ARCHIVES\\invent.MDB du ")) << messages->last().text.toStdString();
+    EXPECT_FALSE(hasMessage("remis en place"));
+    EXPECT_TRUE(hasMessage("sont conservées sous ces noms")) << messages->last().text.toStdString();
+    EXPECT_EQ(damaged::read(path("invent.mdb.old")), kept);
+    shell::runShutdown();
+    resetGlobals();
+    messages->clear();
+    ASSERT_EQ(start("2025"), StartupResult::Ready);
+    shell::runShutdown();
+    resetGlobals();
+    // Whatever the shut-downs wrote since, the copy that holds the supplier is still there.
+    QStringList holding;
+    for (const QString& name : QDir(path("ARCHIVES")).entryList({"invent*"}, QDir::Files))
+        if (markOf(path("ARCHIVES/" + name)) == "fournisseur saisi") holding << name;
+    EXPECT_EQ(holding.size(), 1) << QDir(path("ARCHIVES")).entryList(QDir::Files).join(" ").toStdString();
+    EXPECT_TRUE(common::isKeptCopyOf(holding.value(0), "invent.MDB")) << holding.value(0).toStdString();
 }
 
 // A next year's file that no journal names (a closing of an earlier version, a copy the user

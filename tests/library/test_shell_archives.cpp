@@ -243,6 +243,66 @@ TEST_F(Archives, FormerArchiveLeftAsideIsListedAndOffered)
     EXPECT_EQ(authors(), QStringList{QStringLiteral("Mammeri")});
 }
 
+// An archive to a key stopped while its database is checked (the check of a large base lasts):
+// recorded before the check, it is told at the next start, which leaves the key as it was.
+TEST_F(Archives, ArchiveStoppedInItsCheckIsToldAtTheNextStart)
+{
+    started();
+    const QString key = dir_.filePath(QStringLiteral("cle"));
+    QDir().mkpath(key);
+    lib::testing::stopArchiveInItsCheck(true);
+    {
+        ui::MessageInterceptor box({ui::Answer::Yes});
+        EXPECT_FALSE(lib::Archive_Base(key, QStringLiteral("21/02/2021")));
+    }
+    lib::testing::stopArchiveInItsCheck(false);
+    EXPECT_TRUE(QFile::exists(prog(QStringLiteral("ARCHIVES/remplace.jnl"))));
+    lib::Ferme_Base_Biblio();
+    globals::Espace_Travail.close();
+
+    ui::MessageInterceptor box;
+    ASSERT_EQ(start(), lib::StartupResult::Ready);
+    bool told = false;
+    for (const ui::MessageRecord& m : box.messages())
+        told = told || m.text == QStringLiteral("L'archivage du 21/02/2021 vers ") + QDir::toNativeSeparators(key) +
+                                     QStringLiteral(" a été interrompu avant d'avoir rien fait : ce jour n'a pas d'archive. "
+                                                    "Refaites l'archivage du jour.");
+    EXPECT_TRUE(told) << box.last().text.toStdString();
+    EXPECT_TRUE(QDir(key).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(QFile::exists(prog(QStringLiteral("ARCHIVES/remplace.jnl"))));
+}
+
+// The exit copy on a full disk names as kept only a backup that is there and sound: none when
+// there is none, the newest otherwise.
+TEST_F(Archives, ExitCopyOnAFullDiskNamesOnlyABackupThatIsThere)
+{
+    for (const bool former : {false, true}) {
+        SCOPED_TRACE(former ? "a former backup" : "no backup");
+        started();
+        QFile::remove(prog(QStringLiteral("ARCHIVES/Redoreve.mdb")));
+        if (former) {
+            ASSERT_TRUE(QFile::copy(base(), prog(QStringLiteral("ARCHIVES/Redoreve.mdb"))));
+        }
+        ui::MessageInterceptor box;
+        {
+            testsupport::FileSizeLimit full(QFileInfo(base()).size() / 2);
+            ASSERT_TRUE(lib::Fin_De_Travail(false));
+        }
+        ASSERT_EQ(box.count(), 1);
+        EXPECT_TRUE(box.last().text.contains(QStringLiteral("n'a pas été copié dans ARCHIVES : le disque de ")))
+            << box.last().text.toStdString();
+        if (former) {
+            EXPECT_TRUE(box.last().text.contains(QStringLiteral("Sa dernière sauvegarde, conservée, est ARCHIVES\\Redoreve.mdb du ")))
+                << box.last().text.toStdString();
+        } else {
+            EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("ARCHIVES n'en a aucune sauvegarde utilisable.")))
+                << box.last().text.toStdString();
+            EXPECT_FALSE(box.last().text.contains(QStringLiteral("conservée")));
+        }
+        EXPECT_EQ(QFile::exists(prog(QStringLiteral("ARCHIVES/Redoreve.mdb"))), former);
+    }
+}
+
 TEST_F(Archives, DeletionFromTheWindowRefillsItsList)
 {
     started();

@@ -268,12 +268,14 @@ TEST_F(ShellTest, DamagedDatabaseEndsTheProgram)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("ceci n'est pas une base");
     f.close();
-    // Told at once as damaged, with the repair offered; the user quits.
-    ui::MessageInterceptor box({ui::Answer::No});
+    // Told at once as damaged, with nothing the repair could read and no backup: nothing to offer,
+    // the program ends.
+    ui::MessageInterceptor box;
     EXPECT_EQ(start(), lib::StartupResult::Ended);
     EXPECT_TRUE(box.last().text.startsWith(QStringLiteral("La base de données semble endomagée\nLe fichier Redoreve.mdb est endommagé")))
         << box.last().text.toStdString();
-    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("Non : quitter sans rien changer"))) << box.last().text.toStdString();
+    EXPECT_TRUE(box.last().text.endsWith(QStringLiteral("Aucune sauvegarde utilisable dans ARCHIVES."))) << box.last().text.toStdString();
+    EXPECT_FALSE(box.last().text.contains(QStringLiteral("réparer")));
     EXPECT_FALSE(ends_.isEmpty());
 }
 
