@@ -16,6 +16,8 @@
 //    through statements and through record edits; a longer text raises 3163.
 //  - Failures are db::Error exceptions carrying the engine's error number and a French
 //    description (3078 table not found, 3061 unknown column, 3265 item not found, ...).
+//    An access the system refuses (a file the process may not write, or a folder where the
+//    rollback journal cannot be made beside the file) is 3051, never damage nor a missing file.
 //  - A file is complete after every commit (rollback journal), so a plain copy is a backup.
 //  - Every handle on one file in this process shares one SQLite connection, so two handles
 //    (two databases, two workspaces, the report engine) never lock each other out; they also
@@ -65,6 +67,7 @@ constexpr int SystemDbMissing = 3028;   // workgroup file missing or unreadable
 constexpr int TableExists = 3010;
 constexpr int UpdateWithoutEdit = 3020;  // Update or setField without AddNew/Edit
 constexpr int ReadOnly = 3027;          // database or recordset read-only
+constexpr int AccessDenied = 3051;      // the system refuses the file or its folder (no right to write)
 constexpr int SyntaxError = 3075;
 constexpr int RecordDeleted = 3167;     // the current row was deleted
 constexpr int FieldTwice = 3191;        // a field defined twice
