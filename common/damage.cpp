@@ -42,6 +42,11 @@ QString whatToDo(DamageKind kind, DamageContext context)
         return kind == DamageKind::Absent
                    ? QStringLiteral("Remettez-le en place, ou reprenez sa dernière sauvegarde s'il en a une.")
                    : QStringLiteral("La réparation ne peut rien en tirer : reprenez sa dernière sauvegarde.");
+    case DamageContext::Unguarded:
+        // Missing, it is made anew empty: moving the spoilt file aside keeps it for whoever can
+        // read it and lets the work go on.
+        return QStringLiteral("Le programme n'en garde pas de sauvegarde et ne le répare pas : remettez en place une "
+                              "copie que vous en avez faite, ou déplacez-le hors du dossier pour repartir d'une base vide.");
     case DamageContext::Database: break;
     }
     switch (kind) {

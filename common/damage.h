@@ -32,6 +32,7 @@ enum class DamageContext {
     Database,  // the program's own database, in use or to be put in use
     Copy,      // a backup or an archive's file that would stand in for a database
     Repair,    // the program's own database, which the repair could not read
+    Unguarded, // a database of the program that neither the repair nor the backups cover
 };
 
 // "Le fichier Perm2026.MDB est endommagé : une partie de son contenu ne peut plus être lue. ..."

@@ -4,8 +4,10 @@
 #include "common/damage.h"
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "common/messages.h"
 #include "common/replace_files.h"
 #include "common/upgrade.h"
+#include "common/write_access.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 
@@ -104,8 +106,7 @@ LostTables checkLostTables(const QString& path, const QStringList& tables, const
 // A file the program cannot use as it stands, reported; the program ends (no repair: it could
 // not help).
 bool refuseAndEnd(const QString& problem) {
-    ui::message(problem + QStringLiteral("\nLe programme ne peut démarrer."), ui::Buttons::Ok, ui::Icon::Critical,
-                kTitle);
+    refuseToStart(problem, kTitle);
     Ferme_Base_Invent();
     endProgram(1);
     return false;
@@ -144,7 +145,7 @@ bool Ouvre_Base_Invent(OpeningCheck check) {
         if (const QString problem = accessProblem(Chemin_Base); !problem.isEmpty()) return refuseAndEnd(problem);
         if (const QString problem = referenceFileProblem(); !problem.isEmpty()) return refuseAndEnd(problem);
         makePlain(Chemin_Base);
-        if (const QString problem = accessProblem(Chemin_Base, true); !problem.isEmpty())
+        if (const QString problem = writeAccessProblem(Chemin_Base); !problem.isEmpty())
             return refuseAndEnd(problem);
         for (const char* name : {"\\trvl_crp.CFG", "\\PRM_klvn.CFG"}) {
             const QString cfg = os::resolve(os::join(folder, QString::fromLatin1(name)));
@@ -192,7 +193,9 @@ bool Ouvre_Base_Invent(OpeningCheck check) {
                 }
             }
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        // A write the system refused is no damage: the repair could not help.
+        if (const QString problem = accessOfError(e, Chemin_Base); !problem.isEmpty()) return refuseAndEnd(problem);
         QString text = QStringLiteral("La base de données semble endomagée");
         if (hasRepairHook()) text += QStringLiteral("\nChargement du module de réparation");
         ui::message(text, ui::Buttons::Ok, ui::Icon::Exclamation, kTitle);
@@ -209,7 +212,7 @@ bool Ouvre_Base_Invent(OpeningCheck check) {
 bool Ouvre_Base_Exercice(OpeningCheck check) {
     using namespace globals;
     // A yearly file the program may not use is a permission problem, not a damaged file.
-    if (const QString problem = accessProblem(os::resolve(Chemin_Base_Exercice), true); !problem.isEmpty()) {
+    if (const QString problem = writeAccessProblem(Chemin_Base_Exercice); !problem.isEmpty()) {
         ui::message(problem, ui::Buttons::Ok, ui::Icon::Critical, kTitle);
         closeQuietly(Base_Exercice);
         Base_Exercice = db::Database();
@@ -239,12 +242,16 @@ bool Ouvre_Base_Exercice(OpeningCheck check) {
         Rs_Permanent = Base_Exercice.openRecordset(QStringLiteral("Permanent"), db::RecordsetType::Table);
         return true;
     } catch (const db::Error& e) {
-        // Damage is told in the words every check uses; another failure in the engine's own.
+        // Damage is told in the words every check uses, a refused right as such; another failure
+        // in the engine's own.
         const bool gone = !Chemin_Base_Exercice.isEmpty() && !QFileInfo::exists(os::resolve(Chemin_Base_Exercice));
         const std::optional<DamageKind> damage = gone ? DamageKind::Absent : damageOfError(e.number());
-        ui::message(QStringLiteral("La base de données semble endomagée\n") +
-                        (damage ? damageText(*damage, Chemin_Base_Exercice) : e.description()),
-                    ui::Buttons::Ok, ui::Icon::Exclamation, kTitle);
+        if (const QString problem = accessOfError(e, Chemin_Base_Exercice); !problem.isEmpty())
+            ui::message(problem, ui::Buttons::Ok, ui::Icon::Critical, kTitle);
+        else
+            ui::message(QStringLiteral("La base de données semble endomagée\n") +
+                            (damage ? damageText(*damage, Chemin_Base_Exercice) : e.description()),
+                        ui::Buttons::Ok, ui::Icon::Exclamation, kTitle);
         closeQuietly(Base_Exercice);
         Base_Exercice = db::Database();
         Rs_Permanent = db::Recordset();

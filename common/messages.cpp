@@ -21,4 +21,10 @@ void showEngineError(const db::Error& e, const ErrorLook& look)
     showEngineError(e.number(), e.description(), look);
 }
 
+void refuseToStart(const QString& problem, const QString& title)
+{
+    ui::message(problem + QStringLiteral("\nLe programme ne peut démarrer."), ui::Buttons::Ok, ui::Icon::Critical,
+                title);
+}
+
 }  // namespace common

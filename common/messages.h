@@ -28,6 +28,10 @@ struct ErrorLook {
 // Shows an engine error; the window that catches it stays usable. A carriage return that a
 // style puts between the number and the description shows as the line break it stood for.
 void showEngineError(const db::Error& e, const ErrorLook& look = {});
+
+// A database the program cannot work with at all (a right refused, a template that cannot serve):
+// `problem`, then that the program cannot start, with the critical icon. The caller ends it.
+void refuseToStart(const QString& problem, const QString& title);
 void showEngineError(int number, const QString& description, const ErrorLook& look = {});
 
 }  // namespace common

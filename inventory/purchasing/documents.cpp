@@ -324,8 +324,8 @@ bool Purchasing::load()
         orders.fill(orders.loadStatement());
         invoices.fill(invoices.loadStatement());
     } catch (const db::Error& e) {
-        // A file that opens but is not a purchasing database: the window does not go on.
-        common::showEngineError(e);
+        // The file passed its checks but cannot be read: the window does not go on.
+        showError(e);
         quit();
         return false;
     }
@@ -345,10 +345,15 @@ bool Purchasing::reopen()
         base_ = globals::Espace_Travail.openDatabase(path_, false);
     } catch (const db::Error& e) {
         base_ = db::Database();
-        common::showEngineError(e);
+        showError(e);
         return false;
     }
     return true;
+}
+
+void Purchasing::showError(const db::Error& e) const
+{
+    refuse(errorText(e, path_), QStringLiteral("EL TARVEL"));
 }
 
 bool Purchasing::fillList(Kind kind)
@@ -356,7 +361,7 @@ bool Purchasing::fillList(Kind kind)
     try {
         list(kind).fill();
     } catch (const db::Error& e) {
-        common::showEngineError(e);
+        showError(e);
         return false;
     }
     if (kind == Kind::Order)
@@ -418,7 +423,7 @@ void Purchasing::openDocument(Kind kind, qint64 key)
             db::RecordsetType::Snapshot, {key});
         f.loadLines(lines);
     } catch (const db::Error& e) {
-        common::showEngineError(e);
+        showError(e);
     }
     f.computeTotal();
 }
@@ -438,7 +443,7 @@ bool Purchasing::deleteChosen(Kind kind)
         // The header only: lines are read under the key of an existing header alone.
         deleted = base_.execute("delete from " + l.def().header + " where num = ?", {key});
     } catch (const db::Error& e) {
-        common::showEngineError(e);
+        showError(e);
         return false;
     }
     if (deleted == 0)
@@ -477,7 +482,7 @@ SaveOutcome Purchasing::save(Kind kind)
             if (found)
                 l.rewrite(f.listRow, r);
         } catch (const db::Error& e) {
-            common::showEngineError(e);
+            showError(e);
         }
     }
     f.isNew = false;
@@ -533,7 +538,7 @@ bool Purchasing::write(Kind kind)
         transaction.commit();
         f.key = key;
     } catch (const db::Error& e) {
-        common::showEngineError(e);
+        showError(e);
         return false;
     }
     return true;
@@ -625,7 +630,7 @@ void Purchasing::importOrder(qint64 key)
         f.loadLines(lines);
         f.modified = true;
     } catch (const db::Error& e) {
-        common::showEngineError(e);
+        showError(e);
     }
     f.computeTotal();
 }

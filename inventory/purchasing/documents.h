@@ -230,6 +230,8 @@ private:
     bool write(Kind kind);
     bool fillList(Kind kind);
     ListRow readHeader(const KindDef& def, qint64 key, bool* found);
+    // An engine error on the purchasing database, as the user is told it; the window stays usable.
+    void showError(const db::Error& e) const;
 
     db::Database base_;
     QString path_;

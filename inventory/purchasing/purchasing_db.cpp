@@ -2,6 +2,8 @@
 
 #include "common/entry.h"
 #include "common/globals.h"
+#include "common/replace_files.h"
+#include "common/write_access.h"
 #include "platform/os/os.h"
 
 #include <QFileInfo>
@@ -68,6 +70,14 @@ std::vector<db::TableDef> tableDefs()
     return defs;
 }
 
+QStringList requiredTables()
+{
+    QStringList names;
+    for (const db::TableDef& def : tableDefs())
+        names << def.name;
+    return names;
+}
+
 void createLayout(db::Database& database)
 {
     for (const db::TableDef& def : tableDefs())
@@ -110,6 +120,8 @@ OpenResult createFromTemplate()
     const QString source = templatePath();
     if (!common::Fichier_Existe(source, 0))
         return {false, QStringLiteral("Fichier 'Bcomm_00.mdb' absent"), QStringLiteral("EL TARVEL")};
+    if (const QString problem = common::copyAccessProblem(source, target); !problem.isEmpty())
+        return {false, problem, QStringLiteral("EL TARVEL")};
     // A copy under a name of our own, then a rename that refuses to replace: a purchasing
     // database that appeared meanwhile is kept, and a half-made copy never takes its name.
     const QString temporary = os::join(folder, QStringLiteral("\\BCOMMAND.mdb.tmp"));
@@ -136,13 +148,26 @@ OpenResult openDatabase(db::Database& database, QString& path)
     if (!made.ok)
         return made;
     path = databasePath();
+    // The program keeps no backup of this file and never repairs it: damage is told before the
+    // window could write into it.
+    const QString file = os::resolve(path);
+    QString problem = common::writeAccessProblem(file);
+    if (problem.isEmpty())
+        problem = common::checkDatabaseFile(file, requiredTables(), common::DamageContext::Unguarded);
+    if (!problem.isEmpty())
+        return {false, problem, QStringLiteral("EL TARVEL")};
     try {
         database = globals::Espace_Travail.openDatabase(path, false);
     } catch (const db::Error& e) {
         database = db::Database();
-        return {false, db::errorText(e), QStringLiteral("EL TARVEL")};
+        return {false, errorText(e, path), QStringLiteral("EL TARVEL")};
     }
     return {true, {}, {}};
+}
+
+QString errorText(const db::Error& e, const QString& path)
+{
+    return common::openingErrorText(e, os::resolve(path), common::DamageContext::Unguarded);
 }
 
 }  // namespace purchasing

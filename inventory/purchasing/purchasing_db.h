@@ -9,7 +9,10 @@
 //  - A missing purchasing database is made by copying the template under a temporary name and
 //    renaming that copy into place with a rename that never replaces a file: a purchasing
 //    database that exists (under any letter case, even empty) is never overwritten.
-//  - The opening either leaves the database open or reports why and leaves it closed.
+//  - The opening either leaves the database open or reports why and leaves it closed. It takes
+//    on only a file it may write (in a folder it may write) that passes the integrity check and
+//    holds the five tables: damage is told in the words of common/damage.h, a refused right as
+//    such (common/write_access.h), never in the engine's words.
 #pragma once
 
 #include "platform/db/db.h"
@@ -22,6 +25,9 @@ namespace purchasing {
 
 // Table definitions of the template, in creation order.
 std::vector<db::TableDef> tableDefs();
+// The tables a purchasing database must hold: the five of the template. Every layout has held
+// them and the window reads each, so a file without one is damaged.
+QStringList requiredTables();
 // Creates the five tables in an empty database.
 void createLayout(db::Database& database);
 // Writes the template at `path`, which must not exist. Throws db::Error.
@@ -40,8 +46,10 @@ struct OpenResult {
 
 // Creates BCOMMAND.MDB from the template when it is missing (never over an existing file).
 OpenResult createFromTemplate();
-// Creation when needed, then the opening of `database` on the shared workspace (shared,
-// read-write). On failure `database` is left closed.
+// Creation when needed, then the checks and the opening of `database` on the shared workspace
+// (shared, read-write). On failure `database` is left closed.
 OpenResult openDatabase(db::Database& database, QString& path);
+// How an engine error met on the purchasing database at `path` is told to the user.
+QString errorText(const db::Error& e, const QString& path);
 
 }  // namespace purchasing

@@ -12,6 +12,7 @@
 #include "common/replace_files.h"
 #include "common/settings.h"
 #include "common/text_format.h"
+#include "common/write_access.h"
 #include "inventory/shell/maintenance.h"
 #include "inventory/shell/resolution.h"
 #include "inventory/shell/school_year.h"
@@ -208,7 +209,8 @@ StartupResult runStartup(const StartupHooks& hooks)
                                        QStringLiteral("créer une base vide d'après invent00.mdb"), kTitle)) {
         // A template that cannot serve is named; it is never copied into a damaged invent.mdb.
         const QString from = programFile(QStringLiteral("invent00.mdb"));
-        const QString problem = common::referenceFileProblem();
+        QString problem = common::copyAccessProblem(from, programFile(QStringLiteral("invent.mdb")));
+        if (problem.isEmpty()) problem = common::referenceFileProblem();
         if (!problem.isEmpty()) {
             reportError(QStringLiteral("La base invent.mdb ne peut être créée.\n") + problem);
             return ended();

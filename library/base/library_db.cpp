@@ -6,6 +6,7 @@
 #include "common/messages.h"
 #include "common/replace_files.h"
 #include "common/text_format.h"
+#include "common/write_access.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 
@@ -255,6 +256,22 @@ RepairDatabase& repairDatabase()
 
 enum class Opening { EndsWhenUnusable, Try };
 
+// The database may not be written: told as such, then the program ends (the opening that only
+// tries says nothing).
+bool refuseAccess(Opening mode, const QString& problem, common::OpeningCheck check)
+{
+    Ferme_Base_Biblio();
+    if (mode == Opening::Try)
+        return false;
+    const QString titre = QStringLiteral("EL SORVANE");
+    if (check == common::OpeningCheck::Quick)
+        common::refuseToStart(problem, titre);
+    else
+        ui::message(problem, ui::Buttons::Ok, ui::Icon::Critical, titre);
+    common::endProgram(1);
+    return false;
+}
+
 bool openLibrary(Opening mode, common::OpeningCheck check = common::OpeningCheck::Tables)
 {
     const QString titre = QStringLiteral("EL SORVANE");
@@ -265,9 +282,13 @@ bool openLibrary(Opening mode, common::OpeningCheck check = common::OpeningCheck
         if (attributes < 0)
             throw db::Error(db::err::FileNotFound,
                             QStringLiteral("Fichier '%1' introuvable.").arg(globals::Chemin_Base));
-        if (attributes != os::Normal && attributes != os::Archive &&
-            !os::setAttributes(globals::Chemin_Base, os::Archive))
-            throw db::Error(db::err::FileNotFound, globals::Chemin_Base);
+        // A file the program may not make plain is told below as the right it lacks.
+        if (attributes != os::Normal && attributes != os::Archive)
+            os::setAttributes(globals::Chemin_Base, os::Archive);
+        // A right refused (to the file, or to its folder where the engine writes its journal) is
+        // no damage: neither the backup nor the repair could help.
+        if (const QString problem = common::writeAccessProblem(globals::Chemin_Base); !problem.isEmpty())
+            return refuseAccess(mode, problem, check);
 
         // A database that lost its tables (or, at start-up, one whose pages cannot all be read)
         // is never taken on as it is: the user chooses the last good backup or the repair, else
@@ -331,8 +352,11 @@ bool openLibrary(Opening mode, common::OpeningCheck check = common::OpeningCheck
         Rs_Langues = base.openRecordset(QStringLiteral("Select * from Langues order by Langues"));
         Rs_Cond_Pret = base.openRecordset(QStringLiteral("cond_pret"), table);
         return true;
+    } catch (const db::Error& e) {
+        if (const QString problem = common::accessOfError(e, globals::Chemin_Base); !problem.isEmpty())
+            return refuseAccess(mode, problem, check);
+        // Any other failure here leaves the program without its database.
     } catch (...) {
-        // Any failure here leaves the program without its database.
     }
     if (mode == Opening::Try) {
         Ferme_Base_Biblio();

@@ -12,7 +12,9 @@
 //    Tampon_Chaines, Texte_Temp_1 and Texte_Temp_2 untouched.
 //  - A database that cannot be used shows "La base de données semble endomagée" and ends the
 //    program (common::endProgram); only when a test hooked that end does it return, with false.
-//    One that lost tables says which and offers the last backup or the repair first.
+//    One that lost tables says which and offers the last backup or the repair first. One the
+//    program may not write (the file, or its folder, where the engine makes its journal) is told
+//    as such, never as damaged, and the program ends.
 #pragma once
 
 #include "common/replace_files.h"

@@ -10,6 +10,7 @@
 #include "common/messages.h"
 #include "common/recovery.h"
 #include "common/replace_files.h"
+#include "common/write_access.h"
 #include "library/shell/handover.h"
 #include "library/shell/maintenance.h"
 #include "library/base/library_db.h"
@@ -110,16 +111,22 @@ bool Demarrage::Prepare_Base()
     // A missing database is made anew from its template only when the user does not take its
     // newest sound copy back (a backup, or its repaired copy or kept original beside it).
     const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
-    if (!os::fileExists(base) &&
-        !common::offerBackupForMissing(os::resolve(base), archives, QString::fromLatin1(kLibraryFile),
-                                       common::requiredTablesLibrary(),
-                                       QStringLiteral("créer une base vide d'après Srvane00.mdb"), kTitre) &&
-        !os::copyFile(programFile(QString::fromLatin1(kLibraryTemplate)), base)) {
+    if (os::fileExists(base) ||
+        common::offerBackupForMissing(os::resolve(base), archives, QString::fromLatin1(kLibraryFile),
+                                      common::requiredTablesLibrary(),
+                                      QStringLiteral("créer une base vide d'après Srvane00.mdb"), kTitre))
+        return true;
+    const QString templateFile = os::resolve(programFile(QString::fromLatin1(kLibraryTemplate)));
+    // A folder or a template the program may not use is told as such, not as a damaged base.
+    const QString problem = common::copyAccessProblem(templateFile, base);
+    if (problem.isEmpty() && os::copyFile(templateFile, base))
+        return true;
+    if (problem.isEmpty())
         ui::message(QStringLiteral("La base de données semble endomagée"), ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
-        ends(1);
-        return false;
-    }
-    return true;
+    else
+        common::refuseToStart(problem, kTitre);
+    ends(1);
+    return false;
 }
 
 StartupResult Demarrage::run()

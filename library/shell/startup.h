@@ -7,7 +7,8 @@
 //    touched), workspace, hand-over, the 1024 x 768 switch (a refusal goes on silently),
 //    recovery of an interrupted replacement, the database from its template only when neither
 //    the database nor a copy of it left by a repair or an import exists and the user does not
-//    take back the last good backup of ARCHIVES that is offered then, Ouvre_Base_Biblio (after
+//    take back the last good backup of ARCHIVES that is offered then (a folder or a template the
+//    program may not use is told as such and ends it), Ouvre_Base_Biblio (after
 //    SQLite's quick check of the file: damage is told at once, with the last good backup or the
 //    repair offered),
 //    ARCHIVES and the settling of the archives a stop left half-made (the program folder's

@@ -51,8 +51,10 @@ sqlite3* openPrivate(const QString& path, bool readOnly)
     const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_errcode(db) : rc;
+        const bool refused = refusedBySystem(db, code);
         sqlite3_close(db);
         if ((code & 0xff) == SQLITE_NOTADB) raise(err::NotADatabase, path);
+        if (refused) raise(err::AccessDenied, path);
         raise(err::FileNotFound, path);
     }
     sqlite3_extended_result_codes(db, 1);
@@ -62,8 +64,11 @@ sqlite3* openPrivate(const QString& path, bool readOnly)
     if (src == SQLITE_OK) src = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (src != SQLITE_OK) {
         const int code = sqlite3_errcode(db) & 0xff;
+        // A journal left by a stop that cannot be rolled back in a folder the process may not write.
+        const bool refused = refusedBySystem(db, src);
         sqlite3_close(db);
         if (code == SQLITE_NOTADB) raise(err::NotADatabase, path);
+        if (refused) raise(err::AccessDenied, path);
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED) raise(Locked);
         raise(Damaged, path);
     }

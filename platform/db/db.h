@@ -17,6 +17,8 @@
 //  - Failures are db::Error exceptions carrying the engine's error number and a French
 //    description (3078 table not found, 3061 unknown column, 3265 item not found, ...). A write
 //    refused for want of room (a full disk, or a file at the size it may reach) is 3026.
+//    An access the system refuses (a file the process may not write, or a folder where the
+//    rollback journal cannot be made beside the file) is 3051, never damage nor a missing file.
 //  - A file is complete after every commit (rollback journal), so a plain copy is a backup.
 //  - A damaged file's repair keeps every row still reachable in it, table by table, past the
 //    pages that are lost (repairDatabase).
@@ -68,6 +70,7 @@ constexpr int SystemDbMissing = 3028;   // workgroup file missing or unreadable
 constexpr int TableExists = 3010;
 constexpr int UpdateWithoutEdit = 3020;  // Update or setField without AddNew/Edit
 constexpr int ReadOnly = 3027;          // database or recordset read-only
+constexpr int AccessDenied = 3051;      // the system refuses the file or its folder (no right to write)
 constexpr int SyntaxError = 3075;
 constexpr int RecordDeleted = 3167;     // the current row was deleted
 constexpr int FieldTwice = 3191;        // a field defined twice

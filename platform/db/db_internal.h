@@ -23,6 +23,8 @@ namespace db::detail {
 // ---- errors ------------------------------------------------------------------------------
 QString describe(int number, const QString& arg = QString());
 [[noreturn]] void raise(int number, const QString& arg = QString());
+// True when the failure is the system refusing a write (err::AccessDenied).
+bool refusedBySystem(sqlite3* db, int rc);
 // Maps an SQLite failure onto the engine's error numbers.
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& subject = QString());
 

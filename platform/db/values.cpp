@@ -101,6 +101,10 @@ QString describe(int number, const QString& arg)
     case SyntaxError: return QStringLiteral("Erreur de syntaxe dans l'expression « %1 ».").arg(arg);
     case FieldDefSyntax: return QStringLiteral("Erreur de syntaxe dans la définition de champ.");
     case Locked: return QStringLiteral("Impossible de mettre à jour ; verrouillé.");
+    case err::AccessDenied:
+        return QStringLiteral("Le système refuse au moteur de base de données l'accès au fichier « %1 » ou à "
+                              "son dossier.")
+            .arg(arg);
     case Damaged:
         return QStringLiteral("Impossible d'ouvrir la base de données « %1 ». Le fichier est peut-être endommagé.")
             .arg(arg);
@@ -117,6 +121,25 @@ QString describe(int number, const QString& arg)
 void raise(int number, const QString& arg)
 {
     throw Error(number, describe(number, arg));
+}
+
+bool refusedBySystem(sqlite3* db, int rc)
+{
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    switch (ext) {
+    // SQLite opens a file it may not write read-only, and a folder it may not write leaves it
+    // without its journal: both surface at the first write.
+    case SQLITE_READONLY:
+    case SQLITE_READONLY_DIRECTORY:
+    case SQLITE_READONLY_RECOVERY:
+    case SQLITE_READONLY_CANTLOCK:
+    case SQLITE_READONLY_ROLLBACK: return true;
+    default: break;
+    }
+    const int prim = rc & 0xff;
+    if (prim != SQLITE_CANTOPEN && prim != SQLITE_IOERR && prim != SQLITE_PERM) return false;
+    const int sys = db ? sqlite3_system_errno(db) : 0;
+    return sys == EACCES || sys == EPERM || sys == EROFS;
 }
 
 void raiseSqlite(sqlite3* db, int rc, const QString& subject)
@@ -153,6 +176,7 @@ void raiseSqlite(sqlite3* db, int rc, const QString& subject)
     }
     if (msg.startsWith(QLatin1String("duplicate column name:")))
         raise(FieldTwice, after(QStringLiteral("duplicate column name:")));
+    if (refusedBySystem(db, rc)) raise(err::AccessDenied, file);
     switch (prim) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: raise(Locked);

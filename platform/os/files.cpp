@@ -167,6 +167,17 @@ Access fileAccess(const QString& path, bool write) {
     return errno == EACCES || errno == EPERM || errno == EROFS ? Access::Denied : Access::Other;
 }
 
+Access folderWriteAccess(const QString& folder) {
+    const QString p = resolve(folder);
+    const QFileInfo info(p);
+    if (!info.exists()) return Access::Missing;
+    if (!info.isDir()) return Access::Other;
+    // The effective rights: access(2) would answer for the real user, and root through the
+    // capabilities it may have, not those in effect.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(p).constData(), W_OK | X_OK, AT_EACCESS) == 0) return Access::Allowed;
+    return errno == EACCES || errno == EPERM || errno == EROFS ? Access::Denied : Access::Other;
+}
+
 bool fileExists(const QString& path, int attributes) {
     const QString p = normalise(path);
     const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));

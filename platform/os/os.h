@@ -52,6 +52,10 @@ bool fileExists(const QString& path, int attributes = Normal);
 // or missing file. A folder is Folder; any other failure is Other.
 enum class Access { Allowed, Missing, Folder, Denied, Other };
 Access fileAccess(const QString& path, bool write = false);
+// Whether the program may make and remove files in a folder, with the rights it has in effect
+// (not those of its real user): Allowed, Missing, Denied, or Other (not a folder, or any other
+// failure).
+Access folderWriteAccess(const QString& folder);
 bool folderExists(const QString& path);
 int attributes(const QString& path);            // -1 when missing
 bool setAttributes(const QString& path, int attributes);  // ReadOnly maps to the write bit

@@ -131,6 +131,10 @@ TEST(DamageWording, OneSentenceForEachKind)
         {DamageKind::Unreadable, DamageContext::Repair, {},
          "Le fichier Perm2026.MDB est endommagé : une partie de son contenu ne peut plus être lue. La réparation ne "
          "peut rien en tirer : reprenez sa dernière sauvegarde."},
+        {DamageKind::TablesMissing, DamageContext::Unguarded, {"Bons"},
+         "Le fichier Perm2026.MDB est endommagé : la table Bons en a disparu. Le programme n'en garde pas de "
+         "sauvegarde et ne le répare pas : remettez en place une copie que vous en avez faite, ou déplacez-le hors du "
+         "dossier pour repartir d'une base vide."},
     };
     for (const Wording& w : wordings)
         EXPECT_EQ(common::damageText(w.kind, "/p/ARCHIVES/20260314.QZV/Perm2026.MDB", w.context, w.tables), w.text);

@@ -1,5 +1,6 @@
 // Workspace transactions, handles sharing a file, the workgroup file and read-only opening.
 #include "db_fixture.h"
+#include "support/unreadable_file.h"
 
 #include <QFile>
 
@@ -163,6 +164,38 @@ TEST_F(Workspaces, ClosedWorkspaceAndReadOnlyDatabase)
     EXPECT_FALSE(ro.isOpen());
     EXPECT_EQ(errorOf([&] { ws.openDatabase(file("a.mdb")); }), db::err::ObjectClosed);
 }
+
+// A write the system refuses is told as such (3051 naming the file), never as a damaged or a
+// missing file; what can be read is still read.
+struct RefusalCase {
+    const char* name;
+    testsupport::Refusal refusal;
+};
+
+class RefusedWrites : public Workspaces, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedWrites, AreTheSystemsRefusalAndReadsGoOn)
+{
+    const testsupport::RefusedRight refused(GetParam().refusal, dir.path(), file("a.mdb"));
+    if (!refused.holds())
+        GTEST_SKIP() << "the permission does not bite here";
+    db::Database d = ws.openDatabase(file("a.mdb"));
+    EXPECT_EQ(d.openRecordset("tempon1").recordCount(), 0);
+    try {
+        d.execute("insert into tempon1 (num_sal) values (?)", {"S1"});
+        ADD_FAILURE() << "the write went through";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.number(), db::err::AccessDenied);
+        EXPECT_TRUE(e.description().contains("a.mdb")) << e.description().toStdString();
+    }
+    EXPECT_EQ(d.openRecordset("tempon1").recordCount(), 0);
+    d.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Workspaces, RefusedWrites,
+                         ::testing::Values(RefusalCase{"FolderReadOnly", testsupport::Refusal::FolderReadOnly},
+                                           RefusalCase{"FileReadOnly", testsupport::Refusal::FileReadOnly}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

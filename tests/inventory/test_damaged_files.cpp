@@ -460,6 +460,61 @@ TEST_F(ShellTest, SpoiltPageWithoutBackupOffersTheRepairAtStart)
     EXPECT_EQ(repairs, 1);
 }
 
+// A program folder or a database the program may not write is told as the right it lacks, naming
+// the folder or the file: never as a damaged base, the repair never offered. Without the main
+// database the program ends; without the yearly one it goes on.
+struct RefusalCase {
+    const char* name;
+    testsupport::Refusal refusal;
+    bool yearly;      // the yearly database, or the main one
+    bool firstStart;  // no main database yet: the start would make it
+};
+
+class RefusedRights : public ShellTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedRights, AreToldAsSuchAndNeverLeadToTheRepair)
+{
+    const RefusalCase& c = GetParam();
+    deliver();
+    if (!c.firstStart) {
+        ASSERT_EQ(start(), shell::StartupResult::Ready);
+        resetGlobals();
+    }
+    const QString refused =
+        c.yearly ? path(QStringLiteral("Perm%1.MDB").arg(QDate::currentDate().year())) : path("invent.mdb");
+    const QByteArray before = damaged::read(refused);
+    messages->clear();
+    {
+        const testsupport::RefusedRight right(c.refusal, programDir(), refused);
+        if (!right.holds())
+            GTEST_SKIP() << "the permission does not bite here";
+        EXPECT_EQ(start(), c.yearly ? shell::StartupResult::Ready : shell::StartupResult::Ended);
+        common::Ferme_Base_Exercice();
+        common::Ferme_Base_Invent();
+    }
+    const QString name = QFileInfo(refused).fileName();
+    const QString told =
+        c.refusal == testsupport::Refusal::FileReadOnly
+            ? "Accès refusé au fichier " + name + " : le programme n'a pas le droit de le modifier. Vérifiez les droits "
+                                                  "du fichier."
+            : "Accès refusé au dossier " + QDir::toNativeSeparators(programDir()) +
+                  " : le programme n'a pas le droit d'y écrire, ce que demande toute modification de " + name +
+                  ". Vérifiez les droits du dossier.";
+    EXPECT_TRUE(hasMessage(told)) << messages->last().text.toStdString();
+    EXPECT_FALSE(hasMessage("endomagée")) << messages->last().text.toStdString();
+    EXPECT_EQ(repairs, 0);
+    EXPECT_EQ(ends, c.yearly ? 0 : 1);
+    EXPECT_EQ(damaged::read(refused), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, RefusedRights,
+    ::testing::Values(RefusalCase{"FolderReadOnly", testsupport::Refusal::FolderReadOnly, false, false},
+                      RefusalCase{"FolderReadOnlyFirstStart", testsupport::Refusal::FolderReadOnly, false, true},
+                      RefusalCase{"MainReadOnly", testsupport::Refusal::FileReadOnly, false, false},
+                      RefusalCase{"YearlyReadOnly", testsupport::Refusal::FileReadOnly, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A yearly file the program may not read is a permission problem; the program goes on without it.
 TEST_F(ShellTest, UnreadableYearlyFileIsAPermissionProblem)
 {

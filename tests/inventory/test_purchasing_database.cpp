@@ -2,6 +2,10 @@
 // an existing database never replaced, and the window refusing to go on without an open one.
 #include "test_purchasing_fixture.h"
 
+#include "inventory/purchasing/purchasing_window.h"
+#include "support/damaged_files.h"
+#include "support/unreadable_file.h"
+
 #include <QCryptographicHash>
 
 using purchasing::Purchasing;
@@ -144,14 +148,15 @@ TEST_F(PurchasingDatabase, TheWindowDoesNotGoOnWithoutAnOpenDatabase)
              f.open(QIODevice::WriteOnly);
              f.write("not a database at all, only text");
          },
-         "Erreur N° "},
+         "Le fichier BCOMMAND.MDB est endommagé : ce n'est plus une base de données"},
         {"a database of something else",
          [this] {
              db::Database d = globals::Espace_Travail.createDatabase(path("BCOMMAND.MDB"));
              d.execute("create table autre (x INTEGER)");
              d.close();
          },
-         "Erreur N° "},
+         "Le fichier BCOMMAND.MDB est endommagé : les tables Bons, Factures, Details, Fact_Detail, textes en ont "
+         "disparu."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,8 +172,110 @@ TEST_F(PurchasingDatabase, TheWindowDoesNotGoOnWithoutAnOpenDatabase)
         ASSERT_EQ(messages->count(), 1);
         EXPECT_TRUE(messages->last().text.startsWith(c.message)) << qPrintable(messages->last().text);
         EXPECT_EQ(messages->last().icon, ui::Icon::Critical);
-        if (c.message.startsWith("Fichier")) {
-            EXPECT_EQ(messages->last().title, "EL TARVEL");
-        }
+        EXPECT_EQ(messages->last().title, "EL TARVEL");
     }
 }
+
+namespace {
+
+// The damage a user's disk leaves in the purchasing database; `table` is the one it takes.
+struct DamageCase {
+    const char* name;
+    damaged::Damage damage;
+    const char* table;
+};
+
+const DamageCase kDamages[] = {
+    {"RandomBytesInTheMiddle", damaged::Damage::RandomBytesInTheMiddle, ""},
+    {"CutInHalf", damaged::Damage::CutInHalf, ""},
+    {"Empty", damaged::Damage::Empty, ""},
+    {"WithoutTables", damaged::Damage::WithoutTables, ""},
+    {"WithoutBons", damaged::Damage::WithoutOneTable, "Bons"},
+    {"WithoutDetails", damaged::Damage::WithoutOneTable, "Details"},
+    {"DamagedPageInFactures", damaged::Damage::DamagedPageInOneTable, "Factures"},
+};
+
+}  // namespace
+
+class DamagedPurchasingDatabase : public PurchasingFixture, public ::testing::WithParamInterface<DamageCase> {};
+
+// Found by the window's opening and told in the words every damage is told in, for a file the
+// program neither repairs nor backs up; the window does not open and the file stays as it lies.
+TEST_P(DamagedPurchasingDatabase, IsToldAsDamageAndLeftAsItLies)
+{
+    {
+        Purchasing p;
+        ASSERT_TRUE(p.load());
+        store(p, purchasing::Kind::Order, "05/01/2024", "BC-1", "Sarl Alpha", {{"Papier", "2", "150"}});
+        p.quit();
+    }
+    const QString file = path("BCOMMAND.mdb");
+    ASSERT_TRUE(damaged::apply(GetParam().damage, file, GetParam().table));
+    const QByteArray before = damaged::read(file);
+    messages->clear();
+    {
+        purchasing::F_BC window;
+        EXPECT_FALSE(window.load());
+    }
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_EQ(messages->last().text, damaged::told(GetParam().damage, file, GetParam().table,
+                                                   purchasing::requiredTables(), common::DamageContext::Unguarded));
+    EXPECT_EQ(messages->last().icon, ui::Icon::Critical);
+    EXPECT_EQ(messages->last().title, "EL TARVEL");
+    EXPECT_EQ(damaged::read(file), before);
+    EXPECT_EQ(QDir(programDir()).entryList({"bcommand*"}, QDir::Files).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Purchasing, DamagedPurchasingDatabase, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct RefusalCase {
+    const char* name;
+    testsupport::Refusal refusal;
+    bool firstOpening;  // no purchasing database yet: the window would make it
+};
+
+}  // namespace
+
+class RefusedPurchasingDatabase : public PurchasingFixture, public ::testing::WithParamInterface<RefusalCase> {};
+
+// A purchasing database, or a program folder, the program may not write is told as the right it
+// lacks, naming the file or the folder; nothing is made and the window does not open.
+TEST_P(RefusedPurchasingDatabase, IsToldAsTheRightItLacks)
+{
+    const RefusalCase& c = GetParam();
+    if (!c.firstOpening) {
+        Purchasing p;
+        ASSERT_TRUE(p.load());
+        p.quit();
+    }
+    messages->clear();
+    {
+        const testsupport::RefusedRight refused(c.refusal, programDir(), path("BCOMMAND.mdb"));
+        if (!refused.holds())
+            GTEST_SKIP() << "the permission does not bite here";
+        purchasing::F_BC window;
+        EXPECT_FALSE(window.load());
+    }
+    ASSERT_EQ(messages->count(), 1);
+    const QString told =
+        c.refusal == testsupport::Refusal::FileReadOnly
+            ? "Accès refusé au fichier BCOMMAND.mdb : le programme n'a pas le droit de le modifier. Vérifiez les droits "
+              "du fichier."
+            : "Accès refusé au dossier " + QDir::toNativeSeparators(programDir()) +
+                  " : le programme n'a pas le droit d'y écrire, ce que demande toute modification de BCOMMAND.mdb. "
+                  "Vérifiez les droits du dossier.";
+    EXPECT_EQ(messages->last().text, told);
+    EXPECT_EQ(messages->last().title, "EL TARVEL");
+    EXPECT_EQ(QDir(programDir()).entryList({"bcommand*"}, QDir::Files).size(),
+              c.firstOpening ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Purchasing, RefusedPurchasingDatabase,
+                         ::testing::Values(RefusalCase{"FolderReadOnly", testsupport::Refusal::FolderReadOnly, false},
+                                           RefusalCase{"FolderReadOnlyFirstOpening",
+                                                       testsupport::Refusal::FolderReadOnly, true},
+                                           RefusalCase{"FileReadOnly", testsupport::Refusal::FileReadOnly, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -5,6 +5,7 @@
 
 #include "common/replace_files.h"
 
+#include "support/damaged_files.h"
 #include "support/unreadable_file.h"
 
 #include <QRandomGenerator>
@@ -149,6 +150,68 @@ TEST_F(ShellTest, UnreadableHandOverFileEndsTheProgram)
     EXPECT_TRUE(globals::Nom_Etab_F.isEmpty());
     EXPECT_TRUE(testsupport::displayStandIn().changes.empty());
 }
+
+// A program folder or a database the program may not write is told as the right it lacks,
+// naming the folder or the file, at the start and at a later opening: never as a damaged base,
+// and neither the backup nor the repair is offered. The program ends.
+enum class When { Start, FirstStart, Reopening };
+struct RefusalCase {
+    const char* name;
+    testsupport::Refusal refusal;
+    When when;
+};
+
+class RefusedRights : public ShellTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedRights, AreToldAsSuchAndEndTheProgram)
+{
+    const RefusalCase& c = GetParam();
+    if (c.when != When::FirstStart) {
+        started();
+        ASSERT_TRUE(lib::Fin_De_Travail(false));
+    }
+    if (c.when == When::Reopening) {
+        started();
+        lib::Ferme_Base_Biblio();
+    }
+    const QByteArray before = damaged::read(base());
+    guard_->clear();
+    {
+        const testsupport::RefusedRight refused(c.refusal, prog_, base());
+        if (!refused.holds())
+            GTEST_SKIP() << "the permission does not bite here";
+        if (c.when == When::Reopening)
+            EXPECT_FALSE(lib::Ouvre_Base_Biblio());
+        else
+            EXPECT_EQ(start(), lib::StartupResult::Ended);
+    }
+    ASSERT_EQ(ends_.size(), 1);
+    EXPECT_EQ(ends_.value(0), 1);
+    ASSERT_EQ(guard_->count(), 1);
+    const QString told =
+        c.refusal == testsupport::Refusal::FileReadOnly
+            ? QStringLiteral("Accès refusé au fichier Redoreve.mdb : le programme n'a pas le droit de le modifier. "
+                             "Vérifiez les droits du fichier.")
+            : QStringLiteral("Accès refusé au dossier ") + QDir::toNativeSeparators(prog_) +
+                  QStringLiteral(" : le programme n'a pas le droit d'y écrire, ce que demande toute modification de "
+                                 "Redoreve.mdb. Vérifiez les droits du dossier.");
+    const QString end = c.when == When::Reopening
+                            ? QString()
+                            : QStringLiteral("\nLe programme ne peut démarrer.");
+    EXPECT_EQ(guard_->last().text, told + end);
+    EXPECT_EQ(guard_->last().title, QStringLiteral("EL SORVANE"));
+    EXPECT_FALSE(globals::Base_Principale.isOpen());
+    EXPECT_EQ(damaged::read(base()), before);
+    guard_->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, RefusedRights,
+    ::testing::Values(RefusalCase{"FolderReadOnly", testsupport::Refusal::FolderReadOnly, When::Start},
+                      RefusalCase{"FolderReadOnlyFirstStart", testsupport::Refusal::FolderReadOnly, When::FirstStart},
+                      RefusalCase{"FolderReadOnlyAtReopening", testsupport::Refusal::FolderReadOnly, When::Reopening},
+                      RefusalCase{"DatabaseReadOnly", testsupport::Refusal::FileReadOnly, When::Start}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, FirstStartMakesTheDatabaseFromItsTemplateAndOffersTheClasses)
 {

@@ -142,6 +142,20 @@ TEST_F(OsTest, ReadOnlyIsTheWriteBitAndRoundTrips) {
 
 // A copy told part by part: the bytes written so far out of the file's size, the whole at the
 // end; the copy is the same file with the same permissions as one made without telling.
+// The rights the process has in effect, not those of its real user: root without its override
+// may not write in a read-only folder, as the database engine finds when it makes its journal.
+TEST_F(OsTest, FolderWriteAccessIsTheRightInEffect) {
+    write(QStringLiteral("invent.mdb"));
+    EXPECT_EQ(os::folderWriteAccess(program), os::Access::Allowed);
+    EXPECT_EQ(os::folderWriteAccess(program + QStringLiteral("/absent")), os::Access::Missing);
+    EXPECT_EQ(os::folderWriteAccess(program + QStringLiteral("/invent.mdb")), os::Access::Other);
+    const testsupport::ReadOnlyFolder readOnly(program);
+    if (!readOnly.holds())
+        GTEST_SKIP() << "the permission does not bite here";
+    EXPECT_EQ(os::folderWriteAccess(program), os::Access::Denied);
+    EXPECT_EQ(os::fileAccess(program + QStringLiteral("/invent.mdb"), true), os::Access::Allowed);
+}
+
 TEST_F(OsTest, CopyTellsItsProgressInBytes) {
     QByteArray data(2 * 1024 * 1024 + 5000, Qt::Uninitialized);
     for (int i = 0; i < data.size(); ++i) data[i] = char(i * 7);
