@@ -1,9 +1,12 @@
 #include "common/recovery.h"
 #include "test_maint_fixture.h"
 
+#include "common/backup_copy.h"
+#include "support/crafted_journals.h"
 #include "support/damaged_files.h"
 #include "support/file_size_limit.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 
 using namespace shell::maint;
@@ -568,3 +571,76 @@ TEST_F(MaintTest, FullDiskIsToldInWordsByTheArchiveAndTheImport)
 }
 
 }  // namespace
+
+namespace {
+
+// A copy stopped half-way, as a killed process leaves it, in each work of El_tarvel that copies a
+// database: the start's settling removes its hidden temporary, and nothing else.
+struct StoppedCopy {
+    const char* name;
+    void (*work)(MaintTest&, const QString& key);
+};
+
+const StoppedCopy kStoppedCopies[] = {
+    {"ArchiveToAKey", [](MaintTest&, const QString& key) { EXPECT_FALSE(shell::maint::archiveData(key, kDate)); }},
+    {"Import",
+     [](MaintTest& t, const QString&) {
+         os::testing::abandonCopiesAfter(-1);
+         ASSERT_TRUE(shell::maint::archiveData(t.archives(), kDate));
+         os::testing::abandonCopiesAfter(4096);
+         EXPECT_FALSE(shell::maint::importArchive(QDir(t.archives()).filePath("20261213.QZV")));
+     }},
+    {"ShutDownCopy",
+     [](MaintTest& t, const QString&) {
+         common::Ferme_Base_Invent();
+         EXPECT_FALSE(common::backUpDatabase(t.path("invent.mdb"), t.archives(), "invent.MDB", common::requiredTablesMain()).copied);
+     }},
+};
+
+class StoppedCopies : public MaintTest, public ::testing::WithParamInterface<StoppedCopy> {};
+
+QStringList hiddenCopies(const QString& root)
+{
+    QStringList found;
+    QDirIterator it(root, {".copy-*"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) found << it.next();
+    return found;
+}
+
+}  // namespace
+
+TEST_P(StoppedCopies, LeaveNothingAfterTheNextStart)
+{
+    const QString key = dir.filePath("cle");
+    ASSERT_TRUE(QDir().mkpath(key));
+    messages->script(ui::Answer::Yes);
+    os::testing::abandonCopiesAfter(4096);
+    GetParam().work(*this, key);
+    os::testing::abandonCopiesAfter(-1);
+    common::Ferme_Base_Invent();
+    common::Ferme_Base_Exercice();
+    ASSERT_FALSE(hiddenCopies(dir.path()).isEmpty());
+    ASSERT_FALSE(QDir(archives()).entryList({"copie-*.jnl"}, QDir::Files).isEmpty());
+    QMap<QString, QByteArray> before = crafted::snapshot(dir.path());
+    for (const QString& path : hiddenCopies(dir.path())) before.remove(QDir(dir.path()).relativeFilePath(path));
+    for (auto it = before.begin(); it != before.end();)
+        it = QFileInfo(it.key()).fileName().startsWith("copie-") ? before.erase(it) : std::next(it);
+
+    // What the start-up does first.
+    common::settleTemporaries("EL TARVEL");
+    common::recoverInterruptedReplacements(programDir(), "EL TARVEL");
+    recoverInterruptedArchives(archives());
+    EXPECT_TRUE(hiddenCopies(dir.path()).isEmpty());
+    EXPECT_TRUE(QDir(archives()).entryList({"copie-*.jnl"}, QDir::Files).isEmpty());
+    QMap<QString, QByteArray> after = crafted::snapshot(dir.path());
+    after.remove("prog/ARCHIVES/restes.jnl");
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!it.key().endsWith(".jnl")) {
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maint, StoppedCopies, ::testing::ValuesIn(kStoppedCopies),
+                         [](const ::testing::TestParamInfo<StoppedCopy>& info) { return std::string(info.param.name); });

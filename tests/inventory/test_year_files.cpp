@@ -384,6 +384,17 @@ TEST_F(YearFiles, ShutDownNamesOnlyABackupThatIsThere)
         EXPECT_TRUE(hasMessage(QString::fromUtf8(k.said))) << messages->last().text.toStdString();
         EXPECT_FALSE(hasMessage("Perm2026.MDB est conservée")) << messages->last().text.toStdString();
     }
+    // A shut-down copy older than the kept copy: the newest sound one is named, not the shut-down's.
+    ASSERT_TRUE(QFile::copy(year(2025), path("ARCHIVES/Perm2026.MDB")));
+    {
+        QFile f(path("ARCHIVES/Perm2026.MDB"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 2, 1), QTime(8, 0)), QFileDevice::FileModificationTime));
+    }
+    messages->clear();
+    shell::runShutdown();
+    EXPECT_TRUE(hasMessage("Sa dernière sauvegarde, conservée, est ARCHIVES\\Perm202620260301090000.MDB du "))
+        << messages->last().text.toStdString();
 }
 
 // ---- a journal that waits, and the user's own files
