@@ -2,6 +2,7 @@
 
 #include "common/guarded_files.h"
 #include "common/journal.h"
+#include "common/leftovers.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 #include "platform/ui/progress.h"
@@ -38,6 +39,32 @@ bool parseLine(const QStringList& f, Recorded& r)
     return r.folder.startsWith(QLatin1Char('/')) && QDir::cleanPath(r.folder) == r.folder &&
            !r.folder.split(QLatin1Char('/')).contains(QStringLiteral("..")) && temporary.match(r.name).hasMatch() &&
            isIdentityText(r.identity);
+}
+
+// The temporaries of the program folder and of its ARCHIVES that no record names (left by an
+// earlier version, or by a copy whose record went): never acted on.
+QList<Leftover> unrecordedTemporaries()
+{
+    QStringList named;
+    const os::FolderHandle archives = os::FolderHandle::open(archivesFolder());
+    for (const QString& name : archives.names()) {
+        if (!isRecordName(name)) continue;
+        const JournalRead read = readJournal(QDir(archives.path()).filePath(name), os::programFolder());
+        for (const QStringList& line : read.lines)
+            if (line.size() == 4) named << QDir(line[1]).filePath(line[2]);
+    }
+    static const QRegularExpression temporary(QStringLiteral("^\\.(copy|travail)-[A-Za-z0-9]{6}$"));
+    QList<Leftover> found;
+    for (const auto& [folder, shown] : {std::pair{folderKey(os::programFolder()), QString()},
+                                        std::pair{archivesFolder(), QStringLiteral("ARCHIVES\\")}}) {
+        const os::FolderHandle handle = os::FolderHandle::open(folder);
+        for (const QString& name : handle.names()) {
+            const QString path = QDir(folder).filePath(name);
+            if (temporary.match(name).hasMatch() && !named.contains(path) && handle.unused(name))
+                found << Leftover{path, shown + name};
+        }
+    }
+    return found;
 }
 
 }  // namespace
@@ -158,6 +185,7 @@ void settleTemporaries(const QString& title)
             notes << refusedJournalText(QStringLiteral("ARCHIVES\\") + name, why, setJournalAside(path));
     }
     for (const QString& note : notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, title);
+    tellLeftoversOnce(unrecordedTemporaries(), QStringLiteral("de copies interrompues"), title);
 }
 
 }  // namespace common

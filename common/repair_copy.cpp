@@ -97,24 +97,29 @@ RepairCopyResult makeRepairCopy(const QString& path, const QString& backup) {
     const QMap<QString, int> after = countRows(copy);
     QMap<QString, int> inBackup;
     bool backupCounted = false;
+    const auto backupRows = [&](const QString& table) {
+        if (backup.isEmpty()) return -1;
+        if (!backupCounted) {
+            inBackup = countRows(backup);
+            backupCounted = true;
+        }
+        for (auto b = inBackup.cbegin(); b != inBackup.cend(); ++b)
+            if (b.key().compare(table, Qt::CaseInsensitive) == 0) return b.value();
+        return -1;
+    };
     if (!readBefore) {
+        // Nothing could be counted before; what the last good backup holds beyond what was read
+        // back is shown, table by table, so that the user weighs the two.
         result.losses << TableLoss{};
+        for (auto a = after.cbegin(); a != after.cend(); ++a)
+            if (const int kept = backupRows(a.key()); kept > a.value()) result.losses << TableLoss{a.key(), -1, a.value(), kept};
     } else {
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             int found = -1;
             for (auto a = after.cbegin(); a != after.cend(); ++a)
                 if (a.key().compare(it.key(), Qt::CaseInsensitive) == 0) found = a.value();
             if (it.value() >= 0 && found >= it.value()) continue;
-            TableLoss loss{it.key(), it.value(), found, -1};
-            if (it.value() < 0 && !backup.isEmpty()) {
-                if (!backupCounted) {
-                    inBackup = countRows(backup);
-                    backupCounted = true;
-                }
-                for (auto b = inBackup.cbegin(); b != inBackup.cend(); ++b)
-                    if (b.key().compare(it.key(), Qt::CaseInsensitive) == 0) loss.inBackup = b.value();
-            }
-            result.losses << loss;
+            result.losses << TableLoss{it.key(), it.value(), found, it.value() < 0 ? backupRows(it.key()) : -1};
         }
     }
     result.ok = true;

@@ -219,6 +219,15 @@ TEST_F(RepairedCopy, KeepsTheRowsAFileCutInHalfStillHolds)
     EXPECT_TRUE(repair.losses[0].table.isEmpty());
     EXPECT_EQ(damaged::read(path), cut);
     EXPECT_FALSE(QFile::exists(path + ".tmp"));
+
+    // With a backup, each table that holds fewer rows than it is named, with both counts.
+    const QString backup = database("sauvegarde.MDB", 4000);
+    const common::RepairCopyResult weighed = common::makeRepairCopy(path, backup);
+    ASSERT_TRUE(weighed.ok) << weighed.description.toStdString();
+    ASSERT_EQ(weighed.losses.size(), 2);
+    EXPECT_EQ(weighed.losses[1].table, "lignes");
+    EXPECT_EQ(weighed.losses[1].after, damaged::rows(weighed.copy, "lignes"));
+    EXPECT_EQ(weighed.losses[1].inBackup, damaged::rows(backup, "lignes"));
 }
 
 }  // namespace
