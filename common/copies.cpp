@@ -74,11 +74,17 @@ CopyFailure copyFailure(const QString& from, const QString& to, os::CopyError wh
     const QString name = QFileInfo(from).fileName();
     const QString folder = QDir::toNativeSeparators(place.isEmpty() ? QFileInfo(to).absolutePath() : place);
     switch (why) {
-    case os::CopyError::NoSpace:
+    case os::CopyError::NoSpace: {
+        // Another disk can be chosen for an archive, never for the program's own folder.
+        const QString into = QFileInfo(QFileInfo(to).absolutePath()).canonicalFilePath();
+        const bool own = !into.isEmpty() && (into == folderKey(os::programFolder()) || into == archivesFolder());
         return {db::err::DiskFull, QStringLiteral("Espace disque insuffisant : le disque de ") + folder +
-                                       QStringLiteral(" est plein, ") + name +
-                                       QStringLiteral(" n'a pas pu y être copié.\nLibérez de la place sur ce disque "
-                                                      "(ou choisissez-en un autre), puis recommencez.")};
+                                       QStringLiteral(" est plein, ") + name + QStringLiteral(" n'a pas pu y être copié.\n") +
+                                       (own ? QStringLiteral("Libérez de la place sur le disque du dossier du programme, puis "
+                                                             "recommencez.")
+                                            : QStringLiteral("Libérez de la place sur ce disque (ou choisissez-en un autre), "
+                                                             "puis recommencez."))};
+    }
     case os::CopyError::Denied:
         return {kPathFileAccess, QStringLiteral("Copie impossible de ") + name + QStringLiteral(" : le programme n'a pas le droit "
                                                                                              "d'écrire dans ") + folder +

@@ -69,3 +69,28 @@ TEST_F(ShellTest, CopiedFolderLeavesTheOriginalFolderAlone)
 }
 
 }  // namespace
+
+namespace {
+
+// A header that spells this very folder otherwise (with a trailing "/", through a link) is not
+// the program's writing: refused as before, and told as such, never as another folder's.
+TEST_F(ShellTest, HeaderSpellingThisFolderOtherwiseIsToldAsNotTheProgramsOwn)
+{
+    deliver();
+    ASSERT_EQ(start("2025"), shell::StartupResult::Ready);
+    resetGlobals();
+    ASSERT_TRUE(QFile::link(programDir(), dir.filePath("lien")));
+    for (const QString& spelt : {common::folderKey(programDir()) + "/", dir.filePath("lien")}) {
+        SCOPED_TRACE(spelt.toStdString());
+        crafted::write(path("remplace.jnl"), "journal\t3\ndossier\t" + spelt.toUtf8() +
+                                                 "\nensemble\t1-1\tremplacement\tpréparation\nfichier\tinvent.mdb\t-\t-\t-\n");
+        messages->clear();
+        ASSERT_EQ(start(), shell::StartupResult::Ready);
+        resetGlobals();
+        EXPECT_TRUE(hasMessage("n'a pas été écrit par le programme : son en-tête nomme ce dossier autrement")) << messages->last().text.toStdString();
+        EXPECT_FALSE(hasMessage("appartient au dossier"));
+        EXPECT_FALSE(exists("remplace.jnl"));
+    }
+}
+
+}  // namespace

@@ -553,6 +553,7 @@ TEST_F(MaintTest, FullDiskIsToldInWordsByTheArchiveAndTheImport)
     EXPECT_TRUE(messages->last().text.startsWith("Erreur n° 3026\nEspace disque insuffisant : le disque de " +
                                                  QDir::toNativeSeparators(key) + " est plein, invent.mdb n'a pas pu y être copié."))
         << messages->last().text.toStdString();
+    EXPECT_TRUE(messages->last().text.contains("(ou choisissez-en un autre)"));  // the key: another may be chosen
     EXPECT_EQ(QDir(key).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"20261213.QZV"});
     EXPECT_EQ(damaged::read(key + "/20261213.QZV/invent.mdb"), archived);
     EXPECT_FALSE(QFile::exists(archives() + "/remplace.jnl"));
@@ -564,8 +565,11 @@ TEST_F(MaintTest, FullDiskIsToldInWordsByTheArchiveAndTheImport)
     }
     bool told = false;
     for (const ui::MessageRecord& m : messages->messages())
-        told = told || m.text.startsWith("Erreur n° 3026\nEspace disque insuffisant : le disque de " +
-                                         QDir::toNativeSeparators(programDir()) + " est plein");
+        // The program folder's own disk cannot be chosen: room is made there.
+        told = told || (m.text.startsWith("Erreur n° 3026\nEspace disque insuffisant : le disque de " +
+                                          QDir::toNativeSeparators(programDir()) + " est plein") &&
+                        m.text.contains("Libérez de la place sur le disque du dossier du programme, puis recommencez.") &&
+                        !m.text.contains("choisissez"));
     EXPECT_TRUE(told) << messages->last().text.toStdString();
     EXPECT_TRUE(QDir(programDir()).entryList({"*.new", "*.old", "*.jnl"}, QDir::Files).isEmpty());
 }
