@@ -123,7 +123,7 @@ std::optional<Line> recordedLine(const QString& archive)
     return std::nullopt;
 }
 
-os::EntryInfo look(const Line& l, const QString& suffix) { return os::FolderHandle::open(l.place).entry(l.name + suffix); }
+os::EntryInfo look(const Line& l, const QString& suffix) { return l.at(suffix, {}).look(); }
 
 QString dayOf(const QString& name) { return archiveNameDate(name); }
 
@@ -227,9 +227,7 @@ bool recordArchiveTemporary(const QString& archive, const QString& temporary)
 {
     QList<Line> lines = readForMaker();
     const Line wanted = lineFor(archive);
-    const QFileInfo info(temporary);
-    const QString identity =
-        inodeOf(os::FolderHandle::open(QFileInfo(info.absolutePath()).canonicalFilePath()).entry(info.fileName()));
+    const QString identity = inodeOf(recordedAt(temporary).look());
     for (Line& l : lines)
         if (l.place == wanted.place && l.name == wanted.name && identity != kNone) {
             l.temporary = identity;

@@ -41,18 +41,10 @@ bool parseLine(const QStringList& f, Recorded& r)
            isIdentityText(r.identity);
 }
 
-// The temporaries of the program folder and of its ARCHIVES that no record names (left by an
-// earlier version, or by a copy whose record went): never acted on.
-QList<Leftover> unrecordedTemporaries()
+// The temporaries of the program folder and of its ARCHIVES that no record names (`named`: those
+// still recorded; left by an earlier version, or by a copy whose record went): never acted on.
+QList<Leftover> unrecordedTemporaries(const QStringList& named)
 {
-    QStringList named;
-    const os::FolderHandle archives = os::FolderHandle::open(archivesFolder());
-    for (const QString& name : archives.names()) {
-        if (!isRecordName(name)) continue;
-        const JournalRead read = readJournal(QDir(archives.path()).filePath(name), os::programFolder());
-        for (const QStringList& line : read.lines)
-            if (line.size() == 4) named << QDir(line[1]).filePath(line[2]);
-    }
     static const QRegularExpression temporary(QStringLiteral("^\\.(copy|travail)-[A-Za-z0-9]{6}$"));
     QList<Leftover> found;
     for (const auto& [folder, shown] : {std::pair{folderKey(os::programFolder()), QString()},
@@ -126,10 +118,8 @@ bool TemporaryRecord::record(const QString& path)
 {
     const QString archives = archivesFolder(true);
     if (archives.isEmpty()) return false;
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    const os::FolderHandle handle = os::FolderHandle::open(folder);
-    const os::EntryInfo entry = handle.entry(info.fileName());
+    const Recorded temporary = recordedAt(path);
+    const os::EntryInfo entry = temporary.look();
     if (!entry.exists || entry.link) return false;
     QString name;
     do {
@@ -138,7 +128,7 @@ bool TemporaryRecord::record(const QString& path)
     } while (QFileInfo::exists(QDir(archives).filePath(name)));
     const QString record = QDir(archives).filePath(name);
     if (!writeJournal(record, os::programFolder(),
-                      {QStringList{kLineTag, folder, info.fileName(), identityOf(entry, true)}}))
+                      {QStringList{kLineTag, temporary.folder, temporary.name, identityOf(entry, true)}}))
         return false;
     if (!record_.isEmpty()) writeJournal(record_, os::programFolder(), {});
     record_ = record;
@@ -167,6 +157,7 @@ void settleTemporaries(const QString& title)
     if (archives.isEmpty()) return;
     const os::FolderHandle folder = os::FolderHandle::open(archives);
     QStringList notes;
+    QStringList named;  // the temporaries still recorded
     for (const QString& name : folder.names()) {
         if (!isRecordName(name)) continue;
         const QString path = QDir(archives).filePath(name);
@@ -183,7 +174,10 @@ void settleTemporaries(const QString& title)
                 break;
             }
             // Still written by a copy that runs: the record stays for a later start.
-            if (actOnRecorded(r, Act::RemoveUnused) == Acted::InUse) left << read.lines[i];
+            if (actOnRecorded(r, Act::RemoveUnused) == Acted::InUse) {
+                left << read.lines[i];
+                named << r.path();
+            }
         }
         if (good)
             writeJournal(path, os::programFolder(), left);
@@ -191,7 +185,7 @@ void settleTemporaries(const QString& title)
             notes << refusedJournalText(QStringLiteral("ARCHIVES\\") + name, why, setJournalAside(path));
     }
     for (const QString& note : notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, title);
-    tellLeftoversOnce(unrecordedTemporaries(), QStringLiteral("de copies interrompues"), title);
+    tellLeftoversOnce(unrecordedTemporaries(named), QStringLiteral("de copies interrompues"), title);
 }
 
 }  // namespace common

@@ -35,6 +35,14 @@ QString Recorded::path() const
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+os::EntryInfo Recorded::look() const { return os::FolderHandle::open(folder).entry(name); }
+
+Recorded recordedAt(const QString& path, const QString& identity)
+{
+    const QFileInfo info(path);
+    return {QFileInfo(info.absolutePath()).canonicalFilePath(), info.fileName(), identity};
+}
+
 QString identityOf(const os::EntryInfo& info, bool inodeOnly)
 {
     if (!info.exists) return QStringLiteral("-");

@@ -32,7 +32,11 @@ struct Recorded {
     QString name;      // its name in that folder
     QString identity;  // fileIdentity(), or its device and inode alone ("<dev>:<ino>")
     QString path() const;
+    // What is at its name now, seen through its folder's handle, a link at the name not followed.
+    os::EntryInfo look() const;
 };
+// `path` as a record names it: its folder resolved (canonical), its name as given.
+Recorded recordedAt(const QString& path, const QString& identity = {});
 
 enum class Act { Remove, RemoveUnused, RenameTo };
 enum class Acted { Done, FolderKept, Absent, Changed, Link, InUse, Failed };

@@ -1,6 +1,7 @@
 #include "common/journal.h"
 
 #include "common/backup_copy.h"
+#include "common/guarded_files.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <sys/stat.h>
 
 namespace common {
 
@@ -49,14 +49,7 @@ bool isLink(const QString& path)
 
 QString fileIdentity(const QString& path)
 {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return kNoFile;
-    const qint64 nanoseconds = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return QStringLiteral("%1:%2:%3:%4")
-        .arg(quint64(st.st_dev))
-        .arg(quint64(st.st_ino))
-        .arg(qint64(st.st_size))
-        .arg(nanoseconds);
+    return identityOf(recordedAt(path).look());
 }
 
 JournalRead readJournal(const QString& path, const QString& folder)

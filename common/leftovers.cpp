@@ -18,11 +18,7 @@ const QString kLineTag = QStringLiteral("reste");
 
 QString memoryPath() { return QDir(archivesFolder()).filePath(QStringLiteral("restes.jnl")); }
 
-QString identityAt(const QString& path)
-{
-    const QFileInfo info(path);
-    return identityOf(os::FolderHandle::open(QFileInfo(info.absolutePath()).canonicalFilePath()).entry(info.fileName()));
-}
+QString identityAt(const QString& path) { return identityOf(recordedAt(path).look()); }
 
 }  // namespace
 

@@ -46,8 +46,6 @@ bool readYearCounter(const QString& path, int& initial, int& decalage)
     }
 }
 
-os::EntryInfo look(const Recorded& r) { return os::FolderHandle::open(r.folder).entry(r.name); }
-
 // A database with SQLite's files of an unfinished write beside it: what they belong to cannot be
 // told, so it is never swapped for another file.
 bool hasSideFiles(const Recorded& r)
@@ -64,11 +62,11 @@ enum class Undone { PutBack, Removed, Intact, Changed, Failed };
 Undone undoEntry(const QString& folder, const JournalEntry& e, QString& note)
 {
     const Recorded target = recordedTarget(folder, e);
-    const os::EntryInfo targetInfo = look(target);
+    const os::EntryInfo targetInfo = target.look();
     const bool targetIsNew = e.fresh != kNoIdentity && identityMatches(e.fresh, targetInfo) && !hasSideFiles(target);
     if (e.original != kNoIdentity) {
         const Recorded kept = recordedKept(folder, e);
-        if (identityMatches(e.original, look(kept))) {
+        if (identityMatches(e.original, kept.look())) {
             if (targetInfo.exists && !targetIsNew) {
                 note = e.target + QStringLiteral(" a changé depuis l'opération interrompue : il reste tel quel, et l'original "
                                                  "est conservé sous le nom ") + shownKept(e.kept) + QLatin1Char('.');
@@ -180,7 +178,7 @@ private:
             yearNote_ = what + QStringLiteral(", interrompue, a été menée à son terme : l'exercice ") + QString::number(to) +
                         QStringLiteral(" est en place.");
             for (const JournalEntry& e : s.entries)
-                if (e.kept != kNoIdentity && !look(recordedTarget(folder_, e)).exists && look(recordedKept(folder_, e)).exists)
+                if (e.kept != kNoIdentity && !recordedTarget(folder_, e).look().exists && recordedKept(folder_, e).look().exists)
                     yearNote_ += QStringLiteral("\nLa base ") + e.target + QStringLiteral(" est conservée sous le nom ") +
                                  shownKept(e.kept) + QLatin1Char('.');
             return;

@@ -24,22 +24,9 @@ constexpr int kFileNotFound = 53;
 
 struct Interrupted {};
 
-const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
-
 ReplaceResult failure(int number, const QString& description) { return ReplaceResult{false, number, description}; }
 
-// What is at `path`, seen without following a link.
-os::EntryInfo look(const QString& path)
-{
-    const QFileInfo info(path);
-    return os::FolderHandle::open(QFileInfo(info.absolutePath()).canonicalFilePath()).entry(info.fileName());
-}
-
-Recorded recorded(const QString& path, const QString& identity)
-{
-    const QFileInfo info(path);
-    return {QFileInfo(info.absolutePath()).canonicalFilePath(), info.fileName(), identity};
-}
+os::EntryInfo look(const QString& path) { return recordedAt(path).look(); }
 
 QString inodeOf(const QString& identity) { return identity.section(QLatin1Char(':'), 0, 1); }
 
@@ -200,7 +187,7 @@ private:
     {
         for (std::size_t i = 0; i < set_.size(); ++i)
             if (const QString fresh = own_.entries[i].fresh; fresh != kNoIdentity)
-                actOnRecorded(recorded(newFileFor(set_[i].target), inodeOf(fresh)), Act::Remove);
+                actOnRecorded(recordedAt(newFileFor(set_[i].target), inodeOf(fresh)), Act::Remove);
         journalled(false);
     }
 
@@ -243,8 +230,8 @@ private:
             const QString target = os::resolve(r.target);
             if (r.hadOriginal) {
                 before();
-                const Recorded kept = recorded(os::resolve(keptFileFor(r)), {});
-                if (actOnRecorded(recorded(target, r.originalIdentity), Act::RenameTo, kept) != Acted::Done) {
+                const Recorded kept = recordedAt(os::resolve(keptFileFor(r)), {});
+                if (actOnRecorded(recordedAt(target, r.originalIdentity), Act::RenameTo, kept) != Acted::Done) {
                     undo();
                     return failure(kPathFileAccess, QStringLiteral("Remplacement impossible de ") + r.target);
                 }
@@ -252,7 +239,7 @@ private:
             }
             if (r.takeAway) continue;
             before();
-            if (actOnRecorded(recorded(newFileFor(r.target), r.freshIdentity), Act::RenameTo, recorded(target, {})) !=
+            if (actOnRecorded(recordedAt(newFileFor(r.target), r.freshIdentity), Act::RenameTo, recordedAt(target, {})) !=
                 Acted::Done) {
                 undo();
                 return failure(kPathFileAccess, QStringLiteral("Remplacement impossible de ") + r.target);
@@ -293,10 +280,10 @@ private:
         for (std::size_t i = 0; i < set_.size(); ++i) {
             const FileReplacement& r = set_[i];
             const QString target = os::resolve(r.target);
-            if (placed_[i]) actOnRecorded(recorded(target, r.freshIdentity), Act::RenameTo, recorded(newFileFor(r.target), {}));
+            if (placed_[i]) actOnRecorded(recordedAt(target, r.freshIdentity), Act::RenameTo, recordedAt(newFileFor(r.target), {}));
             if (r.hadOriginal && !look(target).exists)
-                actOnRecorded(recorded(os::resolve(keptFileFor(r)), r.originalIdentity), Act::RenameTo, recorded(target, {}));
-            if (!r.takeAway) actOnRecorded(recorded(newFileFor(r.target), r.freshIdentity), Act::Remove);
+                actOnRecorded(recordedAt(os::resolve(keptFileFor(r)), r.originalIdentity), Act::RenameTo, recordedAt(target, {}));
+            if (!r.takeAway) actOnRecorded(recordedAt(newFileFor(r.target), r.freshIdentity), Act::Remove);
         }
         journalled(false);
     }
@@ -355,18 +342,18 @@ QStringList putBackOriginals(const std::vector<FileReplacement>& set)
         // The new file steps aside first, so that the original is never lost between two renames.
         const bool newThere = !r.takeAway && !r.freshIdentity.isEmpty() && r.freshIdentity != kNoIdentity &&
                               identityMatches(inodeOf(r.freshIdentity), look(target));
-        if (newThere && actOnRecorded(recorded(target, inodeOf(r.freshIdentity)), Act::RenameTo, recorded(aside, {})) != Acted::Done)
+        if (newThere && actOnRecorded(recordedAt(target, inodeOf(r.freshIdentity)), Act::RenameTo, recordedAt(aside, {})) != Acted::Done)
             continue;
         if (r.hadOriginal) {
-            if (actOnRecorded(recorded(os::resolve(keptFileFor(r)), r.originalIdentity), Act::RenameTo, recorded(target, {})) ==
+            if (actOnRecorded(recordedAt(os::resolve(keptFileFor(r)), r.originalIdentity), Act::RenameTo, recordedAt(target, {})) ==
                 Acted::Done) {
                 restored << r.target;
             } else if (newThere) {
-                actOnRecorded(recorded(aside, inodeOf(r.freshIdentity)), Act::RenameTo, recorded(target, {}));
+                actOnRecorded(recordedAt(aside, inodeOf(r.freshIdentity)), Act::RenameTo, recordedAt(target, {}));
                 continue;
             }
         }
-        if (newThere) actOnRecorded(recorded(aside, inodeOf(r.freshIdentity)), Act::Remove);
+        if (newThere) actOnRecorded(recordedAt(aside, inodeOf(r.freshIdentity)), Act::Remove);
     }
     return restored;
 }
@@ -413,7 +400,7 @@ void dropKeptOriginals(std::vector<FileReplacement>& set)
 {
     for (FileReplacement& r : set) {
         if (!r.hadOriginal || r.takeAway) continue;
-        if (actOnRecorded(recorded(os::resolve(keptFileFor(r)), r.originalIdentity), Act::Remove) != Acted::Done) continue;
+        if (actOnRecorded(recordedAt(os::resolve(keptFileFor(r)), r.originalIdentity), Act::Remove) != Acted::Done) continue;
         r.hadOriginal = false;
         r.keptAs.clear();
     }
@@ -436,7 +423,7 @@ QString keptOriginalsText(const std::vector<FileReplacement>& set)
 
 bool removeOwnFile(const QString& path, const QString& identity)
 {
-    return actOnRecorded(recorded(os::resolve(path), identity), Act::Remove) == Acted::Done;
+    return actOnRecorded(recordedAt(os::resolve(path), identity), Act::Remove) == Acted::Done;
 }
 
 namespace testing {

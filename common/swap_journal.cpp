@@ -78,7 +78,7 @@ QString archivesIn(const QString& folder)
 }
 
 // A name of the folder, or of its ARCHIVES, that is a link: never acted on.
-bool isLinkAt(const Recorded& r) { return os::FolderHandle::open(r.folder).entry(r.name).link; }
+bool isLinkAt(const Recorded& r) { return r.look().link; }
 
 // The sets of a journal read for `folder`, each line checked against what the replacement
 // makes; false with `why` (a clause about the journal) at the first line that fails.

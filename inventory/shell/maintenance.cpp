@@ -596,7 +596,6 @@ RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
         outcome.description = r.description;
         return outcome;
     }
-    outcome.kept = r.set.front().hadOriginal ? r.set.front().keptAs : QString();
     outcome.set = r.set;
     if (!common::reopenOrPutBack(r.set, [&] { return opensWithTables(path, requiredTables); }, kTarvel)) {
         outcome.status = RepairStatus::PutBack;
@@ -612,9 +611,7 @@ namespace {
 // its identity. One that could not go is named where it stays.
 void dropLosslessOriginal(RepairOutcome& r)
 {
-    if (r.status != RepairStatus::Repaired) return;
-    common::dropKeptOriginals(r.set);
-    r.kept = r.set.empty() || !r.set.front().hadOriginal ? QString() : common::keptFileFor(r.set.front());
+    if (r.status == RepairStatus::Repaired) common::dropKeptOriginals(r.set);
 }
 
 // What a repair left of `path`, as a line of its closing message; empty when it changed nothing.
@@ -624,12 +621,12 @@ QString outcomeLine(const QString& path, const RepairOutcome& r)
     switch (r.status) {
     case RepairStatus::Repaired:
         return name + QStringLiteral(" : réparée sans perte.") +
-               (r.kept.isEmpty() ? QString()
-                                 : QStringLiteral(" L'original est conservé sous le nom ") + QFileInfo(r.kept).fileName() +
+               (r.kept().isEmpty() ? QString()
+                                 : QStringLiteral(" L'original est conservé sous le nom ") + QFileInfo(r.kept()).fileName() +
                                        QLatin1Char('.'));
     case RepairStatus::RepairedWithLosses:
         return name + QStringLiteral(" : réparée, avec des pertes :\n") + r.losses +
-               QStringLiteral("\nLa base d'origine est conservée sous le nom ") + QFileInfo(r.kept).fileName() +
+               QStringLiteral("\nLa base d'origine est conservée sous le nom ") + QFileInfo(r.kept()).fileName() +
                QLatin1Char('.');
     case RepairStatus::Declined:
         return name + QStringLiteral(" : laissée telle qu'elle était (la réparation perdait des données).");
@@ -754,7 +751,7 @@ bool repairDatabases(RepairContext context, bool* wentOn)
             return false;
         }
         if (!common::Ouvre_Base_Exercice()) {
-            if (r.status != RepairStatus::Declined && !r.kept.isEmpty() && !common::putBackOriginals(r.set).isEmpty())
+            if (r.status != RepairStatus::Declined && !r.kept().isEmpty() && !common::putBackOriginals(r.set).isEmpty())
                 ui::message(QStringLiteral("La base réparée ne s'ouvre pas : ") + QFileInfo(yearly).fileName() +
                                 QStringLiteral("\nBase d'origine remise en place : ") + QFileInfo(yearly).fileName(),
                             ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);

@@ -147,8 +147,12 @@ struct RepairOutcome {
     QString description;
     QString losses;  // common::lossesText() of what was lost
     QString backup;  // the last good backup of the file, found before the repair
-    QString kept;    // where the original is kept, when the repaired file took its place
     std::vector<common::FileReplacement> set{};  // the replacement as made, to put the original back
+    // Where the original is kept, when the repaired file took its place and it was not dropped.
+    QString kept() const
+    {
+        return set.empty() || !set.front().hadOriginal ? QString() : common::keptFileFor(set.front());
+    }
 };
 // Repairs `path` into its repaired copy, asks before a copy that lost rows takes its place,
 // swaps it in with the original kept as "<path>.old" (or a free name like it,

@@ -269,6 +269,27 @@ struct SchemaEntry {
     quint32 root = 0;
 };
 
+// Makes `e` in the repaired copy from the text the damaged file holds for it: that text is the
+// file's, not ours, so only its first statement runs, as SQLite reads a schema, and only when it
+// is a CREATE of the entry's own kind. False when nothing was made.
+bool createFromSchema(sqlite3* db, const SchemaEntry& e)
+{
+    const QStringList words = e.sql.simplified().toUpper().split(QLatin1Char(' '));
+    const QString kind = e.type.toUpper();
+    if (words.value(0) != QLatin1String("CREATE") ||
+        (words.value(1) != kind && (words.value(1) != QLatin1String("UNIQUE") || words.value(2) != kind)))
+        return false;
+    const QByteArray sql = e.sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    const bool made = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return made;
+}
+
 // The schema as the file still holds it; raises as the engine answers when it cannot be read.
 std::vector<SchemaEntry> readSchema(sqlite3* db, const QString& path)
 {
@@ -405,13 +426,13 @@ void repairDatabase(const QString& path, const Progress& progress)
             if (e.type != QLatin1String("table") || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
                 e.sql.isEmpty())
                 continue;
-            if (sqlite3_exec(dst.db, e.sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) continue;
+            if (!createFromSchema(dst.db, e)) continue;
             copyRows(pages, e.root, dst.db, e.name);
         }
         for (const SchemaEntry& e : schema)
             if (!e.sql.isEmpty() && (e.type == QLatin1String("index") || e.type == QLatin1String("trigger") ||
                                      e.type == QLatin1String("view")))
-                sqlite3_exec(dst.db, e.sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+                createFromSchema(dst.db, e);
         for (const SchemaEntry& e : schema)
             if (e.type == QLatin1String("table") && e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0)
                 carryCounters(pages, e.root, dst.db);

@@ -295,3 +295,38 @@ TEST_F(RepairOfNothingReadable, FailsWithTheEngineErrorAndLeavesTheFile)
 }
 
 }  // namespace
+
+namespace {
+
+// The text a damaged file holds for its schema is the file's, not ours: the repair runs only its
+// first statement, and only a CREATE of the entry's own kind.
+TEST_F(RepairOfNothingReadable, SchemaTextRunsOnlyAsTheCreateOfItsEntry)
+{
+    {
+        db::Database d = makeDb("invent.mdb", {"CREATE TABLE designat (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, designation TEXT(40))",
+                                               "CREATE TABLE autre (v TEXT(40))", "CREATE INDEX par_v ON autre (v)"});
+        for (int i = 0; i < 3000; ++i) d.execute("insert into designat (designation) values (?)", {QString("Chaise %1").arg(i)});
+        d.close();
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file("invent.mdb")).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "PRAGMA writable_schema=ON;"
+                           "UPDATE sqlite_master SET sql = sql || '; CREATE TABLE intrus (x)' WHERE name = 'designat';"
+                           "UPDATE sqlite_master SET sql = 'DROP TABLE designat' WHERE name = 'par_v';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    QFile f(file("invent.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(f.size() * 3 / 4 - (f.size() * 3 / 4) % 4096));
+    f.close();
+
+    db::repairDatabase(file("invent.mdb"));
+    db::Database repaired = db::Workspace::local().openDatabase(file("invent.mdb"), true);
+    EXPECT_TRUE(repaired.hasTable("designat"));
+    EXPECT_GT(repaired.openRecordset("designat", db::RecordsetType::Table).recordCount(), 0);
+    EXPECT_FALSE(repaired.hasTable("intrus"));
+}
+
+}  // namespace
