@@ -1,11 +1,18 @@
 // A yearly file filled as a busy year leaves it: `products` products, each with `movements`
 // movements on one day, entries and exits in turn (an entry of 3.25, an exit of 1.5), in one
-// transaction of the workspace.
+// transaction of the workspace; and the inventory's program folder opened around such a year.
 #pragma once
 
+#include "benchmarks/bench_main.h"
 #include "common/globals.h"
+#include "common/hooks.h"
+#include "common/invent_db.h"
+#include "common/schema.h"
 #include "platform/db/db.h"
+#include "platform/os/os.h"
 
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QVariant>
 
@@ -30,6 +37,35 @@ inline void fillYear(db::Database& y, int products, int movements)
                           {day, p, -1.5});
         }
     globals::Espace_Travail.commitTrans();
+}
+
+// invent.mdb and Perm2025.MDB of the scratch program folder ("prog", with its ARCHIVES), opened
+// as the program opens them, the year's movements written (fillYear()).
+inline void openInventoryWithAYear(int products, int movements)
+{
+    using namespace globals;
+    const auto path = [](const QString& name) { return programFile(name); };
+    QDir(folder().path()).mkpath("prog/ARCHIVES");
+    QDir(folder().path()).mkpath("sys");
+    qputenv("ECOLE_PROGRAM_DIR", QDir(folder().path()).filePath("prog").toUtf8());
+    qputenv("ECOLE_SYSTEM_DIR", QDir(folder().path()).filePath("sys").toUtf8());
+    schema::buildTemplate(path("invent00.mdb"));
+    QFile::copy(path("invent00.mdb"), path("invent.mdb"));
+    QFile::setPermissions(path("invent.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+    Espace_Travail = db::Workspace::local();
+    common::setRepairHook([] { return false; });
+    common::setEndProgramHook([](int) {});
+    common::Ouvre_Base_Invent();
+    Base_Principale.execute("delete from ParaPerm");
+    Base_Principale.execute("insert into ParaPerm (P_INI, P_Decalage) values (2025, 0)");
+    Exercice_Initial = 2025;
+    Decalage_Exercice = 0;
+    Annee_Exercice = 2025;
+    Dernier_Exercice = 1;
+    Chemin_Base_Exercice = path("Perm2025.MDB");
+    os::copyFile(Chemin_Base, Chemin_Base_Exercice);
+    common::Ouvre_Base_Exercice();
+    fillYear(Base_Exercice, products, movements);
 }
 
 }  // namespace bench

@@ -6,12 +6,8 @@
 #include "benchmarks/raw_sqlite.h"
 #include "benchmarks/yearly_movements.h"
 #include "common/globals.h"
-#include "common/hooks.h"
-#include "common/invent_db.h"
-#include "common/schema.h"
 #include "inventory/stock/fiscal_year.h"
 #include "platform/db/db.h"
-#include "platform/os/os.h"
 #include "platform/ui/message.h"
 
 #include <QApplication>
@@ -28,36 +24,7 @@ namespace {
 constexpr int kProducts = 5000;
 constexpr int kMovements = 50;
 
-using bench::folder;
-
 QString path(const QString& name) { return bench::programFile(name); }
-
-// invent.mdb and Perm2025.MDB as the program opens them, the year's movements written.
-void prepare()
-{
-    using namespace globals;
-    QDir(folder().path()).mkpath("prog/ARCHIVES");
-    QDir(folder().path()).mkpath("sys");
-    qputenv("ECOLE_PROGRAM_DIR", QDir(folder().path()).filePath("prog").toUtf8());
-    qputenv("ECOLE_SYSTEM_DIR", QDir(folder().path()).filePath("sys").toUtf8());
-    schema::buildTemplate(path("invent00.mdb"));
-    QFile::copy(path("invent00.mdb"), path("invent.mdb"));
-    QFile::setPermissions(path("invent.mdb"), QFile::ReadOwner | QFile::WriteOwner);
-    Espace_Travail = db::Workspace::local();
-    common::setRepairHook([] { return false; });
-    common::setEndProgramHook([](int) {});
-    common::Ouvre_Base_Invent();
-    Base_Principale.execute("delete from ParaPerm");
-    Base_Principale.execute("insert into ParaPerm (P_INI, P_Decalage) values (2025, 0)");
-    Exercice_Initial = 2025;
-    Decalage_Exercice = 0;
-    Annee_Exercice = 2025;
-    Dernier_Exercice = 1;
-    Chemin_Base_Exercice = path("Perm2025.MDB");
-    os::copyFile(Chemin_Base, Chemin_Base_Exercice);
-    common::Ouvre_Base_Exercice();
-    bench::fillYear(Base_Exercice, kProducts, kMovements);
-}
 
 // The same closing through SQLite alone: the file copied, its movements summed by product,
 // emptied, and one opening row written per product, in one transaction.
@@ -95,7 +62,7 @@ double rawSeconds()
 
 void CloseAYear(benchmark::State& state)
 {
-    prepare();
+    bench::openInventoryWithAYear(kProducts, kMovements);
     ui::MessageInterceptor quiet;
     double total = 0, raw = 0;
     for (auto _ : state) {
