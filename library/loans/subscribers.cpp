@@ -93,11 +93,12 @@ SubscriberSave failedSubscriberSave(const db::Error& e, const std::function<void
         Rs_Abonne.cancelUpdate();
     } catch (...) {
     }
-    // The program never goes on without its database; one it may no longer write is still
-    // read, and the entry stays for another try.
+    // Told while the file is as the write found it: the reopening makes a read-only file of the
+    // program's own writable again. The program never goes on without its database; one it may
+    // no longer write is still read, and the entry stays for another try.
+    showWriteError(e);
     if (!endSubscriberSave())
         return SubscriberSave::Failed;
-    showWriteError(e);
     reopen();
     globals::Texte_Temp_2 = QStringLiteral("-1");
     return SubscriberSave::Failed;

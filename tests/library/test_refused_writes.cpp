@@ -73,14 +73,15 @@ TEST_P(RefusedWrites, AreToldAndTheProgramGoesOn)
     ASSERT_TRUE(globals::Base_Principale.isOpen());
     EXPECT_EQ(lib::Lit_Conditions()[0], "21");
     EXPECT_EQ(count(rows), before);
+    messages->clear();
 
     if (!c.road.staysOpen)
         return;
     // The right back, the same entry saves.
-    messages->clear();
     EXPECT_TRUE(save());
     EXPECT_EQ(count(rows), c.road.rowsOnceWritten);
     EXPECT_EQ(messages->last().icon, ui::Icon::Information);
+    messages->clear();
 }
 
 const Road kRoads[] = {
@@ -140,5 +141,34 @@ INSTANTIATE_TEST_SUITE_P(Library, RefusedWrites, ::testing::ValuesIn(cases()), [
     return std::string(info.param.road.name) +
            (info.param.refusal == Refusal::FileReadOnly ? "DatabaseReadOnly" : "FolderReadOnly");
 });
+
+// A database of the program's own made read-only (its attribute): the save that meets it says
+// so, the reopening makes the file plain again as every opening does, and the entry saves at
+// once.
+TEST_F(RefusedWrites, AReadOnlyAttributeIsToldThenClearedByTheReopening)
+{
+    lib::NewSubscriber n;
+    n.load();
+    n.entry.carte = QStringLiteral("E21");
+    n.entry.nom = QStringLiteral("HADDAD");
+    n.entry.prenom = QStringLiteral("Samia");
+    messages->clear();
+    {
+        const testsupport::ModeGuard readOnly(base(), QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                          QFileDevice::ReadOther);
+        QFile probe(base());
+        if (probe.open(QIODevice::ReadWrite))
+            GTEST_SKIP() << "the permission does not bite here";
+        EXPECT_EQ(n.save(), lib::SubscriberSave::Failed);
+        EXPECT_TRUE(QFileInfo(base()).isWritable());
+        ASSERT_EQ(messages->count(), 1);
+        EXPECT_EQ(messages->last().text, "Accès refusé au fichier Redoreve.mdb : le programme n'a pas le droit de le "
+                                         "modifier. Vérifiez les droits du fichier.");
+        EXPECT_EQ(n.save(), lib::SubscriberSave::Saved);
+    }
+    EXPECT_TRUE(ends_.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("abonne where carte = 'E21' and nom = 'HADDAD'")), 1);
+    messages->clear();
+}
 
 }  // namespace
