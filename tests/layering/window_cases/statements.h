@@ -3,6 +3,7 @@
 
 namespace cases {
 
+inline constexpr const char* kTitles = "select * from livre where suppr = False";
 inline constexpr const char* kSubscribers = "select count(*) from abonne where suppr = False";
 inline constexpr const char* kClasses = "select * from classes order by Cycle desc, ordre";
 inline constexpr const char* kEmptyTempon = "delete from Tempon1";

@@ -1,4 +1,6 @@
 // caught: a call split after the dot, the recordset held in an `auto`
+#include "../../statements.h"
+
 #include "common/globals.h"
 #include "platform/ui/window.h"
 
@@ -12,7 +14,7 @@ public:
 int SplitCase::titles()
 {
     auto rs = globals::Base_Principale.
-        openRecordset(QStringLiteral("select * from livre where suppr = False"));
+        openRecordset(QString::fromLatin1(kTitles));
     return rs.recordCount();
 }
 
