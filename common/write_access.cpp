@@ -8,11 +8,34 @@
 
 namespace common {
 
-QString folderAccessProblem(const QString& folder, const QString& file)
+namespace {
+
+// A folder the program may not write, and what needs the right.
+QString folderRefusal(const QString& folder, const QString& need)
 {
     return QStringLiteral("Accès refusé au dossier ") + QDir::toNativeSeparators(folder) +
-           QStringLiteral(" : le programme n'a pas le droit d'y écrire, ce que demande toute modification de ") +
-           QFileInfo(file).fileName() + QStringLiteral(". Vérifiez les droits du dossier.");
+           QStringLiteral(" : le programme n'a pas le droit d'y écrire, ce que demande ") + need +
+           QStringLiteral(". Vérifiez les droits du dossier.");
+}
+
+}  // namespace
+
+QString folderAccessProblem(const QString& folder, const QString& file)
+{
+    return folderRefusal(folder, QStringLiteral("toute modification de ") + QFileInfo(file).fileName());
+}
+
+QString instanceLockProblem(const QString& lock)
+{
+    const QFileInfo info(lock);
+    const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
+    const QString role = QStringLiteral("qui empêche d'ouvrir le programme deux fois");
+    if (info.exists() && os::fileAccess(lock, true) == os::Access::Denied)
+        return QStringLiteral("Accès refusé au fichier ") + path + QStringLiteral(", le verrou ") + role +
+               QStringLiteral(" : le programme n'a pas le droit de le modifier. Vérifiez les droits du fichier.");
+    if (!info.exists() && os::folderWriteAccess(info.absolutePath()) == os::Access::Denied)
+        return folderRefusal(info.absolutePath(), QStringLiteral("le verrou ") + info.fileName() + u' ' + role);
+    return QStringLiteral("Le verrou ") + path + QStringLiteral(", ") + role + QStringLiteral(", ne peut être posé.");
 }
 
 QString writeAccessProblem(const QString& path)

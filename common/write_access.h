@@ -25,6 +25,11 @@ QString writeAccessProblem(const QString& path);
 // needs.
 QString folderAccessProblem(const QString& folder, const QString& file);
 
+// Why the program could not take its one-copy lock at `lock` (os::instanceLockPath): a lock file
+// it may not write, or a folder in which it may not make one, each named with the right it
+// lacks; otherwise that the lock cannot be set there.
+QString instanceLockProblem(const QString& lock);
+
 // What keeps the program from making `to` as a copy of `from` (a template): the right to make
 // files in the folder of `to`, or to read `from`. Empty when there is none.
 QString copyAccessProblem(const QString& from, const QString& to);

@@ -1,4 +1,5 @@
-// Sorvane, the library program. A second instance ends at once, before anything else.
+// Sorvane, the library program. A second instance ends at once, before anything else; a lock
+// that cannot be taken is told.
 //
 // --screenshot PREFIX: a run without a person (platform/ui/unattended.h): a picture of every
 // window, message boxes answered with their default button, modal windows closed, the main
@@ -17,14 +18,14 @@
 
 int main(int argc, char** argv)
 {
-    if (!os::acquireInstanceLock(QStringLiteral("Sorvane")))
-        return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     ui::setProgramTitle(QStringLiteral("EL SORVANE"));
     // The command line (the hand-over token) is kept by Qt and not interpreted, but for the
     // run without a person.
     const std::unique_ptr<ui::UnattendedRun> unattended = ui::UnattendedRun::fromCommandLine(app.arguments());
+    if (!lib::takeInstanceLock())
+        return 1;
 
     lib::installProgramWindows();
     lib::Form1 window;

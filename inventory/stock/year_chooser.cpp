@@ -1,11 +1,9 @@
 #include "inventory/stock/year_chooser.h"
 
 #include "common/damage.h"
-#include "common/entry.h"
 #include "common/globals.h"
-#include "common/invent_db.h"
 #include "inventory/stock/fiscal_year.h"
-#include "platform/os/os.h"
+#include "inventory/stock/fiscal_year_switch.h"
 
 #include <QLabel>
 
@@ -15,15 +13,9 @@ namespace {
 
 constexpr int kWidth = 3600, kHeight = 4200;
 
-QString yearFile(int year)
+void tell(const QString& text, ui::Icon icon, const QString& title = QStringLiteral("EL TARVEL"))
 {
-    return os::resolve(os::join(os::programFolder(), QStringLiteral("\\Perm") + QString::number(year) + QStringLiteral(".mdb")));
-}
-
-void inPlace(int year)
-{
-    ui::message(QStringLiteral("Exercice  ") + QString::number(year) + QStringLiteral(" en place"), ui::Buttons::Ok,
-                ui::Icon::Information, QStringLiteral("EL TARVEL"));
+    ui::message(text, ui::Buttons::Ok, icon, title);
 }
 
 }  // namespace
@@ -64,41 +56,33 @@ YearChooser::YearChooser(QWidget* parent) : ui::Window(parent)
 
 bool YearChooser::choose()
 {
-    using namespace globals;
     const int row = years_->currentRow();
     if (row < 0)
         return false;
-    const int year = int(years_->keyAt(row));
-    const QString path = yearFile(year);
-    if (!common::Fichier_Existe(path, 0)) {
+    const YearSwitchResult r = switchFiscalYear(int(years_->keyAt(row)));
+    const QString chosen = QStringLiteral("L'exercice ") + QString::number(r.chosen) +
+                           QStringLiteral(" ne peut être mis en place\n");
+    switch (r.outcome) {
+    case YearSwitch::Missing:
         // The chooser's own words, then what every check says of a file that is gone.
-        ui::message(QStringLiteral("Base de données inexistante\n") + common::damageText(common::DamageKind::Absent, path),
-                    ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
+        tell(QStringLiteral("Base de données inexistante\n") + common::damageText(common::DamageKind::Absent, r.file),
+             ui::Icon::Critical, QStringLiteral("ATTENTION"));
         return false;
-    }
-    // A damaged file is refused and named before anything changes; the window stays open.
-    if (!yearFileSound(path, QStringLiteral("L'exercice ") + QString::number(year) +
-                                       QStringLiteral(" ne peut être mis en place")))
+    case YearSwitch::Refused:  // told by the check; the window stays open
         return false;
-    const std::int16_t keptYear = Annee_Exercice, keptLast = Dernier_Exercice;
-    const QString keptPath = Chemin_Base_Exercice;
-    common::Ferme_Base_Exercice();
-    Dernier_Exercice = row == years_->count() - 1 ? 1 : 0;
-    Annee_Exercice = std::int16_t(year);
-    Chemin_Base_Exercice = path;
-    if (!common::Ouvre_Base_Exercice()) {
-        // The opening said why; the year in place stays, its file open again.
-        Annee_Exercice = keptYear;
-        Dernier_Exercice = keptLast;
-        Chemin_Base_Exercice = keptPath;
-        common::Ouvre_Base_Exercice();
-        inPlace(keptYear);
-        Mode_Dialogue = 0;
-        unload();
-        return true;
+    case YearSwitch::Opened:
+        tell(QStringLiteral("Exercice  ") + QString::number(r.inPlace) + QStringLiteral(" en place"),
+             ui::Icon::Information);
+        break;
+    case YearSwitch::NotOpened:
+        tell(chosen + QStringLiteral("L'exercice ") + QString::number(r.inPlace) + QStringLiteral(" reste en place."),
+             ui::Icon::Exclamation);
+        break;
+    case YearSwitch::NeitherOpened:
+        tell(chosen + closedYearRefusal().value_or(QString()), ui::Icon::Critical);
+        break;
     }
-    inPlace(year);
-    Mode_Dialogue = 1;
+    globals::Mode_Dialogue = r.outcome == YearSwitch::Opened ? 1 : 0;
     unload();
     return true;
 }

@@ -35,6 +35,11 @@ std::optional<qint64> FicheRegister::chosenKey() const
     return key(chosen());
 }
 
+common::FilterOutcome FicheRegister::listWhole()
+{
+    return adopt(loadStatement(), aucunCritere());
+}
+
 bool FicheRegister::appendHandedBack(int slotCount)
 {
     if (nothingHandedBack())

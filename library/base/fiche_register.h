@@ -36,6 +36,8 @@ public:
     QString cellText(int row, int cell) const override;
     // The chosen row's key; none while nothing is listed.
     std::optional<qint64> chosenKey() const;
+    // The whole list again (the statement at load); "... à ce critère" when it lists nothing.
+    common::FilterOutcome listWhole();
 
     // Ajoute_Ligne: after the entry window of a new record (`slotCount` cells from Tampon_Chaines).
     // True when a row was appended.

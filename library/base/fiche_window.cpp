@@ -148,7 +148,7 @@ void FicheWindow::closeCriteria()
 
 void FicheWindow::applyWhole()
 {
-    afterCriteria(fiches_.adopt(fiches_.loadStatement(), aucunCritere()));
+    afterCriteria(fiches_.listWhole());
 }
 
 void FicheWindow::resetCriteria()

@@ -137,16 +137,21 @@ void addFieldsWhenMissing(const QString& tableName, const std::vector<FieldDef>&
         if (!hasField(def, f.name))
             missing.push_back(&f);
 
+    // A file that needs nothing is only read, so that one the program may no longer write
+    // still opens. The names are ours, never outside input; the value is bound.
+    bool needed = !missing.empty();
+    for (size_t i = 0; i < fields.size() && !needed; ++i)
+        needed = countOf(QStringLiteral("select count(*) from %1 where %2 is Null").arg(tableName, fields[i].name), {},
+                         globals::Base_Temp) > 0;
+    if (!needed)
+        return;
     db::Workspace& ws = globals::Espace_Travail;
     db::Transaction transaction(ws);
     for (const FieldDef* f : missing)
         globals::Base_Temp.appendField(tableName, *f);
-    for (const FieldDef& f : fields) {
-        // The names are ours, never outside input; the value is bound.
-        const QString sql = QStringLiteral("Update %1 set %2 = ? where %2 is Null")
-                                .arg(tableName, f.name);
-        globals::Base_Temp.execute(sql, {f.defaultValue});
-    }
+    for (const FieldDef& f : fields)
+        globals::Base_Temp.execute(QStringLiteral("Update %1 set %2 = ? where %2 is Null").arg(tableName, f.name),
+                                   {f.defaultValue});
     transaction.commit();
 }
 
@@ -254,7 +259,8 @@ RepairDatabase& repairDatabase()
     return repair;
 }
 
-enum class Opening { EndsWhenUnusable, Try };
+// Again: a window's reopening around its own write, on a database the program opened already.
+enum class Opening { EndsWhenUnusable, Try, Again };
 
 // The database may not be written: told as such, then the program ends (the opening that only
 // tries says nothing).
@@ -286,9 +292,11 @@ bool openLibrary(Opening mode, common::OpeningCheck check = common::OpeningCheck
         if (attributes != os::Normal && attributes != os::Archive)
             os::setAttributes(globals::Chemin_Base, os::Archive);
         // A right refused (to the file, or to its folder where the engine writes its journal) is
-        // no damage: neither the backup nor the repair could help.
+        // no damage: neither the backup nor the repair could help. A database that became
+        // read-only while the program ran is still read: the writes that need the right say so.
         if (const QString problem = common::writeAccessProblem(globals::Chemin_Base); !problem.isEmpty())
-            return refuseAccess(mode, problem, check);
+            if (mode != Opening::Again || !common::accessProblem(globals::Chemin_Base).isEmpty())
+                return refuseAccess(mode, problem, check);
 
         // A database that lost its tables (or, at start-up, one whose pages cannot all be read)
         // is never taken on as it is: the user chooses the last good backup or the repair, else
@@ -377,6 +385,24 @@ bool Ouvre_Base_Biblio(common::OpeningCheck check)
 bool Essaie_Ouvre_Base_Biblio()
 {
     return openLibrary(Opening::Try);
+}
+
+bool Rouvre_Base_Biblio()
+{
+    try {
+        globals::Base_Temp.close();
+    } catch (...) {
+    }
+    Ferme_Base_Biblio();
+    return openLibrary(Opening::Again);
+}
+
+void showWriteError(const db::Error& e, const common::ErrorLook& look)
+{
+    if (const QString problem = common::accessOfError(e, globals::Chemin_Base); !problem.isEmpty())
+        common::Notice{problem, look.title, ui::Icon::Critical}.show();
+    else
+        common::showEngineError(e, look);
 }
 
 void Ferme_Base_Biblio()

@@ -8,15 +8,17 @@
 //  - Ouvre_Base_Biblio() sets Chemin_Base, clears a read-only/hidden/system attribute, brings
 //    the structure up to date and opens Base_Principale with the ten start-up recordsets, each
 //    on its first row. Each added field is checked on its own and a table's upgrade runs in one
-//    transaction, so a file upgraded halfway is finished at its next opening. It leaves
-//    Tampon_Chaines, Texte_Temp_1 and Texte_Temp_2 untouched.
+//    transaction, so a file upgraded halfway is finished at its next opening; a file that needs
+//    no upgrade is only read. It leaves Tampon_Chaines, Texte_Temp_1 and Texte_Temp_2 untouched.
 //  - A database that cannot be used shows "La base de données semble endomagée" and ends the
 //    program (common::endProgram); only when a test hooked that end does it return, with false.
 //    One that lost tables says which and offers the last backup or the repair first. One the
 //    program may not write (the file, or its folder, where the engine makes its journal) is told
-//    as such, never as damaged, and the program ends.
+//    as such, never as damaged, and the program ends; but for a window's reopening around its
+//    own write (Rouvre_Base_Biblio), which goes on reading a database that became read-only.
 #pragma once
 
+#include "common/messages.h"
 #include "common/replace_files.h"
 #include "common/row_count.h"
 #include "platform/db/db.h"
@@ -56,8 +58,19 @@ bool Ouvre_Base_Biblio(common::OpeningCheck check = common::OpeningCheck::Tables
 // cannot be used as it is. The reopening after a swap uses it, so as to put the former file
 // back (common::reopenOrPutBack).
 bool Essaie_Ouvre_Base_Biblio();
+// The reopening around a window's own write (a subscriber, a title, the classes): Base_Temp and
+// the library database closed, then opened as Ouvre_Base_Biblio() opens it, but a database the
+// program may still read and no longer write is opened all the same and the program goes on:
+// the write that needs the right says so (showWriteError).
+// False, the program ending as Ouvre_Base_Biblio() ends it, when it cannot be opened at all.
+bool Rouvre_Base_Biblio();
 // Closes the start-up recordsets and Base_Principale; errors are ignored.
 void Ferme_Base_Biblio();
+
+// An engine error met by a write on the library database, under `look`: a right the system
+// refuses told as that right, naming the file or its folder (common::accessOfError), with the
+// critical icon; any other error as common::showEngineError() shows it.
+void showWriteError(const db::Error& e, const common::ErrorLook& look = {});
 
 // The repair the opening offers for a database that lost tables. The repair window stands
 // above the windows (the shell installs Repare_Base here); it returns true when the database

@@ -99,8 +99,7 @@ SaveOutcome NewTitle::save()
     }
 
     // The shared handle is opened afresh before the title is written.
-    Ferme_Base_Biblio();
-    if (!Ouvre_Base_Biblio()) {
+    if (!Rouvre_Base_Biblio()) {
         globals::Texte_Temp_2 = QStringLiteral("-1");
         return SaveOutcome::Failed;
     }
@@ -140,9 +139,7 @@ SaveOutcome NewTitle::save()
         rendFiche(num, {cote, titre, lists_.nameAt(Auteur, entry.choix[Auteur]),
                         lists_.nameAt(Theme, entry.choix[Theme]), exemplaires});
     } catch (const db::Error& e) {
-        common::showEngineError(e,
-                                {.style = {.lowerCaseN = true, .leadingBlank = true},
-                                 .title = QStringLiteral("ATTENTION")});
+        showWriteError(e, {.style = {.lowerCaseN = true, .leadingBlank = true}, .title = QStringLiteral("ATTENTION")});
         globals::Texte_Temp_2 = QStringLiteral("-1");
         return SaveOutcome::Failed;
     }

@@ -149,11 +149,7 @@ bool TitleFile::modified() const
 
 void TitleFile::reopen()
 {
-    try {
-        globals::Base_Temp.close();
-    } catch (...) {
-    }
-    Ouvre_Base_Biblio();
+    Rouvre_Base_Biblio();
 }
 
 SaveOutcome TitleFile::save()
@@ -166,8 +162,10 @@ SaveOutcome TitleFile::save()
         return SaveOutcome::Refused;
 
     Ferme_Base_Biblio();
-    const auto fail = [this](const QString& text, const QString& title) {
-        ui::message(text, ui::Buttons::Ok, ui::Icon::Critical, title);
+    // Told, then the library database opened again (one the program may no longer write is still
+    // read); the window closes on "-1".
+    const auto fail = [this](const std::function<void()>& tell) {
+        tell();
         reopen();
         globals::Texte_Temp_2 = QStringLiteral("-1");
         return SaveOutcome::Failed;
@@ -179,11 +177,13 @@ SaveOutcome TitleFile::save()
                                               db::RecordsetType::Dynaset);
         if (!rs.findFirst(QStringLiteral("num = ?"), {num_})) {
             rs.close();
-            return fail(QStringLiteral("Enregistrement avorté"), kSorvane);
+            return fail([] {
+                ui::message(QStringLiteral("Enregistrement avorté"), ui::Buttons::Ok, ui::Icon::Critical, kSorvane);
+            });
         }
     } catch (const db::Error& e) {
         // Not the save's own failure: the program must keep its database all the same.
-        return fail(db::errorText(e), ui::programTitle());
+        return fail([&e] { showWriteError(e); });
     }
 
     const TitleEntry& e = entry;
@@ -209,7 +209,9 @@ SaveOutcome TitleFile::save()
             rs.cancelUpdate();
         } catch (...) {
         }
-        return fail(db::errorText(err, {.lowerCaseN = true, .leadingBlank = true}), QStringLiteral("ATTENTION"));
+        return fail([&err] {
+            showWriteError(err, {.style = {.lowerCaseN = true, .leadingBlank = true}, .title = QStringLiteral("ATTENTION")});
+        });
     }
     reopen();
     ui::message(QStringLiteral("Enregistrement effectué avec succès"), ui::Buttons::Ok, ui::Icon::Information, kSorvane);

@@ -30,8 +30,7 @@ QStringList Libelles_Niveaux(int cycle)
 bool Construit_Classes(int cycle, const std::vector<int>& counts)
 {
     const QStringList labels = Libelles_Niveaux(cycle);
-    Ferme_Base_Biblio();
-    if (!Ouvre_Base_Biblio())
+    if (!Rouvre_Base_Biblio())
         return false;
     try {
         db::Transaction transaction(globals::Espace_Travail);
@@ -49,8 +48,7 @@ bool Construit_Classes(int cycle, const std::vector<int>& counts)
         }
         transaction.commit();
     } catch (const db::Error& e) {
-        common::showEngineError(e,
-                                {.style = {.leadingBlank = true}, .icon = ui::Icon::Exclamation, .title = kDivaredad});
+        showWriteError(e, {.style = {.leadingBlank = true}, .icon = ui::Icon::Exclamation, .title = kDivaredad});
         return false;
     }
     ui::message(QStringLiteral("Initialisation effectuée avec succès"), ui::Buttons::Ok,

@@ -84,8 +84,7 @@ QStringList retourAbonne(const SubscriberEntry& e)
 bool endSubscriberSave()
 {
     Rs_Abonne.close();
-    globals::Base_Temp.close();
-    return Ouvre_Base_Biblio();
+    return Rouvre_Base_Biblio();
 }
 
 SubscriberSave failedSubscriberSave(const db::Error& e, const std::function<void()>& reopen)
@@ -94,10 +93,12 @@ SubscriberSave failedSubscriberSave(const db::Error& e, const std::function<void
         Rs_Abonne.cancelUpdate();
     } catch (...) {
     }
-    // The program never goes on without its database.
+    // Told while the file is as the write found it: the reopening makes a read-only file of the
+    // program's own writable again. The program never goes on without its database; one it may
+    // no longer write is still read, and the entry stays for another try.
+    showWriteError(e);
     if (!endSubscriberSave())
         return SubscriberSave::Failed;
-    common::showEngineError(e);
     reopen();
     globals::Texte_Temp_2 = QStringLiteral("-1");
     return SubscriberSave::Failed;

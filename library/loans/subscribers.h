@@ -88,10 +88,11 @@ QStringList retourAbonne(const SubscriberEntry& e);
 // added (not the card). `classes` gives the chosen class's level and cycle.
 void writeSubscriber(db::Recordset& rs, const SubscriberEntry& e, const ClassChoices& classes);
 // A save on its own handle (Base_Temp) ends: Rs_Abonne and the handle closed, the library
-// database opened again. False when it cannot be, the program then ending.
+// database opened again (Rouvre_Base_Biblio: one the program may no longer write is still read).
+// False when it cannot be, the program then ending.
 bool endSubscriberSave();
-// After an engine error in such a save: the row given up, the save ended, the error shown,
-// `reopen` run on the library database and "-1" handed back.
+// After an engine error in such a save: the row given up, the error shown (a right refused as
+// that right), the save ended, `reopen` run on the library database and "-1" handed back.
 SubscriberSave failedSubscriberSave(const db::Error& e, const std::function<void()>& reopen);
 
 // Rs_Abonne opened (again) on a handle.

@@ -45,6 +45,20 @@ QString captionPrincipale()
            QStringLiteral(")");
 }
 
+bool takeInstanceLock()
+{
+    const QString program = QStringLiteral("Sorvane");
+    switch (os::acquireInstanceLock(program)) {
+    case os::InstanceLock::Taken: return true;
+    case os::InstanceLock::Busy: ends(0); return false;
+    case os::InstanceLock::Denied:
+    case os::InstanceLock::Unavailable: break;
+    }
+    common::refuseToStart(common::instanceLockProblem(os::instanceLockPath(program)), kTitre);
+    ends(1);
+    return false;
+}
+
 Demarrage::Demarrage(Hooks hooks) : hooks_(std::move(hooks))
 {
     setRepairDatabase(Repare_Base);

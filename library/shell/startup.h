@@ -1,5 +1,6 @@
 // Start-up and shut-down of the library program, as a plain class the main window and the
-// tests drive. The single-instance lock is taken by main() before anything else.
+// tests drive. The single-instance lock is taken by main() before anything else
+// (takeInstanceLock).
 //
 // Promises:
 //  - run() takes the steps in order: date format, month names, required files (each missing
@@ -34,6 +35,12 @@ namespace lib {
 
 // Caption of the main window.
 QString captionPrincipale();
+
+// The program's one-copy lock, before anything is read. False when the program must end: at
+// once and silently while another copy runs (common::endProgram(0)); when the lock cannot be
+// taken (its file or its folder in the system folder refused), after saying which right is
+// missing where (common::endProgram(1)).
+bool takeInstanceLock();
 
 enum class StartupResult { Ready, Ended };
 

@@ -124,10 +124,15 @@ bool openDocument(const QString& path);
 
 // The single-instance lock of a program ("Sorvane", "El_tarvel"), held until release or exit:
 // a lock on "<name>.lock" in the system folder (name without case), which the kernel drops when
-// the holder ends, so a crashed run leaves nothing stale behind.
-bool acquireInstanceLock(const QString& name);  // false when another process holds it
+// the holder ends, so a crashed run leaves nothing stale behind. Taken: held now (also when this
+// process held it already); Busy: another process holds it; Denied: the system refuses the file
+// or the right to make it in its folder; Unavailable: any other failure (a folder that is not
+// there, a file system without locks).
+enum class InstanceLock { Taken, Busy, Denied, Unavailable };
+InstanceLock acquireInstanceLock(const QString& name);
 void releaseInstanceLock(const QString& name);
 bool instanceRunning(const QString& name);       // tests without taking it
+QString instanceLockPath(const QString& name);   // the lock's file
 
 // ---- environment ----
 void beep();      // the desktop's beep when a GUI application runs, else silent; always counted

@@ -45,10 +45,6 @@ struct flock wholeFile(short type) {
     return fl;
 }
 
-QString lockPath(const QString& name) {
-    return systemFolder() + QLatin1Char('/') + name.toLower() + QStringLiteral(".lock");
-}
-
 QMutex& lockMutex() {
     static QMutex m;
     return m;
@@ -87,24 +83,30 @@ bool openDocument(const QString& path) {
     return !opener.isEmpty() && QProcess::startDetached(opener, {QFileInfo(file).absoluteFilePath()});
 }
 
-bool acquireInstanceLock(const QString& name) {
+QString instanceLockPath(const QString& name) {
+    return systemFolder() + QLatin1Char('/') + name.toLower() + QStringLiteral(".lock");
+}
+
+InstanceLock acquireInstanceLock(const QString& name) {
     QMutexLocker guard(&lockMutex());
-    const QString path = lockPath(name);
-    if (heldLocks().contains(path)) return true;
+    const QString path = instanceLockPath(name);
+    if (heldLocks().contains(path)) return InstanceLock::Taken;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return errno == EACCES || errno == EPERM || errno == EROFS ? InstanceLock::Denied : InstanceLock::Unavailable;
     struct flock fl = wholeFile(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        return error == EAGAIN || error == EACCES ? InstanceLock::Busy : InstanceLock::Unavailable;
     }
     heldLocks().insert(path, fd);
-    return true;
+    return InstanceLock::Taken;
 }
 
 void releaseInstanceLock(const QString& name) {
     QMutexLocker guard(&lockMutex());
-    const QString path = lockPath(name);
+    const QString path = instanceLockPath(name);
     const auto it = heldLocks().find(path);
     if (it == heldLocks().end()) return;
     ::close(it.value());  // closing the description drops the lock
@@ -113,7 +115,7 @@ void releaseInstanceLock(const QString& name) {
 
 bool instanceRunning(const QString& name) {
     QMutexLocker guard(&lockMutex());
-    const QString path = lockPath(name);
+    const QString path = instanceLockPath(name);
     if (heldLocks().contains(path)) return true;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;  // never locked on this system folder

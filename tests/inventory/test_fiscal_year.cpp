@@ -11,6 +11,8 @@
 #include "inventory/stock/movements_window.h"
 #include "inventory/stock/year_chooser.h"
 
+#include "support/unreadable_file.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -335,6 +337,69 @@ TEST_F(YearChoice, MissingOrUnreadableFileKeepsTheYearInPlace)
     EXPECT_EQ(globals::Dernier_Exercice, 1);
     expectYear(2026, 1, 2);
 }
+
+// A chosen year whose file does not open is told with the year that stays in place; when the
+// former year's file does not open again either, with that file, no year being open. The window
+// closes on the year that stays; the main window is told nothing changed.
+struct UnopenedCase {
+    const char* name;
+    // The refusal, for as long as the guard lives, and whether it bites here.
+    std::function<std::pair<std::shared_ptr<void>, bool>(const QString& folder)> refuse;
+    const char* told;  // the window's last word
+    bool formerOpen;
+};
+
+class UnopenedYear : public YearChoice, public ::testing::WithParamInterface<UnopenedCase> {};
+
+TEST_P(UnopenedYear, IsToldWithTheYearThatStays)
+{
+    const UnopenedCase& c = GetParam();
+    ASSERT_TRUE(stock::closeFiscalYear());
+    stock::YearChooser w;
+    w.years()->setCurrentRow(0);
+    messages->clear();
+    globals::Mode_Dialogue = 1;
+    {
+        const auto [guard, bites] = c.refuse(programDir());
+        if (!bites)
+            GTEST_SKIP() << "the permission does not bite here";
+        EXPECT_TRUE(w.choose());
+    }
+    // What the openings said, then the window's word.
+    ASSERT_GE(messages->count(), 2);
+    EXPECT_TRUE(messages->messages().front().text.contains("Perm2025.MDB")) << messages->messages().front().text.toStdString();
+    EXPECT_EQ(messages->last().text, QString::fromUtf8(c.told));
+    EXPECT_EQ(messages->last().title, "EL TARVEL");
+    EXPECT_EQ(globals::Mode_Dialogue, 0);
+    EXPECT_EQ(globals::Annee_Exercice, 2026);
+    EXPECT_EQ(globals::Dernier_Exercice, 1);
+    EXPECT_EQ(QFileInfo(globals::Chemin_Base_Exercice).fileName(), "Perm2026.MDB");
+    EXPECT_EQ(globals::Base_Exercice.isOpen(), c.formerOpen);
+    if (!c.formerOpen) {
+        // The right back, the year in place opens again.
+        ASSERT_TRUE(common::Ouvre_Base_Exercice());
+    }
+    expectYear(2026, 1, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    YearChoice, UnopenedYear,
+    ::testing::Values(
+        UnopenedCase{"ChosenFileOfAnotherUser",
+                     [](const QString& folder) {
+                         auto file = std::make_shared<testsupport::ForeignReadOnlyFile>(folder + "/Perm2025.MDB");
+                         return std::pair<std::shared_ptr<void>, bool>{file, file->holds()};
+                     },
+                     "L'exercice 2025 ne peut être mis en place\nL'exercice 2026 reste en place.", true},
+        UnopenedCase{"NeitherOpensInAReadOnlyFolder",
+                     [](const QString& folder) {
+                         auto readOnly = std::make_shared<testsupport::ReadOnlyFolder>(folder);
+                         return std::pair<std::shared_ptr<void>, bool>{readOnly, readOnly->holds()};
+                     },
+                     "L'exercice 2025 ne peut être mis en place\nLa base de l'exercice 2026 (Perm2026.MDB) n'a pas pu "
+                     "être ouverte.\nRéparer la base ou choisir un autre exercice.",
+                     false}),
+    [](const ::testing::TestParamInfo<UnopenedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(YearChoice, CancelChangesNothing)
 {

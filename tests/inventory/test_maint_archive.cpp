@@ -205,7 +205,7 @@ TEST_F(MaintTest, ImportTakesAMainDatabaseWithoutAReportTable)
 
 TEST_F(MaintTest, ArchiveLeavesTheLibraryOutWhileSorvaneRunsOrWhenAbsent)
 {
-    ASSERT_TRUE(os::acquireInstanceLock("Sorvane"));
+    ASSERT_EQ(os::acquireInstanceLock("Sorvane"), os::InstanceLock::Taken);
     ASSERT_TRUE(archiveData(archives(), kDate));
     const QString folder = QDir(archives()).filePath("20261213.QZV");
     EXPECT_EQ(filesOf(folder), QStringList({"Perm2025.mdb", "invent.mdb"}));

@@ -1,29 +1,45 @@
-# A window only builds widgets and hands its events to the plain code beside it: no file of a
-# window reads or writes the data itself. A file is a window's when it declares a window class
-# or defines a member of one, whatever its name; a window class is one that stands, through any
-# number of classes, on the kit's window (ui::Window), on a dialog or on a main window.
+# A window only builds widgets and hands its events to the plain code beside it: no window reads
+# or writes the data itself, it reaches its data only through its program's base. The check reads
+# the compiled code: the symbols an object of a window leaves for others to define (nm) may name
+# no data call of the database layer and no helper that runs a statement or reads a table it is
+# handed, however the source spells the call (through std::invoke, a pointer, an alias, a call
+# split over lines, a statement written with tabs).
 #
-#   cmake -DTOP=<source tree> -P check_windows.cmake      fails, naming each window that does
-#   cmake -DSELF_TEST=<scratch folder> -P check_windows.cmake
-#                                                         fails unless the check finds each
-#                                                         road to the data in a small tree
+# An object is a window's when its source file is a window's, or when it defines a member of a
+# window class itself (code brought in from a .inl or any other file it includes). A file is a
+# window's when it declares a window class or defines a member of one, whatever its name or kind
+# (.h, .cpp, .inl); a window class is one that stands, through any number of classes and aliases,
+# on the kit's window (ui::Window), on a dialog or on a main window.
+#
+#   cmake -DTOP=<source tree> -DOBJECTS=<list> -DNM=<nm> -P check_windows.cmake
+#       fails, naming each window object and the data call it makes
+#   cmake -DTOP=<source tree> -DCASES=<case tree> -DOBJECTS=<list> -DNM=<nm> -P check_windows.cmake
+#       the check on small compiled cases: fails unless it names exactly the objects whose source
+#       begins with "// caught:" (the others begin with "// clean:")
+#
+# <list> is a file of lines "<source folder of the target>|<object file>".
 cmake_minimum_required(VERSION 3.25)
 
-# The roads to the data, each a pattern a line of a window may not hold:
-#  - a statement run on a database handle: opening a recordset (on a statement or a table), or
-#    executing one;
-#  - a record edited: a recordset's add, edit, field write, update or cancel (edit and update
-#    on a recordset as a value or a reference: a widget's, through its pointer, is a repaint);
-#  - a recordset held: one declared, or a start-up recordset (Rs_...) read or written;
-#  - a statement handed to a helper of the base (countOf and the like): its text, or the
-#    helpers that run the statement they are given.
-set(roads
-    "(\\.|->)(openRecordset|execute)[ \t]*\\("
-    "(\\.|->)(addNew|setField|cancelUpdate)[ \t]*\\("
-    "\\.(edit|update)[ \t]*\\("
-    "(db::Recordset|(^|[^A-Za-z0-9_])Rs_[A-Za-z0-9_]+)"
-    "\"[ \t]*([Ss][Ee][Ll][Ee][Cc][Tt]|[Ii][Nn][Ss][Ee][Rr][Tt]|[Uu][Pp][Dd][Aa][Tt][Ee]|[Dd][Ee][Ll][Ee][Tt][Ee])[ \t*]"
-    "(^|[^A-Za-z0-9_])countOf[ \t]*\\(")
+# The data calls, as the demangled names of the symbols (each a pattern of its start):
+#  - statements and changes of structure on a database handle, and handles opened;
+#  - a recordset in any use (held, read, moved, edited), records added, edited or deleted;
+#  - transactions, through the scoped guard or the workspace;
+#  - the start-up recordsets of the programs;
+#  - the helpers that run a statement or read a table they are handed: counts, choices, names,
+#    the keyed lists' and the listings' statements, the class lists.
+set(data_calls
+    "db::Database::(execute|openRecordset|createTable|appendField)\\("
+    "db::Workspace::(openDatabase|createDatabase|beginTrans|commitTrans|rollback)\\("
+    "db::Recordset::"
+    "db::Transaction::"
+    "globals::Rs_"
+    "common::countOf\\("
+    "common::ListingBase::(fill|adopt)\\(common::Statement const&"
+    "keyed::List::load\\("
+    "reports::readChoices\\("
+    "reports::nameOf\\("
+    "reports::Names::read\\("
+    "lib::ClassChoices::read\\(")
 
 # What every window class stands on, by its name without namespace.
 set(window_roots Window QDialog QMainWindow)
@@ -31,29 +47,59 @@ set(window_roots Window QDialog QMainWindow)
 set(name_rx "[A-Za-z_][A-Za-z0-9_]*")
 # A class head with its bases, possibly over several lines: "class Name [final] : bases {".
 set(class_head_rx "(class|struct)[ \t\r\n]+${name_rx}[ \t\r\n]*(final[ \t\r\n]*)?:[^:{;][^{;]*\\{")
+# An alias of a type, without its semicolon (which would cut a list): "using Name = Type;", its
+# name first, or "typedef Type Name;", its type first.
+set(using_rx "using[ \t\r\n]+(${name_rx})[ \t\r\n]*=([^;=]+)")
+set(typedef_rx "typedef[ \t\r\n]+([^;(){}]+)[ \t\r\n]+(${name_rx})")
 
-# The classes the files declare, as "file|Name|Base1,Base2" (bases without namespace or template
-# arguments).
-function(declared_classes top files out)
+# The sources of a tree whose classes count: the kit and both programs.
+function(sources_of top out)
+  file(GLOB_RECURSE found RELATIVE "${top}" LIST_DIRECTORIES false
+       "${top}/platform/ui/*" "${top}/common/*" "${top}/inventory/*" "${top}/library/*")
+  list(FILTER found INCLUDE REGEX "\\.(h|cpp|inl)$")
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# A type as a base: without namespace, template arguments or access.
+function(plain_type text out)
+  string(REGEX REPLACE "<[^<>]*>" "" text "${text}")
+  string(REGEX REPLACE "(public|protected|private|virtual|const|struct|class)[ \t\r\n]+" "" text "${text}")
+  string(STRIP "${text}" text)
+  string(REGEX REPLACE "^.*::" "" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The classes and aliases the file at `path` declares, as "path|Name|Base1,Base2" (an alias has
+# its type as its one base).
+function(declared_in path out)
+  file(READ "${path}" content)
   set(found "")
-  foreach(f IN LISTS files)
-    file(READ "${top}/${f}" content)
-    string(REGEX MATCHALL "${class_head_rx}" heads "${content}")
-    foreach(head IN LISTS heads)
-      string(REGEX REPLACE "^(class|struct)[ \t\r\n]+(${name_rx}).*$" "\\2" name "${head}")
-      string(REGEX REPLACE "^[^:]*:[ \t\r\n]*" "" bases "${head}")
-      string(REGEX REPLACE "[ \t\r\n]*\\{$" "" bases "${bases}")
-      string(REGEX REPLACE "<[^<>]*>" "" bases "${bases}")
-      string(REPLACE "," ";" bases "${bases}")
-      set(plain "")
-      foreach(base IN LISTS bases)
-        string(REGEX REPLACE "(public|protected|private|virtual)[ \t\r\n]+" "" base "${base}")
-        string(STRIP "${base}" base)
-        string(REGEX REPLACE "^.*::" "" base "${base}")
-        list(APPEND plain "${base}")
-      endforeach()
-      list(JOIN plain "," plain)
-      list(APPEND found "${f}|${name}|${plain}")
+  string(REGEX MATCHALL "${class_head_rx}" heads "${content}")
+  foreach(head IN LISTS heads)
+    string(REGEX REPLACE "^(class|struct)[ \t\r\n]+(${name_rx}).*$" "\\2" name "${head}")
+    string(REGEX REPLACE "^[^:]*:[ \t\r\n]*" "" bases "${head}")
+    string(REGEX REPLACE "[ \t\r\n]*\\{$" "" bases "${bases}")
+    string(REGEX REPLACE "<[^<>]*>" "" bases "${bases}")
+    string(REPLACE "," ";" bases "${bases}")
+    set(plain "")
+    foreach(base IN LISTS bases)
+      plain_type("${base}" base)
+      list(APPEND plain "${base}")
+    endforeach()
+    list(JOIN plain "," plain)
+    list(APPEND found "${path}|${name}|${plain}")
+  endforeach()
+  foreach(form IN ITEMS using typedef)
+    string(REGEX MATCHALL "${${form}_rx}" aliases "${content}")
+    foreach(alias IN LISTS aliases)
+      string(REGEX MATCH "^${${form}_rx}$" alias "${alias}")
+      if(form STREQUAL "using")
+        plain_type("${CMAKE_MATCH_2}" type)
+        list(APPEND found "${path}|${CMAKE_MATCH_1}|${type}")
+      else()
+        plain_type("${CMAKE_MATCH_1}" type)
+        list(APPEND found "${path}|${CMAKE_MATCH_2}|${type}")
+      endif()
     endforeach()
   endforeach()
   set(${out} "${found}" PARENT_SCOPE)
@@ -85,20 +131,20 @@ function(window_classes declared out)
   set(${out} "${windows}" PARENT_SCOPE)
 endfunction()
 
-# True when the file `f` declares a window class or defines a member of one (a definition
+# True when the file at `path` declares a window class or defines a member of one (a definition
 # starts its line: "Name::member(" or "Type Name::member(").
-function(is_window_file top f declared windows out)
+function(is_window_file path declared windows out)
   set(result FALSE)
   foreach(entry IN LISTS declared)
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 file)
     list(GET parts 1 name)
-    if(file STREQUAL f AND name IN_LIST windows)
+    if(file STREQUAL path AND name IN_LIST windows)
       set(result TRUE)
     endif()
   endforeach()
   if(NOT result)
-    file(STRINGS "${top}/${f}" lines REGEX "^[A-Za-z_~].*::~?${name_rx}[ \t]*\\(")
+    file(STRINGS "${path}" lines REGEX "^[A-Za-z_~].*::~?${name_rx}[ \t]*\\(")
     foreach(line IN LISTS lines)
       string(REGEX MATCHALL "${name_rx}::~?${name_rx}[ \t]*\\(" members "${line}")
       foreach(member IN LISTS members)
@@ -112,79 +158,135 @@ function(is_window_file top f declared windows out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# The window files under `top` that reach the data, as "file:line: text" lines.
-function(check_tree top out)
-  file(GLOB_RECURSE sources RELATIVE "${top}" LIST_DIRECTORIES false
-       "${top}/platform/ui/*" "${top}/common/*" "${top}/inventory/*" "${top}/library/*")
-  list(FILTER sources INCLUDE REGEX "\\.(h|cpp)$")
-  declared_classes("${top}" "${sources}" declared)
-  window_classes("${declared}" windows)
+# The window objects of the list that make data calls, as "name: symbol" lines; `sources` are
+# the full paths of the window files; `names` the window classes our code defines members of.
+# One nm over every object, its lines sifted by grep: the symbols are many, the lines that
+# matter few.
+function(data_calls_of list sources names out)
+  file(STRINGS "${list}" entries)
+  set(objects "")
+  foreach(entry IN LISTS entries)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 folder)
+    list(GET parts 1 object)
+    list(APPEND objects "${object}")
+    # The source the object was compiled from, as the build names the object after it.
+    string(REGEX REPLACE "^.*/CMakeFiles/[^/]+\\.dir/(.*)\\.o$" "\\1" relative "${object}")
+    cmake_path(SET "source_of_${object}" NORMALIZE "${folder}/${relative}")
+  endforeach()
+  list(JOIN names "|" alternatives)
+  list(JOIN data_calls "|" calls)
+  # A member defined here, in the code of this object (T/t: not an inline member of a header that
+  # every file showing the window compiles), or a data call left for others to define.
+  set(wanted "^[^:]+:([0-9a-fA-F]+ [Tt] ((\\(anonymous namespace\\)|${name_rx})::)*(${alternatives})::| +U (${calls}))")
+  execute_process(COMMAND "${NM}" -C -A ${objects} COMMAND grep -E "${wanted}"
+                  OUTPUT_VARIABLE lines RESULTS_VARIABLE results)
+  list(GET results 0 failed)
+  if(failed)
+    message(FATAL_ERROR "nm cannot read the objects (build the programs first)")
+  endif()
+  string(REGEX REPLACE "\n$" "" lines "${lines}")
+  string(REPLACE "\n" ";" lines "${lines}")
+  # The window objects by what they define, then the calls of those and of the window files.
+  set(windows "")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^[^:]+: +U ")
+      string(REGEX REPLACE ":.*$" "" object "${line}")
+      list(APPEND windows "${object}")
+    endif()
+  endforeach()
   set(faults "")
-  foreach(f IN LISTS sources)
-    if(f MATCHES "^platform/")
-      continue()
-    endif()
-    is_window_file("${top}" "${f}" "${declared}" "${windows}" window)
-    if(NOT window)
-      continue()
-    endif()
-    # Lines as a list, every line kept (a semicolon would cut one, an empty one would go).
-    file(READ "${top}/${f}" content)
-    string(REPLACE ";" "," content "${content}")
-    string(REPLACE "\n" ";" lines "${content}")
-    set(n 0)
-    foreach(line IN LISTS lines)
-      math(EXPR n "${n} + 1")
-      if(line MATCHES "^[ \t]*//")
-        continue()
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^:]+): +U (.*)$")
+      set(source "${source_of_${CMAKE_MATCH_1}}")
+      if(CMAKE_MATCH_1 IN_LIST windows OR source IN_LIST sources)
+        shown_name("${source}" shown)
+        list(APPEND faults "${shown}: ${CMAKE_MATCH_2}")
       endif()
-      foreach(road IN LISTS roads)
-        if(line MATCHES "${road}")
-          string(STRIP "${line}" text)
-          list(APPEND faults "${f}:${n}: ${text}")
-          break()
-        endif()
-      endforeach()
-    endforeach()
+    endif()
   endforeach()
   set(${out} "${faults}" PARENT_SCOPE)
 endfunction()
 
-include("${CMAKE_CURRENT_LIST_DIR}/run_check.cmake")
-
-# Windows that reach the data, each by one road, and files that do not ("file|text"). A window is known by what
-# its files define: a dialog of the kit named otherwise, a main window, a window through a base
-# of another file, a dialog of Qt's declared where it runs; a file named "window" that defines
-# none is no window.
-set(bad
-    "inventory/shell/startup_dialogs.cpp|bool A_Perm::validate()\n{\n    Rs = Base.openRecordset(sql)\;\n}"
-    "library/shell/main_window.cpp|Form1::Form1(QWidget* parent) : QMainWindow(parent)\n{\n    Base.execute(\"delete\")\;\n}"
-    "inventory/register/lignes_window.cpp|void LignesWindow::load()\n{\n    auto rs = db->openRecordset(sql, t)\;\n}"
-    "library/lists/chooser.cpp|namespace {\nclass Chooser final\n    : public QDialog {\n    void f() { base.execute(sql)\; }\n}\;\n}"
-    "library/loans/loan_conditions.cpp|void F_Cond_Pret::cmdValider()\n{\n    conditions.update()\;\n}"
-    "library/loans/cond_fields.cpp|void F_Cond_Pret::write(db::Record& r)\n{\n    r.setField(\"Nbre_jour_P\", days_)\;\n}"
-    "library/loans/cond_boxes.cpp|F_Cond_Pret::F_Cond_Pret(QWidget* parent) : ui::Window(parent)\n{\n    text_[0]->setText(globals::Rs_Cond_Pret.text(\"Nbre_jour_P\"))\;\n}"
-    "library/stats/numbers.cpp|Fnombres::Fnombres(QWidget* parent) : ui::Window(parent, true)\n{\n    subscribers_ = countOf(kSubscribers)\;\n}"
-    "library/stats/monthly_window.cpp|class F_Rapp2 : public ui::Window {\n    void load() { classes_ = readChoices(QStringLiteral(\"select * from Classes\"))\; }\n}\;")
-set(good
-    "inventory/shell/startup_dialogs.h|class A_Perm : public ui::Window {\npublic:\n    bool validate()\;\n}\;"
-    "library/shell/main_window.h|class Form1 : public QMainWindow {\n}\;"
-    "common/register_window.h|class RegisterWindow : public ui::Window {\n}\;"
-    "inventory/register/lignes_window.h|class LignesWindow : public common::RegisterWindow {\n}\;"
-    "inventory/shell/school_year.cpp|bool savePermYear()\n{\n    Rs = Base.openRecordset(sql)\;\n}"
-    "inventory/stock/movements.h|class MovementList : public common::Listing<Row> {\n}\;"
-    "inventory/stock/movements.cpp|void MovementList::load()\n{\n    rs = yearly().openRecordset(sql)\;\n}"
-    "inventory/stock/window_parts.cpp|void parts()\n{\n    base.execute(sql)\;\n}"
-    "library/books/c_window.cpp|class C : public ui::Window {\n    // the listing runs openRecordset(sql) for the window\n    void f() { list_.load()\; }\n}\;"
-    "library/loans/loan_conditions.h|class F_Cond_Pret : public ui::Window {\n    void cmdValider()\;\n}\;"
-    "library/stats/numbers.h|class Fnombres : public ui::Window {\n}\;"
-    "library/lists/class_init.cpp|class F_Init : public ui::Window {\n    void f() { if (classesReferencees()) grid_->update()\; }\n}\;"
-    "library/base/library_db.cpp|bool saveConditions()\n{\n    Rs_Cond_Pret.edit()\;\n    return countOf(QStringLiteral(\"select count(*) from pret\")) > 0\;\n}")
-
-function(write_file folder file text)
-  file(WRITE "${folder}/${file}" "${text}\n")
+# A source as the faults name it: within the case tree, else within the source tree.
+function(shown_name source out)
+  foreach(top IN ITEMS "${CASES}" "${TOP}")
+    string(FIND "${source}" "${top}/" at)
+    if(NOT top STREQUAL "" AND at EQUAL 0)
+      file(RELATIVE_PATH source "${top}" "${source}")
+      break()
+    endif()
+  endforeach()
+  set(${out} "${source}" PARENT_SCOPE)
 endfunction()
 
-run_check("windows reaching the data" "no window reads or writes the data"
-          "windows reaching the data (move it into their program's base or the plain code beside them)" bad good
-          write_file)
+if(NOT DEFINED TOP OR NOT DEFINED OBJECTS OR NOT DEFINED NM OR (DEFINED CASES AND NOT IS_DIRECTORY "${CASES}"))
+  message(FATAL_ERROR "give -DTOP=<source tree> -DOBJECTS=<object list> -DNM=<nm> [-DCASES=<case tree>]")
+endif()
+
+# The classes of the tree (and of the cases), and the window files among their sources.
+set(declared "")
+set(files "")
+foreach(top IN ITEMS "${TOP}" "${CASES}")
+  if(top STREQUAL "")
+    continue()
+  endif()
+  sources_of("${top}" sources)
+  foreach(f IN LISTS sources)
+    declared_in("${top}/${f}" found)
+    list(APPEND declared ${found})
+    if(NOT f MATCHES "^platform/")
+      list(APPEND files "${top}/${f}")
+    endif()
+  endforeach()
+endforeach()
+window_classes("${declared}" windows)
+set(window_files "")
+foreach(f IN LISTS files)
+  is_window_file("${f}" "${declared}" "${windows}" window)
+  if(window)
+    list(APPEND window_files "${f}")
+  endif()
+endforeach()
+set(ours ${windows})
+list(REMOVE_ITEM ours ${window_roots})
+list(REMOVE_DUPLICATES ours)
+
+data_calls_of("${OBJECTS}" "${window_files}" "${ours}" faults)
+
+if("${CASES}" STREQUAL "")
+  if(faults)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "windows reaching the data (move it into their program's base or the plain code beside "
+                        "them):\n  ${text}")
+  endif()
+  message(STATUS "no window reads or writes the data")
+  return()
+endif()
+
+# The cases: each "caught" one named, no "clean" one.
+file(GLOB_RECURSE cases RELATIVE "${CASES}" LIST_DIRECTORIES false "${CASES}/*.cpp")
+set(wrong "")
+foreach(c IN LISTS cases)
+  file(STRINGS "${CASES}/${c}" first LIMIT_COUNT 1)
+  set(named FALSE)
+  foreach(fault IN LISTS faults)
+    string(FIND "${fault}" "${c}: " at)
+    if(at EQUAL 0)
+      set(named TRUE)
+    endif()
+  endforeach()
+  if(first MATCHES "^// caught:" AND NOT named)
+    list(APPEND wrong "${c} is not caught")
+  elseif(first MATCHES "^// clean:" AND named)
+    list(APPEND wrong "${c} is caught")
+  elseif(NOT first MATCHES "^// (caught|clean):")
+    list(APPEND wrong "${c} says neither \"// caught:\" nor \"// clean:\"")
+  endif()
+endforeach()
+if(wrong)
+  list(JOIN wrong "\n  " text)
+  list(JOIN faults "\n  " found)
+  message(FATAL_ERROR "the check misjudges its cases:\n  ${text}\nit found:\n  ${found}")
+endif()
+message(STATUS "the check finds each road to the data in its cases, and nothing in the others")

@@ -10,6 +10,9 @@
 
 #include <QRandomGenerator>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using shelltest::ShellTest;
 
 namespace {
@@ -212,6 +215,114 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"FolderReadOnlyAtReopening", testsupport::Refusal::FolderReadOnly, When::Reopening},
                       RefusalCase{"DatabaseReadOnly", testsupport::Refusal::FileReadOnly, When::Start}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The one-copy lock, taken before anything else: another copy running ends the program at once
+// and silently (status 0); a lock the program cannot take is told, naming the right it lacks and
+// the folder or the file, and ends it (status 1). Nothing is held afterwards.
+class HeldElsewhere {
+public:
+    // A lock of its own open file, as another copy holds it.
+    explicit HeldElsewhere(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        held_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &whole) == 0;
+    }
+    ~HeldElsewhere()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    HeldElsewhere(const HeldElsewhere&) = delete;
+    HeldElsewhere& operator=(const HeldElsewhere&) = delete;
+    bool holds() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+struct LockCase {
+    const char* name;
+    // The way the lock is refused, for as long as the guard lives, and whether it bites here.
+    std::function<std::pair<std::shared_ptr<void>, bool>(const QString& lock)> refuse;
+    int code;
+    const char* told;  // %1: the system folder; empty: nothing said
+};
+
+class InstanceLock : public ShellTest, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(InstanceLock, IsToldUnlessAnotherCopyHoldsIt)
+{
+    const LockCase& c = GetParam();
+    const QString lock = os::instanceLockPath(QStringLiteral("Sorvane"));
+    guard_->clear();
+    {
+        const auto [held, bites] = c.refuse(lock);
+        if (!bites)
+            GTEST_SKIP() << "the permission does not bite here";
+        EXPECT_FALSE(lib::takeInstanceLock());
+    }
+    EXPECT_EQ(ends_, QList<int>{c.code});
+    if (QString::fromUtf8(c.told).isEmpty()) {
+        EXPECT_EQ(guard_->count(), 0);
+    } else {
+        ASSERT_EQ(guard_->count(), 1);
+        EXPECT_EQ(guard_->last().text, QString::fromUtf8(c.told).arg(QDir::toNativeSeparators(sys_)) +
+                                           QStringLiteral("\nLe programme ne peut démarrer."));
+        EXPECT_EQ(guard_->last().title, QStringLiteral("EL SORVANE"));
+        EXPECT_EQ(guard_->last().icon, ui::Icon::Critical);
+    }
+    EXPECT_FALSE(os::instanceRunning(QStringLiteral("Sorvane")));
+    EXPECT_FALSE(globals::Espace_Travail.isOpen());
+    guard_->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, InstanceLock,
+    ::testing::Values(
+        LockCase{"AnotherCopyRuns",
+                 [](const QString& lock) {
+                     auto other = std::make_shared<HeldElsewhere>(lock);
+                     return std::pair<std::shared_ptr<void>, bool>{other, other->holds()};
+                 },
+                 0, ""},
+        LockCase{"SystemFolderReadOnly",
+                 [](const QString& lock) {
+                     auto folder = std::make_shared<testsupport::ReadOnlyFolder>(QFileInfo(lock).absolutePath());
+                     return std::pair<std::shared_ptr<void>, bool>{folder, folder->holds()};
+                 },
+                 1,
+                 "Accès refusé au dossier %1 : le programme n'a pas le droit d'y écrire, ce que demande le verrou "
+                 "sorvane.lock qui empêche d'ouvrir le programme deux fois. Vérifiez les droits du dossier."},
+        LockCase{"LockFileOfAnotherUser",
+                 [](const QString& lock) {
+                     EXPECT_TRUE(QFile(lock).open(QIODevice::WriteOnly));
+                     auto file = std::make_shared<testsupport::ForeignReadOnlyFile>(lock);
+                     return std::pair<std::shared_ptr<void>, bool>{file, file->holds()};
+                 },
+                 1,
+                 "Accès refusé au fichier %1/sorvane.lock, le verrou qui empêche d'ouvrir le programme deux fois : le "
+                 "programme n'a pas le droit de le modifier. Vérifiez les droits du fichier."},
+        LockCase{"LockNameTakenByAFolder",
+                 [](const QString& lock) {
+                     return std::pair<std::shared_ptr<void>, bool>{nullptr, QDir().mkpath(lock)};
+                 },
+                 1, "Le verrou %1/sorvane.lock, qui empêche d'ouvrir le programme deux fois, ne peut être posé."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, TheLockIsTakenOnceAndHeldUntilReleased)
+{
+    EXPECT_TRUE(lib::takeInstanceLock());
+    EXPECT_TRUE(lib::takeInstanceLock());  // this copy holds it already
+    EXPECT_TRUE(ends_.isEmpty());
+    EXPECT_EQ(guard_->count(), 0);
+    HeldElsewhere other(os::instanceLockPath(QStringLiteral("Sorvane")));
+    EXPECT_FALSE(other.holds());
+    os::releaseInstanceLock(QStringLiteral("Sorvane"));
+}
 
 TEST_F(ShellTest, FirstStartMakesTheDatabaseFromItsTemplateAndOffersTheClasses)
 {

@@ -268,7 +268,7 @@ TEST_F(OsTest, InstanceLockIsSeenFromAnotherProcess) {
     EXPECT_TRUE(os::instanceRunning(QStringLiteral("Sorvane")));
     EXPECT_TRUE(os::instanceRunning(QStringLiteral("SORVANE")));
     EXPECT_FALSE(os::instanceRunning(QStringLiteral("El_tarvel")));
-    EXPECT_FALSE(os::acquireInstanceLock(QStringLiteral("Sorvane")));
+    EXPECT_EQ(os::acquireInstanceLock(QStringLiteral("Sorvane")), os::InstanceLock::Busy);
 
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(testsupport::kHangCeilingMs));
@@ -280,12 +280,63 @@ TEST_F(OsTest, InstanceLockIsSeenFromAnotherProcess) {
         p.waitForFinished(testsupport::kHangCeilingMs);
         return p.readAllStandardOutput().trimmed();
     };
-    ASSERT_TRUE(os::acquireInstanceLock(QStringLiteral("Sorvane")));
+    ASSERT_EQ(os::acquireInstanceLock(QStringLiteral("Sorvane")), os::InstanceLock::Taken);
     EXPECT_EQ(probe(), QByteArray("running"));
     EXPECT_TRUE(os::instanceRunning(QStringLiteral("Sorvane")));
     os::releaseInstanceLock(QStringLiteral("Sorvane"));
     EXPECT_EQ(probe(), QByteArray("free"));
 }
+
+// A lock that is not taken says why: the system's refusal (a system folder the process may not
+// write, a lock file it may not write) apart from another copy holding it, and a lock that
+// cannot be set there at all (its name taken by a folder). Nothing is held then.
+struct LockCase {
+    const char* name;
+    // The refusal, for as long as the guard lives, and whether it bites here.
+    std::function<std::pair<std::shared_ptr<void>, bool>(const QString& system)> refuse;
+    os::InstanceLock expected;
+};
+
+class InstanceLockRefused : public OsTest, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(InstanceLockRefused, SaysWhy) {
+    const QString lock = os::instanceLockPath(QStringLiteral("Sorvane"));
+    EXPECT_EQ(lock, system + QStringLiteral("/sorvane.lock"));
+    {
+        const auto [guard, bites] = GetParam().refuse(system);
+        if (!bites)
+            GTEST_SKIP() << "the permission does not bite here";
+        EXPECT_EQ(os::acquireInstanceLock(QStringLiteral("Sorvane")), GetParam().expected);
+        EXPECT_FALSE(os::instanceRunning(QStringLiteral("Sorvane")));
+    }
+    os::releaseInstanceLock(QStringLiteral("Sorvane"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Os, InstanceLockRefused,
+    ::testing::Values(
+        LockCase{"SystemFolderReadOnly",
+                 [](const QString& system) {
+                     QDir().mkpath(system);
+                     auto folder = std::make_shared<testsupport::ReadOnlyFolder>(system);
+                     return std::pair<std::shared_ptr<void>, bool>{folder, folder->holds()};
+                 },
+                 os::InstanceLock::Denied},
+        LockCase{"LockFileOfAnotherUser",
+                 [](const QString& system) {
+                     QDir().mkpath(system);
+                     EXPECT_TRUE(QFile(system + QStringLiteral("/sorvane.lock")).open(QIODevice::WriteOnly));
+                     auto file = std::make_shared<testsupport::ForeignReadOnlyFile>(system + QStringLiteral("/sorvane.lock"));
+                     return std::pair<std::shared_ptr<void>, bool>{file, file->holds()};
+                 },
+                 os::InstanceLock::Denied},
+        LockCase{"LockNameTakenByAFolder",
+                 [](const QString& system) {
+                     return std::pair<std::shared_ptr<void>, bool>{nullptr,
+                                                                   QDir().mkpath(system + QStringLiteral("/sorvane.lock"))};
+                 },
+                 os::InstanceLock::Unavailable}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The folder's work lock: another process's take is Busy while one holds it; this process takes
 // it again while it holds it; the holder's end drops it.

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     }
     const QString name = QString::fromLocal8Bit(argv[2]);
     if (mode == QLatin1String("hold")) {
-        std::puts(os::acquireInstanceLock(name) ? "locked" : "busy");
+        std::puts(os::acquireInstanceLock(name) == os::InstanceLock::Taken ? "locked" : "busy");
         std::fflush(stdout);
         while (std::getchar() != EOF) {
         }

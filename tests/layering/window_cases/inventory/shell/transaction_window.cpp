@@ -1,0 +1,19 @@
+// caught: a transaction in a main window
+#include "common/globals.h"
+
+#include <QMainWindow>
+
+namespace cases {
+
+class TransactionCase : public QMainWindow {
+public:
+    TransactionCase();
+};
+
+TransactionCase::TransactionCase()
+{
+    db::Transaction transaction(globals::Espace_Travail);
+    transaction.commit();
+}
+
+}  // namespace cases
