@@ -4,6 +4,7 @@
 #include "library/shell/handover.h"
 #include "platform/ui/message.h"
 #include "support/today.h"
+#include "support/wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,7 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(tool)) << tool.toStdString();
         QProcess p;
         p.start(tool, QStringList{QStringLiteral("--out"), dir_.path()} + args);
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(testsupport::kHangCeilingMs));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     }
 
