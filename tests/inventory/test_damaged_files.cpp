@@ -270,7 +270,7 @@ TEST_F(RanOnce, StartUpOffersTheDaysArchiveNewerThanTheShutDownCopy)
         ASSERT_TRUE(backup.open(QIODevice::ReadWrite));
         ASSERT_TRUE(backup.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
-    const QString day = "14/12/2026";
+    const QString day = "13/12/2026";
     ASSERT_TRUE(shell::maint::archiveData(shell::maint::defaultArchivePlace(), day));
     const QString archived = QDir(shell::maint::archiveFolderFor(path("ARCHIVES"), day)).filePath("invent.mdb");
     const QByteArray archivedBytes = damaged::read(archived);

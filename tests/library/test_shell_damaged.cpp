@@ -237,7 +237,7 @@ TEST_F(LibraryCopies, StartUpOffersTheDaysArchiveNewerThanTheExitCopy)
     for (int i = kTitles + 1; i <= kTitles + 10; ++i)
         exec(QStringLiteral("insert into livre (n_inscri, cote, Titre) values (?, ?, ?)"),
              {i, QStringLiteral("C%1").arg(i), QStringLiteral("Titre %1").arg(i)});
-    const QString day = QStringLiteral("14/12/2026");
+    const QString day = QStringLiteral("13/12/2026");
     {
         ui::MessageInterceptor answers;
         ASSERT_TRUE(lib::Archive_Base(lib::Dossier_Archives(), day));
