@@ -173,7 +173,12 @@ TEST_F(Guarded, TemporaryOfACopyStoppedHalfWayGoesAtTheNextStart)
     ASSERT_TRUE(os::holdLock(fd));
 
     common::settleTemporaries("EL SORVANE");
-    EXPECT_EQ(QDir(at("cle")).entryList({".copy-*"}, QDir::Files | QDir::Hidden), QStringList({".copy-abcdef", running}));
+    // The running copy's name is drawn at random: it may come before the other in a listing.
+    QStringList kept = QDir(at("cle")).entryList({".copy-*"}, QDir::Files | QDir::Hidden);
+    QStringList expected{".copy-abcdef", running};
+    kept.sort();
+    expected.sort();
+    EXPECT_EQ(kept, expected);
     EXPECT_EQ(read(at("cle/20261213.SVR")), "the former archive");
     EXPECT_EQ(read(at("cle/.copy-abcdef")), "not recorded");
     EXPECT_EQ(QDir(at("ARCHIVES")).entryList({"copie-*.jnl"}, QDir::Files).size(), 1);

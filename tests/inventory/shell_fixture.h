@@ -15,6 +15,7 @@
 #include "inventory/shell/school_year.h"
 #include "platform/db/db.h"
 #include "support/program_folder.h"
+#include "support/today.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,10 @@ struct Delivery {
     int16_t language = -1;
     QString wilaya = QStringLiteral("BLIDA");
 };
+
+// The first fiscal year typed at a first start: a year of its own, not the clock's, so that a
+// test reads the same year whatever day it runs.
+inline constexpr int kFirstYear = 2025;
 
 class ShellTest : public testsupport::ProgramFolderTest {
 public:
@@ -110,7 +115,7 @@ public:
     }
 
     // Runs the start-up; the first fiscal year, when asked, is `initialYear` typed in A_Perm.
-    shell::StartupResult start(const QString& initialYear = QString::number(QDate::currentDate().year()))
+    shell::StartupResult start(const QString& initialYear = QString::number(kFirstYear))
     {
         shell::StartupHooks hooks;
         hooks.initialYear = [this, initialYear] {
@@ -150,5 +155,7 @@ public:
     int prompts = 0;
     int initialYearAsked = 0;
     std::vector<std::pair<int, int>> displayChanges;
+    // The day the test began, for what the start-up takes from the clock.
+    const testsupport::Today today;
     bool displayRefuses = false;  // the display refuses every size
 };

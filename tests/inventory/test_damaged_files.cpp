@@ -64,7 +64,7 @@ public:
         messages->clear();
         ends = repairs = initialYearAsked = 0;
     }
-    QString yearlyName() const { return QStringLiteral("Perm%1.MDB").arg(QDate::currentDate().year()); }
+    QString yearlyName() const { return QStringLiteral("Perm%1.MDB").arg(kFirstYear); }
 };
 
 class DamagedInventory : public RanOnce, public ::testing::WithParamInterface<DamagedCase> {
@@ -73,7 +73,7 @@ public:
     QString fileName() const
     {
         return param().kind == Kind::Main ? QStringLiteral("invent.mdb")
-                                          : QStringLiteral("Perm%1.MDB").arg(QDate::currentDate().year());
+                                          : QStringLiteral("Perm%1.MDB").arg(kFirstYear);
     }
     QString backupName() const
     {
@@ -156,7 +156,7 @@ TEST_P(DamagedInventory, ImportNeverBringsADamagedFileBack)
     ASSERT_TRUE(shell::maint::archiveData(path("ARCHIVES"), "13/12/2026"));
     const QString folder = path("ARCHIVES/20261213.QZV");
     const QString inArchive = QDir(folder).filePath(
-        param().kind == Kind::Main ? QStringLiteral("invent.mdb") : shell::maint::yearlyFileName(QDate::currentDate().year()));
+        param().kind == Kind::Main ? QStringLiteral("invent.mdb") : shell::maint::yearlyFileName(kFirstYear));
     damage(inArchive);
     messages->clear();
 
@@ -224,8 +224,8 @@ TEST_P(DamagedInventory, ArchiveOverTheDaysArchiveKeepsItsGoodCopy)
     const QString folder = path("ARCHIVES/20261213.QZV");
     const bool main = param().kind == Kind::Main;
     const QString inArchive = QDir(folder).filePath(main ? QStringLiteral("invent.mdb")
-                                                         : shell::maint::yearlyFileName(QDate::currentDate().year()));
-    const QString other = QDir(folder).filePath(main ? shell::maint::yearlyFileName(QDate::currentDate().year())
+                                                         : shell::maint::yearlyFileName(kFirstYear));
+    const QString other = QDir(folder).filePath(main ? shell::maint::yearlyFileName(kFirstYear)
                                                      : QStringLiteral("invent.mdb"));
     const QByteArray goodCopy = damaged::read(inArchive);
     // A change in the other database, which the new archive must hold.
@@ -270,9 +270,9 @@ TEST_F(RanOnce, StartUpOffersTheDaysArchiveNewerThanTheShutDownCopy)
         ASSERT_TRUE(backup.open(QIODevice::ReadWrite));
         ASSERT_TRUE(backup.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
-    const QString today = QDate::currentDate().toString("dd/MM/yyyy");
-    ASSERT_TRUE(shell::maint::archiveData(shell::maint::defaultArchivePlace(), today));
-    const QString archived = QDir(shell::maint::archiveFolderFor(path("ARCHIVES"), today)).filePath("invent.mdb");
+    const QString day = "13/12/2026";
+    ASSERT_TRUE(shell::maint::archiveData(shell::maint::defaultArchivePlace(), day));
+    const QString archived = QDir(shell::maint::archiveFolderFor(path("ARCHIVES"), day)).filePath("invent.mdb");
     const QByteArray archivedBytes = damaged::read(archived);
     resetGlobals();
     ASSERT_TRUE(damaged::apply(Damage::RandomBytesInTheMiddle, path("invent.mdb"), {}));
@@ -437,7 +437,7 @@ TEST_F(ShellTest, SpoiltPageWithoutBackupOffersTheRepairAtStart)
     deliver();
     ASSERT_EQ(start(), shell::StartupResult::Ready);
     resetGlobals();
-    const QString yearlyFile = path(QStringLiteral("Perm%1.MDB").arg(QDate::currentDate().year()));
+    const QString yearlyFile = path(QStringLiteral("Perm%1.MDB").arg(kFirstYear));
     ASSERT_TRUE(damaged::apply(Damage::DamagedPageInOneTable, yearlyFile, "desi_per"));
     messages->clear();
     messages->script(ui::Answer::No);  // continue without the yearly database
@@ -481,7 +481,7 @@ TEST_P(RefusedRights, AreToldAsSuchAndNeverLeadToTheRepair)
         resetGlobals();
     }
     const QString refused =
-        c.yearly ? path(QStringLiteral("Perm%1.MDB").arg(QDate::currentDate().year())) : path("invent.mdb");
+        c.yearly ? path(QStringLiteral("Perm%1.MDB").arg(kFirstYear)) : path("invent.mdb");
     const QByteArray before = damaged::read(refused);
     messages->clear();
     {
@@ -521,7 +521,7 @@ TEST_F(ShellTest, UnreadableYearlyFileIsAPermissionProblem)
     deliver();
     ASSERT_EQ(start(), shell::StartupResult::Ready);
     resetGlobals();
-    const QString yearlyFile = path(QStringLiteral("Perm%1.MDB").arg(QDate::currentDate().year()));
+    const QString yearlyFile = path(QStringLiteral("Perm%1.MDB").arg(kFirstYear));
     messages->clear();
     {
         testsupport::UnreadableFile unreadable(yearlyFile);

@@ -5,6 +5,7 @@
 #include "inventory/shell/password_windows.h"
 #include "inventory/shell/school_year.h"
 #include "inventory/shell/startup_dialogs.h"
+#include "support/today.h"
 
 #include <QDate>
 #include <QApplication>
@@ -75,8 +76,9 @@ TEST_F(Dialogs, InitialYearRefusesOutsideTheRangeAndWritesTheRow)
     globals::Base_Principale = d;
     globals::Rs_ParaPerm = d.openRecordset("select * from ParaPerm");
 
+    const testsupport::Today today;
     shell::A_Perm dialog;
-    EXPECT_EQ(dialog.box()->text(), QString::number(QDate::currentDate().year()));
+    EXPECT_TRUE(today.writtenAs(dialog.box()->text(), "yyyy"));
     dialog.box()->setText("0000");
     dialog.validate();
     EXPECT_EQ(messages->last().text, "Saisie incorrecte");

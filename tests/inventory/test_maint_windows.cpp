@@ -6,6 +6,7 @@
 #include "inventory/shell/info_screens.h"
 #include "inventory/shell/repair_window.h"
 #include "platform/ui/ui.h"
+#include "support/today.h"
 
 #include <QApplication>
 #include <QDate>
@@ -21,10 +22,11 @@ TEST_F(MaintTest, ArchiveWindowListsTheArchivesOfItsModeAndDeletes)
         QFile::copy(path("invent.mdb"), QDir(archives()).filePath(QString(name) + "/invent.mdb"));
     }
     globals::Mode_Dialogue = globals::Mode_Archive::Archiver;
+    const testsupport::Today today;
     F_Arch33 w;
     EXPECT_FALSE(w.importMode());
     EXPECT_EQ(w.windowTitle(), " ");
-    EXPECT_EQ(w.date()->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_TRUE(today.writtenAs(w.date()->text(), "dd/MM/yyyy"));
     EXPECT_TRUE(w.date()->isReadOnly());
     QListWidget* list = w.liste(1);
     ASSERT_EQ(list->count(), 2);

@@ -5,6 +5,7 @@
 #include "inventory/purchasing/purchasing_window.h"
 #include "platform/os/os.h"
 #include "platform/ui/ui.h"
+#include "support/today.h"
 #include "support/widgets.h"
 
 #include <QApplication>
@@ -109,12 +110,13 @@ TEST_F(PurchasingWindow, AnOrderTypedAndSaved)
 {
     F_BC w;
     ASSERT_TRUE(w.load());
+    const testsupport::Today today;
     w.runCommand(0);
     EXPECT_FALSE(hidden(w, "SSFrame1"));
     EXPECT_FALSE(child<QTabWidget>(&w, "SSTab1")->isEnabled());
     EXPECT_EQ(child<ui::Panel3D>(&w, "SSPanel2")->caption(), "NOUVEAU BON DE COMMANDE");
     EXPECT_TRUE(hidden(w, "Frame2"));  // no print box for a new order
-    EXPECT_EQ(box(w, "Text1_0")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_TRUE(today.writtenAs(box(w, "Text1_0")->text(), "dd/MM/yyyy"));
     EXPECT_FALSE(w.state().orderFrame.modified);
 
     // The date box: slashes come by themselves; Enter on an incomplete date does nothing.

@@ -13,6 +13,7 @@
 #include "inventory/shell/menus.h"
 #include "inventory/shell/wiring.h"
 #include "platform/ui/ui.h"
+#include "support/today.h"
 
 #include <QApplication>
 #include <QDate>
@@ -55,6 +56,7 @@ protected:
 
 TEST_F(ReportWindows, AssignmentWindowOpensOnTheFirstAssignment)
 {
+    const testsupport::Today today;
     reports::inv_salF w;
     EXPECT_EQ(w.objectName(), "inv_salF");
     EXPECT_EQ(w.windowTitle(), "Inventaire Par Affectations");
@@ -63,7 +65,7 @@ TEST_F(ReportWindows, AssignmentWindowOpensOnTheFirstAssignment)
               QStringList({"-----|-----|-----------|-----------|-----------|-----------", "1|---|Chaise|1|Bon|",
                            "2|---|Chaise|1|Usé|"}));
     EXPECT_EQ(rowsOf(w.grid(Sheet::Detail)).mid(1), QStringList({"1|1|Chaise|1|Bon|Neuve", "2|2|Chaise|1|Usé|"}));
-    EXPECT_EQ(w.dateBox()->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_TRUE(today.writtenAs(w.dateBox()->text(), "dd/MM/yyyy"));
     EXPECT_TRUE(w.frenchOption()->isChecked());
     EXPECT_EQ(w.tabs()->currentIndex(), 0);
     EXPECT_EQ(w.findChild<QLabel*>("Label3_12")->text(), "Désignation");

@@ -19,7 +19,6 @@ using shell::StartupResult;
 namespace {
 
 QString yearly(int year) { return QStringLiteral("Perm%1.MDB").arg(year); }
-int thisYear() { return QDate::currentDate().year(); }
 
 void writeBytes(const QString& file, const QByteArray& bytes)
 {
@@ -99,12 +98,13 @@ const StartupCase kCases[] = {
      [](ShellTest& t) {
          EXPECT_EQ(t.initialYearAsked, 1);
          EXPECT_TRUE(t.exists("invent.mdb"));
-         EXPECT_TRUE(t.exists(yearly(thisYear())));
+         EXPECT_TRUE(t.exists(yearly(kFirstYear)));
          EXPECT_TRUE(QDir(t.path("ARCHIVES")).exists());
          EXPECT_EQ(QFileInfo(t.path("Annee_Scolaire.INI")).size(), 0);
-         EXPECT_EQ(globals::Annee_Scolaire, shell::defaultSchoolYear());
-         EXPECT_EQ(globals::Exercice_Initial, thisYear());
-         EXPECT_EQ(globals::Annee_Exercice, thisYear());
+         EXPECT_TRUE(t.today.onEitherDay(
+             [](const QDate& d) { return globals::Annee_Scolaire == shell::defaultSchoolYear(d); }));
+         EXPECT_EQ(globals::Exercice_Initial, kFirstYear);
+         EXPECT_EQ(globals::Annee_Exercice, kFirstYear);
          EXPECT_EQ(globals::Dernier_Exercice, 1);
          EXPECT_TRUE(globals::Base_Exercice.isOpen());
          EXPECT_EQ(globals::Langue_Courante, -1);
@@ -138,7 +138,8 @@ const StartupCase kCases[] = {
      [](ShellTest& t) { writeBytes(t.path("Annee_Scolaire.INI"), QByteArray(4, '\0')); }, {}, StartupResult::Ready,
      "Année scolaire enregistrée incorrecte",
      [](ShellTest& t) {
-         EXPECT_EQ(globals::Annee_Scolaire, shell::defaultSchoolYear());
+         EXPECT_TRUE(t.today.onEitherDay(
+             [](const QDate& d) { return globals::Annee_Scolaire == shell::defaultSchoolYear(d); }));
          EXPECT_EQ(t.ends, 0);
      }},
     {"StoredSchoolYearKept", Delivery(),
@@ -347,7 +348,7 @@ TEST_F(ShellTest, QuittingTheInitialYearEndsWithoutWritingTheYear)
     deliver();
     EXPECT_EQ(start(QString()), StartupResult::Ended);
     EXPECT_EQ(ends, 1);
-    EXPECT_FALSE(exists(yearly(thisYear())));
+    EXPECT_FALSE(exists(yearly(kFirstYear)));
 }
 
 TEST_F(ShellTest, SavedResolutionIsAppliedAndShutdownRestoresAndWritesIt)
@@ -397,7 +398,7 @@ TEST_F(ShellTest, ShutdownLeavesBackupsAndSavesTheLanguage)
     EXPECT_EQ(QFileInfo(path("ARCHIVES/invent.MDB")).size(), QFileInfo(path("invent.mdb")).size());
     // The backup it replaced stays beside it as its one previous generation.
     EXPECT_EQ(common::generationsOf(path("ARCHIVES"), "invent.MDB").size(), 1);
-    EXPECT_TRUE(exists("ARCHIVES/" + yearly(thisYear())));
+    EXPECT_TRUE(exists("ARCHIVES/" + yearly(kFirstYear)));
     EXPECT_EQ(common::readCfgRecord(path("trvl_crp.CFG"), 4).e[4], -1);
     EXPECT_TRUE(exists("R_Ecran.TXT"));
 }

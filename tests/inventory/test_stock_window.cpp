@@ -4,6 +4,7 @@
 #include "inventory/stock/journal_window.h"
 #include "inventory/stock/movements_window.h"
 #include "inventory/stock/stock_prints.h"
+#include "support/today.h"
 #include "support/widgets.h"
 
 #include <QApplication>
@@ -74,11 +75,12 @@ TEST_F(StockWindow, FirstEntryTypedThroughTheBoxes)
     const qint64 product = addProduct("Craie");
     addOrigin("Budget");
     addSupplier("Papeterie du Centre");
+    const testsupport::Today today;
     MovementsWindow w(Kind::Entry);
     ASSERT_TRUE(w.load());
     EXPECT_FALSE(w.entryPanel()->isHidden());
     EXPECT_EQ(child(w, "Text1_0")->text(), " 1");
-    EXPECT_EQ(child(w, "Text1_1")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_TRUE(today.writtenAs(child(w, "Text1_1")->text(), "dd/MM/yyyy"));
     EXPECT_EQ(child<QLabel>(w, "Label5")->text(), "Craie");
 
     child(w, "Text1_1")->setText("15/03/2025");

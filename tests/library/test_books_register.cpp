@@ -5,6 +5,7 @@
 
 #include "common/print.h"
 #include "library/books/book_register.h"
+#include "support/today.h"
 
 using common::FilterOutcome;
 using lib::BookCell;
@@ -207,6 +208,7 @@ TEST_F(BookRegisterTest, OneTitleListedIsNotDeleted)
 
 TEST_F(BookRegisterTest, TheCatalogueWritesTheListedTitlesInRowOrder)
 {
+    const testsupport::Today today;
     BookRegister r;
     ASSERT_TRUE(r.load());
     lib::rendFiche(cent, {"B2", "100% [vrai]", "Balzac", "Roman", "1"});
@@ -235,9 +237,10 @@ TEST_F(BookRegisterTest, TheCatalogueWritesTheListedTitlesInRowOrder)
         EXPECT_LT(text.indexOf(QStringLiteral("100% [vrai]")), text.indexOf(QStringLiteral("Misérables")));
         EXPECT_TRUE(text.contains(arabic ? QString::fromUtf8("هوغو") : QStringLiteral("Hugo")));
         // The day of the print in the form of every print of its language.
-        const QDate today = QDate::currentDate();
-        EXPECT_TRUE(text.contains(today.toString(arabic ? QStringLiteral("yyyy/MM/dd") : QStringLiteral("dd/MM/yyyy"))));
-        EXPECT_FALSE(text.contains(today.toString(arabic ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("yyyy/MM/dd"))));
+        EXPECT_TRUE(today.onEitherDay([&](const QDate& d) {
+            return text.contains(d.toString(arabic ? QStringLiteral("yyyy/MM/dd") : QStringLiteral("dd/MM/yyyy"))) &&
+                   !text.contains(d.toString(arabic ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("yyyy/MM/dd")));
+        }));
     }
 }
 

@@ -7,8 +7,7 @@
 #include "library/books/new_title_window.h"
 #include "library/books/title_form.h"
 #include "library/books/title_window.h"
-#include "library/shell/main_window.h"
-#include "library/shell/wiring.h"
+#include "program_windows.h"
 #include "support/widgets.h"
 
 #include <QAction>
@@ -259,14 +258,12 @@ TEST_F(BookWindows, ACopyRemovedAfterAListWasReadAgainHandsBackTheStoredAuthorAn
 
 TEST_F(BookWindows, TheProgramRegistersItsBookWindows)
 {
-    lib::registerWindow(QStringLiteral("J_livres"), {});
+    libtest::removeProgramWindows();
     {
         lib::Form1 before;
         EXPECT_FALSE(before.menu(QStringLiteral("mnu_livres"))->isEnabled());
     }
-    lib::installProgramWindows();
+    const libtest::InstalledProgramWindows installed;
     lib::Form1 after;
     EXPECT_TRUE(after.menu(QStringLiteral("mnu_livres"))->isEnabled());
-    lib::registerWindow(QStringLiteral("J_livres"), {});
-    lib::registerWindow(QStringLiteral("edit_fich"), {});
 }

@@ -3,6 +3,8 @@
 #include "common/globals.h"
 #include "library/shell/handover.h"
 #include "platform/ui/message.h"
+#include "support/today.h"
+#include "support/wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +55,7 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(tool)) << tool.toStdString();
         QProcess p;
         p.start(tool, QStringList{QStringLiteral("--out"), dir_.path()} + args);
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(testsupport::kHangCeilingMs));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     }
 
@@ -147,13 +149,17 @@ TEST_P(HandOverRead, CorrectsWhatCannotBeUsed)
     const ReadCase c = GetParam();
     writeRaw(c.bytes);
     ui::MessageInterceptor messages;
+    const testsupport::Today today;
     EXPECT_TRUE(lib::Lit_Fichier_Initialisation());
     EXPECT_EQ(globals::Region_Alger, c.region);
-    EXPECT_EQ(globals::Annee_Scolaire, c.year ? c.year : lib::defaultSchoolYear());
+    if (c.year)
+        EXPECT_EQ(globals::Annee_Scolaire, c.year);
+    else
+        EXPECT_TRUE(today.onEitherDay([](const QDate& d) { return globals::Annee_Scolaire == lib::defaultSchoolYear(d); }));
     EXPECT_EQ(globals::Langue_Courante, c.language);
     ASSERT_EQ(messages.count(), c.yearMessage ? 1 : 0);
     if (c.yearMessage) {
-        const int16_t y = lib::defaultSchoolYear();
+        const int16_t y = globals::Annee_Scolaire;
         EXPECT_TRUE(messages.last().text.contains(QString::number(y) + QLatin1Char('/') +
                                                   QString::number(y + 1)));
         EXPECT_EQ(messages.last().title, QStringLiteral("EL SORVANE"));

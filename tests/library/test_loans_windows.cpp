@@ -9,8 +9,7 @@
 #include "library/loans/subscriber_form.h"
 #include "library/loans/subscriber_register_window.h"
 #include "library/loans/subscriber_window.h"
-#include "library/shell/main_window.h"
-#include "library/shell/wiring.h"
+#include "program_windows.h"
 #include "support/widgets.h"
 #include "platform/ui/ui.h"
 
@@ -524,13 +523,12 @@ TEST_F(LoanWindows, TheSubscriberFileOffersTheTitleTheBookChooserHandsBack)
 
 TEST_F(LoanWindows, TheProgramRegistersItsSubscriberWindows)
 {
-    for (const char* name : {"J_abon", "Reintegr"})
-        lib::registerWindow(QString::fromLatin1(name), {});
+    libtest::removeProgramWindows();
     {
         lib::Form1 before;
         EXPECT_FALSE(before.menu(QStringLiteral("mnu_abonnes"))->isEnabled());
     }
-    lib::installProgramWindows();
+    const libtest::InstalledProgramWindows installed;
     {
         lib::Form1 after;
         EXPECT_TRUE(after.menu(QStringLiteral("mnu_abonnes"))->isEnabled());
@@ -541,6 +539,4 @@ TEST_F(LoanWindows, TheProgramRegistersItsSubscriberWindows)
         after.menu(QStringLiteral("mnu_reintegr"))->trigger();
         EXPECT_EQ(texts(), QStringList{"Aucun abonné radié"});
     }
-    for (const char* name : {"J_livres", "edit_fich", "J_abon", "Reintegr"})
-        lib::registerWindow(QString::fromLatin1(name), {});
 }

@@ -237,12 +237,12 @@ TEST_F(LibraryCopies, StartUpOffersTheDaysArchiveNewerThanTheExitCopy)
     for (int i = kTitles + 1; i <= kTitles + 10; ++i)
         exec(QStringLiteral("insert into livre (n_inscri, cote, Titre) values (?, ?, ?)"),
              {i, QStringLiteral("C%1").arg(i), QStringLiteral("Titre %1").arg(i)});
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString day = QStringLiteral("13/12/2026");
     {
         ui::MessageInterceptor answers;
-        ASSERT_TRUE(lib::Archive_Base(lib::Dossier_Archives(), today));
+        ASSERT_TRUE(lib::Archive_Base(lib::Dossier_Archives(), day));
     }
-    const QString archive = prog(QStringLiteral("ARCHIVES/") + lib::Nom_Archive(today));
+    const QString archive = prog(QStringLiteral("ARCHIVES/") + lib::Nom_Archive(day));
     const QByteArray archived = damaged::read(archive);
     lib::Ferme_Base_Biblio();
     ASSERT_TRUE(damaged::apply(Damage::CutInHalf, base(), QStringLiteral("livre")));
@@ -250,7 +250,7 @@ TEST_F(LibraryCopies, StartUpOffersTheDaysArchiveNewerThanTheExitCopy)
     ui::MessageInterceptor box;
     ASSERT_EQ(start(), lib::StartupResult::Ready);  // the default answer takes the copy offered
     const QString label = common::backupLabel(archive);
-    EXPECT_EQ(label.section(QStringLiteral(" du "), 0, 0), QStringLiteral("ARCHIVES\\") + lib::Nom_Archive(today));
+    EXPECT_EQ(label.section(QStringLiteral(" du "), 0, 0), QStringLiteral("ARCHIVES\\") + lib::Nom_Archive(day));
     EXPECT_TRUE(box.messages().value(0).text.contains(QStringLiteral("Oui : reprendre la dernière sauvegarde (") + label +
                                                       QStringLiteral(") ; ce qui a été saisi après le ") +
                                                       label.section(QStringLiteral(" du "), 1) +

@@ -1,11 +1,12 @@
-// The main window (captions in both languages, Algiers label, inert entries of later
-// windows), the loan conditions, the key filters and the guide.
+// The main window (captions in both languages, Algiers label, entries live once their
+// windows are registered), the loan conditions, the key filters and the guide.
 #include "test_shell_fixture.h"
 
 #include "library/shell/guide.h"
 #include "library/base/key_filters.h"
 #include "library/loans/loan_conditions.h"
 #include "library/shell/main_window.h"
+#include "program_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -218,16 +219,36 @@ INSTANTIATE_TEST_SUITE_P(
                       AlgiersCase{"WestInArabic", 2, 1, " مـديـريـة  الـتـربـية  لـغـرب ولايــة الـجـزائـر"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ShellTest, EntriesOfWindowsNotYetBuiltStayInert)
+// An entry of the main window opens its window once the program has registered it, and stays
+// inert while nothing is; the program registers every window, so once it has, nothing is inert.
+TEST_F(ShellTest, EntriesOpenOnceTheProgramRegistersTheirWindows)
 {
     started();
+    libtest::removeProgramWindows();
+    const struct {
+        const char* entry;
+        bool alone;  // live with no window registered: the main window opens it itself
+    } cases[] = {{"mnu_livres", false}, {"mnu_abonnes", false}, {"mnu_reintegr", false}, {"mnu_rpp", false},
+                 {"R_Mens", false},     {"Mnu_retard_jour", false}, {"mnu_EL_li", false}, {"mnu_li_el", false},
+                 {"Numque", false},     {"MNU_Classes", true},  {"mnu_cond_pret", true}, {"mnu_auteurs", true},
+                 {"Init_Cl", true},     {"Arch_1", true},       {"Arch_2", true},        {"mnu_mecano", true},
+                 {"mnu_5", true},       {"Mnu_HLP", true},      {"MNU_APRPOS", true}};
+    {
+        lib::Form1 alone;
+        for (const auto& c : cases)
+            EXPECT_EQ(alone.menu(QString::fromLatin1(c.entry))->isEnabled(), c.alone) << c.entry;
+    }
+    const libtest::InstalledProgramWindows installed;
     lib::Form1 w;
-    for (const char* name : {"mnu_livres", "mnu_rpp", "R_Mens", "Mnu_retard_jour",
-                             "mnu_EL_li", "mnu_li_el", "Numque"})
-        EXPECT_FALSE(w.menu(QString::fromLatin1(name))->isEnabled()) << name;
-    for (const char* name : {"MNU_Classes", "mnu_cond_pret", "mnu_auteurs", "Init_Cl", "Arch_1",
-                             "Arch_2", "mnu_mecano", "mnu_5", "Mnu_HLP", "MNU_APRPOS"})
-        EXPECT_TRUE(w.menu(QString::fromLatin1(name))->isEnabled()) << name;
+    QStringList inert;
+    for (const QAction* a : w.findChildren<QAction*>())
+        if (!a->objectName().isEmpty() && a->isVisible() && !a->isEnabled())
+            inert << a->objectName();
+    EXPECT_EQ(inert, QStringList());
+    for (const auto& c : cases)
+        EXPECT_TRUE(w.menu(QString::fromLatin1(c.entry))->isEnabled()) << c.entry;
+    for (const char* icon : {"Image5_3", "Image5_4"})
+        EXPECT_TRUE(w.findChild<QWidget*>(QString::fromLatin1(icon))->isEnabled()) << icon;
 }
 
 TEST_F(ShellTest, ReadmissionIsRefusedWhileNoSubscriberIsRemoved)

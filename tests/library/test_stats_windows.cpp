@@ -5,8 +5,7 @@
 
 #include "library/books/book_chooser.h"
 #include "library/loans/subscriber_chooser.h"
-#include "library/shell/main_window.h"
-#include "library/shell/wiring.h"
+#include "program_windows.h"
 #include "library/stats/activity_window.h"
 #include "library/stats/loan_statement_window.h"
 #include "library/stats/monthly_window.h"
@@ -213,21 +212,13 @@ TEST_F(StatsTest, TheGeneralNumbersCardShowsItsCountsAndClosesOnAClick)
 
 TEST_F(StatsTest, TheProgramRegistersItsStatistics)
 {
-    const char* const names[] = {"retard", "statis1", "statis", "F_Rapp", "F_Rapp2", "Fnombres"};
-    for (const char* name : names)
-        lib::registerWindow(QString::fromLatin1(name), {});
+    libtest::removeProgramWindows();
     {
         lib::Form1 before;
         EXPECT_FALSE(before.menu(QStringLiteral("mnu_rpp"))->isEnabled());
     }
-    lib::installProgramWindows();
-    {
-        lib::Form1 after;
-        for (const char* entry : {"mnu_rpp", "R_Mens", "Mnu_retard_jour", "mnu_EL_li", "mnu_li_el", "Numque"})
-            EXPECT_TRUE(after.menu(QString::fromLatin1(entry))->isEnabled()) << entry;
-    }
-    for (const char* name : {"J_livres", "edit_fich", "J_abon", "Reintegr"})
-        lib::registerWindow(QString::fromLatin1(name), {});
-    for (const char* name : names)
-        lib::registerWindow(QString::fromLatin1(name), {});
+    const libtest::InstalledProgramWindows installed;
+    lib::Form1 after;
+    for (const char* entry : {"mnu_rpp", "R_Mens", "Mnu_retard_jour", "mnu_EL_li", "mnu_li_el", "Numque"})
+        EXPECT_TRUE(after.menu(QString::fromLatin1(entry))->isEnabled()) << entry;
 }

@@ -4,6 +4,7 @@
 #include "platform/db/db.h"
 #include "platform/report/report.h"
 #include "report/print_fixture.h"
+#include "support/wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,7 @@ const Cell* findCell(const Page& page, const QString& text) {
 QString pdfText(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
+    p.waitForFinished(testsupport::kHangCeilingMs);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/message.h"
 #include "platform/ui/translations.h"
 #include "report/register_fixture.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -40,7 +41,7 @@ std::vector<qint64> range(qint64 first, qint64 last) {
 QString pdfText(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
+    p.waitForFinished(testsupport::kHangCeilingMs);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
