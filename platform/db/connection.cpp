@@ -43,12 +43,12 @@ bool looksLikeDatabase(const QString& path)
     return head == QByteArray("SQLite format 3\0", 16);
 }
 
-sqlite3* openPrivate(const QString& path, bool readOnly)
+sqlite3* openPrivate(const QString& path, bool readOnly, const char* vfs)
 {
     sqlite3* db = nullptr;
     const QByteArray p = QFile::encodeName(path);
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | kConnectionFlags;
-    const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(p.constData(), &db, flags, vfs);
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_errcode(db) : rc;
         const bool refused = refusedBySystem(db, code);

@@ -290,9 +290,13 @@ void createWorkgroupFile(const QString& systemDb, const QString& user, const QSt
 void writeEngineSettings(const QString& iniPath, const QString& defaultPassword);
 
 // How far a long check or compaction has gone: called on the caller's thread, often (several
-// times a second on a large file), with the work done out of the work there is; `done` never
-// passes `total`, and the last call, when the work ran to its end, has done == total. It knows
-// nothing of what shows the progress.
+// times a second on a large file), with the work done out of the work there is; `done` only
+// grows and never passes `total`, and the last call, when the work ran to its end, has done ==
+// total. The work is told in the pages it reads: a compaction reads each page of the file once;
+// a check walks each page once, then checks the rows of every table page by page (the integrity
+// check looking each row up in each of its table's indexes, a page read a look-up), so its
+// figure moves in step with the rows checked to the last of them. It knows nothing of what shows
+// the progress.
 using Progress = std::function<void(qint64 done, qint64 total)>;
 // Maintenance. Compaction writes a new file that must not exist yet; the locale string and
 // option are accepted as the programs pass them (the result is not encrypted). Repair checks

@@ -308,8 +308,9 @@ std::shared_ptr<Conn> acquireConn(const QString& path);
 // True while some handle of this process has the file open.
 bool connectionOpen(const QString& path);
 std::shared_ptr<Conn> liveConn(const QString& canonicalPath);
-// A connection of its own (maintenance); not shared.
-sqlite3* openPrivate(const QString& path, bool readOnly);
+// A connection of its own (maintenance); not shared. `vfs` names the VFS to read the file through
+// (pages_read.h), the default one when null.
+sqlite3* openPrivate(const QString& path, bool readOnly, const char* vfs = nullptr);
 // Resolves a file name without regard to case when the exact name does not exist.
 QString resolvePath(const QString& path);
 bool looksLikeDatabase(const QString& path);

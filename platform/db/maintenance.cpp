@@ -2,6 +2,7 @@
 #include "platform/db/connection_settings.h"
 #include "platform/db/db_internal.h"
 #include "platform/db/file_pages.h"
+#include "platform/db/pages_read.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -44,58 +45,79 @@ void run(sqlite3* db, const char* sql)
     if (rc != SQLITE_OK) raiseSqlite(db, rc);
 }
 
-// Work told in pages read from the file. SQLite's progress handler runs between the engine's
-// steps; the connection's cache misses are the pages read so far, once each while the cache is
-// kept small (a check reads the rows of every table again once its walk of the b-trees has
-// pushed them out; a compaction reads each page once).
+// Work told from the pages it reads of the file (pages_read.h), in parts of a whole. A compaction
+// reads each page once. A check walks every page once, then reads the rows of every table again
+// (their leaves, long pushed out of the connection's cache, kept small, by then), and the
+// integrity check looks each row up in each of its table's indexes: one look-up, about one page
+// read, per index entry. The rows read again, weighed by that work, tell how far the second part
+// has gone, so the bar moves with the rows checked however the look-ups cost.
+enum class Work { Compaction, QuickCheck, IntegrityCheck };
+
 constexpr int kProgressSteps = 1000;  // engine steps between two calls: several hundred a second
 constexpr int kProgressCachePages = 500;
+constexpr qint64 kWhole = 1000000;
 
-qint64 pageCount(sqlite3* db)
+qint64 pragmaValue(sqlite3* db, const char* pragma)
 {
     sqlite3_stmt* st = nullptr;
-    qint64 pages = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        pages = sqlite3_column_int64(st, 0);
+    qint64 value = 0;
+    if (sqlite3_prepare_v2(db, pragma, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        value = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
-    return pages;
+    return value;
 }
 
-// Tells `progress` of the work on `db` while it lives; `passes` is how many times the work reads
-// the file's pages. finish() tells the whole once the work has run to its end.
-class PagesRead {
+// Tells `progress` of the work on `db` (opened through countingVfs()) while it lives; finish()
+// tells the whole once the work has run to its end. The parts told only grow.
+class WorkProgress {
 public:
-    PagesRead(sqlite3* db, const Progress& progress, int passes) : db_(db), progress_(progress)
+    WorkProgress(sqlite3* db, const Progress& progress, Work work) : db_(db), progress_(progress), work_(work)
     {
         if (!progress_) return;
+        counts_ = pageCounts(db_);
         run(db_, QByteArray("PRAGMA cache_size=" + QByteArray::number(kProgressCachePages)).constData());
-        const qint64 pages = std::max<qint64>(pageCount(db_), 1);
-        total_ = pages + (passes - 1) * std::max<qint64>(0, pages - kProgressCachePages);
-        sqlite3_progress_handler(db_, kProgressSteps, &PagesRead::onStep, this);
+        // The pages the work reads: all but the free ones.
+        pages_ = std::max<qint64>(pragmaValue(db_, "PRAGMA page_count") - pragmaValue(db_, "PRAGMA freelist_count"), 1);
+        sqlite3_progress_handler(db_, kProgressSteps, &WorkProgress::onStep, this);
     }
-    ~PagesRead()
+    ~WorkProgress()
     {
         if (progress_) sqlite3_progress_handler(db_, 0, nullptr, nullptr);
     }
-    PagesRead(const PagesRead&) = delete;
-    PagesRead& operator=(const PagesRead&) = delete;
+    WorkProgress(const WorkProgress&) = delete;
+    WorkProgress& operator=(const WorkProgress&) = delete;
     void finish() const
     {
-        if (progress_) progress_(total_, total_);
+        if (progress_) progress_(kWhole, kWhole);
     }
 
 private:
     static int onStep(void* data)
     {
-        const auto* p = static_cast<const PagesRead*>(data);
-        int misses = 0, highest = 0;
-        sqlite3_db_status(p->db_, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 0);
-        p->progress_(std::min<qint64>(misses, p->total_ - 1), p->total_);
+        auto* p = static_cast<WorkProgress*>(data);
+        p->told_ = std::max(p->told_, std::min(p->partsDone(), kWhole - 1));
+        p->progress_(p->told_, kWhole);
         return 0;
+    }
+    qint64 partsDone() const
+    {
+        if (!counts_) return 0;
+        const PageCounts& c = *counts_;
+        const double walked = double(std::min(c.pages, pages_));
+        if (work_ == Work::Compaction) return qint64(double(kWhole) * walked / double(pages_));
+        // The rows' part in page reads, as far as the walk has found it (the pages not walked yet
+        // counted as holding as much, page for page, as those walked).
+        const double found = double(c.tableLeaves + (work_ == Work::IntegrityCheck ? c.indexEntries : 0));
+        const double rowsWork = found * std::max(1.0, double(pages_) / double(std::max<qint64>(c.pages, 1)));
+        const double rowsDone = c.rows > 0 ? rowsWork * std::min(1.0, double(c.rowsReadAgain) / double(c.rows)) : 0.0;
+        return qint64(double(kWhole) * (walked + rowsDone) / (double(pages_) + rowsWork));
     }
     sqlite3* db_;
     const Progress& progress_;
-    qint64 total_ = 1;
+    Work work_;
+    const PageCounts* counts_ = nullptr;
+    qint64 pages_ = 1;
+    qint64 told_ = 0;
 };
 
 }  // namespace
@@ -178,8 +200,8 @@ void compactDatabase(const QString& source, const QString& destination, const QS
     if (QFileInfo::exists(destination)) raise(DatabaseExists);
     if (!looksLikeDatabase(src)) raise(err::NotADatabase, source);
     Handle h;
-    h.db = openPrivate(src, false);
-    const PagesRead counted(h.db, progress, 1);
+    h.db = openPrivate(src, false, countingVfs());
+    const WorkProgress counted(h.db, progress, Work::Compaction);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h.db, "VACUUM INTO ?1", -1, &st, nullptr);
     bindValue(st, 1, destination);
@@ -194,17 +216,17 @@ void compactDatabase(const QString& source, const QString& destination, const QS
 
 namespace {
 
-// Runs one of SQLite's checks ("integrity_check" or "quick_check") on the file after `setup`;
-// true when it answers "ok".
-bool passesCheck(const QString& path, const char* setup, const char* pragma, const Progress& progress)
+// Runs one of SQLite's checks on the file after `setup`; true when it answers "ok".
+bool passesCheck(const QString& path, const char* setup, Work check, const Progress& progress)
 {
     const QString p = resolvePath(path);
     if (p.isEmpty() || !QFileInfo::exists(p) || !looksLikeDatabase(p)) return false;
     try {
         Handle h;
-        h.db = openPrivate(p, false);
+        h.db = openPrivate(p, false, countingVfs());
         if (setup) run(h.db, setup);
-        const PagesRead counted(h.db, progress, 2);
+        const WorkProgress counted(h.db, progress, check);
+        const char* pragma = check == Work::QuickCheck ? "PRAGMA quick_check" : "PRAGMA integrity_check";
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(h.db, pragma, -1, &st, nullptr) != SQLITE_OK) {
             sqlite3_finalize(st);
@@ -230,7 +252,7 @@ bool isDatabaseFile(const QString& path)
 
 bool checkDatabase(const QString& path, const Progress& progress)
 {
-    return passesCheck(path, nullptr, "PRAGMA integrity_check", progress);
+    return passesCheck(path, nullptr, Work::IntegrityCheck, progress);
 }
 
 bool quickCheckDatabase(const QString& path, const Progress& progress)
@@ -239,8 +261,7 @@ bool quickCheckDatabase(const QString& path, const Progress& progress)
     // constraints (types and ranges, which this layer's writes hold) are not evaluated again for
     // every row, and each page is read once, so the connection's large cache only costs its
     // allocation; together they took nine tenths of the check's time at 250 000 movements.
-    return passesCheck(path, "PRAGMA ignore_check_constraints=ON; PRAGMA cache_size=-2000", "PRAGMA quick_check",
-                       progress);
+    return passesCheck(path, "PRAGMA ignore_check_constraints=ON; PRAGMA cache_size=-2000", Work::QuickCheck, progress);
 }
 
 namespace {

@@ -250,6 +250,15 @@ bool writeAll(int fd, const char* buffer, ssize_t size) {
     return true;
 }
 
+// Puts on the disk the names in `folder` (syncToDisk()); 0 when done, else the errno.
+int syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int synced = syncToDisk(fd, folder);
+    ::close(fd);
+    return synced;
+}
+
 }  // namespace
 
 namespace {
@@ -284,10 +293,15 @@ bool copyFile(const QString& from, const QString& to, CopyError* error, const Co
         return false;
     }
     struct stat sourceStat {};
-    ::fstat(in, &sourceStat);
+    if (::fstat(in, &sourceStat) != 0) {
+        why = copyErrorOf(errno);
+        ::close(in);
+        return false;
+    }
     // A temporary beside the target, renamed over it: replaces a read-only target too.
-    QByteArray temporary = QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.copy-XXXXXX"));
-    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const QString folder = QFileInfo(target).absolutePath();
+    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.copy-XXXXXX"));
+    int out = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (out < 0) {
         why = copyErrorOf(errno);
         ::close(in);
@@ -296,12 +310,12 @@ bool copyFile(const QString& from, const QString& to, CopyError* error, const Co
     const auto fail = [&](int number) {
         why = copyErrorOf(number);
         ::close(in);
-        ::close(out);
+        if (out >= 0) ::close(out);
         ::unlink(temporary.constData());
         return false;
     };
     // Held while it is written: a start-up meanwhile knows the copy is under way.
-    holdLock(out);
+    if (!holdLock(out)) return fail(errno);
     if (recordTemporary && !recordTemporary(QFile::decodeName(temporary))) return fail(EIO);
     static constexpr ssize_t kChunk = 1 << 16;
     std::vector<char> buffer(kChunk);
@@ -326,17 +340,26 @@ bool copyFile(const QString& from, const QString& to, CopyError* error, const Co
             return false;
         }
     }
-    ::fchmod(out, sourceStat.st_mode & 07777);
+    if (::fchmod(out, sourceStat.st_mode & 0777) != 0) return fail(errno);
+    // Whole on the disk before it takes the target's name: the disk may also tell its lack of
+    // room only here, or at the close (a network or removable disk).
+    if (const int failure = syncToDisk(out, QFile::decodeName(temporary))) return fail(failure);
+    const int closed = ::close(out);
+    out = -1;
+    if (closed != 0) return fail(errno);
     ::close(in);
-    // A network or removable disk may report the lack of room only when the file is closed.
-    if (::close(out) != 0) {
+    const QByteArray name = QFile::encodeName(target);
+    struct stat former {};
+    const bool replacing = ::lstat(name.constData(), &former) == 0;
+    if (std::rename(temporary.constData(), name.constData()) != 0) {
         why = copyErrorOf(errno);
         ::unlink(temporary.constData());
         return false;
     }
-    if (std::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
-        why = copyErrorOf(errno);
-        ::unlink(temporary.constData());
+    // And its name on the disk: until then a stop could leave the target as it was, or nothing.
+    if (const int failure = syncFolder(folder)) {
+        why = copyErrorOf(failure);
+        if (!replacing) ::unlink(name.constData());
         return false;
     }
     if (progress) progress(total, total);
@@ -391,16 +414,13 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, CopyError* err
     if (keepMode && ::fchmod(out, former.st_mode & 07777) != 0) return fail(errno);
     if (!writeAll(out, bytes.constData(), bytes.size())) return fail(errno);
     // The disk may tell its lack of room only when the data reaches it, or at the close.
-    if (::fsync(out) != 0) return fail(errno);
+    if (const int failure = syncToDisk(out, QFile::decodeName(temporary))) return fail(failure);
     const int closed = ::close(out);
     out = -1;
     if (closed != 0) return fail(errno);
     if (std::rename(temporary.constData(), name.constData()) != 0) return fail(errno);
     // The new name on the disk too; the file is already in place, so this one can only be tried.
-    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    syncFolder(QFile::decodeName(folder));
     return true;
 }
 
@@ -410,23 +430,47 @@ bool removeFile(const QString& path) {
     return QFile::remove(p);
 }
 
+namespace {
+
+// The file or folder at `path` on the disk, a link at its name left as the link it is.
+int syncEntry(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ELOOP ? 0 : errno;
+    const int synced = syncToDisk(fd, QFile::decodeName(path));
+    ::close(fd);
+    return synced;
+}
+
+// Renames `from` to `to`, which nothing holds (or which is `from` under another case).
+bool renameEntry(const QByteArray& from, const QByteArray& to, bool sameEntry) {
+    if (sameEntry) return std::rename(from.constData(), to.constData()) == 0;
+    // No-replace at the kernel too, so a file appearing meanwhile is not overwritten.
+    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    return !QFileInfo::exists(QFile::decodeName(to)) && std::rename(from.constData(), to.constData()) == 0;
+}
+
+}  // namespace
+
 bool renameFile(const QString& from, const QString& to) {
     const QString source = resolve(from);
-    const QString target = resolve(to);
+    QString target = resolve(to);
     if (!QFileInfo::exists(source)) return false;
-    const QByteArray s = QFile::encodeName(source);
-    const QByteArray t = QFile::encodeName(target);
-    if (QFileInfo::exists(target)) {
+    const bool sameEntry = QFileInfo::exists(target);
+    if (sameEntry) {
         // Only a change of case of the same entry is allowed onto an existing name.
         if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) return false;
-        const QString wanted = normalise(to).section(QLatin1Char('/'), -1);
-        const QString renamed = childPath(QFileInfo(target).path(), wanted);
-        return std::rename(s.constData(), QFile::encodeName(renamed).constData()) == 0;
+        target = childPath(QFileInfo(target).path(), normalise(to).section(QLatin1Char('/'), -1));
     }
-    // No-replace at the kernel too, so a file appearing meanwhile is not overwritten.
-    if (renameat2(AT_FDCWD, s.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    return !QFileInfo::exists(target) && std::rename(s.constData(), t.constData()) == 0;
+    const QByteArray s = QFile::encodeName(source);
+    const QByteArray t = QFile::encodeName(target);
+    // Whole on the disk before its new name is, and that name on the disk after it.
+    if (syncEntry(s) != 0 || !renameEntry(s, t, sameEntry)) return false;
+    const QString into = QFileInfo(target).absolutePath(), left = QFileInfo(source).absolutePath();
+    if (syncFolder(into) == 0 && (into == left || syncFolder(left) == 0)) return true;
+    // A new name not on the disk is taken back: a failed rename leaves both names as they were.
+    renameEntry(t, s, sameEntry);
+    return false;
 }
 
 bool makeFolder(const QString& path) {

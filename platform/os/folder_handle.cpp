@@ -1,6 +1,8 @@
 // Folders held by their handle (openat, fstatat, unlinkat, renameat2, all without following links).
 #include "platform/os/folder_handle.h"
 
+#include "platform/os/os.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -46,6 +48,34 @@ EntryInfo infoOf(const struct stat& st)
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
+std::function<int(const QString&)> syncFailure;
+
+QString childOf(const QString& folder, const QString& name)
+{
+    return folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// The entry `name` of the folder `fd` on the disk (a link has nothing of its own to put there).
+int syncEntry(int fd, const QString& name, const QString& path)
+{
+    const int entry = ::openat(fd, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (entry < 0) return errno == ELOOP ? 0 : errno;
+    const int synced = syncToDisk(entry, path);
+    ::close(entry);
+    return synced;
+}
+
+// renameat2 without replacing, or, on a file system without it (some removable disks), a plain
+// rename once nothing is seen at the new name.
+bool renameNoReplace(int fromFd, const QByteArray& from, int toFd, const QByteArray& to)
+{
+    if (::renameat2(fromFd, from.constData(), toFd, to.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    struct stat st {};
+    return ::fstatat(toFd, to.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
+           ::renameat(fromFd, from.constData(), toFd, to.constData()) == 0;
+}
+
 }  // namespace
 
 FolderHandle FolderHandle::open(const QString& absolutePath)
@@ -76,7 +106,7 @@ FolderHandle FolderHandle::child(const QString& name) const
     const int fd = ::openat(*fd_, QFile::encodeName(name).constData(), kFolderFlags);
     if (fd < 0) return handle;
     handle.fd_ = owned(fd);
-    handle.path_ = path_ == QLatin1String("/") ? path_ + name : path_ + QLatin1Char('/') + name;
+    handle.path_ = childOf(path_, name);
     return handle;
 }
 
@@ -131,10 +161,13 @@ bool FolderHandle::rename(const QString& name, const FolderHandle& to, const QSt
 {
     if (!valid() || !to.valid() || !plainName(name) || !plainName(newName)) return false;
     const QByteArray from = QFile::encodeName(name), target = QFile::encodeName(newName);
-    if (::renameat2(*fd_, from.constData(), *to.fd_, target.constData(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without no-replace renames (some removable disks): looked at just before.
-    return !to.entry(newName).exists && ::renameat(*fd_, from.constData(), *to.fd_, target.constData()) == 0;
+    // Whole on the disk before its new name is, so that a stop never shows that name over less.
+    if (syncEntry(*fd_, name, childOf(path_, name)) != 0) return false;
+    if (!renameNoReplace(*fd_, from, *to.fd_, target)) return false;
+    if (syncToDisk(*to.fd_, to.path_) == 0 && (to.path_ == path_ || syncToDisk(*fd_, path_) == 0)) return true;
+    // A new name not on the disk is taken back: a failed rename leaves every name as it was.
+    renameNoReplace(*to.fd_, target, *fd_, from);
+    return false;
 }
 
 bool FolderHandle::unused(const QString& name) const
@@ -197,5 +230,18 @@ bool holdLock(int fd)
 {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
+
+int syncToDisk(int fd, const QString& path)
+{
+    int failure = syncFailure ? syncFailure(path) : 0;
+    while (failure == 0 && ::fsync(fd) != 0)
+        if (errno != EINTR) failure = errno;
+    struct stat st {};
+    return failure == EINVAL && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? 0 : failure;
+}
+
+namespace testing {
+void failSyncs(std::function<int(const QString& path)> errorFor) { syncFailure = std::move(errorFor); }
+}  // namespace testing
 
 }  // namespace os

@@ -8,7 +8,9 @@
 //  - Every look (entry(), names()) and every act (removeFile(), removeEmptyFolder(), rename(),
 //    unused()) is made relative to the held folder and never follows a link at the name acted
 //    on: a link is seen, renamed or removed as the link it is, never what it points at.
-//  - rename() never replaces an existing entry.
+//  - rename() never replaces an existing entry. What it renames is on the disk before it takes its
+//    new name, and the new name after (the folder it went to and, when it moved, the one it
+//    left): a failure of either sync is a failed rename, with every name left as it was.
 //  - unused() tells whether any process holds a lock on a file or folder (the copies and works
 //    that make temporary files hold one on each while it is in use: os::holdLock()).
 #pragma once
@@ -64,5 +66,10 @@ private:
 // Takes an exclusive lock on the open file or folder `fd` (flock) for as long as it stays
 // open, so that FolderHandle::unused() tells it is in use; false when it cannot be taken.
 bool holdLock(int fd);
+
+// Puts on the disk what was written of the open file or folder `fd` (fsync); `path` names it for
+// os::testing::failSyncs(). 0 when done, else the errno of the failure. A file system that keeps
+// no sync for folders (EINVAL) has nothing to put on the disk for one.
+int syncToDisk(int fd, const QString& path);
 
 }  // namespace os

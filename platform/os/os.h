@@ -61,6 +61,11 @@ int attributes(const QString& path);            // -1 when missing
 bool setAttributes(const QString& path, int attributes);  // ReadOnly maps to the write bit
 // Overwrites (even a read-only target) by writing a copy beside the target and renaming it
 // over, so the target is never left half written; the copy keeps the source's permissions.
+// A copy is on the disk before it is called done: its data is synced before the rename and its
+// folder after it (one sync of each per copy). A copy that cannot be made whole on the disk fails
+// (a failed sync, or a temporary that cannot be locked or given the source's permissions): the
+// target is then as it was, or, when only its folder's sync failed after the rename, absent
+// again if it was new (a target that was replaced then holds the copy, whole).
 // When it fails, `error` (when given) says why: the disk (or the user's share of it) is full,
 // or the file is too large for it (NoSpace); the right to write is missing (Denied); the source
 // is not there (SourceMissing); anything else (Other).
@@ -91,6 +96,9 @@ bool copyFile(const QString& from, const QString& to, CopyError* error = nullptr
 bool writeWholeFile(const QString& path, const QByteArray& bytes, CopyError* error = nullptr);
 bool removeFile(const QString& path);
 // Files and folders alike; fails when `to` exists (unless it is `from` under another case).
+// What it renames is on the disk before its new name is, and the new name after it (the folder
+// it went to and, when it moved, the one it left); a failure of either sync is a failed rename,
+// with both names as they were.
 bool renameFile(const QString& from, const QString& to);
 bool makeFolder(const QString& path);    // with missing parents; true when the folder exists after
 bool removeFolder(const QString& path);  // empty folder only
@@ -183,6 +191,10 @@ namespace testing {
 void abandonCopiesAfter(qint64 bytes);
 // True when the last copyFile() stopped so.
 bool lastCopyAbandoned();
+// Makes syncs fail: before each sync a copy, a rename or a whole-file write makes (of a file or a
+// folder) `errorFor` is asked with the path synced, and an answer other than 0 (an errno) is that
+// sync's failure. An empty function (the default) syncs as usual.
+void failSyncs(std::function<int(const QString& path)> errorFor);
 }  // namespace testing
 
 }  // namespace os

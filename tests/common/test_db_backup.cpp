@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using testsupport::makeVersion;
 using testsupport::versionOf;
 
@@ -105,6 +107,30 @@ TEST_F(Backups, ShutDownCopyKeepsOnePreviousGeneration)
     ASSERT_TRUE(common::backUpDatabase(file("invent.mdb"), archives(), "invent.MDB", {"lignes"}).copied);
     EXPECT_EQ(inArchives(), (QStringList{"invent.MDB", "invent_20250315_153000.MDB"}));
     EXPECT_EQ(versionOf(file("ARCHIVES/invent_20250315_153000.MDB")), "tuesday");
+}
+
+// A shut-down copy that cannot be put on the disk is not made: said as a copy that cannot be
+// written (a full disk as such), the former backup back under its name, nothing else left.
+TEST_F(Backups, ShutDownCopyThatCannotBeSyncedIsNotMade)
+{
+    makeVersion(file("invent.mdb"), "monday");
+    ASSERT_TRUE(common::backUpDatabase(file("invent.mdb"), archives(), "invent.MDB", {"lignes"}).copied);
+    makeVersion(file("invent.mdb"), "tuesday");
+    const struct {
+        int failure;
+        QString reason;
+    } cases[] = {{EIO, "la copie ne peut être écrite dans " + archives()},
+                 {ENOSPC, "le disque de " + archives() + " est plein (espace disque insuffisant)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        os::testing::failSyncs([&](const QString& path) { return QFileInfo(path).fileName().startsWith(".copy-") ? c.failure : 0; });
+        const common::BackupResult r = common::backUpDatabase(file("invent.mdb"), archives(), "invent.MDB", {"lignes"});
+        os::testing::failSyncs({});
+        EXPECT_FALSE(r.copied);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_EQ(QDir(archives()).entryList(QDir::Files | QDir::Hidden), QStringList{"invent.MDB"});
+        EXPECT_EQ(versionOf(file("ARCHIVES/invent.MDB")), "monday");
+    }
 }
 
 // A file that fails its check never takes the place of a backup: it stays with its generation.

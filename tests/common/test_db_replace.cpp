@@ -1,6 +1,7 @@
 #include "common/recovery.h"
 #include "common/replace_files.h"
 #include "platform/db/db.h"
+#include "platform/os/os.h"
 #include "platform/ui/message.h"
 #include "support/file_size_limit.h"
 #include "support/version_files.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using testsupport::makeVersion;
 using testsupport::versionOf;
@@ -31,7 +34,10 @@ protected:
         for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(dir.filePath(f));
         for (const char* name : {"invent.mdb", "Redoreve.mdb"}) makeVersion(live(name), "old");
     }
-    void TearDown() override { common::testing::setInterruptAfter(-1); }
+    void TearDown() override {
+        common::testing::setInterruptAfter(-1);
+        os::testing::failSyncs({});
+    }
     QString live(const QString& name) const { return dir.filePath(name); }
     std::vector<common::FileReplacement> importSet() const {
         std::vector<common::FileReplacement> set;
@@ -74,6 +80,45 @@ TEST_F(ReplaceFiles, JournalThatCannotBeWrittenRefusesTheReplacement) {
     for (const char* name : {"invent.mdb", "Redoreve.mdb"}) EXPECT_EQ(versionOf(live(name)), "old");
     EXPECT_TRUE(leftovers().isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"invent.mdb", "Redoreve.mdb"}));
+}
+
+// A sync that fails on the way (a new file's data, an original or a new file about to take its
+// kept name or its place, the folder after such a rename) is a replacement that did not happen:
+// said as a failed copy or swap is, the live files as they were, nothing left of the attempt.
+TEST_F(ReplaceFiles, SyncThatFailsLeavesTheLiveFilesAsTheyWere) {
+    struct Case {
+        const char* name;
+        const char* failing;  // the file whose sync fails (a copy's temporary: ".copy-")
+        bool folderAfter;     // the folder's sync just after that file's, rather than the file's own
+        const char* told;
+    };
+    const Case cases[] = {
+        {"NewFileData", ".copy-", false, "Copie impossible de "},
+        {"OriginalSetAside", "invent.mdb", false, "Remplacement impossible de "},
+        {"FolderAfterTheOriginal", "invent.mdb", true, "Remplacement impossible de "},
+        {"SecondNewFileIntoPlace", "Redoreve.mdb.new", false, "Remplacement impossible de "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        bool armed = false;  // the file's sync was seen: the folder's next fails
+        os::testing::failSyncs([&](const QString& path) {
+            const QString name = QFileInfo(path).fileName();
+            if (armed && QFileInfo(path).canonicalFilePath() == QFileInfo(dir.path()).canonicalFilePath()) {
+                armed = false;
+                return EIO;
+            }
+            if (!(name == c.failing || (name.startsWith(c.failing) && QString(c.failing) == ".copy-"))) return 0;
+            armed = c.folderAfter;
+            return c.folderAfter ? 0 : EIO;
+        });
+        const common::ReplaceResult r = common::replaceDatabaseFiles(importSet());
+        os::testing::failSyncs({});
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.description.startsWith(c.told)) << r.description.toStdString();
+        for (const char* name : {"invent.mdb", "Redoreve.mdb"}) EXPECT_EQ(versionOf(live(name)), "old");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"invent.mdb", "Redoreve.mdb"}));
+    }
 }
 
 // The process dies after each file operation of the swap in turn; the start-up recovery then

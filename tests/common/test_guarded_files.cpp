@@ -5,6 +5,7 @@
 #include "common/guarded_files.h"
 #include "common/journal.h"
 #include "platform/os/folder_handle.h"
+#include "platform/os/os.h"
 #include "platform/ui/message.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -44,6 +46,7 @@ public:
     {
         common::testing::setBeforeAct({});
         os::testing::abandonCopiesAfter(-1);
+        os::testing::failSyncs({});
     }
     QString at(const QString& name) const { return QDir(root).filePath(name); }
     common::Recorded recorded(const QString& name, bool inodeOnly = false) const
@@ -142,6 +145,35 @@ TEST_F(Guarded, LinkSwappedInBetweenTheLookAndTheActIsNeverFollowed)
     EXPECT_EQ(read(at("victim/invent.mdb")), "someone else's");
     EXPECT_EQ(read(at("victim/Redoreve.mdb")), "someone else's");
     EXPECT_EQ(read(at("moved/invent.mdb")), "recorded");
+}
+
+// What the road renames into place is on the disk before it takes its new name, then that name
+// (the folder it went to, then the one it left); a sync that fails is a failed rename, both names
+// as they were.
+TEST_F(Guarded, RenameIsOnTheDiskOrNotMade)
+{
+    ASSERT_TRUE(QDir().mkpath(at("ARCHIVES")));
+    const QStringList order = {at("Perm2027.MDB"), at("ARCHIVES"), root};
+    for (const QString& failing : QStringList{QString()} + order) {
+        SCOPED_TRACE(failing.toStdString());
+        QFile::remove(at("ARCHIVES/Perm2027.MDB"));
+        write(at("Perm2027.MDB"), "the year");
+        QStringList synced;
+        os::testing::failSyncs([&](const QString& path) {
+            synced << path;
+            return path == failing ? EIO : 0;
+        });
+        const common::Acted acted =
+            common::actOnRecorded(recorded("Perm2027.MDB"), common::Act::RenameTo, {at("ARCHIVES"), "Perm2027.MDB", {}});
+        os::testing::failSyncs({});
+        EXPECT_EQ(acted, failing.isEmpty() ? common::Acted::Done : common::Acted::Failed);
+        const QString moved = at("ARCHIVES/Perm2027.MDB");
+        EXPECT_EQ(read(failing.isEmpty() ? moved : at("Perm2027.MDB")), "the year");
+        EXPECT_FALSE(QFileInfo::exists(failing.isEmpty() ? at("Perm2027.MDB") : moved));
+        if (failing.isEmpty()) {
+            EXPECT_EQ(synced, order);
+        }
+    }
 }
 
 // A copy that stops half-way (as a killed process) leaves its temporary and its record; the next

@@ -1,9 +1,11 @@
 // Opening files, compaction, integrity check and repair.
 #include "db_fixture.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -136,6 +138,65 @@ TEST_F(Maintenance, QuickCheckFindsSpoiltPagesAndFiles)
         s.apply(path);
         EXPECT_FALSE(db::checkDatabase(path)) << s.name;
         EXPECT_FALSE(db::quickCheckDatabase(path)) << s.name;
+    }
+}
+
+// A register of loans as the library keeps them: each row looked up by its card and by its book,
+// whose indexes together outgrow the page cache a check keeps, so that most look-ups read a page.
+void fillLoans(db::Workspace& ws, db::Database& d, int count)
+{
+    d.execute("CREATE TABLE pret (carte TEXT(10), cote TEXT(10), date_pret DATE, num COUNTER CONSTRAINT MaCle PRIMARY KEY)");
+    d.execute("Create index pret_carte on pret (carte)");
+    d.execute("Create index pret_cote on pret (cote)");
+    ws.beginTrans();
+    for (int i = 1; i <= count; ++i)
+        d.execute("insert into pret (carte, cote, date_pret) values (?, ?, ?)",
+                  {QString::number(qint64(i) * 7919 % 1000003).rightJustified(10, u'0'),
+                   QString::number(qint64(i) * 104729 % 999983).rightJustified(10, u'C'), QDate(2025, 1, 1).addDays(i % 365)});
+    ws.commitTrans();
+}
+
+// A long check tells where it is: its figure moves with the engine's work on the rows (the
+// reports come every so many of its steps, the same number for each row) up to the last of them,
+// and reaches the whole only when the check ends; it never stalls near the end meanwhile.
+TEST_F(Maintenance, LongCheckFollowsItsRowsToTheEnd)
+{
+    {
+        db::Database d = ws.createDatabase(file("Redoreve.mdb"));
+        fillLoans(ws, d, 70000);
+        d.close();
+    }
+    const struct {
+        const char* name;
+        bool (*check)(const QString&, const db::Progress&);
+    } checks[] = {{"Integrity", &db::checkDatabase}, {"Quick", &db::quickCheckDatabase}};
+    for (const auto& c : checks) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<qint64, qint64>> told;
+        ASSERT_TRUE(c.check(file("Redoreve.mdb"), [&](qint64 done, qint64 total) { told.emplace_back(done, total); }));
+        ASSERT_GT(told.size(), 20u);
+        const qint64 total = told.back().second;
+        EXPECT_EQ(told.back().first, total);
+        // The reports before the end, as shares of the whole: on a line from the first to the last.
+        std::vector<double> share;
+        for (std::size_t i = 0; i + 1 < told.size(); ++i) {
+            EXPECT_EQ(told[i].second, total);
+            EXPECT_LT(told[i].first, total);
+            if (i > 0) {
+                EXPECT_GE(told[i].first, told[i - 1].first);
+            }
+            share.push_back(double(told[i].first) / double(total));
+        }
+        const std::size_t n = share.size();
+        double farthest = 0;
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double off = std::abs(share[i] - (share.front() + (share.back() - share.front()) * double(i) / double(n - 1)));
+            if (off > farthest) farthest = off, at = i;
+        }
+        EXPECT_LT(farthest, 0.05) << "report " << at << " of " << n << " at " << share[at];
+        EXPECT_GT(share.back(), 0.95);
+        EXPECT_LT(share.front(), 0.75);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <cerrno>
+
 using namespace shell::maint;
 namespace stop = shell::maint::testing;
 
@@ -534,6 +536,61 @@ TEST_F(MaintTest, KeyMountedElsewhereIsToldAndItsFormerArchiveOffered)
     ASSERT_TRUE(archiveData(away, kDate));
     EXPECT_EQ(QDir(away).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"20261213.QZV"});
     EXPECT_FALSE(QFile::exists(archives() + "/remplace.jnl"));
+}
+
+// An archive on a key is said made only once it is on the key: each copy's data, then the day's
+// folder under its name in the key's own folder, the last sync of all. A sync that fails there is
+// an archive not made, told as a failed copy or rename is, the day's former archive whole.
+TEST_F(MaintTest, ArchiveOnAKeyIsSaidMadeOnlyOnceOnIt)
+{
+    const QString key = QFileInfo(dir.filePath("cle")).absoluteFilePath();
+    ASSERT_TRUE(QDir().mkpath(key));
+    const QString on = QFileInfo(key).canonicalFilePath();
+    const auto onKey = [&](const QString& path) { return QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath(); };
+    QStringList synced;  // the syncs on the key, as the key's folder or what is in it
+    os::testing::failSyncs([&](const QString& path) {
+        if (QFileInfo(path).canonicalFilePath() == on) synced << "key";
+        else if (onKey(onKey(path)) == on || onKey(path) == on) synced << QFileInfo(path).fileName();
+        return 0;
+    });
+    ASSERT_TRUE(archiveData(key, kDate));
+    os::testing::failSyncs({});
+    EXPECT_EQ(messages->last().text, "Archivage terminé");
+    ASSERT_FALSE(synced.isEmpty());
+    EXPECT_EQ(synced.back(), "key");
+    EXPECT_EQ(synced.filter(".copy-").size(), 3);  // one for each database
+    EXPECT_EQ(synced.lastIndexOf("20261213.QZV.tmp"), synced.size() - 2);  // its folder whole before its name
+    const QByteArray archived = damaged::read(key + "/20261213.QZV/invent.mdb");
+
+    const struct {
+        const char* name;
+        bool copyData;  // the data of a copy on the key fails
+        int keySync;    // else the key's folder fails at its n-th sync
+        const char* told;
+    } cases[] = {
+        {"CopyOnTheKey", true, 0, "Copie impossible de "},
+        {"FormerSetAside", false, 1, "Remplacement impossible de "},
+        {"ArchiveTakesItsName", false, 2, "Renommage impossible de "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages->clear();
+        int keySyncs = 0;
+        os::testing::failSyncs([&](const QString& path) {
+            if (c.copyData && QFileInfo(path).fileName().startsWith(".copy-") && onKey(onKey(path)) == on) return EIO;
+            if (QFileInfo(path).canonicalFilePath() == on && ++keySyncs == c.keySync) return EIO;
+            return 0;
+        });
+        EXPECT_FALSE(archiveData(key, kDate));
+        os::testing::failSyncs({});
+        bool told = false;
+        for (const ui::MessageRecord& m : messages->messages()) told = told || m.text.contains(c.told);
+        EXPECT_TRUE(told) << messages->last().text.toStdString();
+        EXPECT_FALSE(messages->last().text.contains("Archivage terminé"));
+        EXPECT_EQ(QDir(key).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"20261213.QZV"});
+        EXPECT_EQ(damaged::read(key + "/20261213.QZV/invent.mdb"), archived);
+        EXPECT_FALSE(QFile::exists(archives() + "/remplace.jnl"));
+    }
 }
 
 // A full disk where the archive is made, or in the program folder an import copies into, is

@@ -45,6 +45,7 @@ public:
         common::testing::setInterruptAfter(-1);
         shell::maint::testing::stopArchiveAt(shell::maint::testing::ArchiveStep::None);
         shell::maint::setAfterImportHook({});
+        os::testing::failSyncs({});
         ProgramFolderTest::TearDown();
     }
 

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -382,12 +383,115 @@ TEST_F(OsTest, CopyTellsAFullDisk) {
     EXPECT_EQ(read(target), read(source));
 }
 
-// ---- files written whole
-
 // The names in a folder, hidden ones included: a temporary left behind shows here.
 QStringList namesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+// ---- syncs
+
+// Watches the syncs the os layer makes (os::testing::failSyncs) while it lives: the path of each,
+// with what `watched` held at that moment, and fails those `failing` answers an errno for.
+class Syncs {
+public:
+    explicit Syncs(QString watched, std::function<int(const QString& path)> failing = {}) {
+        os::testing::failSyncs([this, watched = std::move(watched), failing = std::move(failing)](const QString& path) {
+            QFile f(watched);
+            seen.push_back({path, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>")});
+            return failing ? failing(path) : 0;
+        });
+    }
+    ~Syncs() { os::testing::failSyncs({}); }
+    Syncs(const Syncs&) = delete;
+    Syncs& operator=(const Syncs&) = delete;
+    std::vector<std::pair<QString, QByteArray>> seen;
+};
+
+// A copy's data is on the disk before the copy takes the target's name (the target still holds
+// what it held), and that name after it: one sync of each.
+TEST_F(OsTest, CopyIsOnTheDiskBeforeItIsCalledDone) {
+    const QString source = write(QStringLiteral("invent.mdb"), "new data");
+    const QString target = write(QStringLiteral("ARCHIVES/invent.mdb"), "former");
+    Syncs syncs(target);
+    ASSERT_TRUE(os::copyFile(source, target));
+    ASSERT_EQ(syncs.seen.size(), 2u);
+    EXPECT_EQ(QFileInfo(syncs.seen[0].first).absolutePath(), program + QStringLiteral("/ARCHIVES"));
+    EXPECT_TRUE(QFileInfo(syncs.seen[0].first).fileName().startsWith(QLatin1String(".copy-")));
+    EXPECT_EQ(syncs.seen[0].second, QByteArray("former"));
+    EXPECT_EQ(syncs.seen[1], std::make_pair(program + QStringLiteral("/ARCHIVES"), QByteArray("new data")));
+}
+
+// A sync that fails is a failed copy, said as the copy's other failures are. Before the rename the
+// target stays as it was; after it, a target that was new goes again, and one that was replaced
+// holds the copy, whole. A file system that has no sync for folders has nothing to sync there.
+TEST_F(OsTest, CopyWhoseSyncFailsIsAFailure) {
+    struct Case {
+        const char* name;
+        bool former;      // a file is at the target before the copy
+        bool folder;      // the folder's sync fails, else the data's
+        int failure;      // its errno
+        bool copied;
+        os::CopyError why;
+        QByteArray after;  // what the target holds afterwards
+    };
+    const Case cases[] = {
+        {"DataOverAFormerFile", true, false, EIO, false, os::CopyError::Other, "former"},
+        {"DataOnAFullDisk", false, false, ENOSPC, false, os::CopyError::NoSpace, "<none>"},
+        {"FolderOfANewFile", false, true, EIO, false, os::CopyError::Other, "<none>"},
+        {"FolderOfAReplacedFile", true, true, EIO, false, os::CopyError::Other, "new data"},
+        {"FolderWithoutSync", false, true, EINVAL, true, os::CopyError::None, "new data"},
+    };
+    const QString source = write(QStringLiteral("invent.mdb"), "new data");
+    const QString folder = program + QStringLiteral("/ARCHIVES");
+    const QString target = folder + QStringLiteral("/invent.mdb");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        if (c.former) write(QStringLiteral("ARCHIVES/invent.mdb"), "former");
+        os::CopyError why = os::CopyError::None;
+        {
+            Syncs syncs(target, [&](const QString& path) { return (path == folder) == c.folder ? c.failure : 0; });
+            EXPECT_EQ(os::copyFile(source, target, &why), c.copied);
+        }
+        EXPECT_EQ(why, c.why);
+        QFile f(target);
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>"), c.after);
+        EXPECT_EQ(namesIn(folder), c.after == "<none>" ? QStringList() : QStringList{"invent.mdb"});  // no temporary left
+    }
+}
+
+// A rename puts what it renames on the disk before its new name, then the folder it went to and
+// the one it left; a failure of any of them leaves both names as they were.
+TEST_F(OsTest, RenameIsOnTheDiskOrNotMade) {
+    const QString from = program + QStringLiteral("/invent.mdb.rep");
+    const QString to = program + QStringLiteral("/ARCHIVES/invent.mdb.new");
+    QDir().mkpath(program + QStringLiteral("/ARCHIVES"));
+    const QStringList order = {from, program + QStringLiteral("/ARCHIVES"), program};
+    for (const QString& failing : QStringList{QString()} + order) {
+        SCOPED_TRACE(failing.toStdString());
+        QFile::remove(to);
+        write(QStringLiteral("invent.mdb.rep"), "repaired");
+        std::vector<std::pair<QString, QByteArray>> seen;
+        {
+            Syncs syncs(from, [&](const QString& path) { return path == failing ? EIO : 0; });
+            EXPECT_EQ(os::renameFile(from, to), failing.isEmpty());
+            seen = syncs.seen;
+        }
+        if (failing.isEmpty()) {
+            ASSERT_EQ(seen.size(), 3u);
+            for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i].first, order[int(i)]);
+            EXPECT_EQ(seen[0].second, QByteArray("repaired"));  // synced while still at its former name
+            EXPECT_EQ(read(to), QByteArray("repaired"));
+            EXPECT_FALSE(QFileInfo::exists(from));
+        } else {
+            EXPECT_EQ(read(from), QByteArray("repaired"));
+            EXPECT_FALSE(QFileInfo::exists(to));
+        }
+    }
+}
+
+// ---- files written whole
 
 // The permission bits of a file, as the file system holds them.
 mode_t modeOf(const QString& path) {
