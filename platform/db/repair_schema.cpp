@@ -296,21 +296,25 @@ bool addModelTables(std::vector<SchemaEntry>& schema, const Model& model, const 
     return found;
 }
 
-// The schema as the file's pages still hold it: the schema's tree from page 1, then the trees
-// that are parts of it (its pages below the first, when that one is lost).
-std::vector<SchemaEntry> schemaFromPages(FilePages& pages, const std::vector<Tree>& trees)
+void addEntry(std::vector<SchemaEntry>& schema, const SchemaEntry& e)
+{
+    if (!named(schema, e.name)) schema.push_back(e);
+}
+
+// The schema's entries its tree from page 1 still holds.
+std::vector<SchemaEntry> schemaOfFirstPage(FilePages& pages)
 {
     std::vector<SchemaEntry> schema;
-    const auto add = [&schema](const SchemaEntry& e) {
-        if (!named(schema, e.name)) schema.push_back(e);
-    };
     pages.readTable(1, [&](sqlite3_int64, const std::vector<StoredValue>& f) {
-        if (SchemaEntry e; schemaRow(pages, f, &e)) add(e);
+        if (SchemaEntry e; schemaRow(pages, f, &e)) addEntry(schema, e);
     });
-    for (const Tree& t : trees)
-        if (t.schema && t.rows > 0)
-            for (const SchemaEntry& e : t.entries) add(e);
     return schema;
+}
+
+bool lacksATable(const std::vector<SchemaEntry>& schema, const Model& model)
+{
+    return std::any_of(model.tables.begin(), model.tables.end(),
+                       [&](const ModelTable& t) { return !named(schema, t.entry.name); });
 }
 
 }  // namespace
@@ -328,10 +332,17 @@ std::vector<SchemaEntry> schemaToRepair(const QString& path, FilePages& pages, c
     // The engine could not read the schema: what its pages and the file's kind still tell of it.
     if (failure == 0 || !pages.open(path)) raise(failure == err::NotADatabase ? err::NotADatabase : Damaged, path);
     const Model model = make ? readModel(path, make) : Model{};
+    std::vector<SchemaEntry> schema = schemaOfFirstPage(pages);
+    bool listed = std::any_of(schema.begin(), schema.end(), isTable);
+    if (listed && !lacksATable(schema, model)) return schema;
+    // The trees among the pages: the schema's own below its lost first page, then the tables of
+    // the model the schema does not list.
     std::vector<Tree> trees;
     for (quint32 root : pages.tableTrees()) trees.push_back(treeAt(pages, root, model));
-    std::vector<SchemaEntry> schema = schemaFromPages(pages, trees);
-    const bool listed = std::any_of(schema.begin(), schema.end(), isTable);
+    for (const Tree& t : trees)
+        if (t.schema && t.rows > 0)
+            for (const SchemaEntry& e : t.entries) addEntry(schema, e);
+    listed = std::any_of(schema.begin(), schema.end(), isTable);
     if (!addModelTables(schema, model, trees) && !listed)
         raise(failure == err::NotADatabase ? err::NotADatabase : Damaged, path);
     return schema;
