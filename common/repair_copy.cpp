@@ -49,7 +49,7 @@ QMap<QString, int> countRows(const QString& path, bool* opened) {
     return counts;
 }
 
-RepairCopyResult makeRepairCopy(const QString& path, const QString& backup) {
+RepairCopyResult makeRepairCopy(const QString& path, const QString& backup, const db::MakeModel& model) {
     RepairCopyResult result;
     const auto fail = [&](int number, const QString& description) {
         result.ok = false;
@@ -82,7 +82,7 @@ RepairCopyResult makeRepairCopy(const QString& path, const QString& backup) {
     const QString compacted = workCopy + QStringLiteral(".rep");
     if (CopyFailure copied; !copyWithReason(path, workCopy, copied)) return fail(copied.number, copied.description);
     try {
-        db::repairDatabase(workCopy, quarter(1));
+        db::repairDatabase(workCopy, quarter(1), model);
         db::compactDatabase(workCopy, compacted, compactionLocale(), kCompactionOption, quarter(2));
     } catch (const db::Error& e) {
         // The user knows the database, not its work copy.

@@ -14,6 +14,8 @@
 //    is given when there is one, so that the user sees what it held.
 #pragma once
 
+#include "platform/db/db.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -46,8 +48,10 @@ struct RepairCopyResult {
 };
 
 // Repairs a work copy of `path` and compacts it into freeRepairCopyFor(path). `backup` (may be
-// empty) gives the counts of tables that cannot be read in `path`.
-RepairCopyResult makeRepairCopy(const QString& path, const QString& backup = QString());
+// empty) gives the counts of tables that cannot be read in `path`; `model` (may be empty) makes an
+// empty database of its kind, whose tables the repair finds among the pages of a file that no
+// longer lists them (db::repairDatabase).
+RepairCopyResult makeRepairCopy(const QString& path, const QString& backup = QString(), const db::MakeModel& model = {});
 
 // One line per loss: "designat : 50 lignes avant, 0 après (50 perdues)", "designat : illisible
 // avant la réparation, 0 ligne après (50 dans la sauvegarde ARCHIVES\invent.MDB du ...)".

@@ -9,6 +9,7 @@
 #include "common/journal.h"
 #include "common/messages.h"
 #include "common/repair_copy.h"
+#include "common/schema.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
@@ -571,7 +572,9 @@ RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
     common::RepairCopyResult copy;
     {
         ui::Hourglass wait;
-        copy = common::makeRepairCopy(path, backup);
+        // Both inventory databases are of the template's layout: where a file no longer lists its
+        // tables, the repair finds them by theirs.
+        copy = common::makeRepairCopy(path, backup, schema::buildTemplate);
     }
     if (!copy.ok) {
         outcome.errorNumber = copy.errorNumber;
@@ -728,6 +731,15 @@ bool repairDatabases(RepairContext context, bool* wentOn)
 
         // At start-up no yearly database is known yet: the next start opens it.
         if (yearly.isEmpty()) return finish();
+        // A yearly database left damaged is not opened again (its opening could only fail), and
+        // said so.
+        const auto leftClosed = [&] {
+            summary << QFileInfo(yearly).fileName() +
+                           QStringLiteral(" : reste endommagée et n'est pas ouverte ; l'inventaire permanent attend "
+                                          "qu'elle soit réparée ou remplacée par une sauvegarde.");
+            finish();
+            return false;
+        };
 
         // 9 to 11: the yearly database.
         common::Ferme_Base_Exercice();
@@ -738,17 +750,16 @@ bool repairDatabases(RepairContext context, bool* wentOn)
             if (!fallBack(yearly, common::requiredTablesYearly(), r,
                           menu ? QStringLiteral("ne rien changer")
                                : QStringLiteral("continuer sans la base de l'exercice"))) {
-                // Left damaged: not opened again (its opening could only fail), and said so.
                 clean = false;
-                summary << QFileInfo(yearly).fileName() +
-                               QStringLiteral(" : reste endommagée et n'est pas ouverte ; l'inventaire permanent attend "
-                                              "qu'elle soit réparée ou remplacée par une sauvegarde.");
-                finish();
-                return false;
+                return leftClosed();
             }
         } else if (r.status == RepairStatus::PutBack) {
             if (menu) common::Ouvre_Base_Exercice();
             return false;
+        } else if (r.status == RepairStatus::Declined && !opensWithTables(yearly, {})) {
+            // Kept as it was, which the engine cannot open (the repair read it past the engine).
+            note(yearly, r);
+            return leftClosed();
         }
         if (!common::Ouvre_Base_Exercice()) {
             if (r.status != RepairStatus::Declined && !r.kept().isEmpty() && !common::putBackOriginals(r.set).isEmpty())

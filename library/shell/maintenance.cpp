@@ -257,7 +257,9 @@ bool Repare_Base(const QString& databasePath)
     const QString backup = common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile), tables, databasePath);
     // The engine repairs a copy, never the live file: the live file stays as it is until the
     // repaired and compacted copy "Redoreve.mdb.rep" has been counted, checked and swapped in.
-    common::RepairCopyResult copy = common::makeRepairCopy(databasePath, backup);
+    // Where the file no longer lists its tables, the repair finds the library's by their rows.
+    common::RepairCopyResult copy =
+        common::makeRepairCopy(databasePath, backup, [](const QString& model) { createLibraryDatabase(model); });
     if (!copy.ok) {
         // Told, and the last good backup offered as the start-up offers it: the program ends
         // only when the user refuses it.

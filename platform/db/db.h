@@ -305,15 +305,21 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 // with pages overwritten gives back its schema and, table by table in rowid order, every row on
 // a page that can still be reached from its table's root (never a row made up of what the damage
 // left); the indexes are made again over those rows and each counter keeps the highest value it
-// gave out. A file that is no database at all (empty, overwritten from its first page) or whose
-// schema cannot be read fails with the engine's Error (NotADatabase, Damaged) and is left as it
-// was. Close every handle on the file first. The progress of a repair is that of its integrity
-// check.
+// gave out. Where the engine cannot read the schema (the first page damaged, the page count of
+// the header too small, the header lost) it is read from the schema's own pages; and the tables
+// those no longer list are, given `model`, those of an empty database of the file's kind, each
+// with the rows of the trees among the file's pages that no other of its tables could hold. A
+// file that is no database at all (empty, no page of one in it) or in which no table can be found
+// fails with the engine's Error (NotADatabase, Damaged) and is left as it was. Close every handle
+// on the file first. The progress of a repair is that of its integrity check.
+// A model writes an empty database of the repaired file's kind at `path`, which does not exist.
+using MakeModel = std::function<void(const QString& path)>;
 void compactDatabase(const QString& source, const QString& destination,
                      const QString& locale = QString(), int options = 0, const Progress& progress = {});
-void repairDatabase(const QString& path, const Progress& progress = {});
-// True when the file begins as a database file of the engine does, whether or not the rest of
-// it can be read: a file that does not is not a database at all (empty, overwritten, another kind).
+void repairDatabase(const QString& path, const Progress& progress = {}, const MakeModel& model = {});
+// True when the file begins as a database file of the engine does or, its header lost, its pages
+// are those of one, whether or not the rest of it can be read: a file that is neither is not a
+// database at all (empty, overwritten, another kind).
 bool isDatabaseFile(const QString& path);
 // True when the file opens and passes the integrity check.
 bool checkDatabase(const QString& path, const Progress& progress = {});

@@ -3,6 +3,7 @@
 #include "platform/db/db_internal.h"
 #include "platform/db/file_pages.h"
 #include "platform/db/pages_read.h"
+#include "platform/db/repair_schema.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -247,7 +248,9 @@ bool passesCheck(const QString& path, const char* setup, Work check, const Progr
 bool isDatabaseFile(const QString& path)
 {
     const QString p = resolvePath(path);
-    return !p.isEmpty() && QFileInfo(p).isFile() && looksLikeDatabase(p);
+    if (p.isEmpty() || !QFileInfo(p).isFile()) return false;
+    FilePages pages;
+    return looksLikeDatabase(p) || pages.open(p);
 }
 
 bool checkDatabase(const QString& path, const Progress& progress)
@@ -265,30 +268,6 @@ bool quickCheckDatabase(const QString& path, const Progress& progress)
 }
 
 namespace {
-
-// The source of a repair. With a writable schema SQLite reads a file shorter than its header says
-// (a file cut short: its size is then the file's own) and reads the schema past entries it cannot
-// take; without it, it refuses such a file at its first page. Nothing is written through it.
-sqlite3* openDamaged(const QString& path)
-{
-    sqlite3* db = nullptr;
-    const QByteArray p = QFile::encodeName(path);
-    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | kConnectionFlags, nullptr) != SQLITE_OK) {
-        const int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_CANTOPEN;
-        sqlite3_close(db);
-        raise(code == SQLITE_NOTADB ? err::NotADatabase : err::FileNotFound, path);
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 1000);
-    registerFunctions(db);
-    sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
-    return db;
-}
-
-struct SchemaEntry {
-    QString type, name, sql;
-    quint32 root = 0;
-};
 
 // Makes `e` in the repaired copy from the text the damaged file holds for it: that text is the
 // file's, not ours, so only its first statement runs, as SQLite reads a schema, and only when it
@@ -309,30 +288,6 @@ bool createFromSchema(sqlite3* db, const SchemaEntry& e)
     const bool made = sqlite3_step(st) == SQLITE_DONE;
     sqlite3_finalize(st);
     return made;
-}
-
-// The schema as the file still holds it; raises as the engine answers when it cannot be read.
-std::vector<SchemaEntry> readSchema(sqlite3* db, const QString& path)
-{
-    std::vector<SchemaEntry> schema;
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT type, name, rootpage, sql FROM sqlite_master", -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            auto text = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
-            const sqlite3_int64 root = sqlite3_column_int64(st, 2);
-            schema.push_back({text(0), text(1), text(3), root > 0 && root <= 0xFFFFFFFF ? quint32(root) : 0});
-        }
-        if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_OK) {
-        const int code = sqlite3_errcode(db) & 0xff;
-        if (code == SQLITE_NOTADB) raise(err::NotADatabase, path);
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) raise(Locked);
-        raise(Damaged, path);
-    }
-    return schema;
 }
 
 // Copies the rows the file still holds of one table (made in `dst` already) from its pages.
@@ -418,7 +373,7 @@ void carryCounters(FilePages& pages, quint32 root, sqlite3* dst)
 
 }  // namespace
 
-void repairDatabase(const QString& path, const Progress& progress)
+void repairDatabase(const QString& path, const Progress& progress, const MakeModel& model)
 {
     const QString p = resolvePath(path);
     if (p.isEmpty() || !QFileInfo::exists(p)) raise(err::FileNotFound, path);
@@ -428,14 +383,8 @@ void repairDatabase(const QString& path, const Progress& progress)
     const QString tmp = p + QStringLiteral(".repair");
     QFile::remove(tmp);
     {
-        std::vector<SchemaEntry> schema;
-        {
-            Handle src;
-            src.db = openDamaged(p);
-            schema = readSchema(src.db, p);
-        }
         FilePages pages;
-        if (schema.empty() || !pages.open(p)) raise(Damaged, path);
+        const std::vector<SchemaEntry> schema = schemaToRepair(p, pages, model);
         Handle dst;
         const QByteArray t = QFile::encodeName(tmp);
         if (sqlite3_open_v2(t.constData(), &dst.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
@@ -448,7 +397,7 @@ void repairDatabase(const QString& path, const Progress& progress)
                 e.sql.isEmpty())
                 continue;
             if (!createFromSchema(dst.db, e)) continue;
-            copyRows(pages, e.root, dst.db, e.name);
+            for (const quint32 root : e.roots) copyRows(pages, root, dst.db, e.name);
         }
         for (const SchemaEntry& e : schema)
             if (!e.sql.isEmpty() && (e.type == QLatin1String("index") || e.type == QLatin1String("trigger") ||
@@ -456,7 +405,7 @@ void repairDatabase(const QString& path, const Progress& progress)
                 createFromSchema(dst.db, e);
         for (const SchemaEntry& e : schema)
             if (e.type == QLatin1String("table") && e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0)
-                carryCounters(pages, e.root, dst.db);
+                for (const quint32 root : e.roots) carryCounters(pages, root, dst.db);
         run(dst.db, "COMMIT");
     }
     if (!checkDatabase(tmp)) {

@@ -21,9 +21,10 @@
 
 namespace {
 
-// Each damage of the fixtures, and the two no file on a disk needs: gone, and overwritten from
-// its first byte. `table` is the table the damage takes.
-enum class Spoil { Fixture, Absent, Overwritten };
+// Each damage of the fixtures, and those no file on a disk needs: gone, overwritten from its first
+// byte to its last, and only its header overwritten (its pages are still a database's).
+// `table` is the table the damage takes.
+enum class Spoil { Fixture, Absent, Overwritten, HeaderOverwritten };
 struct Case {
     const char* name;
     Spoil spoil;
@@ -39,6 +40,7 @@ const Case kCases[] = {
     {"DamagedPageInOneTable", Spoil::Fixture, damaged::Damage::DamagedPageInOneTable, common::DamageKind::Unreadable, {}, true},
     {"Empty", Spoil::Fixture, damaged::Damage::Empty, common::DamageKind::NotADatabase, {}, true},
     {"Overwritten", Spoil::Overwritten, damaged::Damage::Empty, common::DamageKind::NotADatabase, {}, true},
+    {"HeaderOverwritten", Spoil::HeaderOverwritten, damaged::Damage::Empty, common::DamageKind::Unreadable, {}, true},
     {"WithoutOneTable", Spoil::Fixture, damaged::Damage::WithoutOneTable, common::DamageKind::TablesMissing, {"designat"}, false},
     {"WithoutTables", Spoil::Fixture, damaged::Damage::WithoutTables, common::DamageKind::TablesMissing, {"lignes", "designat"}, false},
     {"Absent", Spoil::Absent, damaged::Damage::Empty, common::DamageKind::Absent, {}, false},
@@ -74,9 +76,11 @@ TEST_P(DamageTold, EveryCheckTellsItInItsOneWording)
     switch (c.spoil) {
     case Spoil::Fixture: ASSERT_TRUE(damaged::apply(c.damage, path, "designat")); break;
     case Spoil::Absent: ASSERT_TRUE(QFile::remove(path)); break;
-    case Spoil::Overwritten: {
+    case Spoil::Overwritten:
+    case Spoil::HeaderOverwritten: {
         QByteArray bytes = damaged::read(path);
-        bytes.replace(0, 100, QByteArray(100, '\x5A'));
+        const qsizetype overwritten = c.spoil == Spoil::Overwritten ? bytes.size() : 100;
+        bytes.replace(0, overwritten, QByteArray(overwritten, '\x5A'));
         ASSERT_TRUE(damaged::write(path, bytes));
         break;
     }

@@ -255,8 +255,12 @@ TEST_F(Maintenance, ChecksAndCompactionsTellTheirProgress)
         }
         EXPECT_EQ(c.work(file(c.file), {}), c.sound);
     }
+    // A file whose header is lost is still one by its pages; one that holds no page of a database
+    // is none.
     EXPECT_TRUE(db::isDatabaseFile(file("abime.mdb")));
-    write(file("abime.mdb"), 0, QByteArray(16, 'x'));
+    write(file("abime.mdb"), 0, QByteArray(100, 'x'));
+    EXPECT_TRUE(db::isDatabaseFile(file("abime.mdb")));
+    write(file("abime.mdb"), 0, QByteArray(QFileInfo(file("abime.mdb")).size(), 'x'));
     EXPECT_FALSE(db::isDatabaseFile(file("abime.mdb")));
     EXPECT_FALSE(db::isDatabaseFile(file("absent.mdb")));
 }

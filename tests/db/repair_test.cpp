@@ -71,11 +71,26 @@ Layout layoutOf(const QString& path)
     return out;
 }
 
+// What befalls the first page, which holds the file's header and the schema.
+enum class FirstPage {
+    Sound,
+    PageCountTooSmall,  // the header says the file has two pages
+    TreeHeaderLost,     // the schema's page header overwritten
+    CellsLost,          // the schema's entries overwritten
+    Zeroed,             // the whole page, the file's header with it
+};
+
+// A schema that fits in the first page, or that spreads over pages of its own below it (a file of
+// many tables, as the programs' are).
+enum class Schema { OnePage, SeveralPages };
+
 struct Spoil {
     const char* name;
     double kept;            // the part of the file's size kept, 1 when it is whole
     bool atAPageEdge;       // the cut is moved back to the edge of a page
     bool middleLeafScrawled;  // the leaf page of Permanent nearest the middle of the file is overwritten
+    FirstPage firstPage = FirstPage::Sound;
+    Schema schema = Schema::OnePage;
 };
 
 const Spoil kSpoils[] = {
@@ -84,19 +99,79 @@ const Spoil kSpoils[] = {
     {"CutToThreeQuarters", 0.75, true, false},
     {"CutInsideAPage", 0.5, false, false},
     {"PageInTheMiddleOverwritten", 1, true, true},
+    {"SchemaPageHeaderOverwritten", 1, true, false, FirstPage::TreeHeaderLost},
+    {"SchemaEntriesOverwritten", 1, true, false, FirstPage::CellsLost},
+    {"FirstPageZeroed", 1, true, false, FirstPage::Zeroed},
+    {"FirstPageZeroedAndCutInHalf", 0.5, true, false, FirstPage::Zeroed},
+    {"SchemaEntriesOverwrittenAndAPageInTheMiddle", 1, true, true, FirstPage::CellsLost},
+    {"WideSchemaPageCountTooSmall", 1, true, false, FirstPage::PageCountTooSmall, Schema::SeveralPages},
+    {"WideSchemaEntriesOverwritten", 1, true, false, FirstPage::CellsLost, Schema::SeveralPages},
+    {"WideSchemaFirstPageZeroed", 1, true, false, FirstPage::Zeroed, Schema::SeveralPages},
 };
+
+void makeTables(db::Database& d, Schema schema)
+{
+    d.execute("CREATE TABLE designat (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, designation TEXT(40))");
+    d.execute("CREATE TABLE Permanent (num COUNTER CONSTRAINT MaCle PRIMARY KEY, designation INTEGER, "
+              "obs TEXT(80), Qte DOUBLE)");
+    d.execute("CREATE INDEX par_designation ON Permanent (designation)");
+    if (schema == Schema::OnePage) return;
+    // The letterhead table of the programs' files: its statement alone fills most of a page.
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i) lines << QStringLiteral("ch%1 TEXT(120)").arg(i);
+    d.execute("CREATE TABLE textes (" + lines.join(", ") + ")");
+}
+
+// An empty database of the yearly file's kind, as its creation makes it.
+void makeModel(const QString& path, Schema schema)
+{
+    db::Workspace ws = db::Workspace::local();
+    db::Database d = ws.createDatabase(path);
+    makeTables(d, schema);
+    d.close();
+    ws.close();
+}
+
+void spoilFirstPage(QFile& f, FirstPage damage, Schema schema, qint64 pageSize)
+{
+    const auto overwrite = [&f](qint64 at, const QByteArray& bytes) {
+        ASSERT_TRUE(f.seek(at));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    ASSERT_TRUE(f.seek(0));
+    const QByteArray first = f.read(pageSize);
+    // The first page is an interior page of the schema's tree exactly when the schema spreads.
+    ASSERT_EQ(first[100] == '\x05', schema == Schema::SeveralPages);
+    switch (damage) {
+    case FirstPage::Sound: break;
+    case FirstPage::PageCountTooSmall: overwrite(28, QByteArray("\0\0\0\2", 4)); break;
+    case FirstPage::TreeHeaderLost: overwrite(100, QByteArray(8, '\xF7')); break;
+    case FirstPage::CellsLost: {
+        const qint64 cells = (uchar(first[105]) << 8) | uchar(first[106]);  // where the page's cells begin
+        ASSERT_GT(cells, 108);
+        overwrite(cells, QByteArray(int(pageSize - cells), '\xA5'));
+        break;
+    }
+    case FirstPage::Zeroed: overwrite(0, QByteArray(int(pageSize), '\0')); break;
+    }
+}
 
 class RepairOfSpoiltFile : public DbTest, public ::testing::WithParamInterface<Spoil> {
 protected:
     static void SetUpTestSuite()
     {
         sound_ = new QTemporaryDir;
+        for (const Schema schema : {Schema::OnePage, Schema::SeveralPages}) {
+            QDir(sound_->path()).mkdir(QString::number(int(schema)));
+            makeSoundFile(schema);
+            layouts_[int(schema)] = new Layout(layoutOf(soundFile(schema)));
+        }
+    }
+    static void makeSoundFile(Schema schema)
+    {
         db::Workspace ws = db::Workspace::local();
-        db::Database d = ws.createDatabase(soundFile());
-        d.execute("CREATE TABLE designat (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, designation TEXT(40))");
-        d.execute("CREATE TABLE Permanent (num COUNTER CONSTRAINT MaCle PRIMARY KEY, designation INTEGER, "
-                  "obs TEXT(80), Qte DOUBLE)");
-        d.execute("CREATE INDEX par_designation ON Permanent (designation)");
+        db::Database d = ws.createDatabase(soundFile(schema));
+        makeTables(d, schema);
         ws.beginTrans();
         for (int i = 1; i <= kReferences; ++i) d.execute("insert into designat (designation) values (?)", {referenceText(i)});
         for (int i = 1; i <= kMovements; ++i)
@@ -106,20 +181,24 @@ protected:
         ws.commitTrans();
         d.close();
         ws.close();
-        layout_ = new Layout(layoutOf(soundFile()));
     }
     static void TearDownTestSuite()
     {
-        delete layout_;
+        for (Layout*& layout : layouts_) {
+            delete layout;
+            layout = nullptr;
+        }
         delete sound_;
     }
-    static QString soundFile() { return sound_->filePath("Perm2026.MDB"); }
+    static QString soundFile(Schema schema) { return sound_->filePath(QStringLiteral("%1/Perm2026.MDB").arg(int(schema))); }
 
     // The spoilt copy at file("Perm2026.MDB"); tells which pages are whole and which was cut through.
     void spoil(const Spoil& s)
     {
+        layout_ = layouts_[int(s.schema)];
+        schema_ = s.schema;
         QFile::remove(file("Perm2026.MDB"));
-        ASSERT_TRUE(QFile::copy(soundFile(), file("Perm2026.MDB")));
+        ASSERT_TRUE(QFile::copy(soundFile(s.schema), file("Perm2026.MDB")));
         QFile f(file("Perm2026.MDB"));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         const qint64 pageSize = layout_->pageSize;
@@ -138,6 +217,14 @@ protected:
             ASSERT_TRUE(f.seek((scrawled_ - 1) * pageSize));
             f.write(QByteArray(int(pageSize), '\xA5'));
         }
+        spoilFirstPage(f, s.firstPage, s.schema, pageSize);
+    }
+    // The repair as the programs ask for it, knowing the file's kind.
+    int repair()
+    {
+        return errorOf([&] {
+            db::repairDatabase(file("Perm2026.MDB"), {}, [this](const QString& path) { makeModel(path, schema_); });
+        });
     }
     bool whole(qint64 page) const { return page <= lastWhole_ && page != scrawled_; }
     bool partly(qint64 page) const { return whole(page) || page == cutThrough_; }
@@ -159,23 +246,27 @@ protected:
     }
 
     static QTemporaryDir* sound_;
-    static Layout* layout_;
+    static Layout* layouts_[2];
+    const Layout* layout_ = nullptr;
+    Schema schema_ = Schema::OnePage;
     qint64 lastWhole_ = 0, cutThrough_ = 0, scrawled_ = 0;
 };
 
 QTemporaryDir* RepairOfSpoiltFile::sound_ = nullptr;
-Layout* RepairOfSpoiltFile::layout_ = nullptr;
+Layout* RepairOfSpoiltFile::layouts_[2] = {};
 
 TEST_P(RepairOfSpoiltFile, KeepsEveryRowOnAPageStillReached)
 {
-    spoil(GetParam());
+    const Spoil& s = GetParam();
+    spoil(s);
     const QMap<QString, int> least = reachable(false), most = reachable(true);
     ASSERT_EQ(least.value("sqlite_sequence"), 2);  // the counters lie in the first pages, as does
     ASSERT_EQ(least.value("designat"), kReferences);  // the reference table
     ASSERT_GT(least.value("Permanent"), 0);
-    ASSERT_LT(least.value("Permanent"), kMovements - kDeletedAtTheEnd);
+    // Movements are lost where the file is cut or a page of them overwritten, and only there.
+    ASSERT_EQ(least.value("Permanent") < kMovements - kDeletedAtTheEnd, s.kept < 1 || s.middleLeafScrawled);
     ASSERT_FALSE(db::checkDatabase(file("Perm2026.MDB")));
-    ASSERT_EQ(errorOf([&] { db::repairDatabase(file("Perm2026.MDB")); }), 0);
+    ASSERT_EQ(repair(), 0);
     EXPECT_TRUE(db::checkDatabase(file("Perm2026.MDB")));
 
     for (const QString& t : kTables) {
@@ -215,8 +306,9 @@ TEST_P(RepairOfSpoiltFile, KeepsEveryRowOnAPageStillReached)
 }
 
 // The rows of each table the shell's .recover writes out for the file at `path` as they were
-// written: a row it makes up of the zeros past the end of a file cut inside a page is not counted.
-// Empty, with a failure, when the shell could not recover the file.
+// written, whether it puts them back in their table or, not knowing their table, in its table
+// lost_and_found: a row it makes up of the zeros past the end of a file cut inside a page is not
+// counted. Empty, with a failure, when the shell could not recover the file.
 QMap<QString, int> recoveredByTheShell(const QString& shell, const QString& path)
 {
     QProcess p;
@@ -228,14 +320,25 @@ QMap<QString, int> recoveredByTheShell(const QString& shell, const QString& path
     }
     const QString reference = "INSERT OR IGNORE INTO 'designat'('Num', 'designation') VALUES (";
     const QString movement = "INSERT OR IGNORE INTO 'Permanent'('num', 'designation', 'obs', 'Qte') VALUES (";
+    // (root page, page, fields, rowid, first field, ...): the key's own field is empty.
+    const QString lost = "INSERT INTO lost_and_found VALUES(";
     QMap<QString, int> rows;
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
-        const int num = line.section(u'(', 2, 2).section(u',', 0, 0).toInt();
-        if (line.startsWith(reference) && line.startsWith(reference + QStringLiteral("%1, '%2')").arg(num).arg(referenceText(num))))
-            ++rows["designat"];
-        if (line.startsWith(movement) &&
-            line.startsWith(movement + QStringLiteral("%1, %2, '%3', ").arg(num).arg(1 + num % kReferences).arg(movementText(num))))
-            ++rows["Permanent"];
+        // The row's values from its key on, and the table it holds the fields of.
+        QString values, table;
+        if (line.startsWith(reference)) values = line.mid(reference.size()), table = "designat";
+        if (line.startsWith(movement)) values = line.mid(movement.size()), table = "Permanent";
+        if (line.startsWith(lost)) {
+            const QString fields = line.mid(lost.size()).section(", ", 2);
+            values = fields.section(", ", 1, 1) + ", " + fields.section(", ", 3);
+            table = fields.startsWith("2, ") ? "designat" : fields.startsWith("4, ") ? "Permanent" : QString();
+        }
+        const int num = values.section(u',', 0, 0).toInt();
+        if (table == "designat" && values.startsWith(QStringLiteral("%1, '%2'").arg(num).arg(referenceText(num))))
+            ++rows[table];
+        if (table == "Permanent" &&
+            values.startsWith(QStringLiteral("%1, %2, '%3', ").arg(num).arg(1 + num % kReferences).arg(movementText(num))))
+            ++rows[table];
     }
     return rows;
 }
@@ -244,41 +347,48 @@ TEST_P(RepairOfSpoiltFile, KeepsAtLeastWhatTheShellRecovers)
 {
     const QString shell = QStandardPaths::findExecutable("sqlite3");
     if (shell.isEmpty()) GTEST_SKIP() << "no sqlite3 shell to compare with";
-    spoil(GetParam());
+    const Spoil& s = GetParam();
+    spoil(s);
     const QMap<QString, int> recovered = recoveredByTheShell(shell, file("Perm2026.MDB"));
-    ASSERT_EQ(recovered.value("designat"), kReferences);
-    ASSERT_GT(recovered.value("Permanent"), 0);
-    ASSERT_EQ(errorOf([&] { db::repairDatabase(file("Perm2026.MDB")); }), 0);
+    // The shell reads nothing of a file whose header is lost; of any other, every reference.
+    const bool read = s.firstPage != FirstPage::Zeroed;
+    ASSERT_EQ(recovered.value("designat"), read ? kReferences : 0);
+    ASSERT_EQ(recovered.value("Permanent") > 0, read);
+    ASSERT_EQ(repair(), 0);
     for (const QString& t : kTables) EXPECT_GE(rows(file("Perm2026.MDB"), t), recovered.value(t)) << t.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, RepairOfSpoiltFile, ::testing::ValuesIn(kSpoils),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What is no database at all, or one whose schema is lost, is not repaired: its engine error, and
-// the file left as it was.
+// What is no database at all, or one in which no table can be found, is not repaired: its engine
+// error, and the file left as it was.
 class RepairOfNothingReadable : public DbTest {};
 
 TEST_F(RepairOfNothingReadable, FailsWithTheEngineErrorAndLeavesTheFile)
 {
-    makeDb("schema.mdb", {"CREATE TABLE designat (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, designation TEXT(40))",
-                          "insert into designat (designation) values ('Chaise')"})
-        .close();
+    const QString designat = "CREATE TABLE designat (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, designation TEXT(40))";
+    makeDb("schema.mdb", {designat, "insert into designat (designation) values ('Chaise')"}).close();
+    const auto model = [&designat](const QString& path) { db::Workspace::local().createDatabase(path).execute(designat); };
     QFile sound(file("schema.mdb"));
     ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
-    QByteArray schemaLost = sound.readAll();
+    const QByteArray soundBytes = sound.readAll();
     sound.close();
-    schemaLost.replace(100, 4096 - 100, QByteArray(4096 - 100, '\xF7'));  // the first page past the header
+    // The first page past the header; every page past it.
+    const QByteArray schemaLost = QByteArray(soundBytes).replace(100, 4096 - 100, QByteArray(4096 - 100, '\xF7'));
+    const QByteArray everyPageLost = soundBytes.left(100) + QByteArray(soundBytes.size() - 100, '\xF7');
     struct Case {
         const char* name;
         QByteArray bytes;
+        bool kindKnown;  // the repair is given a model of the file's kind
         int error;
     };
     const Case cases[] = {
-        {"Empty", QByteArray(), db::err::Damaged},
-        {"Text", QByteArray("Standard Jet DB, or any other text").repeated(300), db::err::NotADatabase},
-        {"HeaderThenGarbage", QByteArray("SQLite format 3\0", 16) + QByteArray(8192, '\xA5'), db::err::NotADatabase},
-        {"SchemaLost", schemaLost, db::err::Damaged},
+        {"Empty", QByteArray(), true, db::err::Damaged},
+        {"Text", QByteArray("Standard Jet DB, or any other text").repeated(300), true, db::err::NotADatabase},
+        {"HeaderThenGarbage", QByteArray("SQLite format 3\0", 16) + QByteArray(8192, '\xA5'), true, db::err::NotADatabase},
+        {"SchemaLostOfAKindUnknown", schemaLost, false, db::err::Damaged},
+        {"EveryPageLost", everyPageLost, true, db::err::Damaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,11 +396,12 @@ TEST_F(RepairOfNothingReadable, FailsWithTheEngineErrorAndLeavesTheFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.bytes);
         f.close();
-        EXPECT_EQ(errorOf([&] { db::repairDatabase(file("invent.mdb")); }), c.error);
+        EXPECT_EQ(errorOf([&] { db::repairDatabase(file("invent.mdb"), {}, c.kindKnown ? model : db::MakeModel()); }),
+                  c.error);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), c.bytes);
         f.close();
-        EXPECT_FALSE(QFile::exists(file("invent.mdb.repair")));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"invent.mdb", "schema.mdb"}));
     }
 }
 

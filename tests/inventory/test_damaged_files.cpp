@@ -5,6 +5,7 @@
 #include "shell_fixture.h"
 
 #include "common/backup_copy.h"
+#include "common/repair_copy.h"
 #include "common/replace_files.h"
 #include "inventory/shell/maintenance.h"
 #include "support/damaged_files.h"
@@ -254,6 +255,43 @@ TEST_P(DamagedInventory, ArchiveOverTheDaysArchiveKeepsItsGoodCopy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inventory, DamagedInventory, ::testing::ValuesIn(allCases()),
+                         [](const auto& info) { return caseName(info.param); });
+
+// The file's first page or its whole schema lost, or its header telling too few pages: the engine
+// reads none of its tables, the repair gives back every row of every table. Since nothing could be
+// counted before, it asks first; Yes takes the repaired file.
+class SchemaDamaged : public DamagedInventory {};
+
+TEST_P(SchemaDamaged, RepairGivesBackEveryRowOfEveryTable)
+{
+    ASSERT_EQ(start(), shell::StartupResult::Ready);
+    common::Ferme_Base_Invent();
+    common::Ferme_Base_Exercice();
+    const QMap<QString, int> before = common::countRows(live());
+    ASSERT_EQ(before.value(itemsTable()), kItems);
+    damage(live());
+    ASSERT_FALSE(db::checkDatabase(live()));
+    messages->script(ui::Answer::Yes);
+
+    shell::maint::repairDatabases(shell::maint::RepairContext::Menu);
+    EXPECT_TRUE(hasMessage(fileName() + " : réparée, avec des pertes :\nla base n'a pas pu être lue avant la réparation"))
+        << messages->last().text.toStdString();
+    common::Ferme_Base_Invent();
+    common::Ferme_Base_Exercice();
+    EXPECT_TRUE(db::checkDatabase(live()));
+    EXPECT_EQ(common::countRows(live()), before);
+    expectGoodBackup();
+}
+
+std::vector<DamagedCase> schemaCases()
+{
+    std::vector<DamagedCase> cases;
+    for (Kind kind : {Kind::Main, Kind::Yearly})
+        for (Damage d : damaged::kSchemaDamages) cases.push_back({kind, d});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inventory, SchemaDamaged, ::testing::ValuesIn(schemaCases()),
                          [](const auto& info) { return caseName(info.param); });
 
 // The day's entries archived, then the database damaged before any shut-down: the start-up offers

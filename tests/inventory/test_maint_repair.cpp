@@ -132,18 +132,8 @@ TEST_F(MaintTest, UnreadableTableIsMeasuredAgainstTheLastBackup)
 TEST_F(MaintTest, RepairThatCannotReadTheFileKeepsItAndTheProgramGoesOn)
 {
     common::Ferme_Base_Exercice();
-    damage(path("Perm2025.MDB"));  // then its first pages
-    {
-        QFile f(path("Perm2025.MDB"));
-        f.open(QIODevice::ReadWrite);
-        f.seek(16);
-        f.write(QByteArray(4000, '\xFF'));
-    }
-    const QByteArray before = [&] {
-        QFile f(path("Perm2025.MDB"));
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }();
+    ASSERT_TRUE(damaged::apply(damaged::Damage::EveryPageLost, path("Perm2025.MDB"), {}));
+    const QByteArray before = damaged::read(path("Perm2025.MDB"));
 
     EXPECT_FALSE(repairDatabases(RepairContext::Menu));
     // Told once that the repair could not be made, then that the file stays damaged and closed;
@@ -160,6 +150,37 @@ TEST_F(MaintTest, RepairThatCannotReadTheFileKeepsItAndTheProgramGoesOn)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_TRUE(globals::Base_Principale.isOpen());  // the main pass succeeded and stays open
+    EXPECT_EQ(ends, 0);
+}
+
+// A yearly file the engine no longer opens (its page size and first page overwritten) is read by
+// the repair; refused, the repaired copy goes and the file stays as it was, closed, and said so,
+// never reopened into an engine error.
+TEST_F(MaintTest, RepairRefusedOnAFileTheEngineCannotOpenLeavesItClosed)
+{
+    common::Ferme_Base_Exercice();
+    {
+        QFile f(path("Perm2025.MDB"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(16));
+        ASSERT_EQ(f.write(QByteArray(4000, '\xFF')), 4000);
+    }
+    const QByteArray before = damaged::read(path("Perm2025.MDB"));
+    messages->script(ui::Answer::No);  // the question on the yearly file's losses
+
+    EXPECT_FALSE(repairDatabases(RepairContext::Menu));
+    QStringList texts;
+    for (const ui::MessageRecord& m : messages->messages()) texts << m.text;
+    EXPECT_TRUE(texts.value(0).startsWith("La réparation de Perm2025.MDB a perdu des données :\nla base n'a pas pu être lue"))
+        << texts.join(" | ").toStdString();
+    EXPECT_TRUE(messages->last().text.contains("Perm2025.MDB : laissée telle qu'elle était (la réparation perdait des données).\n"
+                                               "Perm2025.MDB : reste endommagée et n'est pas ouverte"))
+        << messages->last().text.toStdString();
+    EXPECT_TRUE(texts.filter("Erreur N°").isEmpty()) << texts.join(" | ").toStdString();
+    EXPECT_EQ(damaged::read(path("Perm2025.MDB")), before);
+    EXPECT_FALSE(QFile::exists(common::repairCopyFor(path("Perm2025.MDB"))));
+    EXPECT_FALSE(globals::Base_Exercice.isOpen());
+    EXPECT_TRUE(globals::Base_Principale.isOpen());
     EXPECT_EQ(ends, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "test_shell_fixture.h"
 
 #include "common/backup_copy.h"
+#include "common/repair_copy.h"
 #include "common/replace_files.h"
 #include "library/shell/archive_window.h"
 #include "library/shell/maintenance.h"
@@ -214,6 +215,34 @@ TEST_P(DamagedLibrary, ArchiveOverTheDaysArchiveKeepsItsGoodCopy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, DamagedLibrary, ::testing::ValuesIn(damaged::kAll),
+                         [](const auto& info) { return std::string(damaged::name(info.param)); });
+
+// The file's first page or its whole schema lost, or its header telling too few pages: the engine
+// reads none of its tables, the repair gives back every row of every table. Since nothing could be
+// counted before, it asks first; Yes takes the repaired file.
+class SchemaDamagedLibrary : public DamagedLibrary {};
+
+TEST_P(SchemaDamagedLibrary, RepairGivesBackEveryRowOfEveryTable)
+{
+    started();
+    lib::Ferme_Base_Biblio();
+    const QMap<QString, int> before = common::countRows(base());
+    ASSERT_EQ(before.value(QStringLiteral("livre")), kTitles);
+    damage(base());
+    ASSERT_FALSE(db::checkDatabase(base()));
+    box_->script(ui::Answer::Yes);
+
+    lib::Repare_Base(base());
+    EXPECT_TRUE(hasMessage(QStringLiteral("La réparation de Redoreve.mdb a perdu des données :\nla base n'a pas pu être "
+                                          "lue avant la réparation")))
+        << box_->last().text.toStdString();
+    lib::Ferme_Base_Biblio();
+    EXPECT_TRUE(db::checkDatabase(base()));
+    EXPECT_EQ(common::countRows(base()), before);
+    expectGoodBackup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, SchemaDamagedLibrary, ::testing::ValuesIn(damaged::kSchemaDamages),
                          [](const auto& info) { return std::string(damaged::name(info.param)); });
 
 // The exit copy of a library that ran once, made an hour ago.

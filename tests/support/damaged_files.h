@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 namespace damaged {
 
@@ -23,8 +24,12 @@ enum class Damage {
     WithoutTables,           // a valid database file that holds no table
     WithoutOneTable,         // a valid database that lost `table`
     DamagedPageInOneTable,   // the page header of `table` overwritten
-    SchemaLost,              // the first page overwritten past the file's header: the file opens,
+    EveryPageLost,           // every page overwritten past the file's header: the file opens,
                              // but none of its tables can be found in it, nor read by the repair
+    PageCountTooSmall,       // the header says the file has two pages: the engine no longer
+                             // reads the schema past them
+    FirstPageZeroed,         // the file's header and the first page of its schema lost
+    SchemaPagesZeroed,       // every page of the schema lost, the file's header with it
 };
 
 inline const char* name(Damage d)
@@ -36,14 +41,23 @@ inline const char* name(Damage d)
     case Damage::WithoutTables: return "WithoutTables";
     case Damage::WithoutOneTable: return "WithoutOneTable";
     case Damage::DamagedPageInOneTable: return "DamagedPageInOneTable";
-    case Damage::SchemaLost: return "SchemaLost";
+    case Damage::EveryPageLost: return "EveryPageLost";
+    case Damage::PageCountTooSmall: return "PageCountTooSmall";
+    case Damage::FirstPageZeroed: return "FirstPageZeroed";
+    case Damage::SchemaPagesZeroed: return "SchemaPagesZeroed";
     }
     return "";
 }
 
 inline constexpr Damage kAll[] = {Damage::RandomBytesInTheMiddle, Damage::CutInHalf, Damage::Empty,
                                   Damage::WithoutTables, Damage::WithoutOneTable,
-                                  Damage::DamagedPageInOneTable};
+                                  Damage::DamagedPageInOneTable, Damage::PageCountTooSmall,
+                                  Damage::FirstPageZeroed, Damage::SchemaPagesZeroed};
+
+// The damages to the file's first page and its schema, which the engine cannot read past and the
+// repair reads through: every row of every table comes back.
+inline constexpr Damage kSchemaDamages[] = {Damage::PageCountTooSmall, Damage::FirstPageZeroed,
+                                            Damage::SchemaPagesZeroed};
 
 // The kind of damage each fixture is told as, and how: `table` is the table the damage takes
 // away, `required` the tables the file must hold (all of them are gone from WithoutTables).
@@ -73,8 +87,8 @@ struct RepairFallbackCase {
     bool copyTaken;
 };
 inline constexpr RepairFallbackCase kRepairFallbackCases[] = {
-    {"SchemaLostCopyTaken", Damage::SchemaLost, true},
-    {"SchemaLostCopyRefused", Damage::SchemaLost, false},
+    {"EveryPageLostCopyTaken", Damage::EveryPageLost, true},
+    {"EveryPageLostCopyRefused", Damage::EveryPageLost, false},
 };
 
 
@@ -134,6 +148,22 @@ inline bool rootPage(const QString& path, const QString& table, qint64* offset, 
     return true;
 }
 
+// The pages of the schema's tree, read with the engine's own library.
+inline std::vector<int> schemaPages(const QString& path)
+{
+    std::vector<int> pages;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name IN ('sqlite_master', 'sqlite_schema')", -1, &st,
+                               nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) pages.push_back(sqlite3_column_int(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return pages;
+}
+
 // Damages the database at `path` (closed by every handle); `table` names the table that
 // WithoutOneTable drops and DamagedPageInOneTable damages. False when the damage could not be
 // made (a test then fails on it).
@@ -178,11 +208,21 @@ inline bool apply(Damage damage, const QString& path, const QString& table)
         for (int i = 0; i < 8 && offset + headerAt + i < out.size(); ++i) out[offset + headerAt + i] = char(0xF7);
         return write(path, out);
     }
-    case Damage::SchemaLost: {
+    case Damage::EveryPageLost: {
         if (bytes.size() < 8192) return false;
+        return write(path, bytes.left(100) + QByteArray(bytes.size() - 100, char(0xF7)));
+    }
+    case Damage::PageCountTooSmall: {
+        if (bytes.size() < 8192) return false;
+        return write(path, QByteArray(bytes).replace(28, 4, QByteArray("\0\0\0\2", 4)));
+    }
+    case Damage::FirstPageZeroed:
+    case Damage::SchemaPagesZeroed: {
+        const std::vector<int> pages = damage == Damage::FirstPageZeroed ? std::vector<int>{1} : schemaPages(path);
+        if (bytes.size() < 8192 || pages.empty()) return false;
         const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
         QByteArray out = bytes;
-        out.replace(100, pageSize - 100, QByteArray(pageSize - 100, char(0xF7)));
+        for (int page : pages) out.replace(qsizetype(page - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
         return write(path, out);
     }
     }
