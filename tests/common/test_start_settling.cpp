@@ -11,6 +11,7 @@
 #include "common/replace_files.h"
 #include "platform/os/folder_handle.h"
 #include "platform/ui/message.h"
+#include "support/crafted_journals.h"
 #include "support/version_files.h"
 
 #include <QDir>
@@ -25,15 +26,9 @@
 using testsupport::makeVersion;
 using testsupport::versionOf;
 
-namespace {
+using crafted::write;
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+namespace {
 
 class Settling : public ::testing::Test {
 public:

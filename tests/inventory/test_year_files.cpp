@@ -79,8 +79,21 @@ public:
         EXPECT_EQ(globals::Decalage_Exercice, y - 2025);
         EXPECT_EQ(paraPerm(), y - 2025);
         ASSERT_TRUE(globals::Base_Exercice.isOpen());
-        EXPECT_EQ(QFileInfo(globals::Base_Exercice.path()).fileName(), QString("Perm%1.MDB").arg(y));
+        // Whatever the case of its name, as the programs find their files.
+        EXPECT_EQ(QFileInfo(globals::Base_Exercice.path()).fileName().toUpper(), QString("PERM%1.MDB").arg(y));
         EXPECT_EQ(globals::Base_Exercice.openRecordset("Permanent", db::RecordsetType::Table).recordCount(), rows);
+    }
+    // A closing or a cancellation stopped after `stop` operations of its swap, then the next start.
+    void stopThenRestart(bool cancellation, int stop)
+    {
+        common::testing::setInterruptAfter(stop);
+        if (cancellation)
+            stock::cancelLastClosing();
+        else
+            stock::closeFiscalYear();
+        common::testing::setInterruptAfter(-1);
+        messages->clear();
+        restart();
     }
     QStringList leftovers() const
     {
@@ -280,15 +293,7 @@ class StoppedYearSwap : public YearFiles, public ::testing::WithParamInterface<S
 TEST_P(StoppedYearSwap, NextStartCompletesOrUndoesIt)
 {
     const StopCase& c = GetParam();
-    common::testing::setInterruptAfter(c.stop);
-    if (c.cancellation)
-        stock::cancelLastClosing();
-    else
-        stock::closeFiscalYear();
-    common::testing::setInterruptAfter(-1);
-
-    messages->clear();
-    restart();
+    stopThenRestart(c.cancellation, c.stop);
     const int target = c.cancellation ? 2025 : 2027;
     const int inPlace = c.complete ? target : 2026;
     // Each year holds its rows: 2025 its movements, 2026 its opening rows and one movement, a
@@ -357,22 +362,9 @@ TEST_P(SpeltOtherwise, StoppedYearSwapIsCompletedOrUndone)
         }
     restart();
     ASSERT_EQ(QFileInfo(globals::Base_Exercice.path()).fileName(), QString(c.year));
-    common::testing::setInterruptAfter(c.stop);
-    if (c.cancellation)
-        stock::cancelLastClosing();
-    else
-        stock::closeFiscalYear();
-    common::testing::setInterruptAfter(-1);
-
-    messages->clear();
-    restart();
+    stopThenRestart(c.cancellation, c.stop);
     const int inPlace = c.complete ? (c.cancellation ? 2025 : 2027) : 2026;
-    EXPECT_EQ(globals::Annee_Exercice, inPlace);
-    EXPECT_EQ(paraPerm(), inPlace - 2025);
-    ASSERT_TRUE(globals::Base_Exercice.isOpen());
-    EXPECT_EQ(QFileInfo(globals::Base_Exercice.path()).fileName().compare(QString("Perm%1.MDB").arg(inPlace), Qt::CaseInsensitive), 0);
-    EXPECT_EQ(globals::Base_Exercice.openRecordset("Permanent", db::RecordsetType::Table).recordCount(),
-              inPlace == 2026 ? kProducts + 1 : kProducts);
+    expectInPlace(inPlace, inPlace == 2026 ? kProducts + 1 : kProducts);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
     EXPECT_EQ(messageWith("est absent du"), nullptr) << messages->last().text.toStdString();
     EXPECT_NE(messageWith(c.complete ? "a été menée à son terme" : "a été défaite"), nullptr) << messages->last().text.toStdString();
