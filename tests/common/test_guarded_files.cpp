@@ -179,7 +179,12 @@ TEST_F(Guarded, TemporaryOfACopyStoppedHalfWayGoesAtTheNextStart)
     ASSERT_TRUE(os::holdLock(fd));
 
     common::settleTemporaries("EL SORVANE");
-    EXPECT_EQ(QDir(at("cle")).entryList({".copy-*"}, QDir::Files | QDir::Hidden), QStringList({".copy-abcdef", running}));
+    // Compared in one order whatever the random name of the one still written.
+    QStringList expected{".copy-abcdef", running};
+    expected.sort();
+    QStringList found = QDir(at("cle")).entryList({".copy-*"}, QDir::Files | QDir::Hidden);
+    found.sort();
+    EXPECT_EQ(found, expected);
     EXPECT_EQ(read(at("cle/20261213.SVR")), "the former archive");
     EXPECT_EQ(read(at("cle/.copy-abcdef")), "not recorded");
     EXPECT_EQ(QDir(at("ARCHIVES")).entryList({"copie-*.jnl"}, QDir::Files).size(), 1);
