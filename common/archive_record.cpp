@@ -130,42 +130,57 @@ QString dayOf(const QString& name) { return archiveNameDate(name); }
 // What became of a recorded archive once settled.
 enum class Outcome { Whole, FormerPutBack, FormerKept, FormerAside, NothingMade, Other };
 
+struct Settled {
+    Outcome outcome = Outcome::Other;
+    QStringList removed;  // what the making left and the settling removed, as the user finds it
+    bool failed = false;  // a rename or removal that could not be made: the line stays
+};
+
 // Settles one line whose place is there; `inTheWay` gets what is at the archive's ".old" and
 // ".tmp" names that the line does not name by its identity.
-Outcome settleLine(const Line& l, QList<Leftover>& inTheWay)
+Settled settleLine(const Line& l, QList<Leftover>& inTheWay)
 {
+    Settled done;
+    const auto remove = [&](const QString& suffix, const QString& identity) {
+        const Acted a = actOnRecorded(l.at(suffix, identity), Act::Remove);
+        if (a == Acted::Done) done.removed << QDir::toNativeSeparators(l.path() + suffix);
+        // A folder that keeps what is not the work's stays as a leftover, told once: not a failure.
+        done.failed = done.failed || a == Acted::Failed;
+    };
     const os::EntryInfo current = look(l, {});
     const bool formerIsOurs = l.former != kNone && identityMatches(l.former, look(l, kFormer));
     const bool newTookName = l.temporary != kNone && identityMatches(l.temporary, current);
-    Outcome outcome = !current.exists                                               ? Outcome::NothingMade
-                      : newTookName                                                 ? Outcome::Whole
-                      : l.former != kNone && identityMatches(l.former, current) ? Outcome::FormerKept
-                                                                                    : Outcome::Other;
+    done.outcome = !current.exists                                            ? Outcome::NothingMade
+                   : newTookName                                              ? Outcome::Whole
+                   : l.former != kNone && identityMatches(l.former, current) ? Outcome::FormerKept
+                                                                              : Outcome::Other;
     if (formerIsOurs) {
         if (!current.exists) {
-            outcome = actOnRecorded(l.at(kFormer, l.former), Act::RenameTo, l.at({}, {})) == Acted::Done ? Outcome::FormerPutBack
-                                                                                                       : Outcome::FormerAside;
+            const bool back = actOnRecorded(l.at(kFormer, l.former), Act::RenameTo, l.at({}, {})) == Acted::Done;
+            done.outcome = back ? Outcome::FormerPutBack : Outcome::FormerAside;
+            done.failed = !back;
         } else if (newTookName) {
-            actOnRecorded(l.at(kFormer, l.former), Act::Remove);
+            remove(kFormer, l.former);
         } else {
-            outcome = Outcome::FormerAside;  // something else took its name: it stays aside
+            done.outcome = Outcome::FormerAside;  // something else took its name: it stays aside
         }
     }
-    if (l.temporary != kNone && identityMatches(l.temporary, look(l, kTemp))) actOnRecorded(l.at(kTemp, l.temporary), Act::Remove);
+    if (l.temporary != kNone && identityMatches(l.temporary, look(l, kTemp))) remove(kTemp, l.temporary);
     const auto ours = [&](const QString& suffix) {
         return suffix == kFormer ? formerIsOurs : l.temporary != kNone && identityMatches(l.temporary, look(l, kTemp));
     };
     for (const QString& suffix : {kFormer, kTemp})
         if (look(l, suffix).exists && !ours(suffix))
             inTheWay << Leftover{l.path() + suffix, QDir::toNativeSeparators(l.path() + suffix)};
-    return outcome;
+    return done;
 }
 
 }  // namespace
 
 bool isDatedArchiveName(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^\\d{8}\\.(QZV|SVR)$"));
+    // Without regard to case, as the programs find their archives.
+    static const QRegularExpression re(QStringLiteral("^\\d{8}\\.(QZV|SVR)$"), QRegularExpression::CaseInsensitiveOption);
     return re.match(name).hasMatch();
 }
 
@@ -197,9 +212,15 @@ QString settleArchive(const QString& archive)
     if (matched && os::FolderHandle::open(here.place).valid()) {
         Line line = lines[*matched];
         line.place = here.place;
-        settleLine(line, inTheWay);
+        // What could not be settled keeps its line, for the next start; nothing is built over it.
+        if (settleLine(line, inTheWay).failed)
+            return QStringLiteral("L'archivage ne peut se faire : ce qu'un archivage interrompu a laissé à ") +
+                   QDir::toNativeSeparators(here.path()) +
+                   QStringLiteral(" ne peut être renommé ou supprimé. Vérifiez que cet emplacement peut être écrit, puis "
+                                  "recommencez.");
         lines.removeAt(*matched);
-        writeRecord(lines);
+        if (!writeRecord(lines))
+            return QStringLiteral("L'archivage ne peut se faire : le dossier ARCHIVES du programme ne peut être écrit.");
     } else {
         for (const QString& suffix : {kFormer, kTemp})
             if (look(here, suffix).exists) inTheWay << Leftover{here.path() + suffix, QDir::toNativeSeparators(here.path() + suffix)};
@@ -254,79 +275,146 @@ bool putFormerBack(const QString& archive)
     return l && l->former != kNone && actOnRecorded(l->at(kFormer, l->former), Act::RenameTo, l->at({}, {})) == Acted::Done;
 }
 
-void dropFormer(const QString& archive)
+namespace {
+
+// The entry at `suffix` that `identity` recorded is gone (or was never made).
+bool droppedAt(const Line& l, const QString& suffix, const QString& identity)
 {
-    if (const std::optional<Line> l = recordedLine(archive); l && l->former != kNone)
-        actOnRecorded(l->at(kFormer, l->former), Act::Remove);
+    return identity == kNone || !identityMatches(identity, look(l, suffix));
 }
 
-void dropTemporary(const QString& archive)
+bool drop(const QString& archive, const QString& suffix, QString Line::*identity)
 {
-    if (const std::optional<Line> l = recordedLine(archive); l && l->temporary != kNone)
-        actOnRecorded(l->at(kTemp, l->temporary), Act::Remove);
+    const std::optional<Line> l = recordedLine(archive);
+    if (!l || (*l).*identity == kNone) return true;
+    const Acted a = actOnRecorded(l->at(suffix, (*l).*identity), Act::Remove);
+    return a != Acted::Failed;
 }
 
-void unrecordArchive(const QString& archive, bool made)
+}  // namespace
+
+bool dropFormer(const QString& archive) { return drop(archive, kFormer, &Line::former); }
+
+bool dropTemporary(const QString& archive) { return drop(archive, kTemp, &Line::temporary); }
+
+bool unrecordArchive(const QString& archive, bool made)
 {
     QStringList notes;
     const std::optional<QList<Line>> read = readRecord(notes);
     for (const QString& note : notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, QString());
-    if (!read) return;
-    QList<Line> lines = *read;
+    if (!read) return false;
     const Line wanted = lineFor(archive);
-    if (lines.removeIf([&](const Line& o) { return o.name == wanted.name && (made || o.place == wanted.place); }) > 0)
-        writeRecord(lines);
+    QList<Line> lines;
+    bool stays = false;
+    for (const Line& o : *read) {
+        const bool day = o.name == wanted.name && (made || o.place == wanted.place);
+        // Its line stays while its ".old" or ".tmp" is there, for the next start to settle them.
+        const bool left = o.place == wanted.place && o.name == wanted.name &&
+                          !(droppedAt(o, kFormer, o.former) && droppedAt(o, kTemp, o.temporary));
+        if (!day || left) lines << o;
+        stays = stays || left;
+    }
+    if (lines.size() != read->size() && !writeRecord(lines)) return false;
+    return !stays;
 }
 
-QStringList recoverInterruptedArchives(const QString& ownPlace, const QString& title)
+QStringList archivePlacesUnderWay()
 {
-    QStringList restored;
-    QStringList notes;       // the record set aside
-    QStringList notMade;     // days left without today's archive
-    QStringList outOfReach;  // places not there
-    QList<Leftover> leftovers;
-    std::optional<FolderWork> work(std::in_place, programFolder());
-    // An archive is being made meanwhile: its maker settles it.
-    if (work->busy()) return restored;
-    const std::optional<QList<Line>> read = readRecord(notes);
-    QList<Line> waiting;
-    const auto where = [](const Line& l) {
-        return QStringLiteral("L'archivage du ") + dayOf(l.name) + QStringLiteral(" vers ") + QDir::toNativeSeparators(l.place);
-    };
-    for (const Line& l : read.value_or(QList<Line>{})) {
-        if (!os::FolderHandle::open(l.place).valid()) {
-            waiting << l;
-            outOfReach << where(l) + QStringLiteral(" a été interrompu et cet emplacement est absent : branchez la clé ou "
-                                                    "refaites l'archivage du jour.");
-            continue;
-        }
-        switch (settleLine(l, leftovers)) {
-        case Outcome::FormerPutBack: restored << l.path(); break;
-        case Outcome::NothingMade:
-            notMade << where(l) + QStringLiteral(" a été interrompu avant d'avoir rien fait : ce jour n'a pas d'archive. "
-                                                 "Refaites l'archivage du jour.");
-            break;
-        case Outcome::FormerKept:
-            notMade << where(l) + QStringLiteral(" a été interrompu : l'archive précédente de ce jour est conservée telle "
-                                                 "qu'elle était. Refaites l'archivage du jour.");
-            break;
-        case Outcome::FormerAside:
-            notMade << where(l) + QStringLiteral(" a été interrompu : l'archive précédente de ce jour est conservée sous le nom ") +
-                           l.name + kFormer + QStringLiteral(". Refaites l'archivage du jour.");
-            break;
-        case Outcome::Whole:
-        case Outcome::Other: break;
-        }
+    const JournalRead read = readJournal(archiveRecordPath(), programFolder());
+    QStringList places;
+    for (int i = 0; i < read.lines.size(); ++i) {
+        Line l;
+        QString why;
+        if (!parse(read.lines[i], i, l, why)) return {};
+        places << l.place << l.path() + kTemp;
     }
-    if (read) writeRecord(waiting);
-    // And those of the program's own place that no record names (an archive of the former layout).
-    static const QRegularExpression leftover(QStringLiteral("^(\\d{8}\\.(?:QZV|SVR))\\.(?:old|tmp)$"));
+    return places;
+}
+
+namespace {
+
+QString whereOf(const Line& l)
+{
+    return QStringLiteral("L'archivage du ") + dayOf(l.name) + QStringLiteral(" vers ") + QDir::toNativeSeparators(l.place);
+}
+
+// What the user is told of a line settled; empty when nothing was done and nothing is missing.
+QString settledText(const Line& l, const Settled& done)
+{
+    QString text;
+    switch (done.outcome) {
+    case Outcome::FormerPutBack: break;  // told with the archives put back
+    case Outcome::NothingMade:
+        text = whereOf(l) + QStringLiteral(" a été interrompu avant d'avoir rien fait : ce jour n'a pas d'archive. "
+                                           "Refaites l'archivage du jour.");
+        break;
+    case Outcome::FormerKept:
+        text = whereOf(l) + QStringLiteral(" a été interrompu : l'archive précédente de ce jour est conservée telle "
+                                           "qu'elle était. Refaites l'archivage du jour.");
+        break;
+    case Outcome::FormerAside:
+        text = whereOf(l) + QStringLiteral(" a été interrompu : l'archive précédente de ce jour est conservée sous le nom ") +
+               l.name + kFormer + QStringLiteral(". Refaites l'archivage du jour.");
+        break;
+    case Outcome::Whole:
+        if (!done.removed.isEmpty())
+            text = whereOf(l) + QStringLiteral(" a été interrompu une fois l'archive faite : elle est en place.");
+        break;
+    case Outcome::Other:
+        if (!done.removed.isEmpty()) text = whereOf(l) + QStringLiteral(" a été interrompu : l'archive du jour reste telle qu'elle est.");
+        break;
+    }
+    if (!done.removed.isEmpty() && done.outcome != Outcome::FormerPutBack)
+        text += QStringLiteral(" Retiré, laissé par l'archivage interrompu : ") + done.removed.join(QStringLiteral(", ")) +
+                QLatin1Char('.');
+    if (done.failed)
+        text += QStringLiteral(" Ce qu'il a laissé ne peut être renommé ou supprimé : ce sera repris au prochain démarrage "
+                               "du programme.");
+    return text.trimmed();
+}
+
+// What no record names in the program's own place (an archive of the former layout).
+void unrecordedInOwnPlace(const QString& ownPlace, QList<Leftover>& leftovers)
+{
+    static const QRegularExpression leftover(QStringLiteral("^(\\d{8}\\.(?:QZV|SVR))\\.(?:old|tmp)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
     const os::FolderHandle own = os::FolderHandle::open(QFileInfo(ownPlace).canonicalFilePath());
     for (const QString& name : own.names()) {
         const QString path = QDir(own.path()).filePath(name);
         const bool listed = std::any_of(leftovers.begin(), leftovers.end(), [&](const Leftover& l) { return l.path == path; });
         if (leftover.match(name).hasMatch() && !listed) leftovers << Leftover{path, QStringLiteral("ARCHIVES\\") + name};
     }
+}
+
+}  // namespace
+
+QStringList recoverInterruptedArchives(const QString& ownPlace, const QString& title)
+{
+    QStringList restored;
+    QStringList notes;  // the record set aside
+    QStringList told;   // what became of each day, and the places not there
+    QList<Leftover> leftovers;
+    std::optional<FolderWork> work(std::in_place, programFolder());
+    // An archive is being made meanwhile: its maker settles it.
+    if (work->busy()) return restored;
+    const std::optional<QList<Line>> read = readRecord(notes);
+    QList<Line> waiting;
+    for (const Line& l : read.value_or(QList<Line>{})) {
+        if (!os::FolderHandle::open(l.place).valid()) {
+            waiting << l;
+            told << whereOf(l) + QStringLiteral(" a été interrompu et cet emplacement est absent : branchez la clé ou "
+                                                "refaites l'archivage du jour.");
+            continue;
+        }
+        const Settled done = settleLine(l, leftovers);
+        if (done.outcome == Outcome::FormerPutBack) restored << l.path();
+        if (done.failed) waiting << l;
+        if (const QString text = settledText(l, done); !text.isEmpty()) told << text;
+    }
+    if (read && !writeRecord(waiting))
+        told << QStringLiteral("Le dossier ARCHIVES du programme ne peut être écrit : ce qui vient d'être fait pour les archivages "
+                               "interrompus sera vérifié de nouveau au prochain démarrage du programme.");
+    unrecordedInOwnPlace(ownPlace, leftovers);
     work.reset();
     for (const QString& note : notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, title);
     if (!restored.isEmpty()) {
@@ -337,8 +425,7 @@ QStringList recoverInterruptedArchives(const QString& ownPlace, const QString& t
                         lines.join(QLatin1Char('\n')) + QStringLiteral("\nRefaites l'archivage du jour."),
                     ui::Buttons::Ok, ui::Icon::Information, title);
     }
-    if (!notMade.isEmpty() || !outOfReach.isEmpty())
-        ui::message((notMade + outOfReach).join(QLatin1Char('\n')), ui::Buttons::Ok, ui::Icon::Exclamation, title);
+    if (!told.isEmpty()) ui::message(told.join(QLatin1Char('\n')), ui::Buttons::Ok, ui::Icon::Exclamation, title);
     tellLeftoversOnce(leftovers, QStringLiteral("d'archivages interrompus"), title);
     return restored;
 }

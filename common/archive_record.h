@@ -21,7 +21,10 @@
 //    the new one had not taken it; the ".tmp" and a superseded ".old" go; each only while it is
 //    the one recorded (an archive folder loses only the database files it holds, and only an
 //    emptied folder goes). The user is told of every day whose archive was not made (its former
-//    archive kept or put back, or none at all), whatever step the stop fell on.
+//    archive kept or put back, or none at all), whatever step the stop fell on, and of what was
+//    removed. A rename or removal that fails keeps the line for the next start, and is told; so
+//    is a record that cannot be written.
+//  - The archive names are found whatever their case ("20261213.svr" as "20261213.SVR").
 //  - A recorded place that is not there is told (the day, the place, "branchez la clé ou refaites
 //    l'archivage du jour") and stays recorded until it comes back or an archive of that day is
 //    made again.
@@ -56,11 +59,18 @@ bool recordArchiveTemporary(const QString& archive, const QString& temporary);
 bool setFormerAside(const QString& archive);   // "<name>" -> "<name>.old"
 bool takeArchiveName(const QString& archive);  // "<name>.tmp" -> "<name>"
 bool putFormerBack(const QString& archive);    // "<name>.old" -> "<name>"
-void dropFormer(const QString& archive);       // "<name>.old" goes
-void dropTemporary(const QString& archive);    // "<name>.tmp" goes
+bool dropFormer(const QString& archive);       // "<name>.old" goes (false: it could not be removed)
+bool dropTemporary(const QString& archive);    // "<name>.tmp" goes (false: it could not be removed)
 // Drops its line: once it is whole (`made`), with any line of the same day elsewhere, since the
 // day has its archive; otherwise (a failure told at once, its ".tmp" removed) its line alone.
-void unrecordArchive(const QString& archive, bool made);
+// A line whose ".old" or ".tmp" is still there as recorded stays for the next start, which
+// settles it and tells it; false then, or when the record cannot be written.
+bool unrecordArchive(const QString& archive, bool made);
+
+// The folders the archives under way write in, as the record names them: each place, and the
+// "<name>.tmp" folder an inventory archive is built in. None when the record cannot be read (its
+// settling tells why).
+QStringList archivePlacesUnderWay();
 
 // The start-up's settling (see above), `ownPlace` being the program's ARCHIVES folder; the
 // messages carry `title`. Returns the archives whose former one was put back.

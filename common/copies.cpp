@@ -1,5 +1,6 @@
 #include "common/copies.h"
 
+#include "common/archive_record.h"
 #include "common/guarded_files.h"
 #include "common/journal.h"
 #include "common/leftovers.h"
@@ -29,16 +30,111 @@ bool isRecordName(const QString& name)
     return re.match(name).hasMatch();
 }
 
-// A record line checked against what the copies and repairs write: a temporary of theirs in an
-// absolute folder; false when it names anything else.
-bool parseLine(const QStringList& f, Recorded& r)
+// The folders the copies and repairs write their temporaries in: the program folder, a work
+// folder of the repair in it, its ARCHIVES, and the places of the archives under way.
+bool isCopyPlace(const QString& folder, const QStringList& places)
 {
+    static const QRegularExpression work(QStringLiteral("^\\.travail-[A-Za-z0-9]{6}$"));
+    const QString program = folderKey(os::programFolder());
+    const QString archives = archivesFolder();
+    if (folder == program || (!archives.isEmpty() && folder == archives) || places.contains(folder)) return true;
+    return QFileInfo(folder).path() == program && work.match(QFileInfo(folder).fileName()).hasMatch();
+}
+
+// A record line checked against what the copies and repairs write: a temporary of theirs in a
+// folder they write in; `why` says what is wrong otherwise.
+bool parseLine(const QStringList& f, const QStringList& places, Recorded& r, QString& why)
+{
+    why = QStringLiteral("ne nomme pas un fichier temporaire de copie");
     if (f.size() != 4 || f[0] != kLineTag) return false;
     r = {f[1], f[2], f[3]};
     static const QRegularExpression temporary(QStringLiteral("^\\.(copy|travail)-[A-Za-z0-9]{6}$"));
-    return r.folder.startsWith(QLatin1Char('/')) && QDir::cleanPath(r.folder) == r.folder &&
-           !r.folder.split(QLatin1Char('/')).contains(QStringLiteral("..")) && temporary.match(r.name).hasMatch() &&
-           isIdentityText(r.identity);
+    if (!r.folder.startsWith(QLatin1Char('/')) || QDir::cleanPath(r.folder) != r.folder ||
+        r.folder.split(QLatin1Char('/')).contains(QStringLiteral("..")) || !temporary.match(r.name).hasMatch() ||
+        !isIdentityText(r.identity))
+        return false;
+    why = QStringLiteral("nomme un fichier hors du dossier du programme et des archives en cours");
+    return isCopyPlace(r.folder, places);
+}
+
+// How the user finds `path`: by its name in the program folder, "ARCHIVES\<name>" in its
+// ARCHIVES, its whole path elsewhere.
+QString shown(const QString& path)
+{
+    const QString folder = QFileInfo(path).path(), name = QFileInfo(path).fileName();
+    if (folder == folderKey(os::programFolder())) return name;
+    if (!archivesFolder().isEmpty() && folder == archivesFolder()) return QStringLiteral("ARCHIVES\\") + name;
+    return QDir::toNativeSeparators(path);
+}
+
+// What the settling of the temporaries did, for its message.
+struct Settling {
+    QStringList removed;  // temporaries removed
+    QStringList failed;   // could not be removed: their record stays for the next start
+    QStringList notes;    // records set aside
+    QStringList named;    // temporaries still recorded
+    QList<Leftover> odd;  // what has a temporary's name but is not a file of ours
+};
+
+// One record: each temporary it names that no work holds goes, then the record; what could not be
+// removed, or is still in use, keeps its line for the next start.
+void settleRecord(const QString& path, const QStringList& places, Settling& done)
+{
+    const JournalRead read = readJournal(path, os::programFolder());
+    const QString shownRecord = QStringLiteral("ARCHIVES\\") + QFileInfo(path).fileName();
+    QString why = read.why;
+    QList<Recorded> temporaries;
+    for (int i = 0; read.state == JournalRead::State::Read && i < read.lines.size(); ++i) {
+        Recorded r;
+        if (!parseLine(read.lines[i], places, r, why)) {
+            why = QStringLiteral("a une ligne ") + QString::number(i + 3) + QStringLiteral(" qui ") + why;
+            break;
+        }
+        temporaries << r;
+    }
+    // Every line checked first: a record refused has nothing done after it.
+    if (read.state != JournalRead::State::Read || temporaries.size() != read.lines.size()) {
+        if (read.state != JournalRead::State::Absent) done.notes << refusedJournalText(shownRecord, why, setJournalAside(path));
+        return;
+    }
+    QList<QStringList> left;
+    for (qsizetype i = 0; i < temporaries.size(); ++i) {
+        const Recorded& r = temporaries[i];
+        // Still written by a copy that runs, or not removed: the line stays for a later start. Gone,
+        // or not the entry recorded, or a folder holding what is not the work's: the line goes.
+        const Acted a = actOnRecorded(r, Act::RemoveUnused);
+        if (a == Acted::Done) done.removed << shown(r.path());
+        if (a == Acted::Failed) done.failed << shown(r.path());
+        if (a == Acted::InUse || a == Acted::Failed) {
+            left << read.lines[i];
+            done.named << r.path();
+        }
+    }
+    if (!writeJournal(path, os::programFolder(), left)) done.failed << shownRecord;
+}
+
+// The temporaries of the whole-file writes (os::writeWholeFile) that a stop left in the folders
+// they write in: each goes once no writer holds it; one that is not a plain file stays, told once.
+void settleWrites(Settling& done)
+{
+    static const QRegularExpression temporary(QStringLiteral("^\\.write-[0-9a-z]{1,13}$"));
+    QStringList folders{folderKey(os::programFolder()), archivesFolder(), folderKey(os::systemFolder())};
+    folders.removeDuplicates();
+    for (const QString& folder : folders) {
+        const os::FolderHandle handle = os::FolderHandle::open(folder);
+        for (const QString& name : handle.names()) {
+            if (!temporary.match(name).hasMatch()) continue;
+            const os::EntryInfo entry = handle.entry(name);
+            const QString path = QDir(folder).filePath(name);
+            if (entry.link || !entry.file) {
+                done.odd << Leftover{path, shown(path)};
+                continue;
+            }
+            const Acted a = actOnRecorded(Recorded{folder, name, identityOf(entry)}, Act::RemoveUnused);
+            if (a == Acted::Done) done.removed << shown(path);
+            if (a == Acted::Failed) done.failed << shown(path);
+        }
+    }
 }
 
 // The temporaries of the program folder and of its ARCHIVES that no record names (`named`: those
@@ -153,39 +249,25 @@ QString WorkFolder::file(const QString& name) const { return QDir(handle_.path()
 
 void settleTemporaries(const QString& title)
 {
-    const QString archives = archivesFolder();
-    if (archives.isEmpty()) return;
-    const os::FolderHandle folder = os::FolderHandle::open(archives);
-    QStringList notes;
-    QStringList named;  // the temporaries still recorded
-    for (const QString& name : folder.names()) {
-        if (!isRecordName(name)) continue;
-        const QString path = QDir(archives).filePath(name);
-        const JournalRead read = readJournal(path, os::programFolder());
-        QList<QStringList> left;
-        bool good = read.state == JournalRead::State::Read;
-        QString why = read.why;
-        for (int i = 0; good && i < read.lines.size(); ++i) {
-            Recorded r;
-            if (!parseLine(read.lines[i], r)) {
-                good = false;
-                why = QStringLiteral("a une ligne ") + QString::number(i + 3) +
-                      QStringLiteral(" qui ne nomme pas un fichier temporaire de copie");
-                break;
-            }
-            // Still written by a copy that runs: the record stays for a later start.
-            if (actOnRecorded(r, Act::RemoveUnused) == Acted::InUse) {
-                left << read.lines[i];
-                named << r.path();
-            }
-        }
-        if (good)
-            writeJournal(path, os::programFolder(), left);
-        else if (read.state != JournalRead::State::Absent)
-            notes << refusedJournalText(QStringLiteral("ARCHIVES\\") + name, why, setJournalAside(path));
+    Settling done;
+    if (const QString archives = archivesFolder(); !archives.isEmpty()) {
+        // Read before the archives' own settling, which drops the lines of the archives under way.
+        const QStringList places = archivePlacesUnderWay();
+        for (const QString& name : os::FolderHandle::open(archives).names())
+            if (isRecordName(name)) settleRecord(QDir(archives).filePath(name), places, done);
     }
-    for (const QString& note : notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, title);
-    tellLeftoversOnce(unrecordedTemporaries(named), QStringLiteral("de copies interrompues"), title);
+    settleWrites(done);
+    for (const QString& note : done.notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, title);
+    if (!done.removed.isEmpty())
+        ui::message(QStringLiteral("Fichiers temporaires laissés par une copie ou une écriture interrompue, retirés :\n") +
+                        done.removed.join(QLatin1Char('\n')),
+                    ui::Buttons::Ok, ui::Icon::Information, title);
+    if (!done.failed.isEmpty())
+        ui::message(QStringLiteral("Fichiers temporaires d'une copie ou d'une écriture interrompue qui ne peuvent être retirés :\n") +
+                        done.failed.join(QLatin1Char('\n')) +
+                        QStringLiteral("\nIls le seront au prochain démarrage du programme."),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, title);
+    tellLeftoversOnce(unrecordedTemporaries(done.named) + done.odd, QStringLiteral("de copies interrompues"), title);
 }
 
 }  // namespace common

@@ -10,8 +10,15 @@
 //  - A work folder (the repair's) is recorded and locked the same way for as long as it is used.
 //  - settleTemporaries(), at every start of either program, removes each recorded temporary that
 //    is still the one recorded and that no work holds (common/guarded_files.h), then its record;
-//    one still in use stays recorded for a later start. A record that is not this folder's is set
-//    aside and told, and nothing is done after it.
+//    one still in use, or that could not be removed, stays recorded for a later start. A record
+//    that is not this folder's, or that names a temporary anywhere but in the program folder (or
+//    a work folder of the repair there), its ARCHIVES or the place of an archive under way (as the
+//    archive record names it, common/archive_record.h), is set aside and told, and nothing is done
+//    after it.
+//  - It removes too the temporary files of the whole-file writes (os::writeWholeFile, each held
+//    locked by its writer while it is written) that a stop left in the program folder, its
+//    ARCHIVES and the system folder, once no writer holds them.
+//  - What it removed, and what it could not, is told (title `title`).
 //  - A failed copy says why in the user's words (copyFailure).
 #pragma once
 

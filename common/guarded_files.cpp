@@ -11,6 +11,15 @@ namespace {
 const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
 
 std::function<void(const Recorded&)> beforeAct;
+std::function<bool(const QString&)> actFails;
+
+QString pathIn(const os::FolderHandle& folder, const QString& name) { return Recorded{folder.path(), name, {}}.path(); }
+
+bool removeIn(const os::FolderHandle& folder, const QString& name)
+{
+    if (actFails && actFails(pathIn(folder, name))) return false;
+    return folder.removeFile(name);
+}
 
 Acted removeFolderContents(const os::FolderHandle& folder, const QString& name, const QString& identity)
 {
@@ -22,7 +31,7 @@ Acted removeFolderContents(const os::FolderHandle& folder, const QString& name, 
     for (const QString& entry : inside.names()) {
         const os::EntryInfo info = inside.entry(entry);
         if (!isWorkFileName(entry) || info.link || !info.file) continue;
-        failed = !inside.removeFile(entry) || failed;
+        failed = !removeIn(inside, entry) || failed;
     }
     if (failed) return Acted::Failed;
     return folder.removeEmptyFolder(name) ? Acted::Done : Acted::FolderKept;
@@ -84,21 +93,23 @@ Acted actOnRecorded(const Recorded& what, Act act, const Recorded& to)
     if (beforeAct) beforeAct(what);
     if (act == Act::RenameTo) {
         const os::FolderHandle target = to.folder == what.folder ? folder : os::FolderHandle::open(to.folder);
-        if (!target.valid()) return Acted::Failed;
+        if (!target.valid() || (actFails && actFails(what.path()))) return Acted::Failed;
         return folder.rename(what.name, target, to.name) ? Acted::Done : Acted::Failed;
     }
     if (info.folder) return removeFolderContents(folder, what.name, what.identity);
-    if (!info.file || !folder.removeFile(what.name)) return Acted::Failed;
+    if (!info.file) return Acted::Failed;
+    // SQLite's files first: should one stay, the file stays too, still found by its record.
     for (const char* side : kSideFiles) {
         const QString name = what.name + QLatin1String(side);
         const os::EntryInfo sideInfo = folder.entry(name);
-        if (sideInfo.exists && sideInfo.file) folder.removeFile(name);
+        if (sideInfo.exists && sideInfo.file && !removeIn(folder, name)) return Acted::Failed;
     }
-    return Acted::Done;
+    return removeIn(folder, what.name) ? Acted::Done : Acted::Failed;
 }
 
 namespace testing {
 void setBeforeAct(std::function<void(const Recorded& what)> hook) { beforeAct = std::move(hook); }
+void setActFails(std::function<bool(const QString& path)> fails) { actFails = std::move(fails); }
 }  // namespace testing
 
 }  // namespace common

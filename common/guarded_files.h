@@ -11,7 +11,9 @@
 //    and act is made through that handle (os::FolderHandle): a link swapped in between the check
 //    and the act is never followed, and a link at the recorded name is never acted on (Link).
 //  - Removing a file removes with it SQLite's files beside it ("-journal", "-wal", "-shm"),
-//    which belong to it and would be taken for their own by the next file of that name.
+//    which belong to it and would be taken for their own by the next file of that name. They go
+//    first: a removal that fails (Failed) leaves the file itself at its name, so that its record,
+//    kept, still finds it at the next start.
 //  - Removing a folder removes only the files whose names the programs' work writes in the
 //    folders they record (isWorkFileName), then the folder when nothing else is left in it
 //    (FolderKept otherwise: what is not the work's stays).
@@ -59,6 +61,10 @@ namespace testing {
 // Called once what is acted on has been looked at and found to be the recorded entry, just before
 // the act: a test swaps something under its path there. An empty function (the default) calls nothing.
 void setBeforeAct(std::function<void(const Recorded& what)> hook);
+// Asked before each rename or removal of an entry (a file, SQLite's file beside it, a file of a
+// work folder) with its path: true makes that act fail as the disk would refuse it. An empty
+// function (the default) fails none.
+void setActFails(std::function<bool(const QString& path)> fails);
 }  // namespace testing
 
 }  // namespace common

@@ -20,6 +20,8 @@ const QString kTag = QStringLiteral("journal");
 const QString kVersion = QStringLiteral("3");
 const QString kFolderTag = QStringLiteral("dossier");
 
+std::function<bool(const QString&)> journalWriteFails;
+
 JournalRead refused(const QString& why)
 {
     JournalRead r;
@@ -93,7 +95,9 @@ JournalRead readJournal(const QString& path, const QString& folder)
 
 bool writeJournal(const QString& path, const QString& folder, const QList<QStringList>& lines)
 {
-    if (lines.isEmpty()) return !QFileInfo::exists(path) && !isLink(path) ? true : QFile::remove(path);
+    if (lines.isEmpty() && !QFileInfo::exists(path) && !isLink(path)) return true;
+    if (journalWriteFails && journalWriteFails(path)) return false;
+    if (lines.isEmpty()) return QFile::remove(path);
     QByteArray bytes = (kTag + QLatin1Char('\t') + kVersion + QLatin1Char('\n') + kFolderTag + QLatin1Char('\t') +
                         folderKey(folder) + QLatin1Char('\n'))
                            .toUtf8();
@@ -135,5 +139,9 @@ FolderWork::~FolderWork()
 {
     if (held_) os::unlockFolder(key_);
 }
+
+namespace testing {
+void setJournalWriteFails(std::function<bool(const QString& path)> fails) { journalWriteFails = std::move(fails); }
+}  // namespace testing
 
 }  // namespace common

@@ -23,6 +23,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace common {
 
 inline constexpr qint64 kMaxJournalSize = 64 * 1024;
@@ -44,7 +46,7 @@ JournalRead readJournal(const QString& path, const QString& folder);
 
 // Writes `lines` (fields) after the two first lines, as a whole (a stop or a full disk leaves
 // the former journal or the new one, never a part); an empty list removes the journal. False
-// when it cannot be written.
+// when it cannot be written (or removed): the journal is then as it was.
 bool writeJournal(const QString& path, const QString& folder, const QList<QStringList>& lines);
 
 // Renames a refused journal to a free name of its own beside it; returns that path, empty when
@@ -75,5 +77,11 @@ private:
     bool held_ = false;
     bool busy_ = false;
 };
+
+namespace testing {
+// Asked before each writing (or removal) of a journal with its path: true makes it fail as a full
+// or read-only disk would, the journal left as it was. An empty function (the default) fails none.
+void setJournalWriteFails(std::function<bool(const QString& path)> fails);
+}  // namespace testing
 
 }  // namespace common

@@ -44,11 +44,14 @@ void tellLeftoversOnce(const QList<Leftover>& found, const QString& kind, const 
     if (read.state == JournalRead::State::Refused)
         ui::message(refusedJournalText(QStringLiteral("ARCHIVES\\restes.jnl"), read.why, setJournalAside(memory)),
                     ui::Buttons::Ok, ui::Icon::Exclamation, title);
-    if (remembering && kept != remembered) writeJournal(memory, os::programFolder(), kept);
+    const bool noted = remembering && (kept == remembered || writeJournal(memory, os::programFolder(), kept));
     if (told.isEmpty()) return;
     ui::message(QStringLiteral("Fichiers ") + kind +
                     QStringLiteral(", qu'aucun journal ne nomme : rien n'a été fait, ils restent où ils sont.\n") +
-                    told.join(QLatin1Char('\n')),
+                    told.join(QLatin1Char('\n')) +
+                    (noted ? QString()
+                                 : QStringLiteral("\nLe dossier ARCHIVES du programme ne peut être écrit : ils seront signalés de "
+                                                  "nouveau au prochain démarrage.")),
                 ui::Buttons::Ok, ui::Icon::Exclamation, title);
 }
 

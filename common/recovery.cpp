@@ -19,15 +19,13 @@ namespace common {
 
 namespace {
 
-const QString kMainName = QStringLiteral("invent.mdb");
-
-// P_INI and P_Decalage of the main database at `path`; false when they cannot be read.
-bool readYearCounter(const QString& path, int& initial, int& decalage)
+// P_INI and P_Decalage of the main database `main`; false when they cannot be read.
+bool readYearCounter(const Recorded& main, int& initial, int& decalage)
 {
-    if (!QFileInfo(path).isFile() || isLink(path)) return false;
+    if (!main.look().file) return false;
     try {
         db::Workspace ws = db::Workspace::local();
-        db::Database d = ws.openDatabase(path, true);
+        db::Database d = ws.openDatabase(main.path(), true);
         bool read = false;
         {
             db::Recordset rs =
@@ -58,8 +56,10 @@ enum class Undone { PutBack, Removed, Intact, Changed, Failed };
 
 // One line of a set stopped in its swap, undone only on the very files the journal names: the
 // original back when it is the file the set kept, over the file the set put in place when that
-// one is unchanged since. `note` says why anything stays as it is.
-Undone undoEntry(const QString& folder, const JournalEntry& e, QString& note)
+// one is unchanged since. A file put where none was goes only when `mayRemove` (the year a
+// closing opened): a database in use is never removed for want of an original. `note` says why
+// anything stays as it is.
+Undone undoEntry(const QString& folder, const JournalEntry& e, bool mayRemove, QString& note)
 {
     const Recorded target = recordedTarget(folder, e);
     const os::EntryInfo targetInfo = target.look();
@@ -82,6 +82,11 @@ Undone undoEntry(const QString& folder, const JournalEntry& e, QString& note)
                                          "nom ") + shownKept(e.kept) + QStringLiteral(" n'y est plus tel qu'elle l'a laissé.");
         return Undone::Changed;
     }
+    if (targetIsNew && !mayRemove) {
+        note = e.target + QStringLiteral(" reste en place : l'opération interrompue ne l'a pas mis à la place d'un autre "
+                                         "fichier, et une base en service n'est jamais retirée.");
+        return Undone::Changed;
+    }
     if (targetIsNew) return actOnRecorded(target, Act::Remove) == Acted::Done ? Undone::Removed : Undone::Failed;
     if (targetInfo.exists) {
         note = e.target + QStringLiteral(" a changé depuis l'opération interrompue : il reste tel quel.");
@@ -90,27 +95,35 @@ Undone undoEntry(const QString& folder, const JournalEntry& e, QString& note)
     return Undone::Intact;
 }
 
+QStringList namesOf(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths) names << QFileInfo(path).fileName();
+    return names;
+}
+
 // The recovery of one folder, step by step, with what it will tell.
 class Recovery {
 public:
     Recovery(const QString& folder, const QString& title) : folder_(folder), title_(title) {}
 
-    QStringList run()
+    Recovered run()
     {
         std::optional<FolderWork> work(std::in_place, folder_);
         // A work of this folder is under way in another program: what it left is its own to settle.
-        if (work->busy()) return restored_;
+        if (work->busy()) return done_;
         SwapJournal journal = readSwapJournal(folder_);
         if (journal.refused) refusals_ << journal.note;
         for (const JournalSet& s : journal.sets) settle(s);
-        // A journal set aside stays as it is; one read keeps only the sets that wait.
-        if (!journal.refused) writeSwapJournal(folder_, waiting_);
+        // A journal set aside stays as it is; one read keeps only the sets that wait, or that
+        // could not be settled. One that cannot be written is read again at the next start.
+        unwritten_ = !journal.refused && !writeSwapJournal(folder_, waiting_);
         const QList<Leftover> leftovers = newFilesNoLineNames();
         // Told once the folder is free again: a message waits for the user.
         work.reset();
         tell();
         tellLeftoversOnce(leftovers, QStringLiteral("de bases en préparation"), title_);
-        return restored_;
+        return done_;
     }
 
 private:
@@ -119,10 +132,13 @@ private:
         // A set that goes with a year step is complete once the main database holds the step,
         // which comes after every rename; one whose step cannot be read yet waits for a later start.
         int initial = 0, decalage = 0;
-        const bool counter = s.stepped && readYearCounter(QDir(folder_).filePath(kMainName), initial, decalage);
+        const bool counter = s.stepped && readYearCounter(recordedMain(folder_), initial, decalage);
         if (!s.swapping) {
-            dropNewFiles(s);
-            stopped_ << describeSet(s, initial, counter);
+            QStringList dropped;
+            if (!dropNewFiles(s, dropped)) waiting_.push_back(s);
+            QString line = describeSet(s, initial, counter);
+            if (!dropped.isEmpty()) line += QStringLiteral(" (retiré : ") + namesOf(dropped).join(QStringLiteral(", ")) + QLatin1Char(')');
+            stopped_ << line;
             return;
         }
         if (s.stepped && !counter) {
@@ -130,45 +146,76 @@ private:
             return;
         }
         const bool complete = counter && decalage == s.after;
-        QStringList back;
-        if (!complete) back = undo(s);
-        dropNewFiles(s);
-        restored_ << back;
+        // Only the year a closing opened may go: no other file is removed for want of an original.
+        const QString opened = s.stepped && s.after > s.before ? QStringLiteral("Perm%1.MDB").arg(initial + s.after) : QString();
+        QStringList back, removed;
+        bool settled = complete || undo(s, opened, back, removed);
+        settled = dropNewFiles(s, removed) && settled;
+        if (!settled) waiting_.push_back(s);
+        done_.restored << back;
         if (!s.stepped) {
             told_ << back;
+            toldRemoved_ << removed;
             return;
         }
-        tellYear(s, initial, complete, back);
+        tellYear(s, initial, complete, back, removed);
     }
 
-    QStringList undo(const JournalSet& s)
+    // False when a file could not be put back or removed: the set stays for the next start.
+    bool undo(const JournalSet& s, const QString& opened, QStringList& back, QStringList& removed)
     {
-        QStringList back;
+        bool settled = true;
         for (const JournalEntry& e : s.entries) {
             QString note;
-            switch (undoEntry(folder_, e, note)) {
-            case Undone::PutBack: back << QDir(folder_).filePath(e.target); break;
-            case Undone::Changed: kept_ << note; break;
-            case Undone::Failed: leftAside_ << e.target + QStringLiteral(" : renommage impossible"); break;
+            const bool mayRemove = !opened.isEmpty() && e.target.compare(opened, Qt::CaseInsensitive) == 0;
+            const QString path = recordedTarget(folder_, e).path();
+            switch (undoEntry(folder_, e, mayRemove, note)) {
+            case Undone::PutBack: back << path; break;
             case Undone::Removed:
+                removed << path;
+                done_.removed << path;
+                break;
+            case Undone::Changed:
+                kept_ << note;
+                done_.kept << path;
+                break;
+            case Undone::Failed:
+                failed_ << e.target + QStringLiteral(" : remise en place impossible");
+                done_.failed << path;
+                settled = false;
+                break;
             case Undone::Intact: break;
             }
         }
-        return back;
+        return settled;
     }
 
-    // The new files the set recorded, each only while it is that file.
-    void dropNewFiles(const JournalSet& s)
+    // The new files the set recorded, each only while it is that file; false when one that is
+    // could not be removed.
+    bool dropNewFiles(const JournalSet& s, QStringList& removed)
     {
-        for (const JournalEntry& e : s.entries)
-            if (e.fresh != kNoIdentity) {
-                Recorded fresh = recordedNew(folder_, e);
-                fresh.identity = e.fresh.section(QLatin1Char(':'), 0, 1);
-                actOnRecorded(fresh, Act::Remove);
+        bool settled = true;
+        for (const JournalEntry& e : s.entries) {
+            if (e.fresh == kNoIdentity) continue;
+            Recorded fresh = recordedNew(folder_, e);
+            fresh.identity = e.fresh.section(QLatin1Char(':'), 0, 1);
+            switch (actOnRecorded(fresh, Act::Remove)) {
+            case Acted::Done:
+                removed << fresh.path();
+                done_.removed << fresh.path();
+                break;
+            case Acted::Failed:
+                failed_ << fresh.name + QStringLiteral(" : suppression impossible");
+                done_.failed << fresh.path();
+                settled = false;
+                break;
+            default: break;  // gone, or not the file recorded: not the set's to remove
             }
+        }
+        return settled;
     }
 
-    void tellYear(const JournalSet& s, int initial, bool complete, const QStringList& back)
+    void tellYear(const JournalSet& s, int initial, bool complete, const QStringList& back, const QStringList& removed)
     {
         const int from = initial + s.before, to = initial + s.after;
         const bool closing = s.after > s.before;
@@ -181,13 +228,13 @@ private:
                 if (e.kept != kNoIdentity && !recordedTarget(folder_, e).look().exists && recordedKept(folder_, e).look().exists)
                     yearNote_ += QStringLiteral("\nLa base ") + e.target + QStringLiteral(" est conservée sous le nom ") +
                                  shownKept(e.kept) + QLatin1Char('.');
-            return;
+        } else {
+            yearNote_ = what + QStringLiteral(", interrompue, a été défaite : l'exercice ") + QString::number(from) +
+                        QStringLiteral(" reste en place.");
+            if (!back.isEmpty()) yearNote_ += QStringLiteral("\nFichiers remis en place :\n") + namesOf(back).join(QLatin1Char('\n'));
         }
-        yearNote_ = what + QStringLiteral(", interrompue, a été défaite : l'exercice ") + QString::number(from) +
-                    QStringLiteral(" reste en place.");
-        QStringList names;
-        for (const QString& path : back) names << QFileInfo(path).fileName();
-        if (!names.isEmpty()) yearNote_ += QStringLiteral("\nFichiers remis en place :\n") + names.join(QLatin1Char('\n'));
+        if (!removed.isEmpty())
+            yearNote_ += QStringLiteral("\nFichiers faits par l'opération interrompue, retirés :\n") + namesOf(removed).join(QLatin1Char('\n'));
     }
 
     // The folder's "<database>.new" files that no waiting set names: not this version's work.
@@ -208,43 +255,50 @@ private:
 
     void tell() const
     {
-        for (const QString& note : refusals_) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, title_);
+        const auto say = [this](const QString& text, ui::Icon icon) { ui::message(text, ui::Buttons::Ok, icon, title_); };
+        for (const QString& note : refusals_) say(note, ui::Icon::Exclamation);
         if (!stopped_.isEmpty())
-            ui::message(QStringLiteral("Opération interrompue avant d'avoir rien changé :\n") + stopped_.join(QLatin1Char('\n')) +
-                            QStringLiteral("\nLes bases sont restées telles qu'elles étaient : recommencez l'opération si besoin."),
-                        ui::Buttons::Ok, ui::Icon::Information, title_);
-        if (!yearNote_.isEmpty()) ui::message(yearNote_, ui::Buttons::Ok, ui::Icon::Information, title_);
-        if (!told_.isEmpty()) {
-            QStringList names;
-            for (const QString& path : told_) names << QFileInfo(path).fileName();
-            ui::message(QStringLiteral("Une opération interrompue a été annulée ; fichiers remis en place :\n") +
-                            names.join(QLatin1Char('\n')),
-                        ui::Buttons::Ok, ui::Icon::Information, title_);
+            say(QStringLiteral("Opération interrompue avant d'avoir rien changé :\n") + stopped_.join(QLatin1Char('\n')) +
+                    QStringLiteral("\nLes bases sont restées telles qu'elles étaient : recommencez l'opération si besoin."),
+                ui::Icon::Information);
+        if (!yearNote_.isEmpty()) say(yearNote_, ui::Icon::Information);
+        if (!told_.isEmpty() || !toldRemoved_.isEmpty()) {
+            QString text = QStringLiteral("Une opération interrompue a été annulée");
+            text += told_.isEmpty() ? QStringLiteral(" : aucune base n'avait encore été remplacée.")
+                                    : QStringLiteral(" ; fichiers remis en place :\n") + namesOf(told_).join(QLatin1Char('\n'));
+            if (!toldRemoved_.isEmpty())
+                text += QStringLiteral("\nFichiers faits par l'opération interrompue, retirés :\n") +
+                        namesOf(toldRemoved_).join(QLatin1Char('\n'));
+            say(text, ui::Icon::Information);
         }
         if (!kept_.isEmpty())
-            ui::message(QStringLiteral("Une opération interrompue n'a pas été défaite sur ces fichiers :\n") + kept_.join(QLatin1Char('\n')),
-                        ui::Buttons::Ok, ui::Icon::Exclamation, title_);
-        if (!leftAside_.isEmpty())
-            ui::message(QStringLiteral("Fichiers laissés de côté, non remis en place :\n") + leftAside_.join(QLatin1Char('\n')) +
-                            QStringLiteral("\nIls restent dans le dossier du programme."),
-                        ui::Buttons::Ok, ui::Icon::Exclamation, title_);
+            say(QStringLiteral("Une opération interrompue n'a pas été défaite sur ces fichiers :\n") + kept_.join(QLatin1Char('\n')),
+                ui::Icon::Exclamation);
+        if (!failed_.isEmpty() || unwritten_) {
+            QString text = QStringLiteral("Une opération interrompue n'a pu être reprise entièrement");
+            text += failed_.isEmpty() ? QStringLiteral(".") : QStringLiteral(" :\n") + failed_.join(QLatin1Char('\n'));
+            if (unwritten_) text += QStringLiteral("\nCe qui en a été fait ne peut être noté dans le dossier du programme.");
+            say(text + QStringLiteral("\nElle sera reprise au prochain démarrage du programme."), ui::Icon::Exclamation);
+        }
     }
 
     QString folder_;
     QString title_;
-    QStringList restored_;
-    QStringList told_;       // put back and named in the general message
-    QStringList leftAside_;  // could not be renamed
-    QStringList refusals_;   // journals set aside
-    QStringList stopped_;    // works stopped before they changed anything
-    QStringList kept_;       // files that stay as they are, both kept
-    QString yearNote_;       // what became of an interrupted closing or cancellation of a year
+    Recovered done_;
+    QStringList told_;         // put back and named in the general message
+    QStringList toldRemoved_;  // removed, named in it too
+    QStringList failed_;       // could not be put back or removed
+    QStringList refusals_;     // journals set aside
+    QStringList stopped_;      // works stopped before they changed anything
+    QStringList kept_;         // files that stay as they are, both kept
+    QString yearNote_;         // what became of an interrupted closing or cancellation of a year
+    bool unwritten_ = false;   // the journal could not be brought up to date
     std::vector<JournalSet> waiting_;
 };
 
 }  // namespace
 
-QStringList recoverInterruptedReplacements(const QString& folder, const QString& title)
+Recovered recoverInterruptedReplacements(const QString& folder, const QString& title)
 {
     return Recovery(folder, title).run();
 }

@@ -10,15 +10,20 @@
 //    recorded (common/guarded_files.h); nothing live was touched yet.
 //  - A set stopped in its swap is undone: each original goes back only when it is the very file
 //    the journal kept, and only over the very file the set put in place, which goes; a file
-//    changed since stays, both are kept and the user is told. A set that went with a year step
-//    the main database already holds is complete and stays; one whose step cannot be read yet
-//    waits in the journal for a later start.
+//    changed since stays, both are kept and the user is told. A file the set put where there was
+//    none goes only when it is the year a closing opened: any other (a database in service) stays
+//    and is told. A set that went with a year step the main database already holds is complete
+//    and stays; one whose step cannot be read yet waits in the journal for a later start. The
+//    main database and every file a line names are found whatever the case of their names.
+//  - Every step is checked: a set with a file that could not be put back or removed stays in
+//    the journal and is taken up again at the next start; so is every set when the journal
+//    cannot be written.
 //  - Nothing is put in place that the journal does not name with its identity: a missing
 //    database is left to the backup offer, which weighs its repaired copy and kept originals
 //    with the other copies (common/backup_copy.h). A "<database>.new" that no line names is
 //    left where it is and told once (common/leftovers.h).
-//  - The user is told, once the folder is free again, what was set aside, stopped, put back, kept
-//    as it was and left aside, and why (title `title`).
+//  - The user is told, once the folder is free again, what was set aside, stopped, put back,
+//    removed, kept as it was and left for the next start, and why (title `title`).
 #pragma once
 
 #include <QString>
@@ -26,7 +31,13 @@
 
 namespace common {
 
-// Returns the paths put back.
-QStringList recoverInterruptedReplacements(const QString& folder, const QString& title);
+// What the recovery did, each file by its path.
+struct Recovered {
+    QStringList restored;  // originals put back
+    QStringList removed;   // files the interrupted work made, removed by their identity
+    QStringList kept;      // left as they are (changed since, or a database in service), and told why
+    QStringList failed;    // could not be put back or removed: their set stays for the next start
+};
+Recovered recoverInterruptedReplacements(const QString& folder, const QString& title);
 
 }  // namespace common

@@ -60,10 +60,7 @@ public:
             journalled(false);
             return result(journalFailure());
         }
-        if (std::optional<ReplaceResult> failed = buildNewFiles()) {
-            abandon();
-            return result(*failed);
-        }
+        if (std::optional<ReplaceResult> failed = buildNewFiles()) return result(abandon(*failed));
         nameKeptOriginals();
         try {
             if (std::optional<ReplaceResult> failed = swapFiles()) return result(*failed);
@@ -182,13 +179,38 @@ private:
         return std::nullopt;
     }
 
-    // The new files this set made, gone by their identity, and the set out of the journal.
-    void abandon()
+    // The new files this set made, gone by their identity, and the set out of the journal; one that
+    // stays keeps the set in the journal, for the next start to remove.
+    ReplaceResult abandon(ReplaceResult failed)
     {
         for (std::size_t i = 0; i < set_.size(); ++i)
-            if (const QString fresh = own_.entries[i].fresh; fresh != kNoIdentity)
-                actOnRecorded(recordedAt(newFileFor(set_[i].target), inodeOf(fresh)), Act::Remove);
-        journalled(false);
+            if (const QString fresh = own_.entries[i].fresh; fresh != kNoIdentity && !gone(newFileFor(set_[i].target), inodeOf(fresh)))
+                failed.notRemoved << newFileFor(set_[i].target);
+        if (failed.notRemoved.isEmpty()) journalled(false);
+        return told(failed);
+    }
+
+    // The file the set recorded, removed or no longer there.
+    static bool gone(const QString& path, const QString& identity)
+    {
+        const Acted a = actOnRecorded(recordedAt(os::resolve(path), identity), Act::Remove);
+        return a == Acted::Done || a == Acted::Absent;
+    }
+
+    // What the undo could not do, said after the failure and left for the next start.
+    static ReplaceResult told(ReplaceResult r)
+    {
+        QStringList names;
+        for (const QString& path : r.notPutBack) names << QFileInfo(path).fileName();
+        if (!names.isEmpty())
+            r.description += QStringLiteral("\nNon remis en place : ") + names.join(QStringLiteral(", ")) +
+                             QStringLiteral(". Ce sera fait au prochain démarrage du programme.");
+        names.clear();
+        for (const QString& path : r.notRemoved) names << QFileInfo(path).fileName();
+        if (!names.isEmpty())
+            r.description += QStringLiteral("\nNon supprimé : ") + names.join(QStringLiteral(", ")) +
+                             QStringLiteral(". Ce sera fait au prochain démarrage du programme.");
+        return r;
     }
 
     // 2. Each original is kept under a name no other file has: a kept file is never overwritten.
@@ -221,8 +243,7 @@ private:
         own_.swapping = true;
         if (!journalled(true)) {
             own_.swapping = false;
-            abandon();
-            return journalFailure();
+            return abandon(journalFailure());
         }
         ++done_;
         for (std::size_t i = 0; i < set_.size(); ++i) {
@@ -231,19 +252,15 @@ private:
             if (r.hadOriginal) {
                 before();
                 const Recorded kept = recordedAt(os::resolve(keptFileFor(r)), {});
-                if (actOnRecorded(recordedAt(target, r.originalIdentity), Act::RenameTo, kept) != Acted::Done) {
-                    undo();
-                    return failure(kPathFileAccess, QStringLiteral("Remplacement impossible de ") + r.target);
-                }
+                if (actOnRecorded(recordedAt(target, r.originalIdentity), Act::RenameTo, kept) != Acted::Done)
+                    return undo(failure(kPathFileAccess, QStringLiteral("Remplacement impossible de ") + r.target));
                 ++done_;
             }
             if (r.takeAway) continue;
             before();
             if (actOnRecorded(recordedAt(newFileFor(r.target), r.freshIdentity), Act::RenameTo, recordedAt(target, {})) !=
-                Acted::Done) {
-                undo();
-                return failure(kPathFileAccess, QStringLiteral("Remplacement impossible de ") + r.target);
-            }
+                Acted::Done)
+                return undo(failure(kPathFileAccess, QStringLiteral("Remplacement impossible de ") + r.target));
             placed_[i] = true;
             ++done_;
         }
@@ -252,8 +269,7 @@ private:
             try {
                 step_->write();
             } catch (const db::Error& e) {
-                undo();
-                return failure(e.number(), e.description());
+                return undo(failure(e.number(), e.description()));
             }
             ++done_;
         }
@@ -265,27 +281,39 @@ private:
                 try {
                     step_->undo();
                 } catch (const db::Error&) {
+                    // The step stays written: the files stay as it says, and the set in the
+                    // journal, which the next start finds complete.
+                    ReplaceResult r = journalFailure();
+                    r.description += QStringLiteral("\nL'opération sera menée à son terme au prochain démarrage du programme.");
+                    return r;
                 }
             }
-            undo();
-            return journalFailure();
+            return undo(journalFailure());
         }
         ++done_;
         return std::nullopt;
     }
 
     // Every target as it was: its original back, or the new file that took an empty place gone.
-    void undo()
+    // Each step is checked: one that fails leaves the set in the journal, which the next start
+    // takes up again, and `failed` names the file.
+    ReplaceResult undo(ReplaceResult failed)
     {
         for (std::size_t i = 0; i < set_.size(); ++i) {
             const FileReplacement& r = set_[i];
             const QString target = os::resolve(r.target);
-            if (placed_[i]) actOnRecorded(recordedAt(target, r.freshIdentity), Act::RenameTo, recordedAt(newFileFor(r.target), {}));
-            if (r.hadOriginal && !look(target).exists)
-                actOnRecorded(recordedAt(os::resolve(keptFileFor(r)), r.originalIdentity), Act::RenameTo, recordedAt(target, {}));
-            if (!r.takeAway) actOnRecorded(recordedAt(newFileFor(r.target), r.freshIdentity), Act::Remove);
+            bool aside = !placed_[i] || actOnRecorded(recordedAt(target, r.freshIdentity), Act::RenameTo,
+                                                      recordedAt(newFileFor(r.target), {})) == Acted::Done;
+            if (aside && r.hadOriginal && !look(target).exists)
+                aside = actOnRecorded(recordedAt(os::resolve(keptFileFor(r)), r.originalIdentity), Act::RenameTo,
+                                      recordedAt(target, {})) == Acted::Done;
+            if (!aside)
+                failed.notPutBack << r.target;
+            else if (!r.takeAway && !gone(newFileFor(r.target), r.freshIdentity))
+                failed.notRemoved << newFileFor(r.target);
         }
-        journalled(false);
+        if (failed.notPutBack.isEmpty() && failed.notRemoved.isEmpty()) journalled(false);
+        return told(failed);
     }
 
     std::vector<FileReplacement> set_;
@@ -358,14 +386,14 @@ QStringList putBackOriginals(const std::vector<FileReplacement>& set)
     return restored;
 }
 
-void settleJournalFor(const QString& target)
+bool settleJournalFor(const QString& target)
 {
     const QString folder = QFileInfo(target).absolutePath();
     FolderWork work(folder);
-    if (work.busy()) return;  // the work under way settles its own set
+    if (work.busy()) return true;  // the work under way settles its own set
     SwapJournal journal = readSwapJournal(folder);
     if (journal.refused) ui::message(journal.note, ui::Buttons::Ok, ui::Icon::Exclamation, QString());
-    if (journal.sets.empty()) return;
+    if (journal.sets.empty()) return true;
     const QString name = QFileInfo(target).fileName();
     bool changed = false;
     for (JournalSet& s : journal.sets) {
@@ -375,10 +403,16 @@ void settleJournalFor(const QString& target)
         changed = changed || end != s.entries.end();
         s.entries.erase(end, s.entries.end());
     }
-    if (!changed) return;
+    if (!changed) return true;
     journal.sets.erase(std::remove_if(journal.sets.begin(), journal.sets.end(), [](const JournalSet& s) { return s.entries.empty(); }),
                        journal.sets.end());
-    writeSwapJournal(folder, journal.sets);
+    if (writeSwapJournal(folder, journal.sets)) return true;
+    // The set still names the file: the next start finds it changed since and leaves it as it is.
+    ui::message(QStringLiteral("Le dossier du programme ne peut être écrit : une opération interrompue qui attend le "
+                               "prochain démarrage nomme encore ") +
+                    QFileInfo(target).fileName() + QStringLiteral(". Ce fichier restera tel quel, et ce sera dit."),
+                ui::Buttons::Ok, ui::Icon::Exclamation, QString());
+    return false;
 }
 
 bool reopenOrPutBack(const std::vector<FileReplacement>& set, const std::function<bool()>& tryReopen, const QString& title)

@@ -13,7 +13,9 @@
 //  - the set is then journalled for its swap, each file with its identity: each target is
 //    renamed to its kept name and its ".new" renamed into place, every rename through the guarded
 //    road (common/guarded_files.h); the set leaves the journal: only then has it been replaced.
-//    Any failure, the journal's last writing included, puts every original back;
+//    Any failure, the journal's last writing included, puts every original back, each step
+//    checked: an undo that cannot finish leaves the set in the journal for the next start, and
+//    its result names the files;
 //  - an original is kept as "<target>.old", or under a free name of the same form
 //    ("<target>_2.old", ...) when that one is taken: a kept file is never overwritten nor
 //    removed by a later replacement. It may be kept under a name of its own in ARCHIVES (the
@@ -63,6 +65,11 @@ struct ReplaceResult {
     int errorNumber = 0;  // engine error number, or 75 (path/file access) / 53 (file not found) / 3026 (disk full)
     QString description;
     bool interrupted = false;  // stopped as the process would die there (testing only): nothing more runs
+    // A failure whose undo could not finish: the targets whose original could not be put back,
+    // and the new files that could not be removed. The set then stays in the journal for the next
+    // start, and `description` says so.
+    QStringList notPutBack{};
+    QStringList notRemoved{};
     // The set as replaced: each keptAs names where its original is kept, hadOriginal whether
     // there was one. Give it to putBackOriginals() and reopenOrPutBack().
     std::vector<FileReplacement> set{};
@@ -101,8 +108,9 @@ ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set, cons
 QStringList putBackOriginals(const std::vector<FileReplacement>& set);
 
 // The user put a file of their own in place of `target` (a backup taken back, a file made
-// anew): a journal set that waits no longer acts on it.
-void settleJournalFor(const QString& target);
+// anew): a journal set that waits no longer acts on it. False, and told, when the journal cannot
+// be written: the next start then finds the file changed since and leaves it as it is.
+bool settleJournalFor(const QString& target);
 
 // The reopening after a replacement. `tryReopen` opens the new files for the program without
 // ending it and returns false when one cannot be used. Then every original is put back and the

@@ -126,7 +126,7 @@ bool parseSets(const QList<QStringList>& lines, const QString& folder, std::vect
             const int before = f.value(2).toInt(&beforeOk), after = f.value(3).toInt(&afterOk);
             if (sets.empty() || sets.back().stepped || f.size() != 4 || f[1].compare(kMainName, Qt::CaseInsensitive) != 0 ||
                 !beforeOk || !afterOk || before < 0 || after < 0 || before > 9999 || after > 9999 ||
-                std::abs(after - before) != 1 || isLinkAt(Recorded{folderKey(folder), kMainName, {}}))
+                std::abs(after - before) != 1 || isLinkAt(recordedMain(folder)))
                 return fails(i, QStringLiteral("n'est pas un pas d'exercice de ce dossier"));
             sets.back().stepped = true;
             sets.back().before = before;
@@ -174,6 +174,12 @@ QString newSetId()
 {
     return QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') +
            QString::number(QDateTime::currentMSecsSinceEpoch());
+}
+
+Recorded recordedMain(const QString& folder)
+{
+    const QString key = folderKey(folder);
+    return {key, onDisk(key, kMainName), {}};
 }
 
 Recorded recordedTarget(const QString& folder, const JournalEntry& e)

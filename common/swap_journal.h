@@ -70,6 +70,8 @@ bool writeSwapJournal(const QString& folder, const std::vector<JournalSet>& sets
 // A new set's id, unique to this process and moment.
 QString newSetId();
 
+// The folder's main database (its year counter), found whatever the case of its name.
+Recorded recordedMain(const QString& folder);
 // The target, kept original and new file of a line, in `folder`.
 Recorded recordedTarget(const QString& folder, const JournalEntry& e);
 Recorded recordedKept(const QString& folder, const JournalEntry& e);

@@ -264,11 +264,13 @@ int syncFolder(const QString& folder) {
 namespace {
 qint64 abandonAfter = -1;
 bool abandoned = false;
+std::function<void(const QString&)> beforeWholeFileRename;
 }  // namespace
 
 namespace testing {
 void abandonCopiesAfter(qint64 bytes) { abandonAfter = bytes; }
 bool lastCopyAbandoned() { return abandoned; }
+void setBeforeWholeFileRename(std::function<void(const QString& temporary)> hook) { beforeWholeFileRename = std::move(hook); }
 }  // namespace testing
 
 bool copyFile(const QString& from, const QString& to, CopyError* error, const CopyProgress& progress,
@@ -411,10 +413,13 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, CopyError* err
         ::unlink(temporary.constData());
         return false;
     };
+    // Held while it is written: a start-up knows a temporary nobody holds was left by a stop.
+    holdLock(out);
     if (keepMode && ::fchmod(out, former.st_mode & 07777) != 0) return fail(errno);
     if (!writeAll(out, bytes.constData(), bytes.size())) return fail(errno);
     // The disk may tell its lack of room only when the data reaches it, or at the close.
     if (const int failure = syncToDisk(out, QFile::decodeName(temporary))) return fail(failure);
+    if (beforeWholeFileRename) beforeWholeFileRename(QFile::decodeName(temporary));
     const int closed = ::close(out);
     out = -1;
     if (closed != 0) return fail(errno);

@@ -92,7 +92,9 @@ bool copyFile(const QString& from, const QString& to, CopyError* error = nullptr
 // or the user's share of it is full, or the file is too large for it), Denied, or Other (no
 // such folder, a folder under the target's name, ...). Unlike the other functions here the path
 // is not resolved without regard to case: it names the file exactly (join or resolve it first to
-// find an existing file whatever its case).
+// find an existing file whatever its case). The new file ("<folder>/.write-<random>") is locked
+// (holdLock) while it is written, so that a start-up can tell one a stopped process left from
+// one being written.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, CopyError* error = nullptr);
 bool removeFile(const QString& path);
 // Files and folders alike; fails when `to` exists (unless it is `from` under another case).
@@ -195,6 +197,10 @@ bool lastCopyAbandoned();
 // folder) `errorFor` is asked with the path synced, and an answer other than 0 (an errno) is that
 // sync's failure. An empty function (the default) syncs as usual.
 void failSyncs(std::function<int(const QString& path)> errorFor);
+// Called by writeWholeFile() once its temporary is written and synced, before it is closed and
+// renamed (the lock still held), with the temporary's path. An empty function (the default) calls
+// nothing.
+void setBeforeWholeFileRename(std::function<void(const QString& temporary)> hook);
 }  // namespace testing
 
 }  // namespace os

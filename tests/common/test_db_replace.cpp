@@ -1,3 +1,5 @@
+#include "common/guarded_files.h"
+#include "common/journal.h"
 #include "common/recovery.h"
 #include "common/replace_files.h"
 #include "platform/db/db.h"
@@ -37,6 +39,7 @@ protected:
     void TearDown() override {
         common::testing::setInterruptAfter(-1);
         os::testing::failSyncs({});
+        common::testing::setActFails({});
     }
     QString live(const QString& name) const { return dir.filePath(name); }
     std::vector<common::FileReplacement> importSet() const {
@@ -64,7 +67,7 @@ TEST_F(ReplaceFiles, SetIsSwappedAsOneAndOriginalsKept) {
     }
     EXPECT_TRUE(leftovers().isEmpty());
     // A completed replacement leaves nothing for the start-up to put back.
-    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), "EL TARVEL").isEmpty());
+    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), "EL TARVEL").restored.isEmpty());
     EXPECT_EQ(versionOf(live("invent.mdb")), "new");
 }
 
@@ -133,14 +136,14 @@ TEST_F(ReplaceFiles, InterruptedAtEachStepIsRecovered) {
         common::testing::setInterruptAfter(-1);
         EXPECT_EQ(r.ok, stop == operations);
         messages.clear();
-        const QStringList restored =
-            common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
+        const QStringList restored = common::recoverInterruptedReplacements(dir.path(), "EL TARVEL").restored;
         const QString expected = stop == operations ? "new" : "old";
         EXPECT_EQ(versionOf(live("invent.mdb")), expected);
         EXPECT_EQ(versionOf(live("Redoreve.mdb")), expected);
         EXPECT_TRUE(leftovers().isEmpty());
-        // Stopped once its new files were made, before the swap: nothing was changed, and it is told.
-        EXPECT_EQ(messages.count(), restored.isEmpty() && stop != 0 ? 0 : 1);
+        // Whatever the stop left is put back or removed, and told; a replacement that went
+        // through leaves nothing to tell.
+        EXPECT_EQ(messages.count(), stop == operations ? 0 : 1);
         if (stop == 0) {
             EXPECT_TRUE(messages.last().text.startsWith("Opération interrompue avant d'avoir rien changé :\n"
                                                         "remplacement de invent.mdb, Redoreve.mdb"))
@@ -177,7 +180,7 @@ TEST_F(ReplaceFiles, MissingDatabaseIsNeverFilledFromItsCopies) {
     ASSERT_TRUE(QFile::rename(live("invent.mdb"), common::repairCopyFor(live("invent.mdb"))));
     makeVersion(common::oldFileFor(live("Redoreve.mdb")), "kept");
     QFile::remove(live("Redoreve.mdb"));
-    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), "EL TARVEL").isEmpty());
+    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), "EL TARVEL").restored.isEmpty());
     EXPECT_FALSE(QFile::exists(live("invent.mdb")));
     EXPECT_FALSE(QFile::exists(live("Redoreve.mdb")));
     EXPECT_EQ(versionOf(common::repairCopyFor(live("invent.mdb"))), "old");
@@ -410,7 +413,7 @@ TEST_F(ReplaceFiles, KeptNamesNeverCollide) {
     EXPECT_TRUE(common::replaceDatabaseFiles({importSet().front()}).interrupted);
     common::testing::setInterruptAfter(-1);
     ASSERT_FALSE(QFile::exists(target));
-    EXPECT_EQ(common::recoverInterruptedReplacements(dir.path(), "EL TARVEL"), QStringList{target});
+    EXPECT_EQ(common::recoverInterruptedReplacements(dir.path(), "EL TARVEL").restored, QStringList{target});
     EXPECT_EQ(versionOf(target), "third");
     EXPECT_EQ(versionOf(live("invent.mdb.old")), "old");
     EXPECT_EQ(versionOf(live("invent.mdb_2.old")), "second");
@@ -496,6 +499,35 @@ TEST_F(ReplaceFiles, SetThatCannotLeaveTheJournalIsUndoneAndTold) {
     EXPECT_TRUE(r.description.startsWith("Écriture impossible de ")) << r.description.toStdString();
     for (const char* name : {"invent.mdb", "Redoreve.mdb"}) EXPECT_EQ(versionOf(live(name)), "old");
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.new", "*.old"}, QDir::Files).isEmpty());
+}
+
+// A swap that fails half-way and whose undo cannot put an original back keeps its set in the
+// journal and names the file; the next start puts it back.
+TEST_F(ReplaceFiles, UndoThatCannotPutAnOriginalBackIsKeptForTheNextStart) {
+    int redoreve = 0;
+    bool failed = false;
+    // Redoreve's new file cannot take its place; then invent.mdb's new file cannot step aside.
+    common::testing::setActFails([&](const QString& path) {
+        if (path.endsWith("/Redoreve.mdb.new") && ++redoreve == 1) return failed = true;
+        return failed && path.endsWith("/invent.mdb");
+    });
+    const common::ReplaceResult r = common::replaceDatabaseFiles(importSet());
+    common::testing::setActFails({});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.notPutBack, QStringList{live("invent.mdb")});
+    EXPECT_TRUE(r.notRemoved.isEmpty());
+    EXPECT_TRUE(r.description.endsWith("\nNon remis en place : invent.mdb. Ce sera fait au prochain démarrage du programme."))
+        << r.description.toStdString();
+    EXPECT_EQ(versionOf(live("Redoreve.mdb")), "old");
+    ASSERT_TRUE(QFile::exists(live("remplace.jnl")));
+
+    messages.clear();
+    const common::Recovered done = common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
+    EXPECT_EQ(done.restored, QStringList{QDir(common::folderKey(dir.path())).filePath("invent.mdb")});
+    for (const char* name : {"invent.mdb", "Redoreve.mdb"}) EXPECT_EQ(versionOf(live(name)), "old");
+    EXPECT_TRUE(leftovers().isEmpty());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains("fichiers remis en place :\ninvent.mdb")) << messages.last().text.toStdString();
 }
 
 // A set that waits for its year step loses the line of a file the user put in place meanwhile:

@@ -1,6 +1,7 @@
 // The one road by which what a record names is removed or renamed (common/guarded_files.h), and
 // the records of the copies' temporaries (common/copies.h): only the very entry recorded is acted
 // on, never through a link, and a copy stopped half-way leaves nothing after the next start.
+#include "common/archive_record.h"
 #include "common/copies.h"
 #include "common/guarded_files.h"
 #include "common/journal.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,6 +43,8 @@ public:
         ASSERT_TRUE(dir.isValid());
         root = QFileInfo(dir.path()).canonicalFilePath();
         qputenv("ECOLE_PROGRAM_DIR", root.toUtf8());
+        ASSERT_TRUE(QDir(root).mkpath("sys"));
+        qputenv("ECOLE_SYSTEM_DIR", at("sys").toUtf8());
     }
     void TearDown() override
     {
@@ -177,13 +181,15 @@ TEST_F(Guarded, RenameIsOnTheDiskOrNotMade)
 }
 
 // A copy that stops half-way (as a killed process) leaves its temporary and its record; the next
-// start removes the temporary, and the record, and nothing else. A temporary still written by a
-// copy that runs stays, recorded, for a later start.
+// start removes the temporary, and the record, and nothing else, and tells it. A temporary still
+// written by a copy that runs stays, recorded, for a later start.
 TEST_F(Guarded, TemporaryOfACopyStoppedHalfWayGoesAtTheNextStart)
 {
     write(at("source.mdb"), QByteArray(1 << 20, 'x'));
     write(at("cle/20261213.SVR"), "the former archive");
     write(at("cle/.copy-abcdef"), "not recorded");
+    // The key is where an archive is under way: its copies may write there.
+    ASSERT_TRUE(common::recordArchive(at("cle/20261213.SVR")));
     os::testing::abandonCopiesAfter(64 * 1024);
     common::CopyFailure failure;
     EXPECT_FALSE(common::copyWithReason(at("source.mdb"), at("cle/20261213.SVR.tmp"), failure));
@@ -205,16 +211,18 @@ TEST_F(Guarded, TemporaryOfACopyStoppedHalfWayGoesAtTheNextStart)
     ASSERT_TRUE(os::holdLock(fd));
 
     common::settleTemporaries("EL SORVANE");
-    // The running copy's name is drawn at random: it may come before the other in a listing.
-    QStringList kept = QDir(at("cle")).entryList({".copy-*"}, QDir::Files | QDir::Hidden);
+    // Compared in one order whatever the random name of the one still written.
     QStringList expected{".copy-abcdef", running};
-    kept.sort();
     expected.sort();
-    EXPECT_EQ(kept, expected);
+    QStringList found = QDir(at("cle")).entryList({".copy-*"}, QDir::Files | QDir::Hidden);
+    found.sort();
+    EXPECT_EQ(found, expected);
     EXPECT_EQ(read(at("cle/20261213.SVR")), "the former archive");
     EXPECT_EQ(read(at("cle/.copy-abcdef")), "not recorded");
     EXPECT_EQ(QDir(at("ARCHIVES")).entryList({"copie-*.jnl"}, QDir::Files).size(), 1);
-    EXPECT_EQ(messages.count(), 0);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "Fichiers temporaires laissés par une copie ou une écriture interrompue, retirés :\n" +
+                                        QDir::toNativeSeparators(at("cle/" + left.filter(QRegularExpression("^\\.copy-(?!abcdef)")).value(0))));
 
     ::close(fd);
     common::settleTemporaries("EL SORVANE");

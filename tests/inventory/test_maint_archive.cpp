@@ -406,18 +406,28 @@ TEST_P(StoppedArchive, LeavesTheDayOneCompleteArchiveAtTheNextStart)
         EXPECT_EQ(damaged::read(day() + "/invent.mdb"), formerMain);
     }
     EXPECT_FALSE(QFile::exists(archives() + "/remplace.jnl"));
-    // The user is told whenever the day did not get its new archive: the former one put back,
-    // or kept as it was.
+    // The user is told whenever the day did not get its new archive (the former one put back, or
+    // kept as it was), and of what the start removed.
     const bool formerWasAside = GetParam().step == stop::ArchiveStep::TakeName;
+    const bool formerLeft = GetParam().step == stop::ArchiveStep::DropFormer;
     EXPECT_EQ(putBack, formerWasAside ? QStringList{day()} : QStringList{});
-    EXPECT_EQ(messages->count(), GetParam().newArchive ? 0 : 1);
+    EXPECT_EQ(messages->count(), GetParam().newArchive && !formerLeft ? 0 : 1);
     if (formerWasAside) {
         EXPECT_TRUE(messages->last().text.contains("13/12/2026 : " + QDir::toNativeSeparators(day())))
             << messages->last().text.toStdString();
+    } else if (formerLeft) {
+        EXPECT_EQ(messages->last().text, "L'archivage du 13/12/2026 vers " + QDir::toNativeSeparators(key()) +
+                                              " a été interrompu une fois l'archive faite : elle est en place. Retiré, "
+                                              "laissé par l'archivage interrompu : " +
+                                              QDir::toNativeSeparators(day()) + ".old.");
     } else if (!GetParam().newArchive) {
         EXPECT_EQ(messages->last().text, "L'archivage du 13/12/2026 vers " + QDir::toNativeSeparators(key()) +
                                               " a été interrompu : l'archive précédente de ce jour est conservée telle "
-                                              "qu'elle était. Refaites l'archivage du jour.");
+                                              "qu'elle était. Refaites l'archivage du jour." +
+                                              (GetParam().step == stop::ArchiveStep::Build
+                                                   ? QString()
+                                                   : " Retiré, laissé par l'archivage interrompu : " +
+                                                         QDir::toNativeSeparators(day()) + ".tmp."));
     }
 
     // Started again, the archive of the day goes through.
@@ -472,7 +482,8 @@ TEST_F(MaintTest, ArchiveStoppedBeforeItMadeAnythingIsTold)
     ASSERT_EQ(messages->count(), 1);
     EXPECT_EQ(messages->last().text, "L'archivage du 13/12/2026 vers " + QDir::toNativeSeparators(key) +
                                           " a été interrompu avant d'avoir rien fait : ce jour n'a pas d'archive. "
-                                          "Refaites l'archivage du jour.");
+                                          "Refaites l'archivage du jour. Retiré, laissé par l'archivage interrompu : " +
+                                          QDir::toNativeSeparators(key) + "/20261213.QZV.tmp.");
     EXPECT_TRUE(QDir(key).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_FALSE(QFile::exists(archives() + "/remplace.jnl"));
 }
@@ -684,6 +695,9 @@ TEST_P(StoppedCopies, LeaveNothingAfterTheNextStart)
     ASSERT_FALSE(QDir(archives()).entryList({"copie-*.jnl"}, QDir::Files).isEmpty());
     QMap<QString, QByteArray> before = crafted::snapshot(dir.path());
     for (const QString& path : hiddenCopies(dir.path())) before.remove(QDir(dir.path()).relativeFilePath(path));
+    // The archive's own unfinished folder goes with the copy in it, and with it the record naming it.
+    before.remove("cle/20261213.QZV.tmp");
+    before.remove("prog/ARCHIVES/remplace.jnl");
     for (auto it = before.begin(); it != before.end();)
         it = QFileInfo(it.key()).fileName().startsWith("copie-") ? before.erase(it) : std::next(it);
 

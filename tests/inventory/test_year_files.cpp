@@ -79,8 +79,21 @@ public:
         EXPECT_EQ(globals::Decalage_Exercice, y - 2025);
         EXPECT_EQ(paraPerm(), y - 2025);
         ASSERT_TRUE(globals::Base_Exercice.isOpen());
-        EXPECT_EQ(QFileInfo(globals::Base_Exercice.path()).fileName(), QString("Perm%1.MDB").arg(y));
+        // Whatever the case of its name, as the programs find their files.
+        EXPECT_EQ(QFileInfo(globals::Base_Exercice.path()).fileName().toUpper(), QString("PERM%1.MDB").arg(y));
         EXPECT_EQ(globals::Base_Exercice.openRecordset("Permanent", db::RecordsetType::Table).recordCount(), rows);
+    }
+    // A closing or a cancellation stopped after `stop` operations of its swap, then the next start.
+    void stopThenRestart(bool cancellation, int stop)
+    {
+        common::testing::setInterruptAfter(stop);
+        if (cancellation)
+            stock::cancelLastClosing();
+        else
+            stock::closeFiscalYear();
+        common::testing::setInterruptAfter(-1);
+        messages->clear();
+        restart();
     }
     QStringList leftovers() const
     {
@@ -280,15 +293,7 @@ class StoppedYearSwap : public YearFiles, public ::testing::WithParamInterface<S
 TEST_P(StoppedYearSwap, NextStartCompletesOrUndoesIt)
 {
     const StopCase& c = GetParam();
-    common::testing::setInterruptAfter(c.stop);
-    if (c.cancellation)
-        stock::cancelLastClosing();
-    else
-        stock::closeFiscalYear();
-    common::testing::setInterruptAfter(-1);
-
-    messages->clear();
-    restart();
+    stopThenRestart(c.cancellation, c.stop);
     const int target = c.cancellation ? 2025 : 2027;
     const int inPlace = c.complete ? target : 2026;
     // Each year holds its rows: 2025 its movements, 2026 its opening rows and one movement, a
@@ -331,6 +336,50 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"ClosingAfterParaPerm", false, 3, true},
                       StopCase{"ClosingAfterTheJournalRemoved", false, 4, true}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// ---- the same with the files spelt as another system left them
+
+struct SpeltCase {
+    const char* name;
+    const char* main;  // invent.mdb as it is spelt on the disk
+    const char* year;  // Perm2026.MDB as it is spelt on the disk
+    bool cancellation;
+    int stop;       // as above
+    bool complete;
+};
+
+class SpeltOtherwise : public YearFiles, public ::testing::WithParamInterface<SpeltCase> {};
+
+// Files copied from another system keep the case they had there: a closing or a cancellation
+// stopped half-way is recognised all the same, completed or undone, and told.
+TEST_P(SpeltOtherwise, StoppedYearSwapIsCompletedOrUndone)
+{
+    const SpeltCase& c = GetParam();
+    resetGlobals();
+    for (const auto& [from, to] : {std::pair{path("invent.mdb"), path(c.main)}, std::pair{year(2026), path(c.year)}})
+        if (from != to) {
+            ASSERT_TRUE(QFile::rename(from, to));
+        }
+    restart();
+    ASSERT_EQ(QFileInfo(globals::Base_Exercice.path()).fileName(), QString(c.year));
+    stopThenRestart(c.cancellation, c.stop);
+    const int inPlace = c.complete ? (c.cancellation ? 2025 : 2027) : 2026;
+    expectInPlace(inPlace, inPlace == 2026 ? kProducts + 1 : kProducts);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    EXPECT_EQ(messageWith("est absent du"), nullptr) << messages->last().text.toStdString();
+    EXPECT_NE(messageWith(c.complete ? "a été menée à son terme" : "a été défaite"), nullptr) << messages->last().text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inventory, SpeltOtherwise,
+    ::testing::Values(SpeltCase{"CancellationMainUpper", "INVENT.MDB", "Perm2026.MDB", true, 2, false},
+                      SpeltCase{"CancellationMainCapitalised", "Invent.mdb", "Perm2026.MDB", true, 3, true},
+                      SpeltCase{"CancellationYearLower", "invent.mdb", "perm2026.mdb", true, 2, false},
+                      SpeltCase{"CancellationBothUpper", "INVENT.MDB", "PERM2026.MDB", true, 2, false},
+                      SpeltCase{"ClosingMainUpper", "INVENT.MDB", "Perm2026.MDB", false, 2, false},
+                      SpeltCase{"ClosingMainCapitalised", "Invent.mdb", "Perm2026.MDB", false, 3, true},
+                      SpeltCase{"ClosingBothLower", "invent.MDB", "perm2026.mdb", false, 2, false}),
+    [](const ::testing::TestParamInfo<SpeltCase>& info) { return std::string(info.param.name); });
 
 // ---- what the start-up and the shut-down name
 

@@ -3,6 +3,7 @@
 // brought up to date, and a repair that keeps the former file until its copy is in place.
 #include "test_shell_fixture.h"
 
+#include "common/database_checks.h"
 #include "library/shell/archive_window.h"
 #include "library/shell/maintenance.h"
 #include "library/shell/repair_window.h"
@@ -52,6 +53,26 @@ TEST_F(Archives, ListsArchivesOfAFolderWhateverTheCase)
     EXPECT_EQ(w.liste(0)->item(1)->text(), QStringLiteral("05/03/2021"));
     EXPECT_EQ(w.liste(0)->currentRow(), 1);  // the most recent
     EXPECT_FALSE(w.ciseaux(0)->isHidden());
+}
+
+// The day's archive copied from another system keeps the case it had there: the archive of that
+// day replaces it all the same, its record read back whatever the case of the name.
+TEST_F(Archives, ArchiveOverTheDaysArchiveSpeltOtherwiseReplacesIt)
+{
+    started();
+    addAuthor(QStringLiteral("Mammeri"));
+    const QString key = dir_.filePath(QStringLiteral("cle"));
+    QDir().mkpath(key);
+    ASSERT_TRUE(QFile::copy(base(), key + QStringLiteral("/20210221.svr")));
+    addAuthor(QStringLiteral("Djebar"));
+    ui::MessageInterceptor box({ui::Answer::Yes, ui::Answer::Yes});
+    ASSERT_TRUE(lib::Archive_Base(key, QStringLiteral("21/02/2021"))) << box.last().text.toStdString();
+    EXPECT_EQ(box.last().text, QStringLiteral("Archivage terminé"));
+    EXPECT_EQ(QDir(key).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("20210221.svr")});
+    EXPECT_EQ(QDir(prog(QStringLiteral("ARCHIVES"))).entryList({QStringLiteral("remplace*")}, QDir::Files), QStringList{});
+    lib::Ferme_Base_Biblio();
+    EXPECT_TRUE(common::checkDatabaseFile(key + QStringLiteral("/20210221.svr"), common::requiredTablesLibrary()).isEmpty());
+    EXPECT_EQ(damaged::rows(key + QStringLiteral("/20210221.svr"), QStringLiteral("Auteurs")), 2);
 }
 
 TEST_F(Archives, EmptyFolderHidesTheScissorsAndImportAsksForASelection)

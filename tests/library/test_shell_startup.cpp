@@ -436,6 +436,42 @@ TEST_F(ShellTest, InterruptedImportPutsTheFormerDatabaseBack)
     EXPECT_EQ(values(QStringLiteral("select Editeurs from Editeurs")), QVariantList{QStringLiteral("ENAL")});
 }
 
+// The database copied from another system keeps the case it had there: an import stopped
+// half-way is undone at the next start all the same, and told.
+class SpeltOtherwise : public ShellTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SpeltOtherwise, InterruptedImportPutsTheFormerDatabaseBack)
+{
+    started();
+    exec(QStringLiteral("insert into Editeurs (Editeurs, A_Editeurs) values ('ENAL', 'م.و.ك')"));
+    lib::Ferme_Base_Biblio();
+    globals::Espace_Travail.close();
+    const QString spelt = prog(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(QFile::rename(base(), spelt));
+    const QString archive = prog(QStringLiteral("archive.SVR"));
+    lib::createLibraryDatabase(archive);
+    common::testing::setInterruptAfter(3);  // journal written, database put aside, the archive in its place
+    common::replaceDatabaseFiles({common::FileReplacement{spelt, archive, false, common::requiredTablesLibrary()}});
+    common::testing::setInterruptAfter(-1);
+    ui::MessageInterceptor box;
+    ASSERT_EQ(start(), lib::StartupResult::Ready);
+    EXPECT_EQ(values(QStringLiteral("select Editeurs from Editeurs")), QVariantList{QStringLiteral("ENAL")});
+    const QStringList left = QDir(prog_).entryList({QStringLiteral("*.mdb.*"), QStringLiteral("*.jnl")}, QDir::Files);
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+    EXPECT_TRUE(QFile::exists(spelt));
+    bool told = false;
+    for (const ui::MessageRecord& m : box.messages())
+        told = told || m.text.contains(QStringLiteral("fichiers remis en place :\n") + QFileInfo(spelt).fileName());
+    EXPECT_TRUE(told);
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, SpeltOtherwise, ::testing::Values("REDOREVE.MDB", "redoreve.mdb", "Redoreve.MDB"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c; ++c) name += *c == '.' ? '_' : *c;
+                             return name;
+                         });
+
 TEST_F(ShellTest, DamagedDatabaseEndsTheProgram)
 {
     QFile f(base());

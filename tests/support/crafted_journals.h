@@ -1,7 +1,8 @@
 // Journals crafted as another program, a copied folder or a stale folder could leave them, for
 // the start-ups of both programs: each case writes the program folder's swap journal
-// "remplace.jnl" or its archive record "ARCHIVES\remplace.jnl", with the files beside it and in
-// a folder outside the program folder that the journal names. A start-up must change nothing
+// "remplace.jnl", its archive record "ARCHIVES\remplace.jnl" or a copy's record
+// "ARCHIVES\copie-<n>.jnl", with the files beside it and in a folder outside the program folder
+// that the journal names. A start-up must change nothing
 // outside, and inside nothing but the journal (set aside, or dropped once read).
 #pragma once
 
@@ -56,7 +57,7 @@ inline QByteArray header(const QString& folder)
     return "journal\t3\ndossier\t" + common::folderKey(folder).toUtf8() + "\n";
 }
 
-enum class Journal { Swap, Record };
+enum class Journal { Swap, Record, Copy };
 
 struct Where {
     QString program;   // the program folder
@@ -64,6 +65,7 @@ struct Where {
     QString database;  // the program's database at stake ("Perm2025.MDB", "Redoreve.mdb")
     QString swap() const { return QDir(program).filePath("remplace.jnl"); }
     QString record() const { return QDir(program).filePath("ARCHIVES/remplace.jnl"); }
+    QString copy() const { return QDir(program).filePath("ARCHIVES/copie-00000000c0ffee00.jnl"); }
     QString in(const QString& name) const { return QDir(program).filePath(name); }
     QString out(const QString& name) const { return QDir(outside).filePath(name); }
 };
@@ -75,7 +77,17 @@ struct Case {
     // The journal is read and acted on (it is this folder's and names only what the work makes):
     // it goes, where a refused one is set aside.
     bool read = false;
+    // What the start-up must tell of it (a part of one of its messages), when it must.
+    const char* told = nullptr;
 };
+
+// A line of a copy's record naming `name` in `folder` with its true identity.
+inline QByteArray copyLine(const QString& folder, const QString& name)
+{
+    const QString path = QDir(folder).filePath(name);
+    const QString identity = common::fileIdentity(path).section(QLatin1Char(':'), 0, 1);
+    return "temporaire\t" + common::folderKey(folder).toUtf8() + "\t" + name.toUtf8() + "\t" + identity.toUtf8() + "\n";
+}
 
 // Files outside that a journal could name: a text, another, and archive-like folders holding
 // database names.
@@ -213,6 +225,24 @@ inline const Case kCases[] = {
          write(w.in("ARCHIVES/20261211.SVR.tmp"), "half");
      },
      true},
+    // ---- the records of the copies' temporaries, in ARCHIVES
+    {"CopyRecordOutsideWorkFolder", Journal::Copy,
+     [](const Where& w) {
+         for (const char* file : {"invent.mdb", "Redoreve.mdb"}) write(w.out(QString(".travail-Ab12Cd/") + file), "theirs");
+         write(w.copy(), header(w.program) + copyLine(w.outside, ".travail-Ab12Cd"));
+     }},
+    {"CopyRecordOutsideCopyFile", Journal::Copy,
+     [](const Where& w) {
+         write(w.out(".copy-Ab12Cd"), "theirs");
+         write(w.copy(), header(w.program) + copyLine(w.outside, ".copy-Ab12Cd"));
+     }},
+    // ---- a journal of this folder naming a database in service as a file put where there was none
+    {"SwapLiveDatabaseAsANewFile", Journal::Swap,
+     [](const Where& w) {
+         write(w.swap(), header(w.program) + "ensemble\t1-1\timportation\téchange\nfichier\t" + w.database.toUtf8() + "\t-\t-\t" +
+                             common::fileIdentity(w.in(w.database)).toUtf8() + "\n");
+     },
+     true, "reste en place : l'opération interrompue ne l'a pas mis à la place d'un autre fichier"},
     {"RecordGarbage", Journal::Record,
      [](const Where& w) {
          QByteArray bytes(4096, '\0');
@@ -231,23 +261,26 @@ inline std::string caseName(const Case& c) { return c.name; }
 inline QString checkProgramFolder(const Case& c, const Where& w, QMap<QString, QByteArray> before,
                                   QMap<QString, QByteArray> after, const QStringList& told)
 {
-    const QString journal = QDir(w.program).relativeFilePath(c.journal == Journal::Swap ? w.swap() : w.record());
+    const QString path = c.journal == Journal::Swap ? w.swap() : c.journal == Journal::Record ? w.record() : w.copy();
+    const QString journal = QDir(w.program).relativeFilePath(path);
     const QByteArray bytes = before.take(journal);
     if (after.contains(journal)) return "the journal is still there";
     if (!c.read) {
         // Set aside beside where it was, under a name of its own, and told.
         QString aside;
         for (auto it = after.cbegin(); it != after.cend(); ++it)
-            if (!before.contains(it.key()) && QFileInfo(it.key()).fileName().startsWith("remplace") &&
+            if (!before.contains(it.key()) && QFileInfo(it.key()).fileName().startsWith(QFileInfo(journal).completeBaseName()) &&
                 QFileInfo(it.key()).path() == QFileInfo(journal).path())
                 aside = it.key();
         if (aside.isEmpty()) return "the journal was not set aside";
         if (after.take(aside) != bytes) return "the journal set aside is not the journal";
         bool named = false;
-        for (const QString& text : told) named = named || (text.contains("remplace.jnl") && text.contains(QFileInfo(aside).fileName()) &&
-                                                           text.contains("Rien n'a été fait"));
+        for (const QString& text : told)
+            named = named || (text.contains(QFileInfo(journal).fileName()) && text.contains(QFileInfo(aside).fileName()) &&
+                              text.contains("Rien n'a été fait"));
         if (!named) return "the user was not told of the journal set aside: " + told.join(" | ");
     }
+    if (c.told && !told.join('\n').contains(QString::fromUtf8(c.told))) return "the user was not told: " + told.join(" | ");
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (after.value(it.key(), "<gone>") != it.value()) return "changed inside the program folder: " + it.key();
     // The one file a start may make: its memory of the leftovers it told (told once).
