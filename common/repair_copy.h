@@ -64,7 +64,8 @@ struct RepairSwap {
 };
 // Puts the repaired copy `copy` of `path` in place through replaceDatabaseFiles() (the original
 // kept at `keptAs`, `requiredTables` checked), after keeping the backups that hold more than it
-// (see above); the kept backups stay kept whatever the replacement does. A copy that does not
+// (see above) when it holds every required table (else the replacement refuses it and no backup
+// moves); the kept backups stay kept whatever the replacement does. A copy that does not
 // take the file's place is removed. Another work of the folder under way refuses it as a whole.
 RepairSwap putRepairedCopyInPlace(const QString& path, const RepairCopyResult& copy, const QStringList& requiredTables,
                                   const QString& keptAs);

@@ -304,10 +304,9 @@ TEST_P(RepairOfACutFile, KeepsTheFullerBackupWhereNoShutDownTakesItAway)
     common::Ferme_Base_Exercice();
     common::Ferme_Base_Invent();
     for (int day = 1; day <= 2; ++day) {
-        QFile backup(QDir(archives()).filePath(c.backup));
-        if (backup.open(QIODevice::ReadWrite))
+        // Each a day after the one before: the backup it replaces was written then.
+        if (QFile backup(QDir(archives()).filePath(c.backup)); backup.exists() && backup.open(QIODevice::ReadWrite))
             backup.setFileTime(QDateTime(QDate(2026, 1, day), QTime(17, 0)), QFileDevice::FileModificationTime);
-        backup.close();
         ASSERT_TRUE(common::backUpDatabase(file, archives(), c.backup, tables).copied);
     }
     EXPECT_EQ(mostInArchives(), kMany);
