@@ -68,4 +68,16 @@ inline void openInventoryWithAYear(int products, int movements)
     fillYear(Base_Exercice, products, movements);
 }
 
+// A yearly file at its largest, made from the template at `path`: 4 000 products of 50 movements,
+// and one of 3 (200 003 movements), through the program's workspace, left open for the caller.
+inline void makeLargestYear(const QString& path)
+{
+    schema::buildTemplate(path);
+    globals::Espace_Travail = db::Workspace::local();
+    db::Database y = globals::Espace_Travail.openDatabase(path);
+    fillYear(y, 4000, 50);
+    fillYear(y, 1, 3);
+    y.close();
+}
+
 }  // namespace bench

@@ -1,6 +1,8 @@
 #include "common/backup_copy.h"
 
 #include "common/archive_names.h"
+#include "common/fuller_copies.h"
+#include "common/journal.h"
 #include "common/messages.h"
 #include "common/replace_files.h"
 #include "platform/db/db.h"
@@ -12,6 +14,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace common {
 
@@ -87,15 +91,28 @@ QStringList generationsOf(const QString& folder, const QString& fileName) {
 namespace {
 
 // Removes the older generations of `fileName` in `folder` so that `keep` remain, `newest` among them.
-void pruneGenerations(const QString& folder, const QString& fileName, const QString& newest, int keep) {
+// One that holds more rows of some table than the copies that stay (`staying`, counted only when
+// a generation is to go) is kept under a name of its own instead, and added to `kept`.
+void pruneGenerations(const QString& folder, const QString& fileName, const QString& newest, int keep,
+                      const std::function<TableRows()>& staying, QList<KeptBackup>& kept) {
     int left = keep - 1;  // the one just made always stays
+    std::optional<TableRows> stay;
     for (const QString& name : generationsOf(folder, fileName)) {
         if (name.compare(newest, Qt::CaseInsensitive) == 0) continue;
         if (left > 0) {
             --left;
             continue;
         }
-        os::removeFile(QDir(folder).filePath(name));
+        const QString path = QDir(folder).filePath(name);
+        if (!stay) stay = staying();
+        if (tablesWithMoreRows(rowsByTable(path), *stay).isEmpty()) {
+            os::removeFile(path);
+            continue;
+        }
+        // Never removed: one that cannot take its kept name stays a generation.
+        const QString label = backupLabel(path);
+        const QString target = keptPath(folder, fileName, backupTime(path));
+        if (os::renameFile(path, target)) kept << KeptBackup{path, label, target};
     }
 }
 
@@ -108,7 +125,8 @@ QString keepGeneration(const QString& file, const QString& folder, const QDateTi
     // Never over another file: a second generation of the same second gets a number.
     const QString target = freePath(folder, generationName(fileName, when));
     if (!os::renameFile(source, target)) return {};
-    if (keep > 0) pruneGenerations(folder, fileName, QFileInfo(target).fileName(), keep);
+    QList<KeptBackup> kept;
+    if (keep > 0) pruneGenerations(folder, fileName, QFileInfo(target).fileName(), keep, [&] { return rowsByTable(target); }, kept);
     return target;
 }
 
@@ -130,28 +148,47 @@ BackupResult backUpDatabase(const QString& source, const QString& folder, const 
     }
     const QString target = os::resolve(os::join(folder, QStringLiteral("\\") + name));
     const bool replacing = QFileInfo(target).isFile();
+    TableRows staying;  // what the new backup and the one it replaces hold between them
+    QString aside;      // where the backup it replaces went
     if (replacing) {
         // An earlier copy made read-only, hidden or system becomes a plain file first.
         const int attributes = os::attributes(target);
         if (attributes != -1 && attributes != os::Normal && attributes != os::Archive)
             os::setAttributes(target, os::Normal);
-        // Kept first as its generation: the copy then takes the name whole (its temporary recorded
-        // meanwhile), and the generation gets the name back when the copy cannot be made.
-        result.generation = keepGeneration(target, folder, QFileInfo(target).lastModified(), 0);
-        if (result.generation.isEmpty()) {
+        const TableRows fresh = rowsByTable(from);
+        const TableRows former = rowsByTable(target);
+        staying = mostRows(fresh, former);
+        // Set aside first: the copy then takes the name whole (its temporary recorded meanwhile),
+        // and the former backup gets the name back when the copy cannot be made. One that holds
+        // rows the file replacing it lacks is kept under a name of its own, which no shut-down
+        // replaces; any other becomes the previous generation.
+        if (!tablesWithMoreRows(former, fresh).isEmpty()) {
+            const QString label = backupLabel(target);
+            aside = keptPath(folder, QFileInfo(target).fileName(), QFileInfo(target).lastModified());
+            if (os::renameFile(target, aside)) result.kept << KeptBackup{target, label, aside};
+            else aside.clear();
+        } else {
+            aside = result.generation = keepGeneration(target, folder, QFileInfo(target).lastModified(), 0);
+        }
+        if (aside.isEmpty()) {
             result.reason = QStringLiteral("la sauvegarde précédente ne peut être mise de côté");
             return result;
         }
     }
     CopyFailure failure;
     if (!copyWithReason(from, target, failure)) {
-        if (replacing && os::renameFile(result.generation, target)) result.generation.clear();
+        if (replacing && os::renameFile(aside, target)) {
+            result.generation.clear();
+            result.kept.clear();
+        }
         result.reason = failure.number == db::err::DiskFull
                             ? QStringLiteral("le disque de ") + folder + QStringLiteral(" est plein (espace disque insuffisant)")
                             : QStringLiteral("la copie ne peut être écrite dans ") + folder;
         return result;
     }
-    if (replacing) pruneGenerations(folder, QFileInfo(target).fileName(), QFileInfo(result.generation).fileName(), 1);
+    if (!result.generation.isEmpty())
+        pruneGenerations(folder, QFileInfo(target).fileName(), QFileInfo(result.generation).fileName(), 1,
+                         [&] { return staying; }, result.kept);
     result.copied = true;
     return result;
 }
@@ -343,6 +380,12 @@ QString exitCopyFailureText(const QString& source, const QString& reason, const 
                            : QStringLiteral("\nSa dernière sauvegarde, conservée, est ") + backupLabel(last) + QLatin1Char('.'));
 }
 
+QString exitCopyKeptText(const QString& source, const QList<KeptBackup>& kept) {
+    return keptBackupsText(kept, QStringLiteral("la base ") + QFileInfo(source).fileName() +
+                                     QStringLiteral(" copiée à cette fermeture"))
+        .mid(1);
+}
+
 bool offerBackupForMissing(const QString& target, const QString& archives, const QString& backupName,
                            const QStringList& requiredTables, const QString& anewChoice, const QString& title) {
     const QString backup = lastGoodBackup(archives, backupName, requiredTables, target);
@@ -378,6 +421,18 @@ bool offerBackupForMissing(const QString& target, const QString& archives, const
                 ui::Buttons::Ok, ui::Icon::Critical, title);
     keepNewer({});
     return false;
+}
+
+QString workUnderWayAtStartText(const QString& problem, const QString& then) {
+    return problem + QLatin1Char('\n') + workUnderWayText(QStringLiteral("rien n'est changé.")) + QLatin1Char('\n') + then;
+}
+
+QString workUnderWayOnDamageText(const QString& path, const QString& damage, const QStringList& missing,
+                                 const QString& then) {
+    return workUnderWayAtStartText(
+        QStringLiteral("La base de données semble endomagée\n") +
+            (damage.isEmpty() ? damageText(DamageKind::TablesMissing, path, DamageContext::Database, missing) : damage),
+        then);
 }
 
 bool restoreBackup(const QString& target, const QString& backup, const QStringList& requiredTables,

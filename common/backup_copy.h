@@ -10,6 +10,10 @@
 //    "invent_20250314_153000.MDB"; "Perm2024.MDB" gives "Perm2024_20250314_153000.MDB"). It is
 //    made by a rename that never overwrites: a name already taken gets "_2", "_3", ... after the
 //    time. keepGeneration() serves the shut-down copies (one previous generation each).
+//  - No shut-down takes away the last copy of rows: a backup that holds more rows of some table
+//    than the file that would replace it, and a generation about to be pruned that holds more
+//    than the copies that stay, are kept under a name of their own instead (common/fuller_copies.h)
+//    and named in the result.
 //  - A yearly file that the year closing or its cancellation takes out of the program folder is
 //    kept in ARCHIVES under its base name, the date and time as yyyyMMddhhmmss and its extension
 //    ("Perm2026.MDB" of 14 March 2027 15:30:00 gives "Perm202620270314153000.MDB"); a name
@@ -29,6 +33,8 @@
 //    good backup as the start-up does.
 #pragma once
 
+#include "common/fuller_copies.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -45,8 +51,9 @@ QStringList generationsOf(const QString& folder, const QString& fileName);
 // Moves `file` into `folder` under its generation name for `when` (the folder is made when
 // missing) with a rename that never overwrites. Then, when `keep` is above 0, removes the
 // older generations of that name in `folder` so that `keep` remain, the one just made among
-// them; `keep` 0 removes none. Returns the path of the generation, empty when the file could
-// not be moved (it is then left where it was).
+// them; `keep` 0 removes none. An older generation that holds more rows of some table than the
+// one just made is kept under a name of its own (keptPath()) instead of being removed. Returns
+// the path of the generation, empty when the file could not be moved (it is then left where it was).
 QString keepGeneration(const QString& file, const QString& folder, const QDateTime& when, int keep);
 
 // The path in `folder`, free at the time of the call, under which `fileName` is kept at `when`
@@ -60,10 +67,13 @@ struct BackupResult {
     bool copied = false;
     QString reason;      // why the backup was left as it was (a sentence), when not copied
     QString generation;  // the previous backup's generation, when one was kept
+    QList<KeptBackup> kept{};  // backups kept under a name of their own, for the rows they hold
 };
 // The shut-down copy of `source` to `folder`\`name`: checks `source` against `requiredTables`,
 // makes a backup that is read-only, hidden or system plain again, and keeps the backup it
-// replaces as its one previous generation (named for the time that backup was written).
+// replaces as its one previous generation (named for the time that backup was written). The
+// backup it replaces, when it holds more rows of some table than `source`, and the generation it
+// would prune, when that one holds more than both, are kept under names of their own instead.
 BackupResult backUpDatabase(const QString& source, const QString& folder, const QString& name,
                             const QStringList& requiredTables);
 
@@ -88,6 +98,10 @@ QStringList keepBackupsPassedOver(const QString& folder, const QString& name, co
 // the newest sound backup that stays, or that there is none.
 QString exitCopyFailureText(const QString& source, const QString& reason, const QString& folder, const QString& name,
                             const QStringList& requiredTables);
+
+// The backups the shut-down copy of `source` kept under names of their own (BackupResult::kept),
+// told as one sentence naming each and where it stays; empty when none.
+QString exitCopyKeptText(const QString& source, const QList<KeptBackup>& kept);
 
 // When a backup was made: the time its name carries (a generation, a kept copy), else its last
 // change (the shut-down copy, an archive's file).
@@ -116,6 +130,15 @@ LostTablesChoice offerBackupOrRepair(const QString& problem, const QString& back
 // place are kept first (keepBackupsPassedOver()) and the user is told under which names.
 bool offerBackupForMissing(const QString& target, const QString& archives, const QString& backupName,
                            const QStringList& requiredTables, const QString& anewChoice, const QString& title);
+
+// A start-up step that would put a database file in place (its backup taken back, a copy, a file
+// made anew) found the folder's work lock taken: `problem` (what is wrong with the file), then
+// that another work is under way and nothing is changed, then what the program does now (`then`).
+QString workUnderWayAtStartText(const QString& problem, const QString& then);
+// The same for the database at `path` that an opening found damaged (`damage`, a sentence) or
+// short of the tables `missing`, before its last good backup or the repair could be offered.
+QString workUnderWayOnDamageText(const QString& path, const QString& damage, const QStringList& missing,
+                                 const QString& then);
 
 // Puts `backup` in place of `target` through replaceDatabaseFiles() (the file it replaces is
 // kept as "<target>.old") and tells the user how it went. True when done.

@@ -66,6 +66,11 @@ QString damageText(DamageKind kind, const QString& file, DamageContext context, 
     return whatHappened(kind, file, context, tables) + QLatin1Char(' ') + whatToDo(kind, context);
 }
 
+QString damageFact(DamageKind kind, const QString& file, DamageContext context, const QStringList& tables)
+{
+    return whatHappened(kind, file, context, tables);
+}
+
 std::optional<Damage> findDamage(const QString& path, const QStringList& tables, bool quick, const QString& shownAs)
 {
     const QString file = os::resolve(path);

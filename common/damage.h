@@ -39,6 +39,10 @@ enum class DamageContext {
 // `file` is a path or a name (only its name is told); `tables` the tables gone (TablesMissing).
 QString damageText(DamageKind kind, const QString& file, DamageContext context = DamageContext::Database,
                    const QStringList& tables = {});
+// Its first sentence alone, what happened without what to do: "Le fichier Perm2026.MDB est absent
+// du dossier du programme."
+QString damageFact(DamageKind kind, const QString& file, DamageContext context = DamageContext::Database,
+                   const QStringList& tables = {});
 
 struct Damage {
     DamageKind kind = DamageKind::Absent;

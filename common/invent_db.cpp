@@ -4,6 +4,7 @@
 #include "common/damage.h"
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "common/journal.h"
 #include "common/messages.h"
 #include "common/replace_files.h"
 #include "common/upgrade.h"
@@ -80,13 +81,20 @@ enum class LostTables { None, Restored, Repair, Other };
 
 // A database that lost tables every layout held (or, with the quick check, one whose pages
 // cannot all be read) is told to the user before anything could be made anew in its place or
-// the damage spread; the user takes the last good backup, the repair, or `otherChoice`. The
-// handles on the file are closed by the caller.
+// the damage spread; the user takes the last good backup, the repair, or `otherChoice`. While
+// another work of the folder is under way nothing is offered: the user reads that, and `then`
+// (what the program does now), and the answer is Other. The handles on the file are closed by
+// the caller.
 LostTables checkLostTables(const QString& path, const QStringList& tables, const QString& otherChoice,
-                           OpeningCheck check) {
+                           OpeningCheck check, const QString& then) {
     const QString damage = check == OpeningCheck::Quick ? quickCheckProblem(path) : QString();
     const QStringList missing = damage.isEmpty() ? missingTables(path, tables) : QStringList();
     if (damage.isEmpty() && missing.isEmpty()) return LostTables::None;
+    FolderWork work(os::programFolder());
+    if (work.busy()) {
+        ui::message(workUnderWayOnDamageText(path, damage, missing, then), ui::Buttons::Ok, ui::Icon::Exclamation, kTitle);
+        return LostTables::Other;
+    }
     const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
     const QString backup = lastGoodBackup(archives, QFileInfo(path).fileName(), tables, path);
     const LostTablesChoice choice =
@@ -156,7 +164,8 @@ bool Ouvre_Base_Invent(OpeningCheck check) {
         // could be replaced by its backup.
         closeQuietly(Base_Principale);
         closeQuietly(Base_Reference);
-        switch (checkLostTables(Chemin_Base, requiredTablesMain(), QStringLiteral("quitter sans rien changer"), check)) {
+        switch (checkLostTables(Chemin_Base, requiredTablesMain(), QStringLiteral("quitter sans rien changer"), check,
+                                QStringLiteral("Le programme va se fermer : relancez-le quand elle sera terminée."))) {
         case LostTables::None:
         case LostTables::Restored: break;
         case LostTables::Repair: return Repare_Et_Quitte();
@@ -222,7 +231,9 @@ bool Ouvre_Base_Exercice(OpeningCheck check) {
     if (os::fileExists(Chemin_Base_Exercice)) {
         closeQuietly(Base_Exercice);
         switch (checkLostTables(os::resolve(Chemin_Base_Exercice), requiredTablesYearly(),
-                                QStringLiteral("continuer sans la base de l'exercice"), check)) {
+                                QStringLiteral("continuer sans la base de l'exercice"), check,
+                                QStringLiteral("Le programme continue sans l'inventaire permanent : relancez-le quand elle "
+                                               "sera terminée."))) {
         case LostTables::None:
         case LostTables::Restored: break;
         case LostTables::Repair:

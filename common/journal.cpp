@@ -125,6 +125,11 @@ QString refusedJournalText(const QString& shown, const QString& why, const QStri
     return text;
 }
 
+QString workUnderWayText(const QString& then)
+{
+    return QStringLiteral("Une autre opération sur les bases de ce dossier est en cours (dans El Tarvel ou El Sorvane) : ") + then;
+}
+
 FolderWork::FolderWork(const QString& folder) : key_(folderKey(folder))
 {
     if (key_.isEmpty()) return;

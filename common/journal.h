@@ -62,6 +62,10 @@ bool isLink(const QString& path);
 QString fileIdentity(const QString& path);
 inline const QString kNoFile = QStringLiteral("-");
 
+// What the user is told of a work that found the lock taken: "Une autre opération sur les bases
+// de ce dossier est en cours (dans El Tarvel ou El Sorvane) : " and what happens now, `then`.
+QString workUnderWayText(const QString& then = QStringLiteral("recommencez quand elle sera terminée."));
+
 // The program folder's work lock (see above), held from construction to destruction when taken.
 class FolderWork {
 public:

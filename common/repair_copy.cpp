@@ -95,6 +95,7 @@ RepairCopyResult makeRepairCopy(const QString& path, const QString& backup, cons
     result.copyIdentity = fileIdentity(copy);
 
     const QMap<QString, int> after = countRows(copy);
+    result.rowsAfter = after;
     QMap<QString, int> inBackup;
     bool backupCounted = false;
     const auto backupRows = [&](const QString& table) {
@@ -125,6 +126,29 @@ RepairCopyResult makeRepairCopy(const QString& path, const QString& backup, cons
     result.ok = true;
     result.copy = copy;
     return result;
+}
+
+RepairSwap putRepairedCopyInPlace(const QString& path, const RepairCopyResult& copy, const QStringList& requiredTables,
+                                  const QString& keptAs) {
+    RepairSwap swap;
+    {
+        // One hold of the lock for both: no other work renames ARCHIVES' backups in between.
+        FolderWork work(QFileInfo(path).absolutePath());
+        if (work.busy()) {
+            swap.replaced = ReplaceResult{false, kPathFileAccess, workUnderWayText()};
+        } else {
+            // A copy short of a required table is refused below: it takes no backup's place.
+            const bool whole = std::all_of(requiredTables.begin(), requiredTables.end(), [&](const QString& t) {
+                const QStringList tables = copy.rowsAfter.keys();
+                return tables.contains(t, Qt::CaseInsensitive);
+            });
+            if (whole)
+                swap.keptBackups = keepFullerBackups(archivesFolder(), QFileInfo(path).fileName(), tableRowsOf(copy.rowsAfter));
+            swap.replaced = replaceDatabaseFiles({{path, copy.copy, true, requiredTables, keptAs}}, nullptr, Operation::Repair);
+        }
+    }
+    if (!swap.replaced.ok && QFileInfo::exists(copy.copy)) removeOwnFile(copy.copy, copy.copyIdentity);
+    return swap;
 }
 
 QString lossesText(const QList<TableLoss>& losses, const QString& backup) {

@@ -12,8 +12,15 @@
 //    A table whose rows fewer after, that the repair dropped, or that could not be read before
 //    is a loss; for a table that could not be read before, the count of the last good backup
 //    is given when there is one, so that the user sees what it held.
+//  - Before a repaired copy takes its file's place (putRepairedCopyInPlace()), the folder's work
+//    lock held from the first step to the last, every backup of ARCHIVES that a shut-down would
+//    replace or prune (the shut-down copy and its generations) and that holds more rows of some
+//    table than the repaired copy is kept under a name of its own (common/fuller_copies.h): the
+//    rows the repair could not give back stay in ARCHIVES whatever the shut-downs after it do.
 #pragma once
 
+#include "common/fuller_copies.h"
+#include "common/replace_files.h"
 #include "platform/db/db.h"
 
 #include <QList>
@@ -45,6 +52,7 @@ struct RepairCopyResult {
     QString copy;  // the repaired copy, when ok
     QString copyIdentity;  // its identity (fileIdentity()), to remove it when it is not taken
     QList<TableLoss> losses;
+    QMap<QString, int> rowsAfter;  // countRows() of the repaired copy
 };
 
 // Repairs a work copy of `path` and compacts it into freeRepairCopyFor(path). `backup` (may be
@@ -52,6 +60,18 @@ struct RepairCopyResult {
 // empty database of its kind, whose tables the repair finds among the pages of a file that no
 // longer lists them (db::repairDatabase).
 RepairCopyResult makeRepairCopy(const QString& path, const QString& backup = QString(), const db::MakeModel& model = {});
+
+struct RepairSwap {
+    ReplaceResult replaced;
+    QList<KeptBackup> keptBackups;  // the backups kept for the rows they hold beyond the repaired copy
+};
+// Puts the repaired copy `copy` of `path` in place through replaceDatabaseFiles() (the original
+// kept at `keptAs`, `requiredTables` checked), after keeping the backups that hold more than it
+// (see above) when it holds every required table (else the replacement refuses it and no backup
+// moves); the kept backups stay kept whatever the replacement does. A copy that does not
+// take the file's place is removed. Another work of the folder under way refuses it as a whole.
+RepairSwap putRepairedCopyInPlace(const QString& path, const RepairCopyResult& copy, const QStringList& requiredTables,
+                                  const QString& keptAs);
 
 // One line per loss: "designat : 50 lignes avant, 0 après (50 perdues)", "designat : illisible
 // avant la réparation, 0 ligne après (50 dans la sauvegarde ARCHIVES\invent.MDB du ...)".

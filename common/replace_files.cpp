@@ -51,8 +51,7 @@ public:
     {
         FolderWork work(folder_);
         if (work.busy())
-            return result(failure(kPathFileAccess, QStringLiteral("Une autre opération sur les bases de ce dossier est en cours "
-                                                                  "(dans El Tarvel ou El Sorvane) : recommencez quand elle sera terminée.")));
+            return result(failure(kPathFileAccess, workUnderWayText()));
         if (std::optional<ReplaceResult> refused = takeOverWaitingSets()) return result(*refused);
         if (std::optional<ReplaceResult> inTheWay = refuseForeignNewFiles()) return result(*inTheWay);
         // 0. The set is journalled as being prepared: a stop from here on is found and told.

@@ -5,7 +5,6 @@
 #include "benchmarks/yearly_movements.h"
 #include "common/globals.h"
 #include "common/repair_copy.h"
-#include "common/schema.h"
 #include "platform/db/db.h"
 
 #include <QFile>
@@ -13,9 +12,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-constexpr int kProducts = 4000;
-constexpr int kMovements = 50;
 
 QString path(const QString& name) { return bench::programFile(name); }
 
@@ -28,12 +24,7 @@ void prepare()
     if (done) return;
     done = true;
     QDir(bench::folder().path()).mkpath("prog");
-    schema::buildTemplate(path("sain.MDB"));
-    globals::Espace_Travail = db::Workspace::local();
-    db::Database y = globals::Espace_Travail.openDatabase(path("sain.MDB"));
-    bench::fillYear(y, kProducts, kMovements);
-    bench::fillYear(y, 1, 3);
-    y.close();
+    bench::makeLargestYear(path("sain.MDB"));
 }
 
 // Perm2026.MDB as the sound file cut in half.

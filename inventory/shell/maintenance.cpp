@@ -198,8 +198,7 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
     common::FolderWork work(os::programFolder());
     if (work.busy()) {
         result.errorNumber = kPathFileAccess;
-        result.description = QStringLiteral("Une autre opération sur les bases de ce dossier est en cours "
-                                            "(dans El Tarvel ou El Sorvane) : recommencez quand elle sera terminée.");
+        result.description = common::workUnderWayText();
         return result;
     }
     // A making of this archive that stopped half-way is settled first: the day's former copies
@@ -590,11 +589,12 @@ RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
             return outcome;
         }
     }
-    // Kept under the name the question gave.
-    const std::vector<common::FileReplacement> set{{path, copy.copy, true, requiredTables, keptAs}};
-    const common::ReplaceResult r = common::replaceDatabaseFiles(set, nullptr, common::Operation::Repair);
+    // Kept under the name the question gave; the backups that hold more than the copy stay in ARCHIVES.
+    const common::RepairSwap swap = common::putRepairedCopyInPlace(path, copy, requiredTables, keptAs);
+    outcome.keptBackups = swap.keptBackups;
+    outcome.backup = common::nowAt(swap.keptBackups, backup);
+    const common::ReplaceResult& r = swap.replaced;
     if (!r.ok) {
-        if (QFileInfo::exists(copy.copy)) common::removeOwnFile(copy.copy, copy.copyIdentity);
         outcome.errorNumber = r.errorNumber;
         outcome.description = r.description;
         return outcome;
@@ -617,6 +617,9 @@ void dropLosslessOriginal(RepairOutcome& r)
     if (r.status == RepairStatus::Repaired) common::dropKeptOriginals(r.set);
 }
 
+// The backups a repair kept for the rows they hold beyond it, as a sentence (empty when none).
+QString keptBackupsLine(const RepairOutcome& r) { return common::keptBackupsText(r.keptBackups, QStringLiteral("la base réparée")); }
+
 // What a repair left of `path`, as a line of its closing message; empty when it changed nothing.
 QString outcomeLine(const QString& path, const RepairOutcome& r)
 {
@@ -626,11 +629,12 @@ QString outcomeLine(const QString& path, const RepairOutcome& r)
         return name + QStringLiteral(" : réparée sans perte.") +
                (r.kept().isEmpty() ? QString()
                                  : QStringLiteral(" L'original est conservé sous le nom ") + QFileInfo(r.kept()).fileName() +
-                                       QLatin1Char('.'));
+                                       QLatin1Char('.')) +
+               keptBackupsLine(r);
     case RepairStatus::RepairedWithLosses:
         return name + QStringLiteral(" : réparée, avec des pertes :\n") + r.losses +
                QStringLiteral("\nLa base d'origine est conservée sous le nom ") + QFileInfo(r.kept()).fileName() +
-               QLatin1Char('.');
+               QLatin1Char('.') + keptBackupsLine(r);
     case RepairStatus::Declined:
         return name + QStringLiteral(" : laissée telle qu'elle était (la réparation perdait des données).");
     default: return {};
@@ -673,19 +677,21 @@ bool repairDatabases(RepairContext context, bool* wentOn)
     QStringList summary;
     bool clean = true;
     bool fellBack = false;  // a pass the repair could not make was answered by its backup or left
+    QString keptBackups;    // the backups each pass kept, told even when nothing was lost
     // What each pass left, for the closing message.
     const auto note = [&](const QString& path, const RepairOutcome& r) {
         if (r.status == RepairStatus::RepairedWithLosses || r.status == RepairStatus::Declined)
             clean = false;
         if (const QString line = outcomeLine(path, r); !line.isEmpty())
             summary << line;
+        keptBackups += keptBackupsLine(r);
     };
     const auto finish = [&] {
         // Where the user took a backup in place of the repair, or went on without the yearly
         // database, the program goes on; what the fallback did was told with it.
         const QString end = menu || fellBack ? QString() : restartNote;
         if (clean && !fellBack)
-            ui::message(QStringLiteral("Base de données réparée avec succès") + end, ui::Buttons::Ok,
+            ui::message(QStringLiteral("Base de données réparée avec succès") + keptBackups + end, ui::Buttons::Ok,
                         ui::Icon::Exclamation, kTarvel);
         else if (!summary.isEmpty())
             ui::message(QStringLiteral("Réparation de la base de données terminée :\n") +

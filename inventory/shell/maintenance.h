@@ -38,9 +38,13 @@
 //    ("<file>.old", or a free name like it when that one is taken: a kept file is never
 //    overwritten). The copy is checked and swapped in, and the original is put back when the
 //    repaired file does not reopen. "Base de données réparée avec succès" is said only when
-//    nothing was lost.
+//    nothing was lost. Before the copy takes the file's place, every backup of ARCHIVES that a
+//    shut-down would replace or prune and that holds more rows of some table than it is kept
+//    under a name of its own (common::putRepairedCopyInPlace()), and the closing message names
+//    each and where it stays.
 #pragma once
 
+#include "common/fuller_copies.h"
 #include "common/replace_files.h"
 
 #include <QList>
@@ -146,8 +150,9 @@ struct RepairOutcome {
     int errorNumber = 0;
     QString description;
     QString losses;  // common::lossesText() of what was lost
-    QString backup;  // the last good backup of the file, found before the repair
+    QString backup;  // the last good backup of the file, found before the repair (where it is now)
     std::vector<common::FileReplacement> set{};  // the replacement as made, to put the original back
+    QList<common::KeptBackup> keptBackups{};  // backups kept for the rows they hold beyond the repaired file
     // Where the original is kept, when the repaired file took its place and it was not dropped.
     QString kept() const
     {

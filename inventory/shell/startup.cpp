@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/hooks.h"
 #include "common/invent_db.h"
+#include "common/journal.h"
 #include "common/language.h"
 #include "common/letterhead.h"
 #include "common/locale.h"
@@ -23,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace shell {
 
@@ -156,6 +159,72 @@ MissingYearly offerMissingYearly(const QString& target, const QString& archives)
                : MissingYearly::WithoutIt;
 }
 
+// A start-up step that would put a database file in place found another work of the folder
+// under way: the user is told that nothing changed, and what the program does now.
+void tellWorkUnderWay(const QString& problem, const QString& then)
+{
+    ui::message(common::workUnderWayAtStartText(problem, then), ui::Buttons::Ok, ui::Icon::Exclamation, kTitle);
+}
+
+// A missing main database is made anew only when the user does not take its last backup back,
+// and only under the folder's work lock. False when the program ends (told).
+bool putMainDatabaseInPlace(const QString& archives)
+{
+    const QString target = os::resolve(programFile(QStringLiteral("invent.mdb")));
+    if (common::Fichier_Existe(target))
+        return true;
+    common::FolderWork work(os::programFolder());
+    if (work.busy()) {
+        tellWorkUnderWay(common::damageFact(common::DamageKind::Absent, target),
+                         QStringLiteral("Le programme va se fermer : relancez-le quand elle sera terminée."));
+        return false;
+    }
+    if (!common::offerBackupForMissing(target, archives, QStringLiteral("invent.MDB"), common::requiredTablesMain(),
+                                       QStringLiteral("créer une base vide d'après invent00.mdb"), kTitle)) {
+        // A template that cannot serve is named; it is never copied into a damaged invent.mdb.
+        const QString from = programFile(QStringLiteral("invent00.mdb"));
+        QString problem = common::copyAccessProblem(from, programFile(QStringLiteral("invent.mdb")));
+        if (problem.isEmpty()) problem = common::referenceFileProblem();
+        if (!problem.isEmpty()) {
+            reportError(QStringLiteral("La base invent.mdb ne peut être créée.\n") + problem);
+            return false;
+        }
+        if (!os::copyFile(os::resolve(from), os::resolve(programFile(QStringLiteral("invent.mdb"))))) {
+            reportError(QStringLiteral("La base invent.mdb ne peut être créée : fichier invent00.mdb absent ou illisible"));
+            return false;
+        }
+    }
+    // A closing or cancellation stopped half-way waits on the year counter of the main database:
+    // the one just taken back or made tells it now, before the year's file is looked for.
+    common::recoverInterruptedReplacements(os::programFolder(), kTitle);
+    return true;
+}
+
+// The yearly database that is missing, taken back from its backup or made from the main
+// database (step 14), the folder's work lock held by the caller. `openYearly` is false when the
+// program goes on without it; a value when the start-up ends.
+std::optional<StartupResult> putYearlyDatabaseInPlace(bool firstYear, const QString& archives, bool& openYearly)
+{
+    using namespace globals;
+    const QString target = os::resolve(Chemin_Base_Exercice);
+    const MissingYearly road = firstYear ? MissingYearly::Made : offerMissingYearly(target, archives);
+    if (road == MissingYearly::Made) {
+        common::CopyFailure failure;
+        const bool made = makeYearlyFromMain(target, failure);
+        if (!common::Ouvre_Base_Invent())
+            return StartupResult::Ended;
+        if (!made) {
+            reportError(QStringLiteral("La base de l'exercice ne peut être créée : ") +
+                        QFileInfo(Chemin_Base_Exercice).fileName() +
+                        (failure.description.isEmpty() ? QString() : QLatin1Char('\n') + failure.description));
+            openYearly = false;
+        }
+    } else if (road == MissingYearly::WithoutIt) {
+        openYearly = false;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool alternativeSettingsMode() { return common::Fichier_Existe(common::alternativePath()); }
@@ -201,63 +270,39 @@ StartupResult runStartup(const StartupHooks& hooks)
     common::settleTemporaries(kTitle);
     common::recoverInterruptedReplacements(os::programFolder(), kTitle);
     const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
-    const bool mainMissing = !common::Fichier_Existe(programFile(QStringLiteral("invent.mdb")));
-    // A missing database is made anew only when the user does not take its last backup back.
-    if (mainMissing &&
-        !common::offerBackupForMissing(os::resolve(programFile(QStringLiteral("invent.mdb"))), archives,
-                                       QStringLiteral("invent.MDB"), common::requiredTablesMain(),
-                                       QStringLiteral("créer une base vide d'après invent00.mdb"), kTitle)) {
-        // A template that cannot serve is named; it is never copied into a damaged invent.mdb.
-        const QString from = programFile(QStringLiteral("invent00.mdb"));
-        QString problem = common::copyAccessProblem(from, programFile(QStringLiteral("invent.mdb")));
-        if (problem.isEmpty()) problem = common::referenceFileProblem();
-        if (!problem.isEmpty()) {
-            reportError(QStringLiteral("La base invent.mdb ne peut être créée.\n") + problem);
-            return ended();
-        }
-        if (!os::copyFile(os::resolve(from), os::resolve(programFile(QStringLiteral("invent.mdb"))))) {
-            reportError(QStringLiteral("La base invent.mdb ne peut être créée : fichier invent00.mdb absent ou illisible"));
-            return ended();
-        }
-    }
-    // A closing or cancellation stopped half-way waits on the year counter of the main database:
-    // the one just taken back or made tells it now, before the year's file is looked for.
-    if (mainMissing)
-        common::recoverInterruptedReplacements(os::programFolder(), kTitle);
+    if (!putMainDatabaseInPlace(archives))
+        return ended();
     // 12. (a main database that cannot be opened leads to the repair and the end). Damage the
     // opening would not notice (a spoilt page) is looked for first, quickly, and told now
     // rather than at the shut-down's copy.
     if (!common::Ouvre_Base_Invent(common::OpeningCheck::Quick))
         return StartupResult::Ended;
-    // 13.
-    bool firstYear = false;
-    try {
-        if (!Lit_Exercice(hooks, firstYear))
-            return ended();
-    } catch (const db::Error& e) {
-        reportError(db::errorText(e.number(), e.description()));
-        return ended();
-    }
-    // 14. a missing yearly database: made from the main database without a word only on the
-    // start that asked for the first year; otherwise the user decides.
-    Chemin_Base_Exercice = yearlyPath(Annee_Exercice);
+    // 13. and 14. The year and its file are read under the folder's work lock: a closing or a
+    // cancellation of another El_tarvel never moves them in between.
     bool openYearly = true;
-    if (!common::Fichier_Existe(Chemin_Base_Exercice)) {
-        const QString target = os::resolve(Chemin_Base_Exercice);
-        const MissingYearly road = firstYear ? MissingYearly::Made : offerMissingYearly(target, archives);
-        if (road == MissingYearly::Made) {
-            common::CopyFailure failure;
-            const bool made = makeYearlyFromMain(target, failure);
-            if (!common::Ouvre_Base_Invent())
-                return StartupResult::Ended;
-            if (!made) {
-                reportError(QStringLiteral("La base de l'exercice ne peut être créée : ") +
-                            QFileInfo(Chemin_Base_Exercice).fileName() +
-                            (failure.description.isEmpty() ? QString() : QLatin1Char('\n') + failure.description));
+    {
+        common::FolderWork work(os::programFolder());
+        bool firstYear = false;
+        try {
+            if (!Lit_Exercice(hooks, firstYear))
+                return ended();
+        } catch (const db::Error& e) {
+            reportError(db::errorText(e.number(), e.description()));
+            return ended();
+        }
+        // A missing yearly database: made from the main database without a word only on the start
+        // that asked for the first year; otherwise the user decides. Never while another work of
+        // the folder may be moving it.
+        Chemin_Base_Exercice = yearlyPath(Annee_Exercice);
+        if (!common::Fichier_Existe(Chemin_Base_Exercice)) {
+            if (work.busy()) {
+                tellWorkUnderWay(common::damageFact(common::DamageKind::Absent, os::resolve(Chemin_Base_Exercice)),
+                                 QStringLiteral("Le programme continue sans l'inventaire permanent : relancez-le quand elle "
+                                                "sera terminée."));
                 openYearly = false;
+            } else if (const std::optional<StartupResult> end = putYearlyDatabaseInPlace(firstYear, archives, openYearly)) {
+                return *end;
             }
-        } else if (road == MissingYearly::WithoutIt) {
-            openYearly = false;
         }
     }
     Chemin_Base_Exercice = os::resolve(Chemin_Base_Exercice);
@@ -305,8 +350,11 @@ ShutdownReport runShutdown()
     // previous generation.
     const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
     QStringList problems;
+    QStringList kept;
     const auto backUp = [&](const QString& from, const QString& name, const QStringList& tables) {
         const common::BackupResult r = common::backUpDatabase(from, archives, name, tables);
+        report.keptBackups += r.kept;
+        if (!r.kept.isEmpty()) kept << common::exitCopyKeptText(from, r.kept);
         if (r.copied)
             return;
         report.failedCopies << QStringLiteral("ARCHIVES\\") + name;
@@ -332,6 +380,8 @@ ShutdownReport runShutdown()
         problems << QStringLiteral("Fichier R_Ecran.TXT non écrit");
     if (!problems.isEmpty())
         ui::message(problems.join(QLatin1Char('\n')), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Inventaire"));
+    if (!kept.isEmpty())
+        ui::message(kept.join(QLatin1Char('\n')), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Inventaire"));
     return report;
 }
 

@@ -6,6 +6,9 @@
 // test installed a hook); runStartup() then returns Ended.
 #pragma once
 
+#include "common/fuller_copies.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,7 +36,12 @@ bool alternativeSettingsMode();
 // SQLite's quick check before their opening: damage is told at once, with the last good backup,
 // the repair or the opening's other way out offered, as for a lost table. Once ARCHIVES exists,
 // every archive a stop left half-made is settled, wherever it was made, and every day left
-// without its new archive is told (maint::recoverInterruptedArchives).
+// without its new archive is told (maint::recoverInterruptedArchives). Every step that may offer,
+// copy or make a database file (a backup taken back, the main database from its template, the
+// yearly file from the main database) takes the folder's work lock first, and the year and its
+// file are read under it: while another work of the folder is under way nothing is changed, the
+// user is told, and the program ends (main database) or goes on without the permanent inventory
+// (yearly file).
 StartupResult runStartup(const StartupHooks& hooks);
 
 // The shut-down confirmation in the current language; true on Yes.
@@ -44,11 +52,15 @@ struct ShutdownReport {
     // check or lacks a required table, or the copy could not be written. Each is named in the
     // message with its reason.
     QStringList failedCopies;
+    // Backups kept under a name of their own, for holding more rows than the file copied over
+    // them (common::backUpDatabase), told in a message of their own.
+    QList<common::KeptBackup> keptBackups;
     bool languageSaved = true;
     bool resolutionFileWritten = true;
 };
 // Steps 2 to 7: databases closed, backups into ARCHIVES (common::backUpDatabase: a backup is
-// replaced only by a sound file and kept as its previous generation), language saved, screen restored,
+// replaced only by a sound file and kept as its previous generation, or under a name of its own
+// when it holds more rows than that file: told), language saved, screen restored,
 // R_Ecran.TXT written. Every step runs even when an earlier one failed; failures are reported
 // in one message. Does not end the program.
 ShutdownReport runShutdown();

@@ -23,6 +23,7 @@ namespace {
 const QString kTitle = QStringLiteral("EL TARVEL");
 
 testing::Step failing = testing::Step::None;
+std::function<void(testing::Step)> atStep;
 QDateTime fixedNow;
 
 std::function<bool(const QString&)>& yearFileRepair()
@@ -38,6 +39,8 @@ struct Failure {
 
 void check(testing::Step step, const QString& description)
 {
+    if (atStep)
+        atStep(step);
     if (failing == step) {
         failing = testing::Step::None;
         throw Failure{description};
@@ -117,6 +120,25 @@ bool swapYear(std::vector<common::FileReplacement>& set, int decalage, int newDe
     return true;
 }
 
+// The closing or the cancellation holds the folder's work lock from its first read to its end;
+// none starts while another work of the folder is under way, nor on a year that another El_tarvel
+// closed, cancelled or imported since this one read it. The reason it does not start, else empty.
+QString refusalToStart(const common::FolderWork& work)
+{
+    if (work.busy())
+        return common::workUnderWayText();
+    try {
+        db::Recordset rs = globals::Base_Principale.openRecordset(QStringLiteral("select P_Decalage from ParaPerm"),
+                                                                  db::RecordsetType::Snapshot);
+        if (!rs.eof() && rs.field(0).toInt() != globals::Decalage_Exercice)
+            return QStringLiteral("L'exercice en place a été changé par un autre programme depuis le démarrage : "
+                                  "relancez El Tarvel.");
+    } catch (const db::Error&) {
+        // Unread here, ParaPerm is written under the replacement, which fails as a whole.
+    }
+    return {};
+}
+
 void finished(const QString& french)
 {
     ui::message(globals::Langue_Courante == 1 ? QString::fromUtf8(" إنـتـهاء  الـمهـمـة ") : french, ui::Buttons::Ok,
@@ -162,6 +184,7 @@ void prepareNextYear(const QString& source, const QString& fresh, int newYear, c
 
 namespace testing {
 void failAt(Step step) { failing = step; }
+void setAtStep(std::function<void(Step)> hook) { atStep = std::move(hook); }
 void setNow(const QDateTime& now) { fixedNow = now; }
 }  // namespace testing
 
@@ -243,6 +266,11 @@ bool closeFiscalYear()
 {
     using namespace globals;
     Mode_Dialogue = 0;
+    const common::FolderWork work(os::programFolder());
+    if (const QString refusal = refusalToStart(work); !refusal.isEmpty()) {
+        aborted(QStringLiteral("Clôture de l'année avortée"), refusal);
+        return false;
+    }
     const int year = Annee_Exercice;
     const int decalage = Decalage_Exercice;
     const QString source = Chemin_Base_Exercice;
@@ -262,6 +290,7 @@ bool closeFiscalYear()
         common::Ferme_Base_Exercice();
         // The year as the check above found it, sound, is kept in ARCHIVES: should its file be
         // damaged after the closing, this is its newest copy, newer than the shut-down's.
+        check(testing::Step::Keep, QStringLiteral("Copie impossible de ") + source);
         keptCopy = keptPlace(source);
         if (common::CopyFailure copied; !common::copyWithReason(source, keptCopy, copied)) {
             keptCopy.clear();
@@ -316,6 +345,11 @@ bool closeFiscalYear()
 bool cancelLastClosing()
 {
     using namespace globals;
+    const common::FolderWork work(os::programFolder());
+    if (const QString refusal = refusalToStart(work); !refusal.isEmpty()) {
+        aborted(QStringLiteral("Annulation avortée"), refusal);
+        return false;
+    }
     const int year = Annee_Exercice;
     const int decalage = Decalage_Exercice;
     const QString current = Chemin_Base_Exercice;

@@ -21,6 +21,11 @@
 //  - Both swaps are journalled with their step of ParaPerm: stopped at any point, the next
 //    start completes the operation when ParaPerm holds its step and undoes it otherwise, so
 //    the program always starts on a year whose file is there.
+//  - Each holds the program folder's work lock (common::FolderWork) from before its first read
+//    to its end: while another work of the folder is under way (an archive, an import, a repair,
+//    a closing of another El_tarvel) it does not start and says so, and no other work starts
+//    while it runs. Nor does it start on a year counter that changed in ParaPerm since the
+//    program read it (another El_tarvel closed, cancelled or imported meanwhile).
 //  - Mode_Dialogue is 1 after a completed closing, 0 after a failed one.
 #pragma once
 
@@ -62,9 +67,13 @@ bool closeFiscalYear();   // Effectue_Cloture_Exercice_Perm
 bool cancelLastClosing(); // Effectue_Annulation_de_cloture_Permanent
 
 namespace testing {
-// The step at which the next closing or cancellation fails, as an engine or file error would.
-enum class Step { None, Copy, RowWrite, Swap, ParaPerm, Move, Reopen };
+// The step at which the next closing or cancellation fails, as an engine or file error would
+// (Keep: the copy of the closed year into ARCHIVES).
+enum class Step { None, Keep, Copy, RowWrite, Swap, ParaPerm, Move, Reopen };
 void failAt(Step step);
+// Called as each step is reached, before it fails when failAt() names it: a test holds the work
+// there. An empty function (the default) calls nothing.
+void setAtStep(std::function<void(Step)> hook);
 // The time the kept names take; an invalid time (the default) reads the clock.
 void setNow(const QDateTime& now);
 }  // namespace testing

@@ -3,6 +3,7 @@
 #include "common/backup_copy.h"
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "common/journal.h"
 #include "common/messages.h"
 #include "common/replace_files.h"
 #include "common/text_format.h"
@@ -309,6 +310,16 @@ bool openLibrary(Opening mode, common::OpeningCheck check = common::OpeningCheck
         if (!damage.isEmpty() || !missing.isEmpty()) {
             if (mode == Opening::Try)
                 return false;
+            // Nothing is offered while another work of the folder is under way.
+            common::FolderWork work(os::programFolder());
+            if (work.busy()) {
+                ui::message(common::workUnderWayOnDamageText(
+                                globals::Chemin_Base, damage, missing,
+                                QStringLiteral("Le programme va se fermer : relancez-le quand elle sera terminée.")),
+                            ui::Buttons::Ok, ui::Icon::Exclamation, titre);
+                common::endProgram(1);
+                return false;
+            }
             const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
             const QString backup = common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile),
                                                           common::requiredTablesLibrary(), globals::Chemin_Base);

@@ -48,8 +48,7 @@ common::CopyFailure makeArchive(const QString& source, const QString& target, co
 {
     common::FolderWork work(os::programFolder());
     if (work.busy())
-        return {75, QStringLiteral("Une autre opération sur les bases de ce dossier est en cours "
-                                   "(dans El Tarvel ou El Sorvane) : recommencez quand elle sera terminée.")};
+        return {75, common::workUnderWayText()};
     if (const QString inTheWay = common::settleArchive(target); !inTheWay.isEmpty()) return {75, inTheWay};
     const bool replacing = QFileInfo::exists(target);
     // Recorded before the check, which lasts on a large base: a stop there is told at the next start.
@@ -280,14 +279,12 @@ bool Repare_Base(const QString& databasePath)
         Ouvre_Base_Biblio();
         return false;
     }
-    const std::vector<common::FileReplacement> set{
-        common::FileReplacement{databasePath, copy.copy, true, tables, keptAs}};
-    const common::ReplaceResult r = common::replaceDatabaseFiles(set, nullptr, common::Operation::Repair);
-    if (!r.ok) {
-        if (QFileInfo::exists(copy.copy))
-            common::removeOwnFile(copy.copy, copy.copyIdentity);
+    // The backups that hold more than the repaired copy stay in ARCHIVES under names of their own.
+    const common::RepairSwap swap = common::putRepairedCopyInPlace(databasePath, copy, tables, keptAs);
+    const common::ReplaceResult& r = swap.replaced;
+    if (!r.ok)
         return fail(r.errorNumber, r.description);
-    }
+    const QString keptBackups = common::keptBackupsText(swap.keptBackups, QStringLiteral("la base réparée"));
     // Told only once the repaired file is open; when it does not open the former one comes back.
     if (!common::reopenOrPutBack(r.set, [] { return Essaie_Ouvre_Base_Biblio(); }, kTitre)) {
         Ouvre_Base_Biblio();
@@ -297,14 +294,14 @@ bool Repare_Base(const QString& databasePath)
         // Nothing lost: the original is not kept (one that could not go is named).
         std::vector<common::FileReplacement> replaced = r.set;
         common::dropKeptOriginals(replaced);
-        ui::message(QStringLiteral("Base de données réparée avec succès") + common::keptOriginalsText(replaced),
+        ui::message(QStringLiteral("Base de données réparée avec succès") + common::keptOriginalsText(replaced) + keptBackups,
                     ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
     }
     else
         ui::message(QStringLiteral("Base de données réparée, avec des pertes :\n") +
                         common::lossesText(copy.losses, backup) +
                         QStringLiteral("\nLa base d'origine est conservée sous le nom ") +
-                        QFileInfo(common::keptFileFor(r.set.front())).fileName() + QLatin1Char('.'),
+                        QFileInfo(common::keptFileFor(r.set.front())).fileName() + QLatin1Char('.') + keptBackups,
                     ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
     return true;
 }

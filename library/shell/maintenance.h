@@ -25,7 +25,9 @@
 //    former file kept as "Redoreve.mdb.old", so the database is never deleted before its
 //    repaired copy is in place; when the repaired file does not reopen the former one is put
 //    back. "Base de données réparée avec succès" is said only when nothing was lost, after the
-//    reopening. When the repair cannot be made (a file it cannot open), the user is told so and
+//    reopening. Before the copy takes the database's place, the exit copy and its generation,
+//    when they hold more rows of some table than it, are kept in ARCHIVES under names of their
+//    own (common::putRepairedCopyInPlace()), and the message names each and where it stays. When the repair cannot be made (a file it cannot open), the user is told so and
 //    offered the last good backup, as at the start-up; the program ends only when the user
 //    refuses it. Another error of the repair shows "Erreur N° ..." (title "EL SORVANE") and ends
 //    the program, as before.

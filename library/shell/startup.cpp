@@ -5,6 +5,7 @@
 #include "common/entry.h"
 #include "common/globals.h"
 #include "common/hooks.h"
+#include "common/journal.h"
 #include "common/letterhead.h"
 #include "common/locale.h"
 #include "common/messages.h"
@@ -125,6 +126,18 @@ bool Demarrage::Prepare_Base()
     // A missing database is made anew from its template only when the user does not take its
     // newest sound copy back (a backup, or its repaired copy or kept original beside it).
     const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    if (os::fileExists(base))
+        return true;
+    // Never while another work of the folder may be moving it.
+    common::FolderWork work(folder);
+    if (work.busy()) {
+        ui::message(common::workUnderWayAtStartText(
+                        common::damageFact(common::DamageKind::Absent, os::resolve(base)),
+                        QStringLiteral("Le programme va se fermer : relancez-le quand elle sera terminée.")),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
+        ends(1);
+        return false;
+    }
     if (os::fileExists(base) ||
         common::offerBackupForMissing(os::resolve(base), archives, QString::fromLatin1(kLibraryFile),
                                       common::requiredTablesLibrary(),
@@ -216,6 +229,9 @@ bool Fin_De_Travail(bool ask)
             ui::message(common::exitCopyFailureText(globals::Chemin_Base, r.reason, archives, name,
                                                     common::requiredTablesLibrary()),
                         ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
+        if (!r.kept.isEmpty())
+            ui::message(common::exitCopyKeptText(globals::Chemin_Base, r.kept), ui::Buttons::Ok, ui::Icon::Information,
+                        kTitre);
     }
     if (globals::Resolution_Changee != 0)
         common::Change_Resolution(globals::Largeur_Ecran_Origine, globals::Hauteur_Ecran_Origine);

@@ -20,7 +20,11 @@
 //    the exit copy ARCHIVES\Redoreve.mdb and puts the display back when it was switched. The
 //    exit copy never replaces a backup with a file that fails the integrity check or lacks a
 //    required table (the user is told which file and why); the backup it replaces is kept as
-//    its previous generation (common/backup_copy.h).
+//    its previous generation (common/backup_copy.h), or under a name of its own, and the user
+//    told so, when it holds more rows of some table than the database copied over it.
+//  - The offer of a backup for a missing or damaged database, and the database made from its
+//    template, take the folder's work lock first: while another work of the folder is under
+//    way the user is told that nothing is changed, and the program ends.
 //  - The recovery acts only while no work of the folder is under way in either program, and on
 //    a journal only when it is this folder's own (common/journal.h). It puts back the repaired
 //    copy "Redoreve.mdb.rep" or the newest kept original ("Redoreve.mdb.old", "..._<n>.old")

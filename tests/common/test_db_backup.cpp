@@ -7,12 +7,14 @@
 #include "platform/ui/message.h"
 #include "support/version_files.h"
 #include "support/damaged_files.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 
 using testsupport::makeVersion;
@@ -131,6 +133,147 @@ TEST_F(Backups, ShutDownCopyThatCannotBeSyncedIsNotMade)
         EXPECT_EQ(QDir(archives()).entryList(QDir::Files | QDir::Hidden), QStringList{"invent.MDB"});
         EXPECT_EQ(versionOf(file("ARCHIVES/invent.MDB")), "monday");
     }
+}
+
+// A database of `lignes` rows in lignes, and, when given, `designat` rows in designat and
+// `tempon` rows in the print table Tempon1.
+void makeRows(const QString& path, int lignes, int designat = -1, int tempon = 0)
+{
+    QFile::remove(path);
+    db::Workspace ws = db::Workspace::local();
+    db::Database d = ws.createDatabase(path);
+    d.execute("CREATE TABLE lignes (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, v TEXT(10))");
+    d.execute("CREATE TABLE Tempon1 (design TEXT(90))");
+    if (designat >= 0) d.execute("CREATE TABLE designat (Num COUNTER CONSTRAINT MaCle PRIMARY KEY, designation TEXT(30))");
+    db::Transaction t(ws);
+    for (int i = 0; i < lignes; ++i) d.execute("INSERT INTO lignes (v) VALUES (?)", {QString("ligne")});
+    for (int i = 0; i < designat; ++i) d.execute("INSERT INTO designat (designation) VALUES (?)", {QString("table")});
+    for (int i = 0; i < tempon; ++i) d.execute("INSERT INTO Tempon1 (design) VALUES (?)", {QString("imprimé")});
+    t.commit();
+    d.close();
+    ws.close();
+}
+
+int lignesIn(const QString& path)
+{
+    db::Workspace ws = db::Workspace::local();
+    db::Database d = ws.openDatabase(path, true);
+    int n = 0;
+    {
+        db::Recordset rs = d.openRecordset("select count(*) from lignes", db::RecordsetType::Snapshot);
+        n = rs.field(0).toInt();
+    }
+    d.close();
+    ws.close();
+    return n;
+}
+
+// A shut-down copy over a backup, with the generation before it when there is one: a copy that
+// holds rows the file taking its place lacks is kept under a name of its own, never rotated away.
+struct FullerCase {
+    const char* name;
+    int generation;  // rows of lignes in invent_20240101_080000.MDB, -1: none
+    int backup;      // in ARCHIVES\invent.MDB, made at kWhen
+    int source;      // in the live file
+    bool backupHasMore = false;  // the backup also holds designat, which the live file lacks
+    int backupTempon = 0;        // rows of the print table Tempon1 in the backup
+    QStringList after{};         // "<file>:<rows of lignes>" in ARCHIVES after the shut-down
+    int kept = 0;                // copies told as kept
+};
+
+const FullerCase kFullerCases[] = {
+    {"FullerBackupIsKeptUnderANameOfItsOwn", -1, 50, 20, false, 0,
+     {"invent.MDB:20", "invent20250314153000.MDB:50"}, 1},
+    {"GrowingFileKeepsItsGenerationAsBefore", -1, 20, 30, false, 0,
+     {"invent.MDB:30", "invent_20250314_153000.MDB:20"}, 0},
+    {"RowsOfThePrintTablesAreNoData", -1, 20, 20, false, 100,
+     {"invent.MDB:20", "invent_20250314_153000.MDB:20"}, 0},
+    {"TableTheNewCopyLacksKeepsTheBackup", -1, 20, 20, true, 0,
+     {"invent.MDB:20", "invent20250314153000.MDB:20"}, 1},
+    {"FullerGenerationIsKeptInsteadOfPruned", 50, 20, 30, false, 0,
+     {"invent.MDB:30", "invent20240101080000.MDB:50", "invent_20250314_153000.MDB:20"}, 1},
+    {"LeanerGenerationIsPruned", 10, 20, 30, false, 0,
+     {"invent.MDB:30", "invent_20250314_153000.MDB:20"}, 0},
+};
+
+class FullerBackups : public Backups, public ::testing::WithParamInterface<FullerCase> {
+protected:
+    // Each file of ARCHIVES with the rows of its lignes.
+    QStringList listing() const
+    {
+        QStringList out;
+        for (const QString& f : inArchives()) out << f + ":" + QString::number(lignesIn(file("ARCHIVES/" + f)));
+        return out;
+    }
+    int mostInArchives() const
+    {
+        int most = 0;
+        for (const QString& f : inArchives()) most = std::max(most, lignesIn(file("ARCHIVES/" + f)));
+        return most;
+    }
+};
+
+TEST_P(FullerBackups, NoShutDownTakesAwayTheLastCopyOfRows)
+{
+    const FullerCase& c = GetParam();
+    QDir().mkpath(archives());
+    if (c.generation >= 0) makeRows(file("ARCHIVES/invent_20240101_080000.MDB"), c.generation);
+    makeRows(file("ARCHIVES/invent.MDB"), c.backup, c.backupHasMore ? 5 : -1, c.backupTempon);
+    setTime(file("ARCHIVES/invent.MDB"), kWhen);
+    makeRows(file("invent.mdb"), c.source);
+    const int most = std::max({c.generation, c.backup, c.source});
+
+    const common::BackupResult r = common::backUpDatabase(file("invent.mdb"), archives(), "invent.MDB", {"lignes"});
+    ASSERT_TRUE(r.copied) << r.reason.toStdString();
+    EXPECT_EQ(listing(), c.after);
+    ASSERT_EQ(r.kept.size(), c.kept);
+    const QString told = common::exitCopyKeptText(file("invent.mdb"), r.kept);
+    if (c.kept > 0) {
+        EXPECT_TRUE(told.startsWith("La sauvegarde ARCHIVES\\" + QFileInfo(r.kept.front().from).fileName() + " du "))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(" a plus de lignes que la base invent.mdb copiée à cette fermeture : elle est conservée "
+                                  "sous le nom ARCHIVES\\" + QFileInfo(r.kept.front().kept).fileName() +
+                                  ", que les fermetures du programme ne remplacent pas."))
+            << told.toStdString();
+    } else {
+        EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+    }
+
+    // The shut-downs after it, each a day later, leave the rows somewhere in ARCHIVES.
+    for (int day = 1; day <= 2; ++day) {
+        setTime(file("ARCHIVES/invent.MDB"), kWhen.addDays(day));
+        makeRows(file("invent.mdb"), c.source);
+        ASSERT_TRUE(common::backUpDatabase(file("invent.mdb"), archives(), "invent.MDB", {"lignes"}).copied);
+    }
+    EXPECT_EQ(mostInArchives(), most) << listing().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Common, FullerBackups, ::testing::ValuesIn(kFullerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A shut-down copy that cannot be written gives the fuller backup its name back, kept as it was.
+TEST_F(Backups, FullerBackupGetsItsNameBackWhenTheCopyFails)
+{
+    QDir().mkpath(archives());
+    makeRows(file("ARCHIVES/invent.MDB"), 50);
+    makeRows(file("invent.mdb"), 400);
+    {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.openDatabase(file("invent.mdb"));
+        d.execute("DELETE FROM lignes WHERE Num > 20");
+        d.close();
+        ws.close();
+    }
+    const QByteArray backup = damaged::read(file("ARCHIVES/invent.MDB"));
+    common::BackupResult r;
+    {
+        testsupport::FileSizeLimit full(QFileInfo(file("ARCHIVES/invent.MDB")).size());
+        r = common::backUpDatabase(file("invent.mdb"), archives(), "invent.MDB", {"lignes"});
+    }
+    EXPECT_FALSE(r.copied);
+    EXPECT_TRUE(r.kept.isEmpty());
+    EXPECT_EQ(inArchives(), QStringList{"invent.MDB"});
+    EXPECT_EQ(damaged::read(file("ARCHIVES/invent.MDB")), backup);
 }
 
 // A file that fails its check never takes the place of a backup: it stays with its generation.

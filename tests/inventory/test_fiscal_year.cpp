@@ -10,10 +10,12 @@
 #include "inventory/stock/fiscal_year.h"
 #include "inventory/stock/movements_window.h"
 #include "inventory/stock/year_chooser.h"
+#include "support/wait.h"
 
 #include "support/unreadable_file.h"
 
 #include <QDir>
+#include <QProcess>
 
 #include <algorithm>
 
@@ -270,7 +272,8 @@ TEST_P(FiscalYearFailure, LeavesTheYearItStartedFrom)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FiscalYearFailure,
-                         ::testing::Values(FailureCase{"ClosingCopy", Step::Copy, true},
+                         ::testing::Values(FailureCase{"ClosingKeep", Step::Keep, true},
+                                           FailureCase{"ClosingCopy", Step::Copy, true},
                                            FailureCase{"ClosingRowWrite", Step::RowWrite, true},
                                            FailureCase{"ClosingSwap", Step::Swap, true},
                                            FailureCase{"ClosingParaPerm", Step::ParaPerm, true},
@@ -279,6 +282,102 @@ INSTANTIATE_TEST_SUITE_P(Steps, FiscalYearFailure,
                                            FailureCase{"CancelParaPerm", Step::ParaPerm, false},
                                            FailureCase{"CancelReopen", Step::Reopen, false}),
                          [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// Another process tries the program folder's work lock, as an archive, an import or a closing
+// of another program would, and says what it found: "locked" (it took it, then let it go) or "busy".
+QByteArray lockFromAnotherProcess(const QString& folder)
+{
+    QProcess other;
+    other.start(QStringLiteral(OS_TEST_CHILD), {QStringLiteral("folder"), folder});
+    if (!other.waitForReadyRead(testsupport::kHangCeilingMs))
+        return "silent";
+    const QByteArray said = other.readLine().trimmed();
+    other.closeWriteChannel();
+    other.waitForFinished(testsupport::kHangCeilingMs);
+    return said;
+}
+
+// The closing and the cancellation hold the folder's work lock from their first step (the copy
+// of the year kept in ARCHIVES, the year taken out of the folder) to their end.
+struct HeldCase {
+    const char* name;
+    bool closing;
+    Step first;  // the first step that writes
+};
+
+class FiscalYearLock : public FiscalYear, public ::testing::WithParamInterface<HeldCase> {
+protected:
+    void TearDown() override
+    {
+        stock::testing::setAtStep({});
+        FiscalYear::TearDown();
+    }
+};
+
+TEST_P(FiscalYearLock, NoOtherWorkStartsFromTheFirstStepToTheEnd)
+{
+    const HeldCase& c = GetParam();
+    if (!c.closing) {
+        ASSERT_TRUE(stock::closeFiscalYear());
+    }
+    QList<QByteArray> seen;
+    stock::testing::setAtStep([&](Step step) {
+        if (step == c.first || step == Step::Reopen) seen << lockFromAnotherProcess(programDir());
+    });
+    EXPECT_TRUE(c.closing ? stock::closeFiscalYear() : stock::cancelLastClosing()) << messages->last().text.toStdString();
+    stock::testing::setAtStep({});
+    EXPECT_EQ(seen, (QList<QByteArray>{"busy", "busy"}));
+    EXPECT_EQ(lockFromAnotherProcess(programDir()), "locked");
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FiscalYearLock,
+                         ::testing::Values(HeldCase{"Closing", true, Step::Keep}, HeldCase{"Cancellation", false, Step::Move}),
+                         [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
+// While another work holds the lock, neither starts: told, nothing read, nothing asked, nothing
+// kept. Nor on a year another El_tarvel moved since this one read it.
+TEST_F(FiscalYear, NeitherStartsWhileAnotherWorkHoldsTheFolder)
+{
+    ASSERT_TRUE(stock::closeFiscalYear());
+    const QStringList kept = archives();
+    QProcess holder;
+    holder.start(QStringLiteral(OS_TEST_CHILD), {QStringLiteral("folder"), programDir()});
+    ASSERT_TRUE(holder.waitForReadyRead(testsupport::kHangCeilingMs));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("locked"));
+    const struct {
+        bool closing;
+        const char* first;
+    } works[] = {{true, "Clôture de l'année avortée\n"}, {false, "Annulation avortée\n"}};
+    for (const auto& w : works) {
+        messages->clear();
+        EXPECT_FALSE(w.closing ? stock::closeFiscalYear() : stock::cancelLastClosing());
+        ASSERT_EQ(messages->count(), 1);
+        EXPECT_EQ(messages->last().text, QString::fromUtf8(w.first) +
+                                             "Une autre opération sur les bases de ce dossier est en cours (dans El Tarvel "
+                                             "ou El Sorvane) : recommencez quand elle sera terminée.");
+        expectYear(2026, 1, 2);
+        EXPECT_EQ(archives(), kept);
+    }
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(testsupport::kHangCeilingMs));
+}
+
+TEST_F(FiscalYear, NeitherStartsOnAYearMovedSinceItWasRead)
+{
+    // Another El_tarvel closed 2025 meanwhile: this one still shows it.
+    globals::Base_Principale.execute("update ParaPerm set P_Decalage = 1");
+    for (const bool closing : {true, false}) {
+        messages->clear();
+        EXPECT_FALSE(closing ? stock::closeFiscalYear() : stock::cancelLastClosing());
+        ASSERT_EQ(messages->count(), 1);
+        EXPECT_TRUE(messages->last().text.endsWith(
+            "L'exercice en place a été changé par un autre programme depuis le démarrage : relancez El Tarvel."))
+            << messages->last().text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path("Perm2026.MDB")));
+        EXPECT_TRUE(archives().isEmpty());
+        EXPECT_EQ(globals::Annee_Exercice, 2025);
+    }
+}
 
 }  // namespace
 

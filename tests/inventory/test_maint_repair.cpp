@@ -4,7 +4,10 @@
 
 #include "support/damaged_files.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace shell::maint;
 
@@ -248,3 +251,91 @@ TEST_F(MaintTest, RepairedCopiesAreNamedAfterTheirDatabase)
     EXPECT_EQ(common::lastGoodBackup(path("ARCHIVES"), "invent.MDB", common::requiredTablesMain(), path("invent.mdb")),
               common::repairCopyFor(path("invent.mdb")));
 }
+
+// A file cut in half, whose shut-down copy in ARCHIVES holds every row: the repair keeps that copy
+// under a name of its own before the repaired file takes its place, and says where; the two
+// shut-downs after it (the copy over the backup, then the pruning of its generation) leave the
+// rows in ARCHIVES.
+struct CutFileCase {
+    const char* name;
+    const char* file;
+    const char* backup;  // the shut-down copy's name
+    const char* table;
+    RepairContext context;
+};
+class RepairOfACutFile : public MaintTest, public ::testing::WithParamInterface<CutFileCase> {
+protected:
+    int rowsIn(const QString& file) const
+    {
+        return countWhere(file, QString("select count(*) as n from ") + GetParam().table);
+    }
+    // The most rows of the table that any copy of the file in ARCHIVES holds.
+    int mostInArchives() const
+    {
+        int most = 0;
+        const QString base = QFileInfo(GetParam().backup).completeBaseName();
+        for (const QString& f : QDir(archives()).entryList({base + "*.MDB"}, QDir::Files))
+            most = std::max(most, rowsIn(QDir(archives()).filePath(f)));
+        return most;
+    }
+};
+
+TEST_P(RepairOfACutFile, KeepsTheFullerBackupWhereNoShutDownTakesItAway)
+{
+    const CutFileCase& c = GetParam();
+    constexpr int kMany = 20000;
+    common::Ferme_Base_Exercice();
+    common::Ferme_Base_Invent();
+    const QString file = path(c.file);
+    {
+        db::Workspace ws = db::Workspace::local();
+        db::Database d = ws.openDatabase(file);
+        db::Transaction t(ws);
+        for (int i = 1; i <= kMany; ++i) {
+            if (QString(c.table) == "Permanent")
+                d.execute("INSERT INTO Permanent (designation, Qte, E_S) VALUES (?, ?, True)", {i % 40, 1.5});
+            else
+                d.execute("INSERT INTO lignes (n_inscri, obs) VALUES (?, ?)", {i, QString(40, QLatin1Char('x'))});
+        }
+        t.commit();
+        d.close();
+        ws.close();
+    }
+    const QStringList tables = QString(c.table) == "Permanent" ? common::requiredTablesYearly() : common::requiredTablesMain();
+    ASSERT_TRUE(common::backUpDatabase(file, archives(), c.backup, tables).copied);
+    ASSERT_TRUE(damaged::apply(damaged::Damage::CutInHalf, file, QString()));
+    if (c.context == RepairContext::EndsProgram) {
+        globals::Chemin_Base.clear();
+        globals::Chemin_Base_Exercice.clear();
+    }
+    messages->script(ui::Answer::Yes);  // the question on the losses
+
+    repairDatabases(c.context);
+    const QString said = messages->last().text;
+    EXPECT_TRUE(said.contains(QString("\nLa sauvegarde ARCHIVES\\") + c.backup + " du ")) << said.toStdString();
+    const QStringList kept = QDir(archives()).entryList({QFileInfo(c.backup).completeBaseName() + "??????????????.MDB"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << QDir(archives()).entryList().join(' ').toStdString();
+    EXPECT_TRUE(said.contains(" a plus de lignes que la base réparée : elle est conservée sous le nom ARCHIVES\\" + kept.front() +
+                              ", que les fermetures du programme ne remplacent pas."))
+        << said.toStdString();
+    EXPECT_EQ(rowsIn(QDir(archives()).filePath(kept.front())), kMany);
+    ASSERT_LT(rowsIn(file), kMany);
+
+    // Quit, start and quit again: the shut-down copies of the repaired file.
+    common::Ferme_Base_Exercice();
+    common::Ferme_Base_Invent();
+    for (int day = 1; day <= 2; ++day) {
+        // Each a day after the one before: the backup it replaces was written then.
+        if (QFile backup(QDir(archives()).filePath(c.backup)); backup.exists() && backup.open(QIODevice::ReadWrite))
+            backup.setFileTime(QDateTime(QDate(2026, 1, day), QTime(17, 0)), QFileDevice::FileModificationTime);
+        ASSERT_TRUE(common::backUpDatabase(file, archives(), c.backup, tables).copied);
+    }
+    EXPECT_EQ(mostInArchives(), kMany);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maint, RepairOfACutFile,
+                         ::testing::Values(CutFileCase{"YearFileFromTheMenu", "Perm2025.MDB", "Perm2025.MDB", "Permanent",
+                                                       RepairContext::Menu},
+                                           CutFileCase{"MainDatabaseAtStartUp", "invent.mdb", "invent.MDB", "lignes",
+                                                       RepairContext::EndsProgram}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -15,6 +15,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
+
 using damaged::Damage;
 using shelltest::ShellTest;
 
@@ -69,10 +71,18 @@ protected:
                 return true;
         return false;
     }
+    // The good backup: the exit copy, or the name of its own a repair that lost rows kept it under.
+    QString goodBackup() const
+    {
+        for (const QString& f : QDir(prog(QStringLiteral("ARCHIVES"))).entryList(QDir::Files))
+            if (common::isKeptCopyOf(f, QStringLiteral("Redoreve.mdb")) && titles(prog(QStringLiteral("ARCHIVES/")) + f) == kTitles)
+                return prog(QStringLiteral("ARCHIVES/")) + f;
+        return backup();
+    }
     void expectGoodBackup() const
     {
-        EXPECT_EQ(titles(backup()), kTitles);
-        EXPECT_TRUE(common::checkDatabaseFile(backup(), common::requiredTablesLibrary()).isEmpty());
+        EXPECT_EQ(titles(goodBackup()), kTitles);
+        EXPECT_TRUE(common::checkDatabaseFile(goodBackup(), common::requiredTablesLibrary()).isEmpty());
         EXPECT_TRUE(hasMessage(QStringLiteral("Redoreve.mdb")) || hasMessage(QStringLiteral("endomagée")) ||
                     hasMessage(QStringLiteral("Erreur N")));
     }
@@ -333,6 +343,57 @@ TEST_F(LibraryCopies, RepairThatCannotOpenTheFileOffersTheLastGoodCopy)
         EXPECT_EQ(titles(prog(QStringLiteral("ARCHIVES/Redoreve.mdb"))), kTitles);
         QFile::remove(common::oldFileFor(base()));
     }
+}
+
+// A library of many loans whose file lost its second half: the repair keeps the exit copy that
+// holds every loan under a name of its own and says where, so that the two stops after it (the
+// exit copy over the backup, then the pruning of its generation) leave the loans in ARCHIVES.
+TEST_F(ShellTest, RepairOfACutLibraryKeepsTheFullerExitCopyThroughTheStops)
+{
+    constexpr int kLoans = 3000;
+    started();
+    db::Transaction t(globals::Espace_Travail);
+    for (int i = 1; i <= kLoans; ++i)
+        exec(QStringLiteral("insert into pret (carte, cote, restitution) values (?, ?, False)"),
+             {QStringLiteral("A%1").arg(i), QStringLiteral("C%1").arg(i)});
+    t.commit();
+    ASSERT_TRUE(lib::Fin_De_Travail(false));
+    const auto loansIn = [](const QString& file) {
+        try {
+            db::Workspace ws = db::Workspace::local();
+            db::Database d = ws.openDatabase(file, true);
+            const int n = d.openRecordset(QStringLiteral("select count(*) from pret"), db::RecordsetType::Snapshot).field(0).toInt();
+            d.close();
+            ws.close();
+            return n;
+        } catch (const db::Error&) {
+            return -1;
+        }
+    };
+    ASSERT_EQ(loansIn(prog(QStringLiteral("ARCHIVES/Redoreve.mdb"))), kLoans);
+    started();
+    lib::Ferme_Base_Biblio();
+    ASSERT_TRUE(damaged::apply(Damage::CutInHalf, base(), QString()));
+
+    ui::MessageInterceptor box{ui::Answer::Yes};  // the repaired copy, with its losses
+    ASSERT_TRUE(lib::Repare_Base(base())) << box.last().text.toStdString();
+    const QStringList kept = QDir(prog(QStringLiteral("ARCHIVES"))).entryList({QStringLiteral("Redoreve??????????????.mdb")});
+    ASSERT_EQ(kept.size(), 1) << QDir(prog(QStringLiteral("ARCHIVES"))).entryList().join(' ').toStdString();
+    EXPECT_TRUE(box.last().text.contains(QStringLiteral("\nLa sauvegarde ARCHIVES\\Redoreve.mdb du ")) &&
+                box.last().text.endsWith(QStringLiteral(" a plus de lignes que la base réparée : elle est conservée sous le "
+                                                        "nom ARCHIVES\\") +
+                                         kept.front() + QStringLiteral(", que les fermetures du programme ne remplacent pas.")))
+        << box.last().text.toStdString();
+    lib::Ferme_Base_Biblio();
+    ASSERT_LT(loansIn(base()), kLoans);
+
+    ASSERT_TRUE(lib::Fin_De_Travail(false));
+    started();
+    ASSERT_TRUE(lib::Fin_De_Travail(false));
+    int most = 0;
+    for (const QString& f : QDir(prog(QStringLiteral("ARCHIVES"))).entryList({QStringLiteral("Redoreve*.mdb")}, QDir::Files))
+        most = std::max(most, loansIn(prog(QStringLiteral("ARCHIVES/")) + f));
+    EXPECT_EQ(most, kLoans);
 }
 
 }  // namespace

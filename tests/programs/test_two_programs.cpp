@@ -12,16 +12,14 @@
 #include "inventory/stock/fiscal_year.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
+#include "program_runs.h"
 #include "support/display_standin.h"
-#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 namespace {
@@ -31,12 +29,18 @@ struct TwoProgramsCase {
     const char* other;  // the program started meanwhile
     QStringList arguments;
     bool cancellation;
+    const char* told = nullptr;  // what the other program says of the work under way, when it meets it
 };
 
 const TwoProgramsCase kCases[] = {
     {"SorvaneDuringAClosing", SORVANE_EXE, {QStringLiteral("VVW_9970")}, false},
     {"SorvaneDuringACancellation", SORVANE_EXE, {QStringLiteral("VVW_9970")}, true},
     {"ElTarvelDuringAClosing", EL_TARVEL_EXE, {}, false},
+    // Held after the year's file went into ARCHIVES, before the step back of the year counter:
+    // the other start finds that file missing and must not take it back.
+    {"ElTarvelDuringACancellation", EL_TARVEL_EXE, {}, true,
+     "Le fichier Perm2026.MDB est absent du dossier du programme.\nUne autre opération sur les bases de ce dossier est en "
+     "cours (dans El Tarvel ou El Sorvane) : rien n'est changé.\nLe programme continue sans l'inventaire permanent"},
 };
 
 QByteArray bytesOf(const QString& path)
@@ -45,16 +49,12 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
 }
 
-class TwoPrograms : public ::testing::TestWithParam<TwoProgramsCase> {
+class TwoPrograms : public programs::LaidOutFolder<TwoProgramsCase> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QProcess layout;
-        layout.start(QStringLiteral("bash"), {QStringLiteral(MAKE_PROGRAM_FOLDER), QStringLiteral(BUILD_DIR), dir.path(),
-                                              QStringLiteral("--sample")});
-        ASSERT_TRUE(layout.waitForFinished(testsupport::kHangCeilingMs));
-        ASSERT_EQ(layout.exitCode(), 0) << layout.readAllStandardError().constData();
+        programs::LaidOutFolder<TwoProgramsCase>::SetUp();
+        if (HasFatalFailure()) return;
         qputenv("ECOLE_PROGRAM_DIR", program().toUtf8());
         qputenv("ECOLE_SYSTEM_DIR", dir.filePath(QStringLiteral("system")).toUtf8());
         qputenv("ECOLE_PRINTERS", "PDF");
@@ -75,32 +75,16 @@ protected:
         common::setEndProgramHook({});
     }
 
-    QString program() const { return dir.filePath(QStringLiteral("program")); }
     QString file(const QString& name) const { return QDir(program()).filePath(name); }
 
     // The other program, started on the folder and run to its end without a person.
     int runOther()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.insert(QStringLiteral("ECOLE_PROGRAM_DIR"), program());
-        env.insert(QStringLiteral("ECOLE_SYSTEM_DIR"), dir.filePath(QStringLiteral("system")));
-        env.insert(QStringLiteral("ECOLE_PRINTERS"), QStringLiteral("PDF"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-        QProcess other;
-        other.setProcessEnvironment(env);
-        other.start(QString::fromUtf8(GetParam().other),
-                    GetParam().arguments + QStringList{QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots/shot"))});
-        if (!other.waitForFinished(testsupport::kHangCeilingMs)) {
-            other.kill();
-            other.waitForFinished(testsupport::kHangCeilingMs);
-        }
-        otherSaid = QString::fromUtf8(other.readAllStandardError());
-        return other.exitStatus() == QProcess::NormalExit ? other.exitCode() : -1;
+        const programs::Run r = programs::runProgram(GetParam().other, GetParam().arguments, dir, QStringLiteral("shots"));
+        otherSaid = r.said;
+        return r.exitCode;
     }
 
-    QTemporaryDir dir;
     ui::MessageInterceptor messages;
     QString otherSaid;
 };
@@ -108,6 +92,8 @@ protected:
 TEST_P(TwoPrograms, TheOtherStartLeavesTheWorkUnderWayAlone)
 {
     const bool cancellation = GetParam().cancellation;
+    // The other program ran once on the folder, and made its database there.
+    ASSERT_EQ(runOther(), 0) << otherSaid.toStdString();
     if (cancellation) {
         ASSERT_TRUE(stock::closeFiscalYear());
     }
@@ -134,6 +120,9 @@ TEST_P(TwoPrograms, TheOtherStartLeavesTheWorkUnderWayAlone)
     EXPECT_EQ(placedAfter, placedBefore);
     EXPECT_FALSE(otherSaid.contains(QStringLiteral("remis en place"))) << otherSaid.toStdString();
     EXPECT_FALSE(otherSaid.contains(QStringLiteral("défaite"))) << otherSaid.toStdString();
+    if (GetParam().told) {
+        EXPECT_TRUE(otherSaid.contains(QString::fromUtf8(GetParam().told))) << otherSaid.toStdString();
+    }
 
     // Each program says what is so: the year in place, its file where it belongs.
     EXPECT_EQ(messages.last().text, cancellation ? QStringLiteral("annulation terminée") : QStringLiteral("Clôture terminée"));

@@ -3,6 +3,7 @@
 // and on one whose database was cut in half without ever copying it over its good backup.
 // The time limit only guards against a run that would wait for a person.
 #include "common/replace_files.h"
+#include "program_runs.h"
 #include "support/damaged_files.h"
 #include "support/wait.h"
 
@@ -43,44 +44,16 @@ struct Outcome {
     QStringList pictures;  // file names, in order
 };
 
-class UnattendedRuns : public ::testing::TestWithParam<Program> {
+class UnattendedRuns : public programs::LaidOutFolder<Program> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        QProcess layout;
-        layout.start(QStringLiteral("bash"), {QStringLiteral(MAKE_PROGRAM_FOLDER), QStringLiteral(BUILD_DIR), dir.path(),
-                                              QStringLiteral("--sample")});
-        ASSERT_TRUE(layout.waitForFinished(testsupport::kHangCeilingMs));
-        ASSERT_EQ(layout.exitCode(), 0) << layout.readAllStandardError().constData();
-    }
-
-    QString program() const { return dir.filePath(QStringLiteral("program")); }
-    QString archives() const { return QDir(program()).filePath(QStringLiteral("ARCHIVES")); }
-
     Outcome run(const QString& shots)
     {
         const Program& p = GetParam();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.insert(QStringLiteral("ECOLE_PROGRAM_DIR"), program());
-        env.insert(QStringLiteral("ECOLE_SYSTEM_DIR"), dir.filePath(QStringLiteral("system")));
-        env.insert(QStringLiteral("ECOLE_PRINTERS"), QStringLiteral("PDF"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(program());
-        const QString prefix = dir.filePath(shots + QStringLiteral("/shot"));
-        process.start(QString::fromUtf8(p.exe), p.arguments + QStringList{QStringLiteral("--screenshot"), prefix});
+        const programs::Run ran = programs::runProgram(p.exe, p.arguments, dir, shots);
         Outcome r;
-        r.finished = process.waitForFinished(testsupport::kHangCeilingMs);
-        if (!r.finished) {
-            process.kill();
-            process.waitForFinished(testsupport::kHangCeilingMs);
-        }
-        r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        r.errors = QString::fromUtf8(process.readAllStandardError());
+        r.finished = ran.finished;
+        r.exitCode = ran.exitCode;
+        r.errors = ran.said;
         r.pictures = QDir(dir.filePath(shots)).entryList({QStringLiteral("shot-*.png")}, QDir::Files, QDir::Name);
         for (const QString& f : r.pictures) {
             EXPECT_FALSE(QImage(QDir(dir.filePath(shots)).filePath(f)).isNull()) << f.toStdString();
@@ -96,8 +69,6 @@ protected:
             out.insert(f, damaged::read(QDir(archives()).filePath(f)));
         return out;
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_P(UnattendedRuns, GoodFolderEndsThroughTheConfirmedShutDownAndItsCopies)
