@@ -115,7 +115,7 @@ edit_fich::edit_fich(QWidget* parent) : ui::Window(parent)
     ui::pictureCommand(panel, QStringLiteral("Image1_0"), QStringLiteral("valider"), 4900, 2400,
                        [this] { applyFilter(); });
     ui::pictureCommand(panel, QStringLiteral("Image1_1"), QStringLiteral("fermer"), 5700, 2400,
-                       [this] { closeFilter(); });
+                       [this] { closeFilter(); }, {.stops = true});
     ui::installHoverReset(panel);
     panel->hide();
     whiteBoxes(this);

@@ -116,7 +116,7 @@ rech_livre::rech_livre(QWidget* parent) : ui::Window(parent)
     ui::pictureCommand(panel, QStringLiteral("Image2_0"), QStringLiteral("valider"), 2300, 2100,
                        [this] { validateSearch(); });
     ui::pictureCommand(panel, QStringLiteral("Image2_1"), QStringLiteral("fermer"), 3100, 2100,
-                       [this] { cancelSearch(); });
+                       [this] { cancelSearch(); }, {.stops = true});
     ui::installHoverReset(panel);
     panel->hide();
     whiteBoxes(this);

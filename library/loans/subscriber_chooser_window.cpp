@@ -113,7 +113,8 @@ rech_abon::rech_abon(QWidget* parent) : ui::Window(parent)
     for (int i = 0; i < 2; ++i)
         ui::pictureCommand(panel, ui::controlName(QStringLiteral("Image2"), i), QString::fromLatin1(panelRoles[i]),
                            1900 + i * 800, 1800,
-                           i == 0 ? std::function<void()>([this] { cmdRechercher(); }) : [this] { closeCriteria(); });
+                           i == 0 ? std::function<void()>([this] { cmdRechercher(); }) : [this] { closeCriteria(); },
+                           {.stops = i == 1});
     ui::installHoverReset(panel);
     panel->hide();
 }

@@ -59,6 +59,8 @@ const Column kColumns[5] = {{10, 950, Qt::AlignCenter},
 // The window's commands: Image2(i), 560 twips square.
 QString image2(int index) { return ui::controlName(QStringLiteral("Image2"), index); }
 const ui::CommandLook kImage2{.width = 560, .height = 560};
+// The close picture of the tabs and of the return panel: their stop.
+const ui::CommandLook kStop2{.width = 560, .height = 560, .stops = true};
 
 }  // namespace
 
@@ -190,7 +192,7 @@ void Abonnes::buildLoanSide(QWidget* panel)
     }
     const int pageWidth = kWidth - 720;
     ui::pictureCommand(search, image2(3), "rechercher", pageWidth - 1500, 2700, [this] { cmdRecherche(); }, kImage2);
-    ui::pictureCommand(search, image2(5), "fermer", pageWidth - 800, 2700, [this] { closeTabs(); }, kImage2);
+    ui::pictureCommand(search, image2(5), "fermer", pageWidth - 800, 2700, [this] { closeTabs(); }, kStop2);
 
     struct Line {
         int caption, value;
@@ -217,7 +219,7 @@ void Abonnes::buildLoanSide(QWidget* panel)
     loanDate_->setFont(ui::palette::textFont());
     ui::placeTwips(loanDate_, 1800, 2120, 1300, 330);
     ui::pictureCommand(loan, image2(2), "valider", pageWidth - 1500, 2700, [this] { cmdValiderPret(); }, kImage2);
-    ui::pictureCommand(loan, image2(4), "fermer", pageWidth - 800, 2700, [this] { closeTabs(); }, kImage2);
+    ui::pictureCommand(loan, image2(4), "fermer", pageWidth - 800, 2700, [this] { closeTabs(); }, kStop2);
     for (QWidget* page : {search, loan})
         ui::installHoverReset(page);
     tabs_->hide();
@@ -245,7 +247,7 @@ void Abonnes::buildLoanSide(QWidget* panel)
     ui::placeTwips(returnDate_, 2300, 2520, 1300, 330);
     ui::pictureCommand(returnPanel_, image2(7), "valider", pageWidth - 1500, 2750,
                        [this] { cmdValiderRetour(); }, kImage2);
-    ui::pictureCommand(returnPanel_, image2(6), "fermer", pageWidth - 800, 2750, [this] { closeReturn(); }, kImage2);
+    ui::pictureCommand(returnPanel_, image2(6), "fermer", pageWidth - 800, 2750, [this] { closeReturn(); }, kStop2);
     ui::installHoverReset(returnPanel_);
     returnPanel_->hide();
 }

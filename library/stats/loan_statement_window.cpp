@@ -137,7 +137,7 @@ LoanStatementWindow::LoanStatementWindow(Member member, QWidget* parent) : ui::W
     ui::pictureCommand(frame_, QStringLiteral("Image1_0"), "valider", 3000, 2400, [this] { cmdAfficher(); },
                        {.hint = frameHint, .hintText = hintText("Afficher")});
     ui::pictureCommand(frame_, QStringLiteral("Image1_1"), "fermer", 3800, 2400, [this] { cmdFermerCadre(); },
-                       {.hint = frameHint, .hintText = hintText("Quitter")});
+                       {.hint = frameHint, .hintText = hintText("Quitter"), .stops = true});
     ui::pictureCommand(frame_, QStringLiteral("Image1_2"), "rechercher", 3000, 730, [this] { cmdChercher(); },
                        {.width = 450, .height = 450});
     ui::pictureCommand(frame_, QStringLiteral("Image1_3"), "dossier", 3600, 700, [this] { cmdChoisir(); },

@@ -86,7 +86,7 @@ retard::retard(QWidget* parent) : ui::Window(parent)
     ui::placeTwips(date_, 1250, 650, 1400, 360);
     connect(date_, &QLineEdit::returnPressed, this, [this] { cmdAccepter(); });
     ui::pictureCommand(panel_, QStringLiteral("Image2_0"), "valider", 1200, 1150, [this] { cmdAccepter(); });
-    ui::pictureCommand(panel_, QStringLiteral("Image2_1"), "annuler", 2100, 1150, [this] { cmdAnnuler(); });
+    ui::pictureCommand(panel_, QStringLiteral("Image2_1"), "annuler", 2100, 1150, [this] { cmdAnnuler(); }, {.stops = true});
     ui::installHoverReset(panel_);
     panel_->hide();
     ui::installHoverReset(this);

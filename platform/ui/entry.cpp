@@ -291,12 +291,15 @@ void DateBox::focusOutEvent(QFocusEvent* e)
         || e->reason() == Qt::MenuBarFocusReason)
         return;
     QPointer<DateBox> self(this);
-    const bool shown = isVisible();
+    // The box, or its window, on screen when the focus went (a panel hidden under the focus
+    // hides the box first).
+    const bool shown = isVisible() || window()->isVisible();
     const quint64 said = messagesSaid();
     const auto check = [self, shown, said] {
         // Not when the box has the focus again or is gone from the screen with its panel or its
-        // window (a command closed them), nor when the command clicked has spoken (it said
-        // what was wrong) or opened a window of its own over this one.
+        // window (a command closed them, the panel first and then the window as the title bar's
+        // close does), nor when the command clicked has spoken (it said what was wrong) or opened
+        // a window of its own over this one.
         if (!self || self->hasFocus() || messagesSaid() != said)
             return;
         if (!self->isVisible() && (shown || self->window()->isVisible()))

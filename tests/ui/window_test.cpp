@@ -125,6 +125,104 @@ TEST(Window, TheQuitPictureIsTheWindowsQuitCommand)
     }
 }
 
+namespace {
+
+// A window with two panels over its view, each closed by its stop picture, and the quit picture
+// of the view: what ran, and what is left on screen.
+struct Panels {
+    Window window;
+    QWidget* view = new QWidget(&window);
+    QWidget* panel[2] = {new QWidget(&window), new QWidget(&window)};
+    QStringList ran;
+    bool refuse[2] = {false, false};  // the stop asks, and is answered no: its panel stays
+
+    Panels()
+    {
+        window.resize(400, 300);
+        view->setGeometry(0, 0, 400, 300);
+        pictureCommand(view, "Image1", "quitter", 0, 0, [this] {
+            ran << "quit";
+            window.unload();
+        });
+        for (int i = 0; i < 2; ++i) {
+            panel[i]->setObjectName(QStringLiteral("SSPanel%1").arg(i));
+            panel[i]->setGeometry(20 + 20 * i, 20 + 20 * i, 200, 200);
+            pictureCommand(
+                panel[i], QStringLiteral("Image2_%1").arg(i), "annuler", 0, 0,
+                [this, i] {
+                    ran << panel[i]->objectName();
+                    if (!refuse[i])
+                        panel[i]->hide();
+                },
+                {.stops = true});
+        }
+        window.show();
+    }
+};
+
+void pressEscapeOn(Window& w)
+{
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &key);
+}
+
+void closeByTitleBar(Window& w)
+{
+    w.windowHandle()->close();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// Escape steps back one level: the panel in front closes as its stop picture does, then the one
+// under it, then the window leaves as its quit does. The title bar's close stops every open
+// panel, front to back, then quits; a panel that stays keeps the window open.
+TEST(Window, EscapeStepsBackOneLevelAndTheTitleBarsCloseLeaves)
+{
+    enum class Front { Second, First, SecondDisabled };
+    const struct {
+        const char* name;
+        Front front;
+        bool refuseFirst;
+        int escapes;  // 0: the title bar's close
+        QStringList ran;
+        bool windowLeft;
+    } cases[] = {
+        {"Escape closes the panel raised last", Front::Second, false, 1, {"SSPanel1"}, false},
+        {"Escape closes the panel raised over the other", Front::First, false, 1, {"SSPanel0"}, false},
+        {"a panel that cannot be clicked is passed over", Front::SecondDisabled, false, 1, {"SSPanel0"}, false},
+        {"one level for each Escape", Front::Second, false, 2, {"SSPanel1", "SSPanel0"}, false},
+        {"the last Escape quits", Front::Second, false, 3, {"SSPanel1", "SSPanel0", "quit"}, true},
+        {"a panel that stays takes every Escape", Front::Second, true, 3, {"SSPanel1", "SSPanel0", "SSPanel0"}, false},
+        {"the title bar's close stops each panel, then quits", Front::Second, false, 0,
+         {"SSPanel1", "SSPanel0", "quit"}, true},
+        {"a panel that stays keeps the window", Front::Second, true, 0, {"SSPanel1", "SSPanel0"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panels p;
+        p.refuse[0] = c.refuseFirst;
+        if (c.front == Front::First)
+            p.panel[0]->raise();
+        if (c.front == Front::SecondDisabled)
+            p.panel[1]->setEnabled(false);
+        if (c.escapes == 0)
+            closeByTitleBar(p.window);
+        for (int i = 0; i < c.escapes; ++i)
+            pressEscapeOn(p.window);
+        EXPECT_EQ(p.ran, c.ran);
+        EXPECT_EQ(p.window.isVisible(), !c.windowLeft);
+    }
+
+    // A question that must be answered ignores both, panels open or not.
+    Panels question;
+    question.window.setAnswerRequired();
+    pressEscapeOn(question.window);
+    closeByTitleBar(question.window);
+    EXPECT_TRUE(question.ran.isEmpty());
+    EXPECT_TRUE(question.window.isVisible());
+}
+
 TEST(Fonts, DesignedFontsMapToInstalledFacesWithArabic)
 {
     for (const char* designed : {"MS Sans Serif", "Arial", "Times New Roman", "Arabic Transparent",
