@@ -111,11 +111,17 @@ bool Demarrage::Prepare_Base()
     // A missing database is made anew from its template only when the user does not take its
     // newest sound copy back (a backup, or its repaired copy or kept original beside it).
     const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
-    if (os::fileExists(base) ||
-        common::offerBackupForMissing(os::resolve(base), archives, QString::fromLatin1(kLibraryFile),
-                                      common::requiredTablesLibrary(),
-                                      QStringLiteral("créer une base vide d'après Srvane00.mdb"), kTitre))
+    if (os::fileExists(base))
         return true;
+    switch (common::offerBackupForMissing(os::resolve(base), archives, QString::fromLatin1(kLibraryFile),
+                                          common::requiredTablesLibrary(),
+                                          QStringLiteral("créer une base vide d'après Srvane00.mdb"), kTitre)) {
+    case common::MissingFileChoice::Restored: return true;
+    case common::MissingFileChoice::Left:
+        ends(0);
+        return false;
+    case common::MissingFileChoice::MadeAnew: break;
+    }
     const QString templateFile = os::resolve(programFile(QString::fromLatin1(kLibraryTemplate)));
     // A folder or a template the program may not use is told as such, not as a damaged base.
     const QString problem = common::copyAccessProblem(templateFile, base);
