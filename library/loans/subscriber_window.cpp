@@ -42,16 +42,17 @@ const SubscriberFormLook& look()
     return l;
 }
 
-// The history grid's columns: heading label, width, alignment.
+// The history grid's columns: heading label, width, alignment, kind.
 struct Column {
     int label;
     int width;
     Qt::Alignment align;
+    ui::ColumnKind kind = ui::ColumnKind::Fixed;
 };
 // "Durée" needs more than its designed 550 twips in today's bold font: the title gives it 100.
-// The title takes the room the grid keeps beyond its columns, less its scroll bar's.
-const Column kColumns[5] = {{10, 950, Qt::AlignCenter},
-                            {12, 2760, Qt::AlignLeft | Qt::AlignVCenter},
+// The call number shows whole; the title takes the room the grid keeps beyond the other columns.
+const Column kColumns[5] = {{10, 950, Qt::AlignCenter, ui::ColumnKind::Code},
+                            {12, 2760, Qt::AlignLeft | Qt::AlignVCenter, ui::ColumnKind::Name},
                             {13, 1180, Qt::AlignCenter},
                             {14, 1180, Qt::AlignCenter},
                             {15, 650, Qt::AlignCenter}};
@@ -149,7 +150,10 @@ void Abonnes::buildLoanSide(QWidget* panel)
     for (int c = 0; c < 5; ++c) {
         grid_->setColumnWidthTwips(c, kColumns[c].width);
         grid_->setColumnAlignment(c, kColumns[c].align);
+        grid_->setColumnKind(c, kColumns[c].kind);
+        grid_->placeOver(labels_[kColumns[c].label], c, c);
     }
+    grid_->placeOver(labels_[16], 2, 3);
     grid_->setBackground(ui::palette::lightYellow);
     grid_->setFont(ui::palette::textFont());
     ui::placeTwips(grid_, 240, headTop + 600, kWidth - 480, kHeight - headTop - 600 - 240);

@@ -388,13 +388,14 @@ TEST_F(StatsTest, TheArabicStatementHeadingsGiveEachValueAfterItsOwnLabel)
 
 TEST_F(StatsTest, TheLoanPrintsShowALongTitleAndItsBorrowerWhole)
 {
-    // A title of thirty-five letters, overdue with a teacher of a long name: every print that
-    // names them shows them whole.
+    // A title of thirty-five letters, overdue with a teacher of a long name, under a card and a
+    // call number of ten characters: every print that names them shows them whole.
     const QString title = QStringLiteral("Histoire de l'Algérie contemporaine");
     const QString name = QStringLiteral("BENABDELLAH");
-    addSubscriber({.carte = "P9", .nom = "BENABDELLAH", .prenom = "Abdelkader", .proffession = 1, .sexe = 0});
-    addTitle(QStringLiteral("T9"), title, 1, hugo, roman, 1);
-    lend("P9", "T9", {2024, 3, 1}, 21, false, 0, 1, -1, roman, 1);
+    const QString card = QStringLiteral("MW20250417"), cote = QStringLiteral("MW20250418");
+    addSubscriber({.carte = "MW20250417", .nom = "BENABDELLAH", .prenom = "Abdelkader", .proffession = 1, .sexe = 0});
+    addTitle(QStringLiteral("MW20250418"), title, 1, hugo, roman, 1);
+    lend("MW20250417", "MW20250418", {2024, 3, 1}, 21, false, 0, 1, -1, roman, 1);
     const auto loansOf = [](const char* field, const char* key) {
         return report::Selection(report::Term{QString::fromLatin1(field), report::Compare::Equal,
                                               report::Value(QString::fromLatin1(key))});
@@ -406,12 +407,12 @@ TEST_F(StatsTest, TheLoanPrintsShowALongTitleAndItsBorrowerWhole)
         QStringList shown;  // on the rows
     };
     const Case cases[] = {
-        {"OverdueArabic", "retard_A.RPT", {}, {title, name}},
-        {"OverdueFrench", "retard_f.rpt", {}, {title, name}},
-        {"SubscriberLoansArabic", "Reg_Sor_A.RPT", loansOf("pret.carte", "P9"), {title}},
-        {"SubscriberLoansFrench", "El_LI_f.rpt", loansOf("pret.carte", "P9"), {title}},
-        {"TitleBorrowersArabic", "Li_El_A.RPT", loansOf("pret.cote", "T9"), {name}},
-        {"TitleBorrowersFrench", "Li_El_f.rpt", loansOf("pret.cote", "T9"), {name}},
+        {"OverdueArabic", "retard_A.RPT", {}, {title, name, card, cote}},
+        {"OverdueFrench", "retard_f.rpt", {}, {title, name, card, cote}},
+        {"SubscriberLoansArabic", "Reg_Sor_A.RPT", loansOf("pret.carte", "MW20250417"), {title, cote}},
+        {"SubscriberLoansFrench", "El_LI_f.rpt", loansOf("pret.carte", "MW20250417"), {title, cote}},
+        {"TitleBorrowersArabic", "Li_El_A.RPT", loansOf("pret.cote", "MW20250418"), {name, card}},
+        {"TitleBorrowersFrench", "Li_El_f.rpt", loansOf("pret.cote", "MW20250418"), {name, card}},
     };
     OverdueList overdue;
     ASSERT_TRUE(overdue.load());
