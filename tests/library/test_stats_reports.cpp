@@ -477,25 +477,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ActivityCase{"LeapFebruaryGlobal", "01/02/2024", "29/02/2024", Breakdown::Global,
                      {" Enseignants||||||||", " Etudiants| 2| 2| 4|100.00| 1|| 1|100.00"},
-                     " 2| 2| 4|100| 1| 0| 1|100", "Période du 01/02/2024 au 29/02/2024"},
+                     " 2| 2| 4|100| 1|| 1|100", "Période du 01/02/2024 au 29/02/2024"},
         ActivityCase{"AcrossTwoMonthEnds", "31/01/2024", "01/03/2024", Breakdown::Global,
                      {" Enseignants| 1|| 1|16.67||||", " Etudiants| 3| 2| 5|83.33| 2|| 2|100.00"},
-                     " 4| 2| 6|100| 2| 0| 2|100", "Période du 31/01/2024 au 01/03/2024"},
+                     " 4| 2| 6|100| 2|| 2|100", "Période du 31/01/2024 au 01/03/2024"},
         ActivityCase{"LeapFebruaryByTheme", "01/02/2024", "29/02/2024", Breakdown::Theme,
                      {" Roman|| 1| 1|50.00||||", " Histoire|| 1| 1|50.00||||"},
-                     " 0| 2| 2|100| 0| 0| 0|", "Période du 01/02/2024 au 29/02/2024"},
+                     "| 2| 2|100||||", "Période du 01/02/2024 au 29/02/2024"},
         ActivityCase{"LeapFebruaryByLanguage", "01/02/2024", "29/02/2024", Breakdown::Language,
                      {" Langue Arabe|| 1| 1|25.00||||", " Langue Française|| 1| 1|25.00||||",
                       " Langue Anglaise| 1|| 1|25.00| 1|| 1|100.00", " Autres Langues| 1|| 1|25.00||||"},
-                     " 2| 2| 4|100| 1| 0| 1|100", "Période du 01/02/2024 au 29/02/2024"},
+                     " 2| 2| 4|100| 1|| 1|100", "Période du 01/02/2024 au 29/02/2024"},
         ActivityCase{"LeapFebruaryByClass", "01/02/2024", "29/02/2024", Breakdown::Class,
                      {" 4AM| 1| 1| 2|50.00||||", " 1AS| 1| 1| 2|50.00| 1|| 1|100.00", " 2AS||||||||"},
-                     " 2| 2| 4|100| 1| 0| 1|100", "Période du 01/02/2024 au 29/02/2024"},
+                     " 2| 2| 4|100| 1|| 1|100", "Période du 01/02/2024 au 29/02/2024"},
         ActivityCase{"TheLeapDayAlone", "29/02/2024", "29/02/2024", Breakdown::Class,
                      {" 4AM||||||||", " 1AS| 1| 1| 2|100.00| 1|| 1|100.00", " 2AS||||||||"},
-                     " 1| 1| 2|100| 1| 0| 1|100", "Journée du 29/02/2024"},
+                     " 1| 1| 2|100| 1|| 1|100", "Journée du 29/02/2024"},
         ActivityCase{"AMonthWithoutLoans", "01/06/2024", "30/06/2024", Breakdown::Theme,
-                     {" Roman||||||||", " Histoire||||||||"}, " 0| 0| 0|| 0| 0| 0|", "Période du 01/06/2024 au 30/06/2024"}),
+                     {" Roman||||||||", " Histoire||||||||"}, "|||||||", "Période du 01/06/2024 au 30/06/2024"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StatsTest, TheActivityRowsAreNumberedAndTheShareOfOneInTwoHundredHasNoLeadingZero)
@@ -589,9 +589,10 @@ TEST_F(StatsTest, TheActivityPrintWritesItsRowsInGridOrderAndCutsLongLabels)
                                         : QStringLiteral("Période du 01/02/2024 au 29/02/2024"));
         EXPECT_EQ(textes("ch13"), "2");
         EXPECT_EQ(textes("ch15"), "100");
-        // A column of none totals 0, as its printed rows show; its share stays blank.
-        EXPECT_EQ(textes("ch16"), "0");
-        EXPECT_EQ(textes("ch17"), "0");
+        // A column of none shows no total, as it shows no count; nor does its share.
+        EXPECT_EQ(textes("ch12"), "");
+        EXPECT_EQ(textes("ch16"), "");
+        EXPECT_EQ(textes("ch17"), "");
         EXPECT_EQ(textes("ch19"), "");
         const report::Document doc = built(ActivityReport::templateName());
         EXPECT_EQ(doc.rowCount, 3);
