@@ -2,6 +2,7 @@
 
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
+#include "platform/ui/palette.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +51,13 @@ void TextBox::setTrimmedLength(int characters)
 TextBox::TextBox(const QString& name, QWidget* parent) : QLineEdit(parent)
 {
     setObjectName(name);
+    // White on whatever ground the box stands (a panel's colours would otherwise reach it), and
+    // the light grey of a locked box while disabled; a colour the program gives the box wins.
+    QPalette pal = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Disabled, QPalette::Base, palette::lightGrey);
+    setPalette(pal);
 }
 
 void TextBox::setKeyFilter(KeyFilter filter)
