@@ -145,6 +145,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     auto* band = new ui::Shape(QStringLiteral("Shape2_2"), central);
     band->setBorder(Qt::red, 2);
     ui::placeTwips(band, 120, 120, 15135, 1455);
+    // The windows opened over the band leave its pictures whole.
+    ui::setCommandBand(central, band->geometry());
 
     hint_ = new ui::HintLabel(QStringLiteral("Label3"), central);
     for (int i = 0; i < 5; ++i) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -31,6 +32,46 @@ TEST(Geometry, ControlNamesOfControlArrays)
     EXPECT_EQ(controlName("Text1", 2), "Text1_2");
     EXPECT_EQ(controlName("Image5", 10), "Image5_10");
     EXPECT_EQ(controlName("Grid1"), "Grid1");
+}
+
+// A window centred on the screen whose top would cut through the main window's command band
+// stands just under the band where the screen leaves it room; one that covers the band whole, or
+// misses it, stays centred.
+TEST(Geometry, ACentredWindowNeverCutsThroughTheCommandBand)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_GT(screen.height(), 500);
+    QWidget main;
+    main.setGeometry(screen);
+    main.show();
+    setCommandBand(&main, QRect(0, 50, screen.width(), 130));  // rows 50 to 179
+    // Each window is as high as puts its centred top on `centred`.
+    const struct {
+        const char* name;
+        int centred;
+        int top;
+    } cases[] = {
+        {"cutting through the band: under it", 125, 180},
+        {"under the band already", 250, 250},
+        {"covering the band whole", 20, 20},
+        {"no room under the band: centred", 90, 90},
+    };
+    const int left = screen.x() + (screen.width() - 300) / 2;
+    // Where the band's rows stand on the screen, the main window's own frame included.
+    const int under = main.mapToGlobal(QPoint(0, 180)).y();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.setFixedSize(300, screen.height() - 2 * c.centred);
+        centerOnScreen(&w);
+        EXPECT_EQ(w.pos(), QPoint(left, c.top == 180 ? under : screen.y() + c.top));
+    }
+    main.hide();
+    Window w;
+    w.setFixedSize(300, screen.height() - 250);
+    centerOnScreen(&w);
+    EXPECT_EQ(w.pos(), QPoint(left, screen.y() + 125)) << "a band not on screen is no band";
+    setCommandBand(nullptr, {});
 }
 
 TEST(Window, WithoutCloseBoxOnlyUnloadClosesIt)
