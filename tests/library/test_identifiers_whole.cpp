@@ -42,10 +42,14 @@ protected:
     qint64 subscriber = 0;
 };
 
-template <class W>
-W* as(QWidget* w)
+// The loans of a subscriber, or the borrowers of a title, listed for the card or call number typed.
+std::unique_ptr<QWidget> statementOf(lib::stats::Member member, const QString& typed)
 {
-    return static_cast<W*>(w);
+    auto w = std::make_unique<lib::stats::LoanStatementWindow>(member);
+    w->load();
+    w->statement().setTyped(typed);
+    w->cmdAfficher();
+    return w;
 }
 
 struct GridCase {
@@ -75,24 +79,8 @@ TEST_F(IdentifiersWhole, EveryGridShowsThemWhole)
              return std::unique_ptr<QWidget>(std::move(w));
          },
          {1, 4}},
-        {"loans of a subscriber",
-         [] {
-             auto w = std::make_unique<lib::stats::LoanStatementWindow>(lib::stats::Member::Subscriber);
-             w->load();
-             w->statement().setTyped(QStringLiteral("MW20250417"));
-             w->cmdAfficher();
-             return std::unique_ptr<QWidget>(std::move(w));
-         },
-         {1}},
-        {"borrowers of a title",
-         [] {
-             auto w = std::make_unique<lib::stats::LoanStatementWindow>(lib::stats::Member::Title);
-             w->load();
-             w->statement().setTyped(QStringLiteral("MW20250418"));
-             w->cmdAfficher();
-             return std::unique_ptr<QWidget>(std::move(w));
-         },
-         {1}},
+        {"loans of a subscriber", [] { return statementOf(lib::stats::Member::Subscriber, QStringLiteral("MW20250417")); }, {1}},
+        {"borrowers of a title", [] { return statementOf(lib::stats::Member::Title, QStringLiteral("MW20250418")); }, {1}},
         {"subscriber file",
          [subscriberNum] {
              globals::Texte_Temp_2 = subscriberNum;

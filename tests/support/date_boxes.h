@@ -153,7 +153,8 @@ struct OpenWindow {
     std::function<void(QWidget*)> load{};  // what the opener does before showing it
 };
 
-inline std::unique_ptr<QWidget> showForCase(const OpenWindow& w, const RefusedDateCase& c)
+// The window as its opener shows it, shown, active and in front, with `open` then done on it.
+inline std::unique_ptr<QWidget> showThen(const OpenWindow& w, const std::function<void(QWidget*)>& open)
 {
     std::unique_ptr<QWidget> window = w.make();
     if (w.load)
@@ -162,11 +163,13 @@ inline std::unique_ptr<QWidget> showForCase(const OpenWindow& w, const RefusedDa
     window->activateWindow();
     QApplication::setActiveWindow(window.get());
     QCoreApplication::processEvents();
-    if (c.open)
-        c.open(window.get());
+    if (open)
+        open(window.get());
     QCoreApplication::processEvents();
     return window;
 }
+
+inline std::unique_ptr<QWidget> showForCase(const OpenWindow& w, const RefusedDateCase& c) { return showThen(w, c.open); }
 
 // A day the calendar lacks, typed into the box, which then keeps it (refused on leaving).
 inline ui::DateBox* typeRefusedDay(QWidget* window, const char* name)

@@ -79,20 +79,7 @@ enum class Way { Escape, EscapeUntilLeft, TitleBarClose, Stop };
 // The most levels a window stacks: a panel over a panel over the window.
 constexpr int kMostLevels = 4;
 
-inline std::unique_ptr<QWidget> showFace(const OpenWindow& w, const Face& f)
-{
-    std::unique_ptr<QWidget> window = w.make();
-    if (w.load)
-        w.load(window.get());
-    window->show();
-    window->activateWindow();
-    QApplication::setActiveWindow(window.get());
-    QCoreApplication::processEvents();
-    if (f.open)
-        f.open(window.get());
-    QCoreApplication::processEvents();
-    return window;
-}
+inline std::unique_ptr<QWidget> showFace(const OpenWindow& w, const Face& f) { return showThen(w, f.open); }
 
 inline bool stand(QWidget* window, const Standing& s)
 {
