@@ -386,8 +386,9 @@ QString exitCopyKeptText(const QString& source, const QList<KeptBackup>& kept) {
         .mid(1);
 }
 
-bool offerBackupForMissing(const QString& target, const QString& archives, const QString& backupName,
-                           const QStringList& requiredTables, const QString& anewChoice, const QString& title) {
+MissingFileChoice offerBackupForMissing(const QString& target, const QString& archives, const QString& backupName,
+                                        const QStringList& requiredTables, const QString& anewChoice,
+                                        const QString& title) {
     const QString backup = lastGoodBackup(archives, backupName, requiredTables, target);
     // What takes the file's place, a copy or a file made anew, never lets a newer backup go.
     const auto keepNewer = [&](const QDateTime& since) {
@@ -401,26 +402,32 @@ bool offerBackupForMissing(const QString& target, const QString& archives, const
     };
     if (backup.isEmpty()) {
         keepNewer({});
-        return false;
+        return MissingFileChoice::MadeAnew;
     }
     const QString text = damageText(DamageKind::Absent, target) + QStringLiteral("\n\n") + backupChoice(backup) +
-                         QStringLiteral("\nNon : ") + anewChoice;
-    if (ui::message(text, ui::Buttons::YesNo, ui::Icon::Question, title) != ui::Answer::Yes) {
+                         QStringLiteral("\nNon : ") + anewChoice + QStringLiteral("\nAnnuler : quitter sans rien changer");
+    const ui::Answer answer = ui::message(text, ui::Buttons::YesNoCancel, ui::Icon::Question, title);
+    if (answer == ui::Answer::Cancel) {
+        ui::message(QFileInfo(target).fileName() + QStringLiteral(" reste absent : rien n'a été changé.\nLe programme s'arrête."),
+                    ui::Buttons::Ok, ui::Icon::Information, title);
+        return MissingFileChoice::Left;
+    }
+    if (answer != ui::Answer::Yes) {
         keepNewer({});
-        return false;
+        return MissingFileChoice::MadeAnew;
     }
     CopyFailure failure;
     if (copyWithReason(backup, target, failure)) {
         // The user's choice: an interrupted work waiting in the journal no longer acts on it.
         settleJournalFor(target);
         keepNewer(backupTime(backup));
-        return true;
+        return MissingFileChoice::Restored;
     }
     ui::message(QStringLiteral("La sauvegarde ") + backupLabel(backup) + QStringLiteral(" ne peut être copiée.") +
                     (failure.number == db::err::DiskFull ? QLatin1Char('\n') + failure.description : QString()),
                 ui::Buttons::Ok, ui::Icon::Critical, title);
     keepNewer({});
-    return false;
+    return MissingFileChoice::MadeAnew;
 }
 
 QString workUnderWayAtStartText(const QString& problem, const QString& then) {

@@ -125,11 +125,15 @@ LostTablesChoice offerBackupOrRepair(const QString& problem, const QString& back
 // Before a database that is missing is made anew (from its template, or the yearly file from
 // the main database): when a good copy of it is found (lastGoodBackup() with `target` as the
 // live file: the backups in `archives` and the copies beside it), the user is asked whether to
-// take the newest back (Yes, the default) or to make the file anew (`anewChoice`). True when the
-// copy was copied into place. Either way the shut-down copies newer than what takes the file's
-// place are kept first (keepBackupsPassedOver()) and the user is told under which names.
-bool offerBackupForMissing(const QString& target, const QString& archives, const QString& backupName,
-                           const QStringList& requiredTables, const QString& anewChoice, const QString& title);
+// take the newest back (Yes, the default), to make the file anew (No, `anewChoice`) or to leave
+// the program with nothing changed (Cancel, which Escape and the box's close give: they never
+// choose a file made anew); that last answer is told. Restored when the copy was copied into
+// place. When a file takes the missing one's place, the shut-down copies newer than it are kept
+// first (keepBackupsPassedOver()) and the user is told under which names.
+enum class MissingFileChoice { Restored, MadeAnew, Left };
+MissingFileChoice offerBackupForMissing(const QString& target, const QString& archives, const QString& backupName,
+                                        const QStringList& requiredTables, const QString& anewChoice,
+                                        const QString& title);
 
 // A start-up step that would put a database file in place (its backup taken back, a copy, a file
 // made anew) found the folder's work lock taken: `problem` (what is wrong with the file), then

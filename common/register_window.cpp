@@ -139,7 +139,8 @@ void RegisterWindow::buildFilterTab()
                                                 : [this] { runNumberFilter(); };
         const int first = dates ? 2 : 0;
         ui::pictureCommand(page, ui::controlName("Image2", first), "filtre", 3700, 1700, run);
-        ui::pictureCommand(page, ui::controlName("Image2", first + 1), "fermer", 4400, 1700, [this] { closeFilter(); });
+        ui::pictureCommand(page, ui::controlName("Image2", first + 1), "fermer", 4400, 1700, [this] { closeFilter(); },
+                           {.stops = true});
         ui::installHoverReset(page);
     };
     makePage(pageNumber, false);
@@ -171,7 +172,7 @@ void RegisterWindow::buildPrintPanel()
     ui::placeTwips(printFrench_, 400, 1200, 1500, 300);
     printArabic_->setChecked(true);
     ui::pictureCommand(printPanel_, look.go, "imprimer", 2200, 900, [this] { runPrint(); });
-    ui::pictureCommand(printPanel_, look.close, "fermer", 2900, 900, [this] { closePrint(); });
+    ui::pictureCommand(printPanel_, look.close, "fermer", 2900, 900, [this] { closePrint(); }, {.stops = true});
     ui::installHoverReset(printPanel_);
     printPanel_->hide();
 }

@@ -125,7 +125,7 @@ void CatalogueWindow::build()
     ui::pictureCommand(entryPanel_, perm ? QStringLiteral("Image2_1") : QStringLiteral("Image1_1"),
                   QStringLiteral("valider"), PW - 1500, PH - 780, [this] { panelOk(); });
     ui::pictureCommand(entryPanel_, perm ? QStringLiteral("Image2_0") : QStringLiteral("Image1_2"),
-                  QStringLiteral("annuler"), PW - 800, PH - 780, [this] { panelCancel(); });
+                  QStringLiteral("annuler"), PW - 800, PH - 780, [this] { panelCancel(); }, {.stops = true});
     entryPanel_->hide();
 
     // Filter panel.
@@ -147,7 +147,8 @@ void CatalogueWindow::build()
     ui::pictureCommand(filterPanel_, perm ? QStringLiteral("Image1_1") : QStringLiteral("Image2_1"),
                   QStringLiteral("valider"), FW - 1500, FH - 780, [this] { filterApply(); });
     ui::pictureCommand(filterPanel_, perm ? QStringLiteral("Image1_0") : QStringLiteral("Image2_0"),
-                  QStringLiteral("annuler"), FW - 800, FH - 780, [this] { filterCancel(); });
+                  QStringLiteral("annuler"), FW - 800, FH - 780, [this] { filterCancel(); },
+                  {.stops = true});
     filterPanel_->hide();
 }
 

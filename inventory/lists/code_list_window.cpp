@@ -98,7 +98,7 @@ void CodeListWindow::build()
     ui::pictureCommand(entryPanel_, QStringLiteral("Image2_0"), QStringLiteral("valider"), W - 180 - 1500, 1200,
                   [this] { panelOk(); });
     ui::pictureCommand(entryPanel_, QStringLiteral("Image2_1"), QStringLiteral("annuler"), W - 180 - 800, 1200,
-                  [this] { panelCancel(); });
+                  [this] { panelCancel(); }, {.stops = true});
     entryPanel_->hide();
 }
 

@@ -112,7 +112,7 @@ void SectionsWindow::build()
     ui::pictureCommand(panel_, QStringLiteral("Image2_1"), QStringLiteral("valider"), EW - 1500, EH - 780,
                   [this] { panelOk(); });
     ui::pictureCommand(panel_, QStringLiteral("Image2_0"), QStringLiteral("annuler"), EW - 800, EH - 780,
-                  [this] { panelCancel(); });
+                  [this] { panelCancel(); }, {.stops = true});
     panel_->hide();
 
     if (sub) {

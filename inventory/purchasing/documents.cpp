@@ -59,6 +59,21 @@ QString amountText(double amount)
     return textfmt::format(amount, QStringLiteral("### ##0.00")) + u' ';
 }
 
+QString typedFigure(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    const qsizetype point = t.indexOf(u'.');
+    const qsizetype decimals = point < 0 ? 0 : t.size() - point - 1;
+    if (decimals <= 2)
+        return amountText(textfmt::val(t));
+    return textfmt::format(textfmt::val(t), QStringLiteral("### ##0.") + QString(decimals, u'0')) + u' ';
+}
+
+QString lineAmount(double amount)
+{
+    return amount > 0 ? amountText(amount) : QString();
+}
+
 QString totalOfCells(const QStringList& cells)
 {
     textfmt::MoneySum sum;
@@ -216,7 +231,7 @@ bool DocumentFrame::addLine()
         common::refuseAmountTooLarge();
         return false;
     }
-    lines_.push_back({textfmt::str(lineCount() + 1), box(d).trimmed(), q + u' ', pu + u' ', amountText(amount)});
+    lines_.push_back({textfmt::str(lineCount() + 1), box(d).trimmed(), typedFigure(q), typedFigure(pu), lineAmount(amount)});
     for (int i = d; i <= d + 2; ++i)
         setBox(i, QString());
     computeTotal();
@@ -286,9 +301,8 @@ void DocumentFrame::loadLines(db::Recordset& rs)
     lines_.clear();
     for (; !rs.eof(); rs.moveNext()) {
         const double q = rs.field("q").toDouble(), pu = rs.field("pu").toDouble();
-        const double amount = q * pu;
         lines_.push_back({textfmt::str(lineCount() + 1), rs.text("produit"), amountText(q), amountText(pu),
-                          amount > 0 ? amountText(amount) : QString()});
+                          lineAmount(q * pu)});
     }
 }
 

@@ -36,6 +36,12 @@ const KindDef& defOf(Kind kind);
 
 // Amounts as the window shows them: "### ##0.00" and one blank after.
 QString amountText(double amount);
+// A quantity or unit price typed in a line's box as a line shows it, typed, opened or imported
+// alike: as amounts are shown, with the decimals typed beyond the second kept, since the save
+// reads the figure back from the cell.
+QString typedFigure(const QString& typed);
+// A line's amount cell: the amount as amounts are shown, when it is above 0.
+QString lineAmount(double amount);
 // Sum of the amounts shown in a column, as its total label shows it (empty when not above 0).
 QString totalOfCells(const QStringList& cells);
 

@@ -168,17 +168,17 @@ F_BC::F_BC(QWidget* parent) : ui::Window(parent, false)
     buildFilterPanel();
     buildImportPanel();
     tab_->setCurrentIndex(0);
-    // Escape and the title bar's close leave as either tab's Quitter does, while the tab is not
-    // put aside for a document, the filter or an import.
+    // Escape and the title bar's close leave as either tab's Quitter does once the document, the
+    // filter or the import in front is closed.
     setQuitCommand(tab_, [this] { end(); });
 }
 
 // ---------------------------------------------------------------- building
 
 ui::PictureCommand* F_BC::image(QWidget* parent, const QString& name, const QString& role, int l, int t,
-                                const QString& tip, std::function<void()> action)
+                                const QString& tip, std::function<void()> action, bool stops)
 {
-    auto* cmd = ui::pictureCommand(parent, name, role, l, t, std::move(action));
+    auto* cmd = ui::pictureCommand(parent, name, role, l, t, std::move(action), {.stops = stops});
     cmd->setToolTip(tip);
     return cmd;
 }
@@ -304,6 +304,7 @@ struct FrameImage {
     const char* role;
     int left, top;
     const char* tip;
+    bool stops = false;  // closes the frame
 };
 
 // What sets the order frame and the invoice frame apart; the rest is built alike. The invoice
@@ -359,7 +360,7 @@ const FrameLook& frameLook(Kind kind)
         .images = {{0, "ajouter", 5250, 2650, "Ajouter la ligne"},
                    {1, "retirer", 7100, 3600, "Supprimer la ligne choisie"},
                    {2, "valider", 7100, 4400, "Enregistrer"},
-                   {4, "quitter", 7100, 5200, "Fermer"}},
+                   {4, "quitter", 7100, 5200, "Fermer", true}},
         .printBox = "Frame2",
         .optionBase = "SSOption1",
         .arabicOptions = true,
@@ -405,7 +406,7 @@ const FrameLook& frameLook(Kind kind)
         .totalTop = 6570,
         .images = {{8, "ajouter", 5250, 3270, "Ajouter la ligne"},
                    {9, "valider", 7100, 4400, "Enregistrer"},
-                   {5, "quitter", 7100, 5200, "Fermer"}},
+                   {5, "quitter", 7100, 5200, "Fermer", true}},
         .printBox = "Frame1",
         .optionBase = "SSOption2",
         .arabicOptions = false,
@@ -494,7 +495,7 @@ void F_BC::buildFrame(Kind kind)
 
     for (const FrameImage& i : look.images)
         image1_[i.index] = image(f, ui::controlName("Image1", i.index), i.role, i.left, i.top, QString::fromUtf8(i.tip),
-                                 [this, index = i.index] { frameCommand(index); });
+                                 [this, index = i.index] { frameCommand(index); }, i.stops);
 
     if (kind == Kind::Invoice) {
         ssCommand1_ = new QPushButton(QStringLiteral("Import BC"), f);
@@ -573,7 +574,7 @@ void F_BC::buildFilterPanel()
     connect(text2_[1], &QLineEdit::returnPressed, this, [this] { filterCommand(0); });
 
     auto* ok = image(panel, "Image2_0", "filtre", 2900, 2900, QStringLiteral("Filtrer"));
-    auto* cancel = image(panel, "Image2_1", "fermer", 3650, 2900, QStringLiteral("Fermer"));
+    auto* cancel = image(panel, "Image2_1", "fermer", 3650, 2900, QStringLiteral("Fermer"), {}, true);
     ok->setAction([this] { filterCommand(0); });
     cancel->setAction([this] { filterCommand(1); });
     ui::installHoverReset(panel);
@@ -614,7 +615,7 @@ void F_BC::buildImportPanel()
     });
 
     auto* ok = image(panel, "Image3_0", "valider", 8000, 6600, QStringLiteral("Importer le bon choisi"));
-    auto* close = image(panel, "Image3_1", "fermer", 8800, 6600, QStringLiteral("Fermer"));
+    auto* close = image(panel, "Image3_1", "fermer", 8800, 6600, QStringLiteral("Fermer"), {}, true);
     ok->setAction([this] { importCommand(0); });
     close->setAction([this] { importCommand(1); });
     ui::installHoverReset(panel);

@@ -63,7 +63,7 @@ private:
     void buildFilterPanel();
     void buildImportPanel();
     ui::PictureCommand* image(QWidget* parent, const QString& name, const QString& role, int l, int t,
-                              const QString& tip, std::function<void()> action = {});
+                              const QString& tip, std::function<void()> action = {}, bool stops = false);
     // A caption in the window's language: the Arabic one when there is one.
     QString caption(const char* fr, const char* arabic) const;
     void wireBox(Kind kind, int index, ui::TextBox* box);

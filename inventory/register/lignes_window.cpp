@@ -90,7 +90,7 @@ void LignesWindow::buildCard()
     heading_->setFont(ui::palette::largeFont());
 
     ui::pictureCommand(card_, "Image1_2", "valider", 9000, 120, [this] { saveCard(); });
-    ui::pictureCommand(card_, "Image1_3", "annuler", 9700, 120, [this] { cancelCard(); });
+    ui::pictureCommand(card_, "Image1_3", "annuler", 9700, 120, [this] { cancelCard(); }, {.stops = true});
     ui::installHoverReset(card_);
 
     ui::setColors(
@@ -451,9 +451,9 @@ void LignesWindow::buildMarking()
             const int slot = i == 0 ? 0 : i - 1;
             const ui::CommandLook look =
                 f == 0 ? ui::CommandLook{.width = 1150, .height = 1000, .captionName = ui::controlName("Label9", i),
-                                         .caption = ar ? arabicCaps[i] : fr[i]}
+                                         .caption = ar ? arabicCaps[i] : fr[i], .stops = i == 3}
                        : ui::CommandLook{.width = 1150, .height = 1000, .hint = hint7_,
-                                         .hintText = ar ? arabicCaps[i] : hintsF[i]};
+                                         .hintText = ar ? arabicCaps[i] : hintsF[i], .stops = i == 3};
             (f == 0 ? image3_ : image4_)[i] = ui::pictureCommand(frame, ui::controlName(imageBase, i), roles[i],
                                                                  300 + (slot % 2) * 1200, 400 + (slot / 2) * 1200,
                                                                  {}, look);
@@ -490,7 +490,7 @@ void LignesWindow::buildMarking()
                             std::function<void()> cancel) {
         for (int i = 0; i < 2; ++i)
             ui::pictureCommand(panel, ui::controlName(base, i), i == 0 ? "valider" : "annuler", 2300 + i * 700, 900,
-                               i == 0 ? ok : cancel);
+                               i == 0 ? ok : cancel, {.stops = i == 1});
         ui::installHoverReset(panel);
         panel->hide();
     };

@@ -8,6 +8,7 @@
 #include "inventory/shell/resolution.h"
 #include "inventory/shell/school_year.h"
 #include "inventory/shell/startup_dialogs.h"
+#include "platform/ui/geometry.h"
 #include "platform/ui/message.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/translations.h"
@@ -182,6 +183,8 @@ void Form1::buildSurface()
         {4, -1, 14010, 1290, {3}},
     };
     const int top = 90, height = 1950;
+    // The windows opened over the band leave its pictures with their captions.
+    ui::setCommandBand(surface_, QRect(0, ui::px(top), surface_->width(), ui::px(height)));
     for (const Group& g : groups) {
         auto* frame = new ui::Shape(ui::controlName(QStringLiteral("Shape1"), g.shape), surface_,
                                     ui::Shape::Kind::RoundedRectangle);

@@ -135,20 +135,23 @@ bool makeYearlyFromMain(const QString& target, common::CopyFailure& failure)
     return made;
 }
 
-enum class MissingYearly { Made, Restored, WithoutIt };
+enum class MissingYearly { Made, Restored, WithoutIt, Left };
 
 // A missing yearly file at a later start is never made anew without a word: it held the
 // year's movements. The user takes its backup back, or makes it anew from the main database,
-// or goes on without the permanent inventory.
+// or goes on without the permanent inventory (or, offered a backup, leaves with nothing changed).
 MissingYearly offerMissingYearly(const QString& target, const QString& archives)
 {
     const QString name = QFileInfo(target).fileName();
     const QStringList tables = common::requiredTablesYearly();
     if (!common::lastGoodBackup(archives, name, tables, target).isEmpty())
-        return common::offerBackupForMissing(target, archives, name, tables,
-                                             QStringLiteral("la créer d'après la base principale, sans mouvement"), kTitle)
-                   ? MissingYearly::Restored
-                   : MissingYearly::Made;
+        switch (common::offerBackupForMissing(target, archives, name, tables,
+                                              QStringLiteral("la créer d'après la base principale, sans mouvement"),
+                                              kTitle)) {
+        case common::MissingFileChoice::Restored: return MissingYearly::Restored;
+        case common::MissingFileChoice::MadeAnew: return MissingYearly::Made;
+        case common::MissingFileChoice::Left: return MissingYearly::Left;
+        }
     const QString text = common::damageText(common::DamageKind::Absent, target) +
                          QStringLiteral("\nC'est la base de l'exercice ") + QString::number(globals::Annee_Exercice) +
                          QStringLiteral(" et ARCHIVES n'en a aucune sauvegarde : ses mouvements ne peuvent être retrouvés.\n\n"
@@ -179,8 +182,12 @@ bool putMainDatabaseInPlace(const QString& archives)
                          QStringLiteral("Le programme va se fermer : relancez-le quand elle sera terminée."));
         return false;
     }
-    if (!common::offerBackupForMissing(target, archives, QStringLiteral("invent.MDB"), common::requiredTablesMain(),
-                                       QStringLiteral("créer une base vide d'après invent00.mdb"), kTitle)) {
+    const common::MissingFileChoice choice =
+        common::offerBackupForMissing(target, archives, QStringLiteral("invent.MDB"), common::requiredTablesMain(),
+                                      QStringLiteral("créer une base vide d'après invent00.mdb"), kTitle);
+    if (choice == common::MissingFileChoice::Left)
+        return false;
+    if (choice == common::MissingFileChoice::MadeAnew) {
         // A template that cannot serve is named; it is never copied into a damaged invent.mdb.
         const QString from = programFile(QStringLiteral("invent00.mdb"));
         QString problem = common::copyAccessProblem(from, programFile(QStringLiteral("invent.mdb")));
@@ -208,6 +215,8 @@ std::optional<StartupResult> putYearlyDatabaseInPlace(bool firstYear, const QStr
     using namespace globals;
     const QString target = os::resolve(Chemin_Base_Exercice);
     const MissingYearly road = firstYear ? MissingYearly::Made : offerMissingYearly(target, archives);
+    if (road == MissingYearly::Left)
+        return ended();
     if (road == MissingYearly::Made) {
         common::CopyFailure failure;
         const bool made = makeYearlyFromMain(target, failure);

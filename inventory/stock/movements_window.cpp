@@ -132,7 +132,7 @@ void MovementsWindow::buildPanel()
     ui::pictureCommand(panel_, ui::controlName(QStringLiteral("Image1"), entry_ ? 0 : 1), "valider", w - 1500, 100,
             [this] { save(); });
     ui::pictureCommand(panel_, ui::controlName(QStringLiteral("Image1"), entry_ ? 1 : 0), "annuler", w - 800, 100,
-            [this] { cancel(); });
+            [this] { cancel(); }, {.stops = true});
 
     ui::label(panel_, QStringLiteral("Label1_11"),
               entry_ ? QStringLiteral("Famille") : tr2(arabic_, "Famille", "المجموعات"), 240, 750, 2000, 320, kCaption);
@@ -290,7 +290,8 @@ void MovementsWindow::buildPrintPanel()
     connect(text2_[1], &QLineEdit::returnPressed, this, [this] { runPrintPicture(0); });
     ui::pictureCommand(listPage, QStringLiteral("Image2_0"), "imprimer", 2700, dy - 100,
                        [this] { runPrintPicture(0); });
-    ui::pictureCommand(listPage, QStringLiteral("Image2_1"), "fermer", 3400, dy - 100, [this] { runPrintPicture(1); });
+    ui::pictureCommand(listPage, QStringLiteral("Image2_1"), "fermer", 3400, dy - 100, [this] { runPrintPicture(1); },
+                       {.stops = true});
     ui::installHoverReset(listPage);
 
     if (voucherPage) {
@@ -326,7 +327,7 @@ void MovementsWindow::buildPrintPanel()
         ui::pictureCommand(voucherPage, QStringLiteral("Image2_3"), "imprimer", 5400, 250,
                            [this] { runPrintPicture(3); });
         ui::pictureCommand(voucherPage, QStringLiteral("Image2_2"), "fermer", 6100, 250,
-                           [this] { runPrintPicture(2); });
+                           [this] { runPrintPicture(2); }, {.stops = true});
         ui::installHoverReset(voucherPage);
     }
     panel->hide();

@@ -102,7 +102,8 @@ void StockWindow::buildDatePanel()
     families_->setInsertPolicy(QComboBox::NoInsert);
     ui::placeTwips(families_, 1300, 1270, 3000, 360);
     ui::pictureCommand(datePanel_, QStringLiteral("Image2_0"), "valider", 2300, 1900, [this] { applyDateAndFamily(); });
-    ui::pictureCommand(datePanel_, QStringLiteral("Image2_1"), "annuler", 3200, 1900, [this] { cancelDatePanel(); });
+    ui::pictureCommand(datePanel_, QStringLiteral("Image2_1"), "annuler", 3200, 1900, [this] { cancelDatePanel(); },
+                       {.stops = true});
     ui::installHoverReset(datePanel_);
 }
 
@@ -136,7 +137,8 @@ void StockWindow::buildPrintPanel()
     for (QWidget* w : std::initializer_list<QWidget*>{card_, situationOption_, hideZero_, frame})
         w->setFont(ui::palette::labelFont());
     ui::pictureCommand(printPanel_, QStringLiteral("Image1_0"), "valider", 2300, 2750, [this] { print(); });
-    ui::pictureCommand(printPanel_, QStringLiteral("Image1_1"), "annuler", 3200, 2750, [this] { cancelPrintPanel(); });
+    ui::pictureCommand(printPanel_, QStringLiteral("Image1_1"), "annuler", 3200, 2750, [this] { cancelPrintPanel(); },
+                       {.stops = true});
     ui::installHoverReset(printPanel_);
 }
 

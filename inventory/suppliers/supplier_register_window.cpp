@@ -31,14 +31,16 @@ const ui::LabelLook kHeading{
 
 // The validate and cancel images of the panels.
 const ui::CommandLook kImage{.pictureSize = ui::px(480)};
+// The cancel picture of a panel: its stop.
+const ui::CommandLook kStopImage{.pictureSize = ui::px(480), .stops = true};
 
 ui::PictureCommand* makeCommand(QWidget* parent, const QString& image, const QString& caption, int index,
                                 const QString& role, const QString& text, int left, int top,
-                                std::function<void()> action)
+                                std::function<void()> action, bool stops = false)
 {
     return ui::pictureCommand(parent, ui::controlName(image, index), role, left, top, std::move(action),
                               {.width = kCommandWidth, .height = kCommandHeight, .pictureSize = ui::px(480),
-                               .captionName = ui::controlName(caption, index), .caption = text});
+                               .captionName = ui::controlName(caption, index), .caption = text, .stops = stops});
 }
 
 // A panel laid over part of the window: filled, framed in red.
@@ -113,16 +115,6 @@ void Fournisseurs::build()
             makeCommand(this, QStringLiteral("Image3"), QStringLiteral("Label6"), i, roles[i],
                         arabic_ ? arabic[i] : french[i], W - kMargin - (5 - i) * kCommandWidth, 60,
                         [this, i] { command(i); });
-    // Escape and the title bar's close leave what is in front: the correction, the purchases,
-    // then the register.
-    setQuitCommand(commands_[4], [this] {
-        if (correctionOpen())
-            cancelCorrection();
-        else if (!purchasesPanel_->isHidden())
-            purchasesCommand(1);
-        else
-            command(4);
-    });
 
     // Column headings and the grid.
     const keyed::Member& member = register_.rows().member();
@@ -161,7 +153,7 @@ void Fournisseurs::buildEntryPanel()
     ui::pictureCommand(entryPanel_, QStringLiteral("Image2_0"), QStringLiteral("valider"), ew - 1400, 90,
                        [this] { saveEntry(); }, kImage);
     ui::pictureCommand(entryPanel_, QStringLiteral("Image2_1"), QStringLiteral("annuler"), ew - 750, 90,
-                       [this] { cancelEntry(); }, kImage);
+                       [this] { cancelEntry(); }, kStopImage);
 
     const QString captions[kShownBoxes] = {"Code",   "Etablissement", "Adresse",     "Localité", "R.I.B.",
                                            twin_.rcCaption, "Id. Fiscale", "N° compte", "Téléphone"};
@@ -233,7 +225,8 @@ void Fournisseurs::buildPurchasesPanel()
         makeCommand(purchasesPanel_, QStringLiteral("Image1"), QStringLiteral("Label7"), c.index,
                     QString::fromLatin1(c.role),
                     arabic_ ? QString::fromUtf8(c.arabic) : QString::fromUtf8(c.french),
-                    pw - kMargin - (4 - k) * kCommandWidth, 60, [this, i = c.index] { purchasesCommand(i); });
+                    pw - kMargin - (4 - k) * kCommandWidth, 60, [this, i = c.index] { purchasesCommand(i); },
+                    c.index == 1);
     }
 
     const keyed::Member& member = SupplierPurchases::member(twin_);
@@ -278,7 +271,7 @@ void Fournisseurs::buildCorrectionPanel()
     ui::pictureCommand(correctionPanel_, QStringLiteral("Image4_0"), QStringLiteral("valider"), cw - 1400, 90,
                        [this] { saveCorrection(); }, kImage);
     ui::pictureCommand(correctionPanel_, QStringLiteral("Image4_1"), QStringLiteral("annuler"), cw - 750, 90,
-                       [this] { cancelCorrection(); }, kImage);
+                       [this] { cancelCorrection(); }, kStopImage);
     const QString captions[4] = {"Produit", "Date", "Quantité", "P.U."};
     const int top = 900, step = 500, left = 1350;
     for (int r = 0; r < 4; ++r)

@@ -97,7 +97,7 @@ FicheWindow::FicheWindow(FicheRegister& listing, const FicheLook& look, QWidget*
     ui::pictureCommand(panel, QStringLiteral("Image2_0"), QStringLiteral("valider"), kPanelWidth / 2 - 720, 2200,
                        [this] { applyWhole(); });
     ui::pictureCommand(panel, QStringLiteral("Image2_1"), QStringLiteral("fermer"), kPanelWidth / 2 + 120, 2200,
-                       [this] { closeCriteria(); });
+                       [this] { closeCriteria(); }, {.stops = true});
     ui::installHoverReset(panel);
 
     criteriaTab_ = new ui::TabPanel(QStringLiteral("SSTab1"), panel);

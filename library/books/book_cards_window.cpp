@@ -54,8 +54,15 @@ edit_fich::edit_fich(QWidget* parent) : ui::Window(parent)
     ui::placeTwips(check1_, 5900, 400, 2600, 330);
     connect(check1_, &QCheckBox::clicked, this, [this] { clickGlobalMark(); });
 
+    grid_ = new ui::Grid(QStringLiteral("Grid1"), int(member.columns.size()), this);
+    QList<int> cells;
+    for (const common::ListingColumn& c : member.columns)
+        cells << c.cell;
+    common::describeColumns(*grid_, member.columns);
+    // Each title over its column, wherever the grid lays it.
     int x = 120;
-    for (const common::ListingColumn& c : member.columns) {
+    for (size_t i = 0; i < member.columns.size(); ++i) {
+        const common::ListingColumn& c = member.columns[i];
         auto* label = new QLabel(arabic ? c.arabic : c.french, this);
         label->setObjectName(c.label);
         label->setAlignment(Qt::AlignCenter);
@@ -63,14 +70,8 @@ edit_fich::edit_fich(QWidget* parent) : ui::Window(parent)
         label->setFont(ui::palette::labelFont());
         ui::setColors(label, Qt::black, ui::palette::lightCyan);
         ui::placeTwips(label, x, 1140, c.width, 300);
+        grid_->placeOver(label, int(i), int(i));
         x += c.width;
-    }
-    grid_ = new ui::Grid(QStringLiteral("Grid1"), int(member.columns.size()), this);
-    QList<int> cells;
-    for (size_t i = 0; i < member.columns.size(); ++i) {
-        cells << member.columns[i].cell;
-        grid_->setColumnWidthTwips(int(i), member.columns[i].width);
-        grid_->setColumnAlignment(int(i), member.columns[i].align);
     }
     grid_->showRows(cards_.model(), cells);
     grid_->setFont(ui::palette::textFont());
@@ -115,7 +116,7 @@ edit_fich::edit_fich(QWidget* parent) : ui::Window(parent)
     ui::pictureCommand(panel, QStringLiteral("Image1_0"), QStringLiteral("valider"), 4900, 2400,
                        [this] { applyFilter(); });
     ui::pictureCommand(panel, QStringLiteral("Image1_1"), QStringLiteral("fermer"), 5700, 2400,
-                       [this] { closeFilter(); });
+                       [this] { closeFilter(); }, {.stops = true});
     ui::installHoverReset(panel);
     panel->hide();
     whiteBoxes(this);

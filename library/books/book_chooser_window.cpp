@@ -82,6 +82,9 @@ rech_livre::rech_livre(QWidget* parent) : ui::Window(parent)
         grid_->setColumnAlignment(c, c == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
         width += kWidths[c];
     }
+    // The call number whole; the title takes what it leaves.
+    grid_->setColumnKind(0, ui::ColumnKind::Code);
+    grid_->setColumnKind(1, ui::ColumnKind::Name);
     grid_->setFont(ui::palette::textFont());
     grid_->setBackground(ui::palette::lightYellow);
     ui::placeTwips(grid_, 120, 1140, width + 330, 5340);
@@ -116,7 +119,7 @@ rech_livre::rech_livre(QWidget* parent) : ui::Window(parent)
     ui::pictureCommand(panel, QStringLiteral("Image2_0"), QStringLiteral("valider"), 2300, 2100,
                        [this] { validateSearch(); });
     ui::pictureCommand(panel, QStringLiteral("Image2_1"), QStringLiteral("fermer"), 3100, 2100,
-                       [this] { cancelSearch(); });
+                       [this] { cancelSearch(); }, {.stops = true});
     ui::installHoverReset(panel);
     panel->hide();
     whiteBoxes(this);

@@ -59,7 +59,7 @@ void ListWindow::creeValidation(int top)
     const std::function<void()> actions[2] = {[this] { cmdValider(); }, [this] { cmdAnnuler(); }};
     for (int i = 0; i < 2; ++i)
         image1_[i] = ui::pictureCommand(panel_, ui::controlName(QStringLiteral("Image1"), i), QString::fromLatin1(roles[i]),
-                                        1560 + i * 1200, top, actions[i], {.width = 540, .height = 540});
+                                        1560 + i * 1200, top, actions[i], {.width = 540, .height = 540, .stops = i == 1});
     panel_->hide();
     ui::installHoverReset(this);
 }

@@ -9,7 +9,8 @@ namespace lib {
 
 namespace {
 
-constexpr int kWidth = 7335, kHeight = 5730;
+// Wide enough for a card, a surname and a first name of twenty letters, and a birth date.
+constexpr int kWidth = 9300, kHeight = 5730;
 
 std::function<void(QWidget*)>& chooserOverride()
 {
@@ -70,11 +71,12 @@ rech_abon::rech_abon(QWidget* parent) : ui::Window(parent)
     grid_ = new ui::Grid(QStringLiteral("Grid1"), 4, this);
     grid_->setHeading({QStringLiteral("Num Carte"), QStringLiteral("Nom"), QStringLiteral("Prénom"),
                        QStringLiteral("D  Naissance")});
-    const int widths[4] = {1500, 2000, 2000, 1500};
+    const int widths[4] = {1400, 2800, 2800, 1500};
     for (int c = 0; c < 4; ++c)
         grid_->setColumnWidthTwips(c, widths[c]);
-    // The designed widths overrun the grid: the names share what the card and the birth date
-    // leave, so that every column shows whole.
+    // The card whole; the names share what the card and the birth date leave, so that every
+    // column shows whole.
+    grid_->setColumnKind(0, ui::ColumnKind::Code);
     grid_->setColumnKind(1, ui::ColumnKind::Name);
     grid_->setColumnKind(2, ui::ColumnKind::Name);
     grid_->setBackground(ui::palette::lightYellow);
@@ -113,7 +115,8 @@ rech_abon::rech_abon(QWidget* parent) : ui::Window(parent)
     for (int i = 0; i < 2; ++i)
         ui::pictureCommand(panel, ui::controlName(QStringLiteral("Image2"), i), QString::fromLatin1(panelRoles[i]),
                            1900 + i * 800, 1800,
-                           i == 0 ? std::function<void()>([this] { cmdRechercher(); }) : [this] { closeCriteria(); });
+                           i == 0 ? std::function<void()>([this] { cmdRechercher(); }) : [this] { closeCriteria(); },
+                           {.stops = i == 1});
     ui::installHoverReset(panel);
     panel->hide();
 }

@@ -155,7 +155,7 @@ SubscriberForm::SubscriberForm(QWidget* panel, QWidget* window, int top, const S
         ui::pictureCommand(classPanel_, ui::controlName(QStringLiteral("Image1"), i), QString::fromLatin1(roles[i]),
                            1300 + i * 1100, 2950,
                            i == 0 ? std::function<void()>([this] { takeClass(); }) : [this] { closeClassPanel(); },
-                           {.width = 540, .height = 540});
+                           {.width = 540, .height = 540, .stops = i == 1});
     ui::installHoverReset(classPanel_);
     classPanel_->hide();
 }

@@ -18,17 +18,25 @@ std::vector<common::ListingColumn> columns(const char* mark)
         const char* caption;
         int width;
         Qt::Alignment align;
+        ui::ColumnKind kind = ui::ColumnKind::Fixed;
     };
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    const C cs[8] = {{"Label1_8", "Ordre", 600, Qt::AlignCenter},     {"Label1_5", "N° Carte", 1100, Qt::AlignCenter},
-                     {"Label1_4", "Nom", 2240, left},                 {"Label1_2", "Prénom", 2240, left},
-                     {"Label1_6", "Né(e) le", 1320, Qt::AlignCenter}, {"Label1_9", "Statut", 1280, Qt::AlignCenter},
-                     {"Label1_7", "Classe ou Adresse", 2620, left},   {"Label1_10", mark, 600, Qt::AlignCenter}};
+    // The card whole; a surname and a first name of twenty letters whole, beside the class or
+    // the address, which the window widens for.
+    constexpr auto name = ui::ColumnKind::Name;
+    const C cs[8] = {{"Label1_8", "Ordre", 600, Qt::AlignCenter},
+                     {"Label1_5", "N° Carte", 1400, Qt::AlignCenter, ui::ColumnKind::Code},
+                     {"Label1_4", "Nom", 2850, left, name},
+                     {"Label1_2", "Prénom", 2850, left, name},
+                     {"Label1_6", "Né(e) le", 1320, Qt::AlignCenter},
+                     {"Label1_9", "Statut", 1280, Qt::AlignCenter},
+                     {"Label1_7", "Classe ou Adresse", 2620, left, name},
+                     {"Label1_10", mark, 600, Qt::AlignCenter}};
     std::vector<common::ListingColumn> out;
     for (int i = 0; i < 8; ++i) {
         // The window reads the same in both languages (only its hints follow the language).
         const QString caption = QString::fromUtf8(cs[i].caption);
-        out.push_back({i, QString::fromLatin1(cs[i].label), caption, caption, cs[i].width, cs[i].align});
+        out.push_back({i, QString::fromLatin1(cs[i].label), caption, caption, cs[i].width, cs[i].align, cs[i].kind});
     }
     return out;
 }

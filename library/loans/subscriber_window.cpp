@@ -42,16 +42,17 @@ const SubscriberFormLook& look()
     return l;
 }
 
-// The history grid's columns: heading label, width, alignment.
+// The history grid's columns: heading label, width, alignment, kind.
 struct Column {
     int label;
     int width;
     Qt::Alignment align;
+    ui::ColumnKind kind = ui::ColumnKind::Fixed;
 };
 // "Durée" needs more than its designed 550 twips in today's bold font: the title gives it 100.
-// The title takes the room the grid keeps beyond its columns, less its scroll bar's.
-const Column kColumns[5] = {{10, 950, Qt::AlignCenter},
-                            {12, 2760, Qt::AlignLeft | Qt::AlignVCenter},
+// The call number shows whole; the title takes the room the grid keeps beyond the other columns.
+const Column kColumns[5] = {{10, 950, Qt::AlignCenter, ui::ColumnKind::Code},
+                            {12, 2760, Qt::AlignLeft | Qt::AlignVCenter, ui::ColumnKind::Name},
                             {13, 1180, Qt::AlignCenter},
                             {14, 1180, Qt::AlignCenter},
                             {15, 650, Qt::AlignCenter}};
@@ -59,6 +60,8 @@ const Column kColumns[5] = {{10, 950, Qt::AlignCenter},
 // The window's commands: Image2(i), 560 twips square.
 QString image2(int index) { return ui::controlName(QStringLiteral("Image2"), index); }
 const ui::CommandLook kImage2{.width = 560, .height = 560};
+// The close picture of the tabs and of the return panel: their stop.
+const ui::CommandLook kStop2{.width = 560, .height = 560, .stops = true};
 
 }  // namespace
 
@@ -147,7 +150,10 @@ void Abonnes::buildLoanSide(QWidget* panel)
     for (int c = 0; c < 5; ++c) {
         grid_->setColumnWidthTwips(c, kColumns[c].width);
         grid_->setColumnAlignment(c, kColumns[c].align);
+        grid_->setColumnKind(c, kColumns[c].kind);
+        grid_->placeOver(labels_[kColumns[c].label], c, c);
     }
+    grid_->placeOver(labels_[16], 2, 3);
     grid_->setBackground(ui::palette::lightYellow);
     grid_->setFont(ui::palette::textFont());
     ui::placeTwips(grid_, 240, headTop + 600, kWidth - 480, kHeight - headTop - 600 - 240);
@@ -190,7 +196,7 @@ void Abonnes::buildLoanSide(QWidget* panel)
     }
     const int pageWidth = kWidth - 720;
     ui::pictureCommand(search, image2(3), "rechercher", pageWidth - 1500, 2700, [this] { cmdRecherche(); }, kImage2);
-    ui::pictureCommand(search, image2(5), "fermer", pageWidth - 800, 2700, [this] { closeTabs(); }, kImage2);
+    ui::pictureCommand(search, image2(5), "fermer", pageWidth - 800, 2700, [this] { closeTabs(); }, kStop2);
 
     struct Line {
         int caption, value;
@@ -217,7 +223,7 @@ void Abonnes::buildLoanSide(QWidget* panel)
     loanDate_->setFont(ui::palette::textFont());
     ui::placeTwips(loanDate_, 1800, 2120, 1300, 330);
     ui::pictureCommand(loan, image2(2), "valider", pageWidth - 1500, 2700, [this] { cmdValiderPret(); }, kImage2);
-    ui::pictureCommand(loan, image2(4), "fermer", pageWidth - 800, 2700, [this] { closeTabs(); }, kImage2);
+    ui::pictureCommand(loan, image2(4), "fermer", pageWidth - 800, 2700, [this] { closeTabs(); }, kStop2);
     for (QWidget* page : {search, loan})
         ui::installHoverReset(page);
     tabs_->hide();
@@ -245,7 +251,7 @@ void Abonnes::buildLoanSide(QWidget* panel)
     ui::placeTwips(returnDate_, 2300, 2520, 1300, 330);
     ui::pictureCommand(returnPanel_, image2(7), "valider", pageWidth - 1500, 2750,
                        [this] { cmdValiderRetour(); }, kImage2);
-    ui::pictureCommand(returnPanel_, image2(6), "fermer", pageWidth - 800, 2750, [this] { closeReturn(); }, kImage2);
+    ui::pictureCommand(returnPanel_, image2(6), "fermer", pageWidth - 800, 2750, [this] { closeReturn(); }, kStop2);
     ui::installHoverReset(returnPanel_);
     returnPanel_->hide();
 }

@@ -16,6 +16,8 @@
 #include "platform/os/os.h"
 #include "platform/ui/ui.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -145,6 +147,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     auto* band = new ui::Shape(QStringLiteral("Shape2_2"), central);
     band->setBorder(Qt::red, 2);
     ui::placeTwips(band, 120, 120, 15135, 1455);
+    // The windows opened over the band leave its pictures whole.
+    ui::setCommandBand(central, band->geometry());
 
     hint_ = new ui::HintLabel(QStringLiteral("Label3"), central);
     for (int i = 0; i < 5; ++i) {
@@ -198,6 +202,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
         picture->setMouseTracking(true);
         picture->installEventFilter(this);
     }
+    central->installEventFilter(this);
     label6_->setMouseTracking(true);
     label6_->installEventFilter(this);
     ui::installHoverReset(central);
@@ -381,6 +386,16 @@ void Form1::reintegrer()
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    // The banner and its frame keep their margin at the foot of the window, whatever room a
+    // taller menu bar (Arabic titles) or window frame leaves: they rise into the gap over them
+    // rather than lose their foot.
+    if (watched == centralWidget() && event->type() == QEvent::Resize) {
+        const QRect designed = banner_->geometry();
+        const int highest = left_->geometry().bottom() + 2;
+        const int top = std::max(highest, std::min(ui::px(8280), centralWidget()->height() - ui::px(120) - designed.height()));
+        banner_->move(banner_->x(), top);
+        frames_[0]->move(frames_[0]->x(), top);
+    }
     // The pointer over Label6 gives it a border for the rest of the run.
     if (watched == label6_ && event->type() == QEvent::MouseMove) {
         label6_->setFrameStyle(QFrame::Box | QFrame::Plain);

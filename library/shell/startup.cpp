@@ -138,11 +138,15 @@ bool Demarrage::Prepare_Base()
         ends(1);
         return false;
     }
-    if (os::fileExists(base) ||
-        common::offerBackupForMissing(os::resolve(base), archives, QString::fromLatin1(kLibraryFile),
-                                      common::requiredTablesLibrary(),
-                                      QStringLiteral("créer une base vide d'après Srvane00.mdb"), kTitre))
-        return true;
+    switch (common::offerBackupForMissing(os::resolve(base), archives, QString::fromLatin1(kLibraryFile),
+                                          common::requiredTablesLibrary(),
+                                          QStringLiteral("créer une base vide d'après Srvane00.mdb"), kTitre)) {
+    case common::MissingFileChoice::Restored: return true;
+    case common::MissingFileChoice::Left:
+        ends(0);
+        return false;
+    case common::MissingFileChoice::MadeAnew: break;
+    }
     const QString templateFile = os::resolve(programFile(QString::fromLatin1(kLibraryTemplate)));
     // A folder or a template the program may not use is told as such, not as a damaged base.
     const QString problem = common::copyAccessProblem(templateFile, base);

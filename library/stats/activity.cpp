@@ -180,8 +180,8 @@ void ActivityReport::computeTotals()
     for (int c : {2, 3, 4, 6, 7, 8}) {
         for (const ActivityRow& r : rows_)
             sums[size_t(c)] += qint64(cellValue(r.cells[size_t(c)]));
-        // A total of none is 0, as the printed rows show their empty counts.
-        totals_[size_t(c)] = u' ' + QString::number(sums[size_t(c)]);
+        // A column of none totals nothing shown, as its rows show no count.
+        totals_[size_t(c)] = countCell(sums[size_t(c)]);
     }
     for (int c : {4, 8}) {
         const qint64 total = sums[size_t(c)];

@@ -160,7 +160,7 @@ F_Rapp::F_Rapp(QWidget* parent) : ui::Window(parent)
     connect(check_, &QCheckBox::toggled, frame, [frame](bool on) { frame->setVisible(on); });
 
     ui::pictureCommand(criteria_, QStringLiteral("Image1_0"), "valider", 4800, 3300, [this] { cmdExecuter(); });
-    ui::pictureCommand(criteria_, QStringLiteral("Image1_1"), "fermer", 5600, 3300, [this] { cmdFermer(); });
+    ui::pictureCommand(criteria_, QStringLiteral("Image1_1"), "fermer", 5600, 3300, [this] { cmdFermer(); }, {.stops = true});
     ui::installHoverReset(criteria_);
     ui::installHoverReset(this);
 }

@@ -13,12 +13,15 @@ namespace {
 constexpr int kWidth = 11200, kHeight = 7200;
 constexpr int kGridLeft = 240, kGridTop = 2100;
 
-const std::vector<ColumnLook> kColumns = {{600, true},  {1100, true}, {2240, false}, {2240, false},
-                                          {1320, true}, {1320, true}, {600, true}};
+// The card or the call number whole; the names, or the title and its author, share what it leaves.
+constexpr auto kCode = ui::ColumnKind::Code;
+constexpr auto kName = ui::ColumnKind::Name;
+const std::vector<ColumnLook> kColumns = {{600, true},  {1100, true, kCode}, {2240, false, kName}, {2240, false, kName},
+                                          {1320, true}, {1320, true},        {600, true}};
 // A subscriber's loans show titles of up to 40 characters beside their authors: the title takes
 // the room the window has right of the grid and some of the dates'.
-const std::vector<ColumnLook> kTitleColumns = {{600, true},  {1100, true}, {3300, false}, {2100, false},
-                                               {1220, true}, {1220, true}, {600, true}};
+const std::vector<ColumnLook> kTitleColumns = {{600, true},  {1100, true, kCode}, {3300, false, kName},
+                                               {2100, false, kName}, {1220, true}, {1220, true}, {600, true}};
 
 // The names the window found or lists, sunk in white.
 const ui::LabelLook kShown{.fore = ui::palette::darkRed, .back = Qt::white, .frame = QFrame::Panel | QFrame::Sunken};
@@ -63,11 +66,15 @@ LoanStatementWindow::LoanStatementWindow(Member member, QWidget* parent) : ui::W
                                  {6, "Prêt"},
                                  {7, "Restitution"},
                                  {9, "Nbre"}};
-    headingOver(panel_, QStringLiteral("Label1_1"), QStringLiteral("Dates"), columns, kGridLeft, kGridTop - 660, 4, 5, 300);
-    for (int c = 0; c < 7; ++c)
-        headingOver(panel_, ui::controlName(QStringLiteral("Label1"), headings[c].index),
-                    QString::fromUtf8(headings[c].caption), columns, kGridLeft, kGridTop - 360, c, c, 360);
     grid_ = makeGrid(panel_, columns, kGridLeft, kGridTop, kHeight - kGridTop - 300);
+    grid_->placeOver(
+        headingOver(panel_, QStringLiteral("Label1_1"), QStringLiteral("Dates"), columns, kGridLeft, kGridTop - 660, 4, 5, 300),
+        4, 5);
+    for (int c = 0; c < 7; ++c)
+        grid_->placeOver(headingOver(panel_, ui::controlName(QStringLiteral("Label1"), headings[c].index),
+                                     QString::fromUtf8(headings[c].caption), columns, kGridLeft, kGridTop - 360, c, c,
+                                     360),
+                         c, c);
 
     auto* languages = new QGroupBox(panel_);
     languages->setObjectName(QStringLiteral("Frame1"));
@@ -137,7 +144,7 @@ LoanStatementWindow::LoanStatementWindow(Member member, QWidget* parent) : ui::W
     ui::pictureCommand(frame_, QStringLiteral("Image1_0"), "valider", 3000, 2400, [this] { cmdAfficher(); },
                        {.hint = frameHint, .hintText = hintText("Afficher")});
     ui::pictureCommand(frame_, QStringLiteral("Image1_1"), "fermer", 3800, 2400, [this] { cmdFermerCadre(); },
-                       {.hint = frameHint, .hintText = hintText("Quitter")});
+                       {.hint = frameHint, .hintText = hintText("Quitter"), .stops = true});
     ui::pictureCommand(frame_, QStringLiteral("Image1_2"), "rechercher", 3000, 730, [this] { cmdChercher(); },
                        {.width = 450, .height = 450});
     ui::pictureCommand(frame_, QStringLiteral("Image1_3"), "dossier", 3600, 700, [this] { cmdChoisir(); },

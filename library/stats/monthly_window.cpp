@@ -156,7 +156,7 @@ F_Rapp2::F_Rapp2(QWidget* parent) : ui::Window(parent)
     ui::placeTwips(year_, 3200, 800, 1000, 360);
     connect(year_, &QLineEdit::returnPressed, this, [this] { cmdCalculer(); });
     ui::pictureCommand(choice_, QStringLiteral("Image1_0"), "valider", 3200, 2800, [this] { cmdCalculer(); });
-    ui::pictureCommand(choice_, QStringLiteral("Image1_1"), "fermer", 4100, 2800, [this] { cmdFermer(); });
+    ui::pictureCommand(choice_, QStringLiteral("Image1_1"), "fermer", 4100, 2800, [this] { cmdFermer(); }, {.stops = true});
     ui::installHoverReset(choice_);
     ui::installHoverReset(this);
 }

@@ -18,8 +18,12 @@ constexpr int kGridLeft = 240, kGridTop = 1500;
 
 // The names give the title some of their room: a title of today's font needs more than the
 // designed 2400 twips.
-const std::vector<ColumnLook> kColumns = {{650, true},  {1030, true}, {1840, false}, {1740, false},
-                                          {1220, true}, {3100, false}, {1200, true}, {680, true}};
+// The card and the call number whole; the names and the title share what they leave.
+constexpr auto kCode = ui::ColumnKind::Code;
+constexpr auto kName = ui::ColumnKind::Name;
+const std::vector<ColumnLook> kColumns = {{650, true},         {1030, true, kCode}, {1840, false, kName},
+                                          {1740, false, kName}, {1220, true, kCode}, {3100, false, kName},
+                                          {1200, true},         {680, true}};
 
 }  // namespace
 
@@ -44,11 +48,12 @@ retard::retard(QWidget* parent) : ui::Window(parent)
                                  {4, "Nom", "اللقـب"},          {2, "Prénom", "الإسـم"},
                                  {3, "Cote", "رقم الكتاب"},     {1, "Titre", "الـعـنـوان"},
                                  {6, "Date Prêt", "تاريخ الإعارة"}, {7, "Retard", "تأخر"}};
-    for (int c = 0; c < 8; ++c)
-        headingOver(this, ui::controlName(QStringLiteral("Label1"), headings[c].index),
-                    QString::fromUtf8(arabic ? headings[c].ar : headings[c].fr), kColumns, kGridLeft, kGridTop - 360,
-                    c, c);
     grid_ = makeGrid(this, kColumns, kGridLeft, kGridTop, kHeight - kGridTop - 300);
+    for (int c = 0; c < 8; ++c)
+        grid_->placeOver(headingOver(this, ui::controlName(QStringLiteral("Label1"), headings[c].index),
+                                     QString::fromUtf8(arabic ? headings[c].ar : headings[c].fr), kColumns, kGridLeft,
+                                     kGridTop - 360, c, c),
+                         c, c);
 
     auto* hint = new ui::HintLabel(QStringLiteral("Label2"), this);
     const char* const roles[3] = {"imprimer", "rechercher", "quitter"};
@@ -86,7 +91,7 @@ retard::retard(QWidget* parent) : ui::Window(parent)
     ui::placeTwips(date_, 1250, 650, 1400, 360);
     connect(date_, &QLineEdit::returnPressed, this, [this] { cmdAccepter(); });
     ui::pictureCommand(panel_, QStringLiteral("Image2_0"), "valider", 1200, 1150, [this] { cmdAccepter(); });
-    ui::pictureCommand(panel_, QStringLiteral("Image2_1"), "annuler", 2100, 1150, [this] { cmdAnnuler(); });
+    ui::pictureCommand(panel_, QStringLiteral("Image2_1"), "annuler", 2100, 1150, [this] { cmdAnnuler(); }, {.stops = true});
     ui::installHoverReset(panel_);
     panel_->hide();
     ui::installHoverReset(this);

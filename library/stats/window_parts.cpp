@@ -9,6 +9,7 @@ ui::Grid* makeGrid(QWidget* parent, const std::vector<ColumnLook>& columns, int 
     int width = 0;
     for (size_t c = 0; c < columns.size(); ++c) {
         grid->setColumnWidthTwips(int(c), columns[c].widthTwips);
+        grid->setColumnKind(int(c), columns[c].kind);
         if (columns[c].centred)
             grid->setColumnAlignment(int(c), Qt::AlignCenter);
         width += columns[c].widthTwips;

@@ -13,9 +13,12 @@ namespace lib::stats {
 struct ColumnLook {
     int widthTwips;
     bool centred;
+    ui::ColumnKind kind = ui::ColumnKind::Fixed;
 };
 
-// A grid of the columns at (left, top), `rows` high, on a light yellow ground.
+// A grid of the columns at (left, top), `rows` high, on a light yellow ground. A grid whose
+// columns are not all fixed lays them out by their kinds: headings placed over it follow them
+// through Grid::placeOver.
 ui::Grid* makeGrid(QWidget* parent, const std::vector<ColumnLook>& columns, int left, int top, int height);
 
 // One heading label over the columns from `first` to `last` of a grid placed at `gridLeft`.

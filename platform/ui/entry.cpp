@@ -2,6 +2,7 @@
 
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
+#include "platform/ui/palette.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +51,13 @@ void TextBox::setTrimmedLength(int characters)
 TextBox::TextBox(const QString& name, QWidget* parent) : QLineEdit(parent)
 {
     setObjectName(name);
+    // White on whatever ground the box stands (a panel's colours would otherwise reach it), and
+    // the light grey of a locked box while disabled; a colour the program gives the box wins.
+    QPalette pal = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Disabled, QPalette::Base, palette::lightGrey);
+    setPalette(pal);
 }
 
 void TextBox::setKeyFilter(KeyFilter filter)
@@ -291,12 +299,15 @@ void DateBox::focusOutEvent(QFocusEvent* e)
         || e->reason() == Qt::MenuBarFocusReason)
         return;
     QPointer<DateBox> self(this);
-    const bool shown = isVisible();
+    // The box, or its window, on screen when the focus went (a panel hidden under the focus
+    // hides the box first).
+    const bool shown = isVisible() || window()->isVisible();
     const quint64 said = messagesSaid();
     const auto check = [self, shown, said] {
         // Not when the box has the focus again or is gone from the screen with its panel or its
-        // window (a command closed them), nor when the command clicked has spoken (it said
-        // what was wrong) or opened a window of its own over this one.
+        // window (a command closed them, the panel first and then the window as the title bar's
+        // close does), nor when the command clicked has spoken (it said what was wrong) or opened
+        // a window of its own over this one.
         if (!self || self->hasFocus() || messagesSaid() != said)
             return;
         if (!self->isVisible() && (shown || self->window()->isVisible()))

@@ -7,7 +7,8 @@
 // context menu, middle button, input method) goes through the same filter one character at a
 // time, as if typed, up to its first line break; dropping text on a filtered box is refused.
 // A box at its maximum length beeps at a character it cannot take, and at a paste it cuts: an
-// entry is never shortened in silence.
+// entry is never shortened in silence. A box is white on whatever ground it stands, light grey
+// while disabled.
 #pragma once
 
 #include <QLineEdit>

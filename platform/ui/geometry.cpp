@@ -3,11 +3,17 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
 
 namespace ui {
+
+namespace {
+// The height a window manager adds above and below a window: its title bar and borders.
+constexpr int kFrameAllowance = 40;
+}  // namespace
 
 double screenDpi()
 {
@@ -45,6 +51,23 @@ QString controlName(const QString& base, int index)
     return index < 0 ? base : base + QLatin1Char('_') + QString::number(index);
 }
 
+namespace {
+struct CommandBand {
+    QPointer<QWidget> surface;
+    QRect rect;
+};
+CommandBand& commandBand()
+{
+    static CommandBand band;
+    return band;
+}
+}  // namespace
+
+void setCommandBand(QWidget* surface, const QRect& rect)
+{
+    commandBand() = {surface, rect};
+}
+
 void centerOnScreen(QWidget* w)
 {
     QScreen* screen = w->screen();
@@ -54,8 +77,17 @@ void centerOnScreen(QWidget* w)
         return;
     const QRect area = screen->geometry();
     const QSize size = w->isVisible() ? w->frameGeometry().size() : w->size();
-    w->move(area.x() + (area.width() - size.width()) / 2,
-            area.y() + (area.height() - size.height()) / 2);
+    QPoint at(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    const CommandBand& band = commandBand();
+    if (band.surface && band.surface->isVisible() && band.surface->window() != w) {
+        const QRect shown(band.surface->mapToGlobal(band.rect.topLeft()), band.rect.size());
+        // A hidden window's size leaves out the frame the window manager draws round it.
+        const int frame = w->isVisible() ? 0 : kFrameAllowance;
+        if (at.y() > shown.top() && at.y() <= shown.bottom() && at.x() < shown.right() &&
+            at.x() + size.width() > shown.left() && shown.bottom() + 1 + size.height() + frame <= area.bottom())
+            at.setY(shown.bottom() + 1);
+    }
+    w->move(at);
 }
 
 void showOnAvailableArea(QWidget* w)

@@ -31,8 +31,13 @@ void setFixedSizeTwips(QWidget* w, int width, int height);
 // a negative index gives the plain name.
 QString controlName(const QString& base, int index = -1);
 
-// Centres a window on its screen: top = (screen height - height) / 2, same for left.
+// Centres a window on its screen: top = (screen height - height) / 2, same for left. A window
+// whose top would cut through the main window's command band (its pictures over their captions)
+// stands just under the band instead, where the screen leaves it room: the band shows whole or
+// is covered whole, never its pictures without their captions.
 void centerOnScreen(QWidget* w);
+// The main window's command band: `rect` in the coordinates of `surface`, while it is shown.
+void setCommandBand(QWidget* surface, const QRect& rect);
 
 // Shows a large window (a main window, a print preview) over the available area of its screen,
 // the part the desktop's panels leave, frame included: maximised where a window manager

@@ -3,7 +3,9 @@
 #include "platform/ui/geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QHelpEvent>
@@ -462,7 +464,10 @@ void Grid::layColumns()
     if (laid) {
         // A cell's text margins on both sides, as the style lays them out, and its grid line.
         const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
-        const int figure = fontMetrics().horizontalAdvance(kLargestFigure) + margin;
+        // The text as the cell lays it out, fractions of a pixel included.
+        const QFontMetricsF metrics(font());
+        const int figure = int(std::ceil(metrics.horizontalAdvance(kLargestFigure))) + margin;
+        const int code = int(std::ceil(metrics.horizontalAdvance(kLongestCode))) + margin;
         // The rows' room: the grid less its frame and a vertical scroll bar's room.
         const int room = width() - 2 * frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         // The other columns first, as wide as the header lets them be.
@@ -474,7 +479,10 @@ void Grid::layColumns()
                 lastName = c;
                 continue;
             }
-            setColumnWidth(c, kindOf(c) == ColumnKind::Figure ? std::max(designed, figure) : designed);
+            const ColumnKind kind = kindOf(c);
+            setColumnWidth(c, kind == ColumnKind::Figure ? std::max(designed, figure)
+                              : kind == ColumnKind::Code ? std::max(designed, code)
+                                                         : designed);
             used += columnWidth(c);
         }
         // A name is never squeezed below a few letters: the grid scrolls instead.

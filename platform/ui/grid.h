@@ -19,9 +19,11 @@
 //
 // A column says what it holds, and its width follows: an amount or a quantity (Figure) is never
 // cut, its column holding the largest figure the programs keep (999 999 999.99) in the grid's
-// font; names (Name) share the room the grid has left once the other columns have theirs, in
-// proportion to their designed widths; any other column keeps its designed width. Captions
-// placed over the columns outside the grid (placeOver) follow them.
+// font; nor is a card, call or inventory number (Code), its column holding the longest one (ten
+// characters, two of them the widest capitals); names (Name) share the room the grid has left
+// once the other columns have theirs, in proportion to their designed widths; any other column
+// keeps its designed width. Captions placed over the columns outside the grid (placeOver) follow
+// them.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -118,10 +120,12 @@ private:
 
 class GridColumns;
 
-enum class ColumnKind { Fixed, Figure, Name };
+enum class ColumnKind { Fixed, Figure, Name, Code };
 
 // The largest figure a grid's amount or quantity column holds.
 inline const QString kLargestFigure = QStringLiteral("999 999 999.99");
+// The longest card, call or inventory number a grid's code column holds.
+inline const QString kLongestCode = QStringLiteral("MW00000000");
 
 class Grid : public QTableView {
     Q_OBJECT

@@ -474,9 +474,13 @@ PictureCommand* pictureCommand(QWidget* parent, const QString& name, const QStri
     command->setAction(std::move(action));
     placeTwips(command, left, top, look.width, look.height);
     // The quit picture leaves its window: Escape and the title bar's close run it as a click does.
-    if (look.quits || role == QLatin1String("quitter"))
+    if (look.stops) {
+        if (auto* window = qobject_cast<Window*>(parent->window()))
+            window->addStopCommand(command, [command] { command->click(); });
+    } else if (look.quits || role == QLatin1String("quitter")) {
         if (auto* window = qobject_cast<Window*>(parent->window()); window && !window->hasQuitCommand())
             window->setQuitCommand(command, [command] { command->click(); });
+    }
     return command;
 }
 

@@ -109,12 +109,14 @@ struct CommandLook {
     HintLabel* hint = nullptr;      // with a hint label, the pointer over the command shows hintText
     QString hintText{};
     bool quits = false;             // leaves its window, as the quit picture does (below)
+    bool stops = false;             // closes the panel it stands in (Window::addStopCommand)
 };
 
 // The picture command every window makes: named `name`, showing the picture of `role`, placed
 // at left, top (twips) in parent, running action when clicked. The first one in a window that
 // shows the quit picture ("quitter"), or that the look says quits, is that window's quit command
-// (Window::setQuitCommand): Escape and the title bar's close run it while it can be clicked.
+// (Window::setQuitCommand): Escape and the title bar's close run it while it can be clicked. One
+// that the look says stops is its panel's stop (Window::addStopCommand).
 PictureCommand* pictureCommand(QWidget* parent, const QString& name, const QString& role, int left, int top,
                                std::function<void()> action, const CommandLook& look = {});
 

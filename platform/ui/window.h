@@ -1,11 +1,18 @@
 // The window base: a fixed dialog, centred, with or without a close box, shown modally or
 // as a modeless window that exists once.
+//
+// Leaving steps back one level at a time. Escape closes the panel in front, as its stop picture
+// does; with no panel open, it leaves the window as its quit picture does. The title bar's close
+// leaves the window as its quit does: the open panels are stopped first, front to back, so that
+// nothing typed in them is kept, then the quit runs (asking what it asks). A panel that stays
+// (its stop refused) keeps the window open.
 #pragma once
 
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace ui {
 
@@ -39,6 +46,10 @@ public:
     // names itself (pictureCommand); a window that leaves by another control names it here.
     void setQuitCommand(QWidget* picture, std::function<void()> command);
     bool hasQuitCommand() const { return bool(quitCommand_); }
+    // The stop picture of a panel and the command it runs (closing the panel, keeping nothing
+    // typed there). A panel is open while its stop can be clicked: shown and not disabled. The
+    // front one of several is the one stacked over the others.
+    void addStopCommand(QWidget* picture, std::function<void()> command);
     // A question that must be answered (the year a first start waits for, a password, a
     // confirmation) leaves only through its answers: Escape and the title bar's close do nothing.
     void setAnswerRequired() { answerRequired_ = true; }
@@ -55,8 +66,19 @@ private:
     std::function<void()> defaultCommand_;
     // Runs the quit command when its picture can be clicked.
     void quit();
+    // Escape: the front panel's stop, else the quit.
+    void stepBack();
+    // The title bar's close: every open panel's stop, front to back, then the quit.
+    void leave();
+    struct Stop {
+        QPointer<QWidget> picture;
+        std::function<void()> command;
+    };
+    // The stop of the panel in front, or null when no panel is open.
+    const Stop* frontStop() const;
     QPointer<QWidget> quitPicture_;
     std::function<void()> quitCommand_;
+    std::vector<Stop> stops_;
 };
 
 // Modeless windows exist once: the first call makes the window (deleted when it closes),

@@ -133,7 +133,9 @@ TEST_F(PurchasingSave, SavingRoads)
     }
 }
 
-TEST_F(PurchasingSave, LinesShowAsTypedWithTheirAmount)
+// A typed line shows its figures as the opened document will: in the amounts' pattern, a figure
+// typed with more decimals whole; a line of no amount shows none.
+TEST_F(PurchasingSave, TypedLinesShowAsTheOpenedDocumentShowsThem)
 {
     Purchasing p;
     ASSERT_TRUE(p.load());
@@ -144,13 +146,34 @@ TEST_F(PurchasingSave, LinesShowAsTypedWithTheirAmount)
     EXPECT_EQ(f.gridRow(0), QStringList(5, QString()));
     line(f, " Chaise ", " 2 ", "1500");
     line(f, "Table", "1.5", "3000");
-    EXPECT_EQ(f.gridRow(0), (QStringList{" 1", "Chaise", "2 ", "1500 ", "3 000.00 "}));
-    EXPECT_EQ(f.gridRow(1), (QStringList{" 2", "Table", "1.5 ", "3000 ", "4 500.00 "}));
-    EXPECT_EQ(f.totalText(), "7 500.00 ");
+    line(f, "Craie", "3", "0.99");
+    line(f, "Gratuit", "4", "0");
+    const QList<QStringList> shown{{" 1", "Chaise", " 2.00 ", "1 500.00 ", "3 000.00 "},
+                                   {" 2", "Table", " 1.50 ", "3 000.00 ", "4 500.00 "},
+                                   {" 3", "Craie", " 3.00 ", " 0.99 ", " 2.97 "},
+                                   {" 4", "Gratuit", " 4.00 ", " 0.00 ", ""}};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(f.gridRow(r), shown[r]) << r;
+    EXPECT_EQ(f.totalText(), "7 502.97 ");
     // The line boxes are emptied by the addition, which counts as a change.
     for (int i = 5; i <= 7; ++i)
         EXPECT_TRUE(f.box(i).isEmpty());
     EXPECT_TRUE(f.modified);
+
+    ASSERT_EQ(p.save(Kind::Order), SaveOutcome::Saved);
+    ASSERT_TRUE(p.startModify(Kind::Order, QDate(2024, 3, 20)));
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(p.orderFrame.gridRow(r), shown[r]) << r;
+
+    // A price typed to the thousandth shows whole and is saved as typed.
+    p.startNew(Kind::Order, QDate(2024, 3, 1));
+    header(f, "16/03/2024", "BC-10", "Sarl Alpha");
+    line(f, "Punaises", "1000", "0.005");
+    EXPECT_EQ(f.gridRow(0), (QStringList{" 1", "Punaises", "1 000.00 ", " 0.005 ", " 5.00 "}));
+    ASSERT_EQ(p.save(Kind::Order), SaveOutcome::Saved);
+    db::Recordset l = p.database().openRecordset("select pu from Details where produit = ?", db::RecordsetType::Snapshot,
+                                                 {QStringLiteral("Punaises")});
+    EXPECT_DOUBLE_EQ(l.field("pu").toDouble(), 0.005);
 }
 
 TEST_F(PurchasingSave, LineChecks)

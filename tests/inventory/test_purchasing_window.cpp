@@ -133,8 +133,8 @@ TEST_F(PurchasingWindow, AnOrderTypedAndSaved)
     type(w, "Text1_0", "15032024");
     auto* g2 = grid(w, "Grid2");
     ASSERT_EQ(g2->rowCount(), 2);
-    EXPECT_EQ(g2->rowTexts(0), (QStringList{" 1", "Chaise", "2 ", "1500 ", "3 000.00 "}));
-    EXPECT_EQ(g2->rowTexts(1), (QStringList{" 2", "Table", "1 ", "250.5 ", " 250.50 "}));
+    EXPECT_EQ(g2->rowTexts(0), (QStringList{" 1", "Chaise", " 2.00 ", "1 500.00 ", "3 000.00 "}));
+    EXPECT_EQ(g2->rowTexts(1), (QStringList{" 2", "Table", " 1.00 ", " 250.50 ", " 250.50 "}));
     EXPECT_EQ(text(w, "Label2_4"), "3 250.50 ");
     EXPECT_TRUE(box(w, "Text1_5")->text().isEmpty());
 
@@ -199,7 +199,7 @@ TEST_F(PurchasingWindow, NumberBoxesHoldEveryFigureADocumentCanTotal)
         type(w, "Text3_10", parts[2]);
         press(box(w, "Text3_10"), Qt::Key_Return, "\r");
     }
-    EXPECT_EQ(grid(w, "Grid4")->rowTexts(0), (QStringList{" 1", "Ramette", "12 ", "1001.25 ", "12 015.00 "}));
+    EXPECT_EQ(grid(w, "Grid4")->rowTexts(0), (QStringList{" 1", "Ramette", " 12.00 ", "1 001.25 ", "12 015.00 "}));
     EXPECT_EQ(text(w, "Label2_29"), "18 252.75 ");
 }
 

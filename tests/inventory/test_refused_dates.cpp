@@ -1,6 +1,6 @@
 // Every date box of El_tarvel holding a refused day: leaving its window or its panel says
 // nothing and closes it, and every command that prints or saves the day refuses it with the date
-// message. Escape in every date box, whatever it holds, leaves as the window's quit does.
+// message.
 #include "test_suppliers_fixture.h"
 
 #include "inventory/purchasing/purchasing_db.h"
@@ -35,24 +35,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(copyTemplates({"S3_PermF.RPT", "S4_PermF.RPT", "eta_stoa.RPT", "eta_stoc.rpt",
                                                "p_sal.RPT", "p_salf.rpt", "regist_F.RPT", "regist_A.rpt"}));
         purchasing::buildTemplate(path("BCOMM_00.mdb"));
-        // An item of the register, a supplier's purchase of the general book, and an entry and an
-        // exit of the year, so that every panel that needs a row opens.
-        const qint64 chair = addProduct(Inventory::General, "Chaise");
-        const qint64 supplier = addSupplier(Inventory::General, "Sarl Alpha");
-        addPurchase(Inventory::General, supplier, "03/02/2025", 2, 1000, chair);
-        db::Database& main = globals::Base_Principale;
-        const qint64 origin = add(main, "origine", "Origine, A_Origine", {"Achat", "Achat"});
-        const qint64 room = add(main, "Affect", "affectation, a_affectation", {"Salle 1", "Salle 1"});
-        const qint64 state = add(main, "etats", "etat, a_etat", {"Bon", "Bon"});
-        add(main, "sortie", "Sortie, A_sortie", {"Usure", "Usure"});
-        add(main, "lignes",
-            "n_inscri, date_entree, designation, Origine, affectation, etat, fournisseur, prix, suppr",
-            {1, db::dateParam("03/02/2025"), chair, origin, room, state, -1, 1000.0, false});
-        const qint64 chalk = addProduct(Inventory::Permanent, "Craie");
-        add(globals::Base_Exercice, "Permanent", "[date], designation, Qte, Prix, E_S, Suppr, fournisseur",
-            {db::dateParam("06/01/2025"), chalk, 20.0, 10.0, true, false, -1});
-        add(globals::Base_Exercice, "Permanent", "[date], designation, Qte, E_S, Suppr, Service",
-            {db::dateParam("08/01/2025"), chalk, -5.0, false, false, 1});
+        addARowOfEach();
     }
 };
 
@@ -191,13 +174,6 @@ TEST_F(RefusedDates, NeitherHoldTheWindowNorReachAPrintOrASave)
 {
     for (const DateWindow& w : dateWindows())
         testsupport::checkRefusedDates(QString::fromLatin1(w.name), w.window, w.boxes);
-}
-
-// Escape in any date box, whatever the box holds, leaves as the window's quit does.
-TEST_F(RefusedDates, EscapeInEveryDateBoxLeavesAsTheQuitDoes)
-{
-    for (const DateWindow& w : dateWindows())
-        testsupport::checkEscapeFromEveryDateBox(QString::fromLatin1(w.name), w.window, w.boxes);
 }
 
 }  // namespace

@@ -193,8 +193,8 @@ TEST_F(RegisterFilters, WrittenOffPrintShowsTheCause)
     EXPECT_EQ(messages->count(), 0);
 }
 
-// Names of the length a school gives them print whole in the registers' templates, the
-// period's among them.
+// Names of the length a school gives them, and the highest inventory number, print whole in the
+// registers' templates, the period's among them.
 TEST_F(RegisterFilters, TheRegisterPrintShowsLongNamesWhole)
 {
     const qint64 micro =
@@ -203,7 +203,7 @@ TEST_F(RegisterFilters, TheRegisterPrintShowsLongNamesWhole)
         add("origine", "Origine, A_Origine", {"Budget de fonctionnement", QString::fromUtf8("ميزانية التسيير")});
     const qint64 salle = add("Affect", "affectation, a_affectation",
                              {"Salle informatique 2", QString::fromUtf8("قاعة الإعلام الآلي 2")});
-    const qint64 item = addItem(90, "14/12/2024", micro);
+    const qint64 item = addItem(32767, "14/12/2024", micro);
     base().execute("update lignes set Origine = ?, affectation = ?, num_serie = 'SN-4471-AB' where num = ?",
                    {budget, salle, item});
     ASSERT_NO_FATAL_FAILURE(copyTemplates({"reg_pe_F.RPT"}));

@@ -93,6 +93,15 @@ void earlierRun(ShellTest& t, int year)
     ws.close();
 }
 
+// The buttons of the offer that names its way out, Cancel (Ok when there was none).
+ui::Buttons offerButtons(const ShellTest& t)
+{
+    for (const ui::MessageRecord& m : t.messages->messages())
+        if (m.text.endsWith("\nAnnuler : quitter sans rien changer"))
+            return m.buttons;
+    return ui::Buttons::Ok;
+}
+
 const StartupCase kCases[] = {
     {"FirstStart", Delivery(), nullptr, {}, StartupResult::Ready, "Initialiser Exercice pour Inventaire Permanent",
      [](ShellTest& t) {
@@ -193,6 +202,37 @@ const StartupCase kCases[] = {
          EXPECT_TRUE(globals::Base_Exercice.isOpen());
          globals::Base_Exercice.close();
          EXPECT_EQ(markOf(t.path(yearly(2023))), "sauvegarde");
+     }},
+    // Escape or the close box on the offer of a missing database's backup chooses neither the
+    // backup nor a database made anew: the program stops with nothing changed, and says so.
+    {"MissingDatabaseOfferLeftWithEscape", Delivery(),
+     [](ShellTest& t) {
+         earlierRun(t, 2023);
+         QDir(t.programDir()).mkpath("ARCHIVES");
+         ASSERT_TRUE(QFile::rename(t.path("invent.mdb"), t.path("ARCHIVES/invent.MDB")));
+         t.messages->script(ui::Answer::Cancel);
+     },
+     {}, StartupResult::Ended, "invent.mdb reste absent : rien n'a été changé.\nLe programme s'arrête.",
+     [](ShellTest& t) {
+         EXPECT_EQ(offerButtons(t), ui::Buttons::YesNoCancel);
+         EXPECT_FALSE(t.exists("invent.mdb"));
+         EXPECT_EQ(QDir(t.path("ARCHIVES")).entryList(QDir::Files), QStringList{"invent.MDB"});
+         EXPECT_EQ(t.initialYearAsked, 0);
+         EXPECT_EQ(t.ends, 1);
+     }},
+    {"MissingYearlyDatabaseOfferLeftWithEscape", Delivery(),
+     [](ShellTest& t) {
+         earlierRun(t, 2023);
+         QDir(t.programDir()).mkpath("ARCHIVES");
+         QFile::copy(t.path("invent.mdb"), t.path("ARCHIVES/" + yearly(2023)));
+         t.messages->script(ui::Answer::Cancel);
+     },
+     {}, StartupResult::Ended, "Perm2023.MDB reste absent : rien n'a été changé.\nLe programme s'arrête.",
+     [](ShellTest& t) {
+         EXPECT_EQ(offerButtons(t), ui::Buttons::YesNoCancel);
+         EXPECT_FALSE(t.exists(yearly(2023)));
+         EXPECT_EQ(QDir(t.path("ARCHIVES")).entryList(QDir::Files), QStringList{yearly(2023)});
+         EXPECT_EQ(t.ends, 1);
      }},
     // A repaired copy beside a missing database is never put in place on its name: it is one of the
     // copies the backup offer weighs, the newest here, and taken back by a copy.

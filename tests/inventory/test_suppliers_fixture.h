@@ -59,4 +59,25 @@ protected:
         return add(base(inventory), "Permanent", "[date], designation, fournisseur, Qte, Prix, E_S",
                    {db::dateParam(date), product, supplier, qte, prix, entry});
     }
+    // An item of the register, a supplier's purchase of the general book, and an entry and an
+    // exit of the year, so that every panel that needs a row opens.
+    static void addARowOfEach()
+    {
+        const qint64 chair = addProduct(suppliers::Inventory::General, "Chaise");
+        const qint64 supplier = addSupplier(suppliers::Inventory::General, "Sarl Alpha");
+        addPurchase(suppliers::Inventory::General, supplier, "03/02/2025", 2, 1000, chair);
+        db::Database& main = globals::Base_Principale;
+        const qint64 origin = add(main, "origine", "Origine, A_Origine", {"Achat", "Achat"});
+        const qint64 room = add(main, "Affect", "affectation, a_affectation", {"Salle 1", "Salle 1"});
+        const qint64 state = add(main, "etats", "etat, a_etat", {"Bon", "Bon"});
+        add(main, "sortie", "Sortie, A_sortie", {"Usure", "Usure"});
+        add(main, "lignes",
+            "n_inscri, date_entree, designation, Origine, affectation, etat, fournisseur, prix, suppr",
+            {1, db::dateParam("03/02/2025"), chair, origin, room, state, -1, 1000.0, false});
+        const qint64 chalk = addProduct(suppliers::Inventory::Permanent, "Craie");
+        add(globals::Base_Exercice, "Permanent", "[date], designation, Qte, Prix, E_S, Suppr, fournisseur",
+            {db::dateParam("06/01/2025"), chalk, 20.0, 10.0, true, false, -1});
+        add(globals::Base_Exercice, "Permanent", "[date], designation, Qte, E_S, Suppr, Service",
+            {db::dateParam("08/01/2025"), chalk, -5.0, false, false, 1});
+    }
 };

@@ -4,7 +4,9 @@
 #include "test_books_fixture.h"
 
 #include "common/print.h"
+#include "library/books/book_cards.h"
 #include "library/books/book_register.h"
+#include "support/print_fit.h"
 #include "support/today.h"
 
 using common::FilterOutcome;
@@ -241,6 +243,33 @@ TEST_F(BookRegisterTest, TheCatalogueWritesTheListedTitlesInRowOrder)
             return text.contains(d.toString(arabic ? QStringLiteral("yyyy/MM/dd") : QStringLiteral("dd/MM/yyyy"))) &&
                    !text.contains(d.toString(arabic ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("yyyy/MM/dd")));
         }));
+    }
+}
+
+// A call number of ten characters and the highest inventory number print whole in the catalogue,
+// in both languages, and on a book card.
+TEST_F(BookRegisterTest, CallAndInventoryNumbersPrintWhole)
+{
+    const QString cote = QStringLiteral("MW20250418");
+    const qint64 longest = addTitle(cote, QStringLiteral("Les Misérables, tome premier"), hugo, roman, 32767);
+    BookRegister r;
+    ASSERT_TRUE(r.load());
+    ASSERT_EQ(r.filterCote(cote), FilterOutcome::Listed);
+    for (bool arabic : {true, false}) {
+        SCOPED_TRACE(arabic ? "Arabe" : "Latin");
+        const report::Options options{.language = arabic ? report::Language::Arabic : report::Language::French,
+                                      .variant = {},
+                                      .values = {}};
+        ASSERT_TRUE(r.printCatalogue(arabic, report::Destination::Pdf, dir.filePath(QStringLiteral("catalogue.pdf"))));
+        exec(QStringLiteral("Delete * from Tempon1"));
+        exec(QStringLiteral("insert into Tempon1 (numero) values (?)"), {longest});
+        for (const QString& templ : {BookRegister::catalogueTemplate(arabic), lib::BookCards::cardsTemplate()}) {
+            SCOPED_TRACE(templ.toStdString());
+            const report::Document doc = report::build(common::templatePath(templ), globals::Chemin_Base, {}, options);
+            EXPECT_TRUE(doc.text().contains(cote));
+            const QStringList cut = printfit::cutTexts(doc);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+        }
     }
 }
 

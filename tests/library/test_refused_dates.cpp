@@ -1,6 +1,6 @@
 // Every date box of Sorvane holding a refused day, in French and in Arabic: leaving its window or
 // its panel says nothing and closes it, and every command that saves the day refuses it with the
-// date message. Escape in every date box, whatever it holds, leaves as the window's quit does.
+// date message.
 #include "test_loans_fixture.h"
 
 #include "library/books/new_title_window.h"
@@ -119,14 +119,6 @@ TEST_F(RefusedDates, NeitherHoldTheWindowNorReachASave)
 {
     inBothLanguages(dateWindows(subscriber, title), [](const QString& name, const DateWindow& w) {
         testsupport::checkRefusedDates(name, w.window, w.boxes);
-    });
-}
-
-// Escape in any date box, whatever the box holds, leaves as the window's quit does.
-TEST_F(RefusedDates, EscapeInEveryDateBoxLeavesAsTheQuitDoes)
-{
-    inBothLanguages(dateWindows(subscriber, title), [](const QString& name, const DateWindow& w) {
-        testsupport::checkEscapeFromEveryDateBox(name, w.window, w.boxes);
     });
 }
 

@@ -419,6 +419,28 @@ TEST_F(ShellTest, KeptOriginalOfAnImportIsOfferedWhenTheDatabaseIsMissing)
     EXPECT_TRUE(box.last().text.contains(QStringLiteral("(Redoreve.mdb.old du "))) << box.last().text.toStdString();
 }
 
+// Escape or the close box on that offer chooses neither the copy nor a database made anew from the
+// template: the program stops with nothing changed, and says so.
+TEST_F(ShellTest, TheOfferOfAMissingDatabaseLeftWithEscapeChangesNothing)
+{
+    const QString copy = base() + QStringLiteral(".old");
+    lib::createLibraryDatabase(copy);
+    const auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray kept = bytes(copy);
+    ui::MessageInterceptor box({ui::Answer::Cancel});
+    EXPECT_EQ(start(), lib::StartupResult::Ended);
+    EXPECT_FALSE(QFile::exists(base()));
+    EXPECT_EQ(bytes(copy), kept);
+    ASSERT_EQ(box.count(), 2);
+    EXPECT_EQ(box.messages().first().buttons, ui::Buttons::YesNoCancel);
+    EXPECT_TRUE(box.messages().first().text.endsWith(QStringLiteral("\nAnnuler : quitter sans rien changer")));
+    EXPECT_EQ(box.last().text, QStringLiteral("Redoreve.mdb reste absent : rien n'a été changé.\nLe programme s'arrête."));
+    EXPECT_EQ(ends_, QList<int>{0});
+}
+
 TEST_F(ShellTest, InterruptedImportPutsTheFormerDatabaseBack)
 {
     started();

@@ -191,6 +191,31 @@ TEST_F(ShellTest, MainWindowKeepsItsHeightInBothLanguages)
     globals::Langue_Courante = -1;
 }
 
+// Arabic menu titles make the menu bar taller: the banner at the window's foot rises into the gap
+// over it rather than lose its bottom frame, at the height the window keeps in either language.
+TEST_F(ShellTest, MainWindowBannerKeepsItsFootInBothLanguages)
+{
+    started();
+    for (const int language : {-1, 1}) {
+        SCOPED_TRACE(language == 1 ? "Arabic" : "French");
+        globals::Langue_Courante = language;
+        lib::Form1 w;
+        w.layout()->activate();
+        w.resize(w.sizeHint());
+        w.show();
+        QCoreApplication::processEvents();
+        QWidget* central = w.centralWidget();
+        auto* banner = w.findChild<QWidget*>(QStringLiteral("Image1_0"));
+        auto* frame = w.findChild<QWidget*>(QStringLiteral("Shape2_0"));
+        auto* left = w.findChild<QWidget*>(QStringLiteral("Shape2_1"));
+        ASSERT_TRUE(banner && frame && left);
+        EXPECT_EQ(frame->geometry(), QRect(frame->x(), banner->y(), frame->width(), banner->height()));
+        EXPECT_LT(frame->geometry().bottom(), central->height() - ui::px(60));
+        EXPECT_GT(frame->y(), left->geometry().bottom());
+    }
+    globals::Langue_Courante = -1;
+}
+
 struct AlgiersCase {
     const char* name;
     int16_t region;

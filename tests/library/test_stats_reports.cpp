@@ -388,13 +388,14 @@ TEST_F(StatsTest, TheArabicStatementHeadingsGiveEachValueAfterItsOwnLabel)
 
 TEST_F(StatsTest, TheLoanPrintsShowALongTitleAndItsBorrowerWhole)
 {
-    // A title of thirty-five letters, overdue with a teacher of a long name: every print that
-    // names them shows them whole.
+    // A title of thirty-five letters, overdue with a teacher of a long name, under a card and a
+    // call number of ten characters: every print that names them shows them whole.
     const QString title = QStringLiteral("Histoire de l'Algérie contemporaine");
     const QString name = QStringLiteral("BENABDELLAH");
-    addSubscriber({.carte = "P9", .nom = "BENABDELLAH", .prenom = "Abdelkader", .proffession = 1, .sexe = 0});
-    addTitle(QStringLiteral("T9"), title, 1, hugo, roman, 1);
-    lend("P9", "T9", {2024, 3, 1}, 21, false, 0, 1, -1, roman, 1);
+    const QString card = QStringLiteral("MW20250417"), cote = QStringLiteral("MW20250418");
+    addSubscriber({.carte = "MW20250417", .nom = "BENABDELLAH", .prenom = "Abdelkader", .proffession = 1, .sexe = 0});
+    addTitle(QStringLiteral("MW20250418"), title, 1, hugo, roman, 1);
+    lend("MW20250417", "MW20250418", {2024, 3, 1}, 21, false, 0, 1, -1, roman, 1);
     const auto loansOf = [](const char* field, const char* key) {
         return report::Selection(report::Term{QString::fromLatin1(field), report::Compare::Equal,
                                               report::Value(QString::fromLatin1(key))});
@@ -406,12 +407,12 @@ TEST_F(StatsTest, TheLoanPrintsShowALongTitleAndItsBorrowerWhole)
         QStringList shown;  // on the rows
     };
     const Case cases[] = {
-        {"OverdueArabic", "retard_A.RPT", {}, {title, name}},
-        {"OverdueFrench", "retard_f.rpt", {}, {title, name}},
-        {"SubscriberLoansArabic", "Reg_Sor_A.RPT", loansOf("pret.carte", "P9"), {title}},
-        {"SubscriberLoansFrench", "El_LI_f.rpt", loansOf("pret.carte", "P9"), {title}},
-        {"TitleBorrowersArabic", "Li_El_A.RPT", loansOf("pret.cote", "T9"), {name}},
-        {"TitleBorrowersFrench", "Li_El_f.rpt", loansOf("pret.cote", "T9"), {name}},
+        {"OverdueArabic", "retard_A.RPT", {}, {title, name, card, cote}},
+        {"OverdueFrench", "retard_f.rpt", {}, {title, name, card, cote}},
+        {"SubscriberLoansArabic", "Reg_Sor_A.RPT", loansOf("pret.carte", "MW20250417"), {title, cote}},
+        {"SubscriberLoansFrench", "El_LI_f.rpt", loansOf("pret.carte", "MW20250417"), {title, cote}},
+        {"TitleBorrowersArabic", "Li_El_A.RPT", loansOf("pret.cote", "MW20250418"), {name, card}},
+        {"TitleBorrowersFrench", "Li_El_f.rpt", loansOf("pret.cote", "MW20250418"), {name, card}},
     };
     OverdueList overdue;
     ASSERT_TRUE(overdue.load());
@@ -476,25 +477,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ActivityCase{"LeapFebruaryGlobal", "01/02/2024", "29/02/2024", Breakdown::Global,
                      {" Enseignants||||||||", " Etudiants| 2| 2| 4|100.00| 1|| 1|100.00"},
-                     " 2| 2| 4|100| 1| 0| 1|100", "Période du 01/02/2024 au 29/02/2024"},
+                     " 2| 2| 4|100| 1|| 1|100", "Période du 01/02/2024 au 29/02/2024"},
         ActivityCase{"AcrossTwoMonthEnds", "31/01/2024", "01/03/2024", Breakdown::Global,
                      {" Enseignants| 1|| 1|16.67||||", " Etudiants| 3| 2| 5|83.33| 2|| 2|100.00"},
-                     " 4| 2| 6|100| 2| 0| 2|100", "Période du 31/01/2024 au 01/03/2024"},
+                     " 4| 2| 6|100| 2|| 2|100", "Période du 31/01/2024 au 01/03/2024"},
         ActivityCase{"LeapFebruaryByTheme", "01/02/2024", "29/02/2024", Breakdown::Theme,
                      {" Roman|| 1| 1|50.00||||", " Histoire|| 1| 1|50.00||||"},
-                     " 0| 2| 2|100| 0| 0| 0|", "Période du 01/02/2024 au 29/02/2024"},
+                     "| 2| 2|100||||", "Période du 01/02/2024 au 29/02/2024"},
         ActivityCase{"LeapFebruaryByLanguage", "01/02/2024", "29/02/2024", Breakdown::Language,
                      {" Langue Arabe|| 1| 1|25.00||||", " Langue Française|| 1| 1|25.00||||",
                       " Langue Anglaise| 1|| 1|25.00| 1|| 1|100.00", " Autres Langues| 1|| 1|25.00||||"},
-                     " 2| 2| 4|100| 1| 0| 1|100", "Période du 01/02/2024 au 29/02/2024"},
+                     " 2| 2| 4|100| 1|| 1|100", "Période du 01/02/2024 au 29/02/2024"},
         ActivityCase{"LeapFebruaryByClass", "01/02/2024", "29/02/2024", Breakdown::Class,
                      {" 4AM| 1| 1| 2|50.00||||", " 1AS| 1| 1| 2|50.00| 1|| 1|100.00", " 2AS||||||||"},
-                     " 2| 2| 4|100| 1| 0| 1|100", "Période du 01/02/2024 au 29/02/2024"},
+                     " 2| 2| 4|100| 1|| 1|100", "Période du 01/02/2024 au 29/02/2024"},
         ActivityCase{"TheLeapDayAlone", "29/02/2024", "29/02/2024", Breakdown::Class,
                      {" 4AM||||||||", " 1AS| 1| 1| 2|100.00| 1|| 1|100.00", " 2AS||||||||"},
-                     " 1| 1| 2|100| 1| 0| 1|100", "Journée du 29/02/2024"},
+                     " 1| 1| 2|100| 1|| 1|100", "Journée du 29/02/2024"},
         ActivityCase{"AMonthWithoutLoans", "01/06/2024", "30/06/2024", Breakdown::Theme,
-                     {" Roman||||||||", " Histoire||||||||"}, " 0| 0| 0|| 0| 0| 0|", "Période du 01/06/2024 au 30/06/2024"}),
+                     {" Roman||||||||", " Histoire||||||||"}, "|||||||", "Période du 01/06/2024 au 30/06/2024"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StatsTest, TheActivityRowsAreNumberedAndTheShareOfOneInTwoHundredHasNoLeadingZero)
@@ -588,9 +589,10 @@ TEST_F(StatsTest, TheActivityPrintWritesItsRowsInGridOrderAndCutsLongLabels)
                                         : QStringLiteral("Période du 01/02/2024 au 29/02/2024"));
         EXPECT_EQ(textes("ch13"), "2");
         EXPECT_EQ(textes("ch15"), "100");
-        // A column of none totals 0, as its printed rows show; its share stays blank.
-        EXPECT_EQ(textes("ch16"), "0");
-        EXPECT_EQ(textes("ch17"), "0");
+        // A column of none shows no total, as it shows no count; nor does its share.
+        EXPECT_EQ(textes("ch12"), "");
+        EXPECT_EQ(textes("ch16"), "");
+        EXPECT_EQ(textes("ch17"), "");
         EXPECT_EQ(textes("ch19"), "");
         const report::Document doc = built(ActivityReport::templateName());
         EXPECT_EQ(doc.rowCount, 3);

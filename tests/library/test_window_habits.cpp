@@ -59,7 +59,8 @@ TEST_F(WindowHabits, EveryDateBoxAnswersTheTypedSequences)
     }
 }
 
-// Escape and the title bar's close run the window's quit command in every window.
+// Escape and the title bar's close run the window's quit command in every window, Escape once the
+// panels it opens with are closed.
 TEST_F(WindowHabits, EscapeAndTheTitleBarsCloseLeaveAsTheQuitCommandDoes)
 {
     using testsupport::inMode;
@@ -84,13 +85,14 @@ TEST_F(WindowHabits, EscapeAndTheTitleBarsCloseLeaveAsTheQuitCommandDoes)
          })},
         {"book cards", loaded([] { return std::make_unique<lib::edit_fich>(); })},
         {"loan conditions", [] { return std::make_unique<lib::F_Cond_Pret>(); }},
-        {"activity report", loaded([] { return std::make_unique<lib::stats::F_Rapp>(); })},
-        {"monthly report", loaded([] { return std::make_unique<lib::stats::F_Rapp2>(); })},
+        // These four open with their criteria in front: the first Escape closes them.
+        {"activity report", loaded([] { return std::make_unique<lib::stats::F_Rapp>(); }), 2},
+        {"monthly report", loaded([] { return std::make_unique<lib::stats::F_Rapp2>(); }), 2},
         {"overdue loans", loaded([] { return std::make_unique<lib::stats::retard>(); })},
         {"loans of a subscriber",
-         loaded([] { return std::make_unique<lib::stats::LoanStatementWindow>(lib::stats::Member::Subscriber); })},
+         loaded([] { return std::make_unique<lib::stats::LoanStatementWindow>(lib::stats::Member::Subscriber); }), 2},
         {"loans of a title",
-         loaded([] { return std::make_unique<lib::stats::LoanStatementWindow>(lib::stats::Member::Title); })},
+         loaded([] { return std::make_unique<lib::stats::LoanStatementWindow>(lib::stats::Member::Title); }), 2},
         {"numbers", [] { return std::make_unique<lib::stats::Fnombres>(); }},
         {"classes", [] { return std::make_unique<lib::F_Classe>(); }},
         {"authors", inMode(globals::Genre_Liste::Auteurs, [] { return std::make_unique<lib::F_2>(); })},

@@ -153,7 +153,8 @@ struct OpenWindow {
     std::function<void(QWidget*)> load{};  // what the opener does before showing it
 };
 
-inline std::unique_ptr<QWidget> showForCase(const OpenWindow& w, const RefusedDateCase& c)
+// The window as its opener shows it, shown, active and in front, with `open` then done on it.
+inline std::unique_ptr<QWidget> showThen(const OpenWindow& w, const std::function<void(QWidget*)>& open)
 {
     std::unique_ptr<QWidget> window = w.make();
     if (w.load)
@@ -162,11 +163,13 @@ inline std::unique_ptr<QWidget> showForCase(const OpenWindow& w, const RefusedDa
     window->activateWindow();
     QApplication::setActiveWindow(window.get());
     QCoreApplication::processEvents();
-    if (c.open)
-        c.open(window.get());
+    if (open)
+        open(window.get());
     QCoreApplication::processEvents();
     return window;
 }
+
+inline std::unique_ptr<QWidget> showForCase(const OpenWindow& w, const RefusedDateCase& c) { return showThen(w, c.open); }
 
 // A day the calendar lacks, typed into the box, which then keeps it (refused on leaving).
 inline ui::DateBox* typeRefusedDay(QWidget* window, const char* name)
@@ -190,9 +193,9 @@ inline bool closed(QWidget* window, const RefusedDateCase& c)
     return panel && !panel->isVisible();
 }
 
-// Each box in turn holds a refused day: every way out of its window (its quit commands, Escape,
-// the title bar's close) closes it without a word, and every command that takes the day refuses
-// it with the date message.
+// Each box in turn holds a refused day: every way out of its window or panel by its pictures
+// closes it without a word (Escape and the title bar's close: stepping_back.h), and every command
+// that takes the day refuses it with the date message.
 inline void checkRefusedDates(const QString& name, const OpenWindow& w, const QList<RefusedDateCase>& cases)
 {
     for (const RefusedDateCase& c : cases) {
@@ -207,24 +210,6 @@ inline void checkRefusedDates(const QString& name, const OpenWindow& w, const QL
             clickAsUser(control);
             EXPECT_TRUE(closed(window.get(), c));
             EXPECT_EQ(seen.count(), 0) << seen.last().text.toStdString();
-        }
-        if (!c.closes) {
-            for (const bool escape : {true, false}) {
-                SCOPED_TRACE(where + (escape ? ", left by Escape" : ", left by the title bar's close"));
-                const std::unique_ptr<QWidget> window = showForCase(w, c);
-                ui::DateBox* box = typeRefusedDay(window.get(), c.box);
-                ASSERT_NE(box, nullptr);
-                const ui::MessageInterceptor seen;
-                if (escape) {
-                    pressEscape(box);
-                } else {
-                    window->windowHandle()->close();
-                }
-                QCoreApplication::processEvents();
-                QCoreApplication::processEvents();
-                EXPECT_FALSE(window->isVisible());
-                EXPECT_EQ(seen.count(), 0) << seen.last().text.toStdString();
-            }
         }
         for (const QString& take : c.take) {
             SCOPED_TRACE(where + ", taken by " + take.toStdString());
@@ -333,82 +318,6 @@ inline bool putInState(QWidget* window, const QString& place, BoxState state)
     EXPECT_TRUE(box->hasFocus());
     QCoreApplication::processEvents();
     return true;
-}
-
-// What a way out leaves: the window and the panel of the case on screen, and what was said.
-struct LeftAs {
-    bool window = false;
-    bool panel = false;
-    QStringList said;
-};
-
-inline LeftAs leaveInState(const OpenWindow& w, const RefusedDateCase& c, const QString& place, BoxState state,
-                           bool escape)
-{
-    const std::unique_ptr<QWidget> window = showForCase(w, c);
-    if (!putInState(window.get(), place, state)) {
-        ADD_FAILURE() << place.toStdString() << " not on screen";
-        return {};
-    }
-    const ui::MessageInterceptor seen({ui::Answer::Yes, ui::Answer::Yes});
-    if (escape)
-        pressEscape(boxAt(window.get(), place));
-    else
-        window->windowHandle()->close();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    LeftAs left;
-    left.window = window->isVisible();
-    if (c.closes)
-        if (auto* panel = window->findChild<QWidget*>(QString::fromLatin1(c.closes)))
-            left.panel = panel->isVisible();
-    for (const ui::MessageRecord& m : seen.messages())
-        left.said << m.text;
-    return left;
-}
-
-// Escape pressed in each date box on screen in each face of the cases, with the box empty,
-// half-typed, refused and fully selected, leaves as the window's quit does (the title bar's
-// close runs that quit): a window without a panel open closes. Every date box of the window can
-// be typed in in one face or another.
-inline void checkEscapeFromEveryDateBox(const QString& name, const OpenWindow& w, const QList<RefusedDateCase>& cases)
-{
-    QStringList places, reached;
-    QStringList tried;  // box and panel: a box shown alike in two cases is tried once
-    for (const RefusedDateCase& c : cases) {
-        QStringList shown;
-        {
-            const std::unique_ptr<QWidget> window = showForCase(w, c);
-            for (ui::DateBox* box : window->findChildren<ui::DateBox*>()) {
-                places << placeOf(box);
-                if (reachable(box, window.get()))
-                    shown << placeOf(box);
-            }
-            window->hide();
-        }
-        for (const QString& place : shown) {
-            const QString face = place + u'|' + QString::fromLatin1(c.closes ? c.closes : "");
-            if (tried.contains(face))
-                continue;
-            tried << face;
-            for (const EscapeCase& e : escapeCases()) {
-                SCOPED_TRACE(name.toStdString() + (c.closes ? std::string(", panel ") + c.closes : std::string()) + ", " +
-                             place.toStdString() + ", " + e.name);
-                const LeftAs byEscape = leaveInState(w, c, place, e.state, true);
-                const LeftAs byQuit = leaveInState(w, c, place, e.state, false);
-                EXPECT_EQ(byEscape.window, byQuit.window);
-                EXPECT_EQ(byEscape.panel, byQuit.panel);
-                EXPECT_EQ(byEscape.said, byQuit.said) << byEscape.said.join(u'|').toStdString();
-                if (!c.closes) {
-                    EXPECT_FALSE(byEscape.window);
-                }
-            }
-            reached << place;
-        }
-    }
-    places.removeDuplicates();
-    for (const QString& place : places)
-        EXPECT_TRUE(reached.contains(place)) << name.toStdString() << ": " << place.toStdString() << " never open to typing";
 }
 
 }  // namespace testsupport

@@ -31,6 +31,20 @@ inline int countRows(db::Database& d, const QString& fromWhere, const QVariantLi
     return rs.field(0).toInt();
 }
 
+// Every row of a table, each as its cells joined by "|", in the order of its rows: what a write
+// to the table would change.
+inline QStringList tableRows(db::Database& d, const QString& table)
+{
+    QStringList out;
+    for (db::Recordset rs = d.openRecordset("select * from " + table + " order by rowid"); !rs.eof(); rs.moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            cells << rs.field(i).toString();
+        out << cells.join('|');
+    }
+    return out;
+}
+
 // Each row's cells joined by "|".
 inline QStringList joined(const std::vector<QStringList>& rows)
 {

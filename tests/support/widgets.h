@@ -50,6 +50,8 @@ inline void type(QWidget* w, const QString& text)
 struct OpenedWindow {
     const char* name;
     std::function<std::unique_ptr<QWidget>()> open;
+    // The Escapes that leave it: one more for each panel it opens with.
+    int escapes = 1;
 };
 
 // The window make() gives, loaded as its opener loads it.
@@ -74,8 +76,9 @@ std::function<std::unique_ptr<QWidget>()> inMode(std::int16_t mode, Make make)
 }
 
 // Escape, pressed where the focus is, and the title bar's close, each on the window as it opens:
-// either runs the window's quit command, which closes it (Yes answers what it asks first). A
-// window that must be answered (`leaves` false) stays open and asks nothing.
+// either runs the window's quit command, which closes it (Yes answers what it asks first); Escape
+// first closes each panel the window opens with. A window that must be answered (`leaves` false)
+// stays open and asks nothing.
 inline void checkLeftByKeys(const OpenedWindow& w, bool leaves = true)
 {
     for (const bool escape : {true, false}) {
@@ -87,8 +90,11 @@ inline void checkLeftByKeys(const OpenedWindow& w, bool leaves = true)
         QCoreApplication::processEvents();
         const ui::MessageInterceptor seen({ui::Answer::Yes, ui::Answer::Yes});
         if (escape) {
-            QWidget* focus = window->focusWidget();
-            pressEscape(focus && focus->isVisible() ? focus : window.get());
+            for (int i = 0; i < w.escapes; ++i) {
+                QWidget* focus = window->focusWidget();
+                pressEscape(focus && focus->isVisible() ? focus : window.get());
+                QCoreApplication::processEvents();
+            }
         } else {
             window->windowHandle()->close();
         }

@@ -164,6 +164,35 @@ TEST(TextBox, BackspaceReachesTheFilterAndWorks)
     EXPECT_EQ(seen.size(), 3);
 }
 
+// A box is white on whatever ground it stands, a panel's grey or orange included, and light grey
+// while disabled; a colour the program gives the box itself wins.
+TEST(TextBox, WhiteOnAnyGroundGreyWhenLocked)
+{
+    const QColor grounds[] = {QColor(192, 192, 192), QColor(255, 224, 192)};
+    for (const QColor& ground : grounds) {
+        QWidget panel;
+        // A box made before the panel takes its colours, and boxes made after.
+        auto* early = new TextBox("Text1_0", &panel);
+        QPalette pal = panel.palette();
+        pal.setColor(QPalette::Window, ground);
+        pal.setColor(QPalette::Base, ground);
+        panel.setPalette(pal);
+        auto* late = new TextBox("Text1_1", &panel);
+        auto* date = new DateBox("Text1_2", &panel);
+        for (QLineEdit* box : {static_cast<QLineEdit*>(early), static_cast<QLineEdit*>(late),
+                               static_cast<QLineEdit*>(date)}) {
+            EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white)) << ground.name().toStdString();
+            EXPECT_EQ(box->palette().color(QPalette::Inactive, QPalette::Base), QColor(Qt::white));
+            box->setEnabled(false);
+            EXPECT_EQ(box->palette().color(QPalette::Disabled, QPalette::Base), QColor(192, 192, 192));
+        }
+        QPalette own = late->palette();
+        own.setColor(QPalette::Base, Qt::yellow);
+        late->setPalette(own);
+        EXPECT_EQ(late->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::yellow));
+    }
+}
+
 TEST(DateBox, TypedDateIsMaskedAndFilteredByPosition)
 {
     QWidget w;

@@ -270,3 +270,40 @@ TEST(Grid, FiguresAreWholeAndNamesTakeTheRoomLeft)
     EXPECT_GE(g.columnWidth(2), g.fontMetrics().horizontalAdvance(kLargestFigure) + margin);
     EXPECT_GT(g.columnWidth(1), 0);
 }
+
+// A card, call or inventory number is never cut: its column holds the longest one, in the grid's
+// font, whatever its designed width; a wider design stays as it is.
+TEST(Grid, CodesAreWhole)
+{
+    const struct {
+        const char* name;
+        int designed;  // twips
+        double points;
+    } cases[] = {
+        {"designed too narrow", 600, 0},
+        {"in a larger font", 600, 20},
+        {"designed wider", 4000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        Grid g("Grid1", 3, &window);
+        g.setColumnWidthTwips(0, c.designed);
+        g.setColumnKind(0, ColumnKind::Code);
+        g.setColumnWidthTwips(1, 2000);
+        g.setColumnKind(1, ColumnKind::Name);
+        g.setColumnWidthTwips(2, 800);
+        if (c.points > 0) {
+            QFont big = g.font();
+            big.setPointSizeF(c.points);
+            g.setFont(big);
+        }
+        g.setGeometry(0, 0, 600, 200);
+        window.resize(700, 300);
+        window.show();
+        const int margin = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+        EXPECT_GE(g.columnWidth(0), g.fontMetrics().horizontalAdvance(kLongestCode) + margin);
+        EXPECT_GE(g.columnWidth(0), px(c.designed));
+        EXPECT_EQ(g.columnWidth(2), px(800));
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -31,6 +32,46 @@ TEST(Geometry, ControlNamesOfControlArrays)
     EXPECT_EQ(controlName("Text1", 2), "Text1_2");
     EXPECT_EQ(controlName("Image5", 10), "Image5_10");
     EXPECT_EQ(controlName("Grid1"), "Grid1");
+}
+
+// A window centred on the screen whose top would cut through the main window's command band
+// stands just under the band where the screen leaves it room; one that covers the band whole, or
+// misses it, stays centred.
+TEST(Geometry, ACentredWindowNeverCutsThroughTheCommandBand)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_GT(screen.height(), 500);
+    QWidget main;
+    main.setGeometry(screen);
+    main.show();
+    setCommandBand(&main, QRect(0, 50, screen.width(), 130));  // rows 50 to 179
+    // Each window is as high as puts its centred top on `centred`.
+    const struct {
+        const char* name;
+        int centred;
+        int top;
+    } cases[] = {
+        {"cutting through the band: under it", 125, 180},
+        {"under the band already", 250, 250},
+        {"covering the band whole", 20, 20},
+        {"no room under the band: centred", 90, 90},
+    };
+    const int left = screen.x() + (screen.width() - 300) / 2;
+    // Where the band's rows stand on the screen, the main window's own frame included.
+    const int under = main.mapToGlobal(QPoint(0, 180)).y();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.setFixedSize(300, screen.height() - 2 * c.centred);
+        centerOnScreen(&w);
+        EXPECT_EQ(w.pos(), QPoint(left, c.top == 180 ? under : screen.y() + c.top));
+    }
+    main.hide();
+    Window w;
+    w.setFixedSize(300, screen.height() - 250);
+    centerOnScreen(&w);
+    EXPECT_EQ(w.pos(), QPoint(left, screen.y() + 125)) << "a band not on screen is no band";
+    setCommandBand(nullptr, {});
 }
 
 TEST(Window, WithoutCloseBoxOnlyUnloadClosesIt)
@@ -123,6 +164,104 @@ TEST(Window, TheQuitPictureIsTheWindowsQuitCommand)
         leave(question);
         EXPECT_TRUE(question.isVisible());
     }
+}
+
+namespace {
+
+// A window with two panels over its view, each closed by its stop picture, and the quit picture
+// of the view: what ran, and what is left on screen.
+struct Panels {
+    Window window;
+    QWidget* view = new QWidget(&window);
+    QWidget* panel[2] = {new QWidget(&window), new QWidget(&window)};
+    QStringList ran;
+    bool refuse[2] = {false, false};  // the stop asks, and is answered no: its panel stays
+
+    Panels()
+    {
+        window.resize(400, 300);
+        view->setGeometry(0, 0, 400, 300);
+        pictureCommand(view, "Image1", "quitter", 0, 0, [this] {
+            ran << "quit";
+            window.unload();
+        });
+        for (int i = 0; i < 2; ++i) {
+            panel[i]->setObjectName(QStringLiteral("SSPanel%1").arg(i));
+            panel[i]->setGeometry(20 + 20 * i, 20 + 20 * i, 200, 200);
+            pictureCommand(
+                panel[i], QStringLiteral("Image2_%1").arg(i), "annuler", 0, 0,
+                [this, i] {
+                    ran << panel[i]->objectName();
+                    if (!refuse[i])
+                        panel[i]->hide();
+                },
+                {.stops = true});
+        }
+        window.show();
+    }
+};
+
+void pressEscapeOn(Window& w)
+{
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &key);
+}
+
+void closeByTitleBar(Window& w)
+{
+    w.windowHandle()->close();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// Escape steps back one level: the panel in front closes as its stop picture does, then the one
+// under it, then the window leaves as its quit does. The title bar's close stops every open
+// panel, front to back, then quits; a panel that stays keeps the window open.
+TEST(Window, EscapeStepsBackOneLevelAndTheTitleBarsCloseLeaves)
+{
+    enum class Front { Second, First, SecondDisabled };
+    const struct {
+        const char* name;
+        Front front;
+        bool refuseFirst;
+        int escapes;  // 0: the title bar's close
+        QStringList ran;
+        bool windowLeft;
+    } cases[] = {
+        {"Escape closes the panel raised last", Front::Second, false, 1, {"SSPanel1"}, false},
+        {"Escape closes the panel raised over the other", Front::First, false, 1, {"SSPanel0"}, false},
+        {"a panel that cannot be clicked is passed over", Front::SecondDisabled, false, 1, {"SSPanel0"}, false},
+        {"one level for each Escape", Front::Second, false, 2, {"SSPanel1", "SSPanel0"}, false},
+        {"the last Escape quits", Front::Second, false, 3, {"SSPanel1", "SSPanel0", "quit"}, true},
+        {"a panel that stays takes every Escape", Front::Second, true, 3, {"SSPanel1", "SSPanel0", "SSPanel0"}, false},
+        {"the title bar's close stops each panel, then quits", Front::Second, false, 0,
+         {"SSPanel1", "SSPanel0", "quit"}, true},
+        {"a panel that stays keeps the window", Front::Second, true, 0, {"SSPanel1", "SSPanel0"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panels p;
+        p.refuse[0] = c.refuseFirst;
+        if (c.front == Front::First)
+            p.panel[0]->raise();
+        if (c.front == Front::SecondDisabled)
+            p.panel[1]->setEnabled(false);
+        if (c.escapes == 0)
+            closeByTitleBar(p.window);
+        for (int i = 0; i < c.escapes; ++i)
+            pressEscapeOn(p.window);
+        EXPECT_EQ(p.ran, c.ran);
+        EXPECT_EQ(p.window.isVisible(), !c.windowLeft);
+    }
+
+    // A question that must be answered ignores both, panels open or not.
+    Panels question;
+    question.window.setAnswerRequired();
+    pressEscapeOn(question.window);
+    closeByTitleBar(question.window);
+    EXPECT_TRUE(question.ran.isEmpty());
+    EXPECT_TRUE(question.window.isVisible());
 }
 
 TEST(Fonts, DesignedFontsMapToInstalledFacesWithArabic)
