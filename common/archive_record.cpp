@@ -9,8 +9,11 @@
 #include "platform/ui/message.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -101,10 +104,19 @@ QList<Line> readForMaker()
     return read.value_or(QList<Line>{});
 }
 
-bool writeRecord(const QList<Line>& lines)
+bool writeRecord(const QList<Line>& lines, os::CopyError* why = nullptr)
 {
+    if (why) *why = os::CopyError::Other;
     if (!lines.isEmpty() && archivesFolder(true).isEmpty()) return false;
-    return writeJournal(archiveRecordPath(), programFolder(), linesOf(lines));
+    return writeJournal(archiveRecordPath(), programFolder(), linesOf(lines), why);
+}
+
+// Both folders on one disk (one device).
+bool sameDisk(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev;
 }
 
 // `archive` split as a record names it.
@@ -128,10 +140,10 @@ os::EntryInfo look(const Line& l, const QString& suffix) { return l.at(suffix, {
 QString dayOf(const QString& name) { return archiveNameDate(name); }
 
 // What became of a recorded archive once settled.
-enum class Outcome { Whole, FormerPutBack, FormerKept, FormerAside, NothingMade, Other };
+enum class Became { Whole, FormerPutBack, FormerKept, FormerAside, NothingMade, Other };
 
 struct Settled {
-    Outcome outcome = Outcome::Other;
+    Became outcome = Became::Other;
     QStringList removed;  // what the making left and the settling removed, as the user finds it
     bool failed = false;  // a rename or removal that could not be made: the line stays
 };
@@ -150,19 +162,19 @@ Settled settleLine(const Line& l, QList<Leftover>& inTheWay)
     const os::EntryInfo current = look(l, {});
     const bool formerIsOurs = l.former != kNone && identityMatches(l.former, look(l, kFormer));
     const bool newTookName = l.temporary != kNone && identityMatches(l.temporary, current);
-    done.outcome = !current.exists                                            ? Outcome::NothingMade
-                   : newTookName                                              ? Outcome::Whole
-                   : l.former != kNone && identityMatches(l.former, current) ? Outcome::FormerKept
-                                                                              : Outcome::Other;
+    done.outcome = !current.exists                                            ? Became::NothingMade
+                   : newTookName                                              ? Became::Whole
+                   : l.former != kNone && identityMatches(l.former, current) ? Became::FormerKept
+                                                                              : Became::Other;
     if (formerIsOurs) {
         if (!current.exists) {
             const bool back = actOnRecorded(l.at(kFormer, l.former), Act::RenameTo, l.at({}, {})) == Acted::Done;
-            done.outcome = back ? Outcome::FormerPutBack : Outcome::FormerAside;
+            done.outcome = back ? Became::FormerPutBack : Became::FormerAside;
             done.failed = !back;
         } else if (newTookName) {
             remove(kFormer, l.former);
         } else {
-            done.outcome = Outcome::FormerAside;  // something else took its name: it stays aside
+            done.outcome = Became::FormerAside;  // something else took its name: it stays aside
         }
     }
     if (l.temporary != kNone && identityMatches(l.temporary, look(l, kTemp))) remove(kTemp, l.temporary);
@@ -233,15 +245,35 @@ QString settleArchive(const QString& archive)
                           "supprimé.\nDéplacez-le (ou supprimez-le s'il ne sert plus), puis recommencez.");
 }
 
-bool recordArchive(const QString& archive)
+namespace {
+
+Outcome recordingOf(const QString& archive)
 {
     QList<Line> lines = readForMaker();
     Line l = lineFor(archive);
-    if (l.place.isEmpty()) return false;
+    const QString place = QFileInfo(archive).absolutePath();
+    if (l.place.isEmpty()) return outcomeAt(Cause::PlaceGone, place);
     l.former = inodeOf(look(l, {}));
     lines.removeIf([&](const Line& o) { return o.place == l.place && o.name == l.name; });
     lines << l;
-    return writeRecord(lines);
+    os::CopyError why = os::CopyError::None;
+    if (writeRecord(lines, &why)) return {};
+    // The record is the program folder's, in its ARCHIVES: its disk refused it. The user is told
+    // of the place chosen when the archive goes on that same disk, else of the program folder.
+    const QString program = os::programFolder();
+    const Cause told = causeOf(why);
+    const Cause cause = told == Cause::Other || told == Cause::None ? causeAt(archivesFolder(), Cause::Other) : told;
+    return outcomeAt(cause, sameDisk(place, program) ? place : program, {},
+                     cause == Cause::Other ? QStringLiteral("Le dossier ARCHIVES du programme ne peut être écrit.") : QString());
+}
+
+}  // namespace
+
+bool recordArchive(const QString& archive, Outcome* why)
+{
+    const Outcome o = recordingOf(archive);
+    if (why) *why = o;
+    return o.ok();
 }
 
 bool recordArchiveTemporary(const QString& archive, const QString& temporary)
@@ -343,28 +375,28 @@ QString settledText(const Line& l, const Settled& done)
 {
     QString text;
     switch (done.outcome) {
-    case Outcome::FormerPutBack: break;  // told with the archives put back
-    case Outcome::NothingMade:
+    case Became::FormerPutBack: break;  // told with the archives put back
+    case Became::NothingMade:
         text = whereOf(l) + QStringLiteral(" a été interrompu avant d'avoir rien fait : ce jour n'a pas d'archive. "
                                            "Refaites l'archivage du jour.");
         break;
-    case Outcome::FormerKept:
+    case Became::FormerKept:
         text = whereOf(l) + QStringLiteral(" a été interrompu : l'archive précédente de ce jour est conservée telle "
                                            "qu'elle était. Refaites l'archivage du jour.");
         break;
-    case Outcome::FormerAside:
+    case Became::FormerAside:
         text = whereOf(l) + QStringLiteral(" a été interrompu : l'archive précédente de ce jour est conservée sous le nom ") +
                l.name + kFormer + QStringLiteral(". Refaites l'archivage du jour.");
         break;
-    case Outcome::Whole:
+    case Became::Whole:
         if (!done.removed.isEmpty())
             text = whereOf(l) + QStringLiteral(" a été interrompu une fois l'archive faite : elle est en place.");
         break;
-    case Outcome::Other:
+    case Became::Other:
         if (!done.removed.isEmpty()) text = whereOf(l) + QStringLiteral(" a été interrompu : l'archive du jour reste telle qu'elle est.");
         break;
     }
-    if (!done.removed.isEmpty() && done.outcome != Outcome::FormerPutBack)
+    if (!done.removed.isEmpty() && done.outcome != Became::FormerPutBack)
         text += QStringLiteral(" Retiré, laissé par l'archivage interrompu : ") + done.removed.join(QStringLiteral(", ")) +
                 QLatin1Char('.');
     if (done.failed)
@@ -407,7 +439,7 @@ QStringList recoverInterruptedArchives(const QString& ownPlace, const QString& t
             continue;
         }
         const Settled done = settleLine(l, leftovers);
-        if (done.outcome == Outcome::FormerPutBack) restored << l.path();
+        if (done.outcome == Became::FormerPutBack) restored << l.path();
         if (done.failed) waiting << l;
         if (const QString text = settledText(l, done); !text.isEmpty()) told << text;
     }

@@ -33,6 +33,8 @@
 //    of that day refuses to be made over it, naming it.
 #pragma once
 
+#include "common/outcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -50,8 +52,9 @@ QString archiveRecordPath();
 // "<name>.tmp" or "<name>.old" that no record names).
 QString settleArchive(const QString& archive);
 // Records the archive before anything is done for it (with the identity of the former one when
-// there is one); false when the record cannot be written.
-bool recordArchive(const QString& archive);
+// there is one); the outcome says why when the record cannot be written (the disk it names is the
+// place of the archive when the program folder is on that disk, else the program folder's).
+bool recordArchive(const QString& archive, Outcome* why = nullptr);
 // The archive's "<name>.tmp" is made (for a file: the copy's temporary, which takes that name):
 // its identity goes into the record. False when the record cannot be written.
 bool recordArchiveTemporary(const QString& archive, const QString& temporary);

@@ -130,6 +130,21 @@ QString keepGeneration(const QString& file, const QString& folder, const QDateTi
     return target;
 }
 
+namespace {
+
+// Why the shut-down copy could not be written in `folder`, as a clause of its message.
+QString copyRefusal(Cause cause, const QString& folder)
+{
+    switch (cause) {
+    case Cause::DiskFull: return QStringLiteral("le disque de ") + folder + QStringLiteral(" est plein (espace disque insuffisant)");
+    case Cause::ReadOnlyMedium: return QStringLiteral("le support de ") + folder + QStringLiteral(" est en lecture seule");
+    case Cause::NoRight: return QStringLiteral("le programme n'a pas le droit d'écrire dans ") + folder;
+    default: return QStringLiteral("la copie ne peut être écrite dans ") + folder;
+    }
+}
+
+}  // namespace
+
 BackupResult backUpDatabase(const QString& source, const QString& folder, const QString& name,
                             const QStringList& requiredTables) {
     BackupResult result;
@@ -181,9 +196,8 @@ BackupResult backUpDatabase(const QString& source, const QString& folder, const 
             result.generation.clear();
             result.kept.clear();
         }
-        result.reason = failure.number == db::err::DiskFull
-                            ? QStringLiteral("le disque de ") + folder + QStringLiteral(" est plein (espace disque insuffisant)")
-                            : QStringLiteral("la copie ne peut être écrite dans ") + folder;
+        result.failure = failure.outcome;
+        result.reason = copyRefusal(failure.outcome.cause, folder);
         return result;
     }
     if (!result.generation.isEmpty())

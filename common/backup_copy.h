@@ -34,6 +34,7 @@
 #pragma once
 
 #include "common/fuller_copies.h"
+#include "common/outcome.h"
 
 #include <QDateTime>
 #include <QString>
@@ -68,6 +69,7 @@ struct BackupResult {
     QString reason;      // why the backup was left as it was (a sentence), when not copied
     QString generation;  // the previous backup's generation, when one was kept
     QList<KeptBackup> kept{};  // backups kept under a name of their own, for the rows they hold
+    Outcome failure{};         // what happened when the copy could not be made
 };
 // The shut-down copy of `source` to `folder`\`name`: checks `source` against `requiredTables`,
 // makes a backup that is read-only, hidden or system plain again, and keeps the backup it

@@ -17,8 +17,6 @@ namespace common {
 
 namespace {
 
-constexpr int kPathFileAccess = 75;
-constexpr int kFileNotFound = 53;
 
 const QString kLineTag = QStringLiteral("temporaire");
 const QString kRecordPrefix = QStringLiteral("copie-");
@@ -157,31 +155,15 @@ QList<Leftover> unrecordedTemporaries(const QStringList& named)
 
 }  // namespace
 
+CopyFailure failureOf(const Outcome& outcome) { return {outcome.number, tell(outcome), outcome}; }
+
 CopyFailure copyFailure(const QString& from, const QString& to, os::CopyError why, const QString& place)
 {
-    const QString name = QFileInfo(from).fileName();
-    const QString folder = QDir::toNativeSeparators(place.isEmpty() ? QFileInfo(to).absolutePath() : place);
-    switch (why) {
-    case os::CopyError::NoSpace: {
-        // Another disk can be chosen for an archive, never for the program's own folder.
-        const QString into = QFileInfo(QFileInfo(to).absolutePath()).canonicalFilePath();
-        const bool own = !into.isEmpty() && (into == folderKey(os::programFolder()) || into == archivesFolder());
-        return {db::err::DiskFull, QStringLiteral("Espace disque insuffisant : le disque de ") + folder +
-                                       QStringLiteral(" est plein, ") + name + QStringLiteral(" n'a pas pu y être copié.\n") +
-                                       (own ? QStringLiteral("Libérez de la place sur le disque du dossier du programme, puis "
-                                                             "recommencez.")
-                                            : QStringLiteral("Libérez de la place sur ce disque (ou choisissez-en un autre), "
-                                                             "puis recommencez."))};
-    }
-    case os::CopyError::Denied:
-        return {kPathFileAccess, QStringLiteral("Copie impossible de ") + name + QStringLiteral(" : le programme n'a pas le droit "
-                                                                                             "d'écrire dans ") + folder +
-                                     QLatin1Char('.')};
-    case os::CopyError::SourceMissing: return {kFileNotFound, QStringLiteral("Fichier introuvable : ") + from};
-    case os::CopyError::None:
-    case os::CopyError::Other: break;
-    }
-    return {kPathFileAccess, QStringLiteral("Copie impossible de ") + from};
+    const QString folder = place.isEmpty() ? QFileInfo(os::resolve(to)).absolutePath() : place;
+    const Cause cause = causeOf(why);
+    return failureOf(outcomeAt(cause, folder, QFileInfo(from).fileName(),
+                               cause == Cause::Other ? QStringLiteral("Copie impossible de ") + QFileInfo(from).fileName()
+                                                     : QString()));
 }
 
 bool copyWithReason(const QString& from, const QString& to, CopyFailure& failure, const QString& place,
@@ -190,18 +172,25 @@ bool copyWithReason(const QString& from, const QString& to, CopyFailure& failure
     ui::Progress progress(QStringLiteral("Copie de ") + QFileInfo(from).fileName());
     TemporaryRecord record;
     bool unrecorded = false;  // the record could not be written: the copy was not made
+    os::CopyError recordWhy = os::CopyError::None;
     const auto recordIt = [&](const QString& temporary) {
-        unrecorded = !record.record(temporary);
+        unrecorded = !record.record(temporary, &recordWhy);
         return !unrecorded && (!alsoRecord || alsoRecord(temporary));
     };
     os::CopyError why = os::CopyError::None;
     if (os::copyFile(from, to, &why, progress.callback(), recordIt)) return true;
     if (os::testing::lastCopyAbandoned()) record.leave();
-    failure = !unrecorded
-                  ? copyFailure(from, to, why, place)
-                  : CopyFailure{kPathFileAccess, QStringLiteral("Copie impossible de ") + QFileInfo(from).fileName() +
-                                                     QStringLiteral(" : le dossier ARCHIVES du programme ne peut recevoir "
-                                                                    "le relevé de la copie.")};
+    if (!unrecorded) {
+        failure = copyFailure(from, to, why, place);
+        return false;
+    }
+    // The record goes in the program folder's ARCHIVES: its disk, not the copy's place, refused it.
+    const Cause cause = causeOf(recordWhy);
+    failure = failureOf(outcomeAt(cause, os::programFolder(), QFileInfo(from).fileName(),
+                                  cause == Cause::Other ? QStringLiteral("Copie impossible de ") + QFileInfo(from).fileName() +
+                                                              QStringLiteral(" : le dossier ARCHIVES du programme ne peut "
+                                                                             "être écrit.")
+                                                        : QString()));
     return false;
 }
 
@@ -210,9 +199,10 @@ TemporaryRecord::~TemporaryRecord()
     if (!record_.isEmpty()) writeJournal(record_, os::programFolder(), {});
 }
 
-bool TemporaryRecord::record(const QString& path)
+bool TemporaryRecord::record(const QString& path, os::CopyError* why)
 {
     const QString archives = archivesFolder(true);
+    if (why) *why = os::CopyError::Other;
     if (archives.isEmpty()) return false;
     const Recorded temporary = recordedAt(path);
     const os::EntryInfo entry = temporary.look();
@@ -224,7 +214,7 @@ bool TemporaryRecord::record(const QString& path)
     } while (QFileInfo::exists(QDir(archives).filePath(name)));
     const QString record = QDir(archives).filePath(name);
     if (!writeJournal(record, os::programFolder(),
-                      {QStringList{kLineTag, temporary.folder, temporary.name, identityOf(entry, true)}}))
+                      {QStringList{kLineTag, temporary.folder, temporary.name, identityOf(entry, true)}}, why))
         return false;
     if (!record_.isEmpty()) writeJournal(record_, os::programFolder(), {});
     record_ = record;

@@ -19,9 +19,11 @@
 //    locked by its writer while it is written) that a stop left in the program folder, its
 //    ARCHIVES and the system folder, once no writer holds them.
 //  - What it removed, and what it could not, is told (title `title`).
-//  - A failed copy says why in the user's words (copyFailure).
+//  - A failed copy returns what happened (common/outcome.h): the file, the place, the cause; a
+//    record that could not be written is the copy's failure, with the cause the disk gave.
 #pragma once
 
+#include "common/outcome.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 
@@ -30,14 +32,15 @@
 
 namespace common {
 
-// Why a copy failed, as an engine error: a full disk said as such (3026), a copy the program may
-// not write (75), a source that is not there (53), anything else (75). `place` names the folder
-// as the user chose it (the archive place rather than the day's folder being built); empty:
-// the target's folder.
+// Why a copy failed: what happened (`outcome`), and as an engine error the number it stands for
+// with the program's teller's words. `place` names the folder as the user chose it (the archive
+// place rather than the day's folder being built); empty: the target's folder.
 struct CopyFailure {
     int number = 0;
     QString description;
+    Outcome outcome{};
 };
+CopyFailure failureOf(const Outcome& outcome);
 CopyFailure copyFailure(const QString& from, const QString& to, os::CopyError why, const QString& place = {});
 
 // os::copyFile with its temporary recorded, and its failure: true when done, otherwise `failure`
@@ -55,8 +58,8 @@ public:
     TemporaryRecord(const TemporaryRecord&) = delete;
     TemporaryRecord& operator=(const TemporaryRecord&) = delete;
     // Records `path` (by its device and inode: it is still being written); false when the record
-    // cannot be written.
-    bool record(const QString& path);
+    // cannot be written, `why` then saying why as os::writeWholeFile() does.
+    bool record(const QString& path, os::CopyError* why = nullptr);
     const QString& recordPath() const { return record_; }
     // The record stays when this one goes (as a process that dies leaves it: testing).
     void leave() { record_.clear(); }

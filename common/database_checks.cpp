@@ -3,6 +3,7 @@
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -31,6 +32,14 @@ QStringList missingTables(const QString& path, const QStringList& tables) {
     }
 }
 
+QString readOnlyMediumProblem(const QString& path)
+{
+    // The file's rights are right: the disk it is on takes no writing at all.
+    return QStringLiteral("Le support du dossier ") + QDir::toNativeSeparators(QFileInfo(path).absolutePath()) +
+           QStringLiteral(" est en lecture seule : le programme ne peut y modifier ") + QFileInfo(path).fileName() +
+           QStringLiteral(". Retirez sa protection en écriture, ou mettez le dossier sur un disque qui s'écrit.");
+}
+
 QString accessProblem(const QString& path, bool write)
 {
     const QString name = QFileInfo(path).fileName();
@@ -42,6 +51,7 @@ QString accessProblem(const QString& path, bool write)
         case os::Access::Denied:
             return QStringLiteral("Accès refusé au fichier ") + name + QStringLiteral(" : le programme n'a pas le droit de ") +
                    right + QStringLiteral(". Vérifiez les droits du fichier.");
+        case os::Access::ReadOnly: return readOnlyMediumProblem(path);
         case os::Access::Other: return QStringLiteral("Le fichier ") + name + QStringLiteral(" ne peut être ouvert.");
         }
         return {};

@@ -39,6 +39,8 @@ enum class OpeningCheck { Tables, Quick };
 // write). A sentence naming the file and the permission problem; empty when there is none and
 // when nothing is there.
 QString accessProblem(const QString& path, bool write = false);
+// The file at `path` sits on a read-only medium: said as such, never as a matter of its rights.
+QString readOnlyMediumProblem(const QString& path);
 
 // The tables of `tables` missing from the database at `path`, in the order of `tables`. Empty
 // when none is missing, and when the file cannot be opened as a database at all (the opening

@@ -93,18 +93,28 @@ JournalRead readJournal(const QString& path, const QString& folder)
     return r;
 }
 
-bool writeJournal(const QString& path, const QString& folder, const QList<QStringList>& lines)
+bool writeJournal(const QString& path, const QString& folder, const QList<QStringList>& lines, os::CopyError* why)
 {
+    os::CopyError ignored = os::CopyError::None;
+    os::CopyError& cause = why ? *why : ignored;
+    cause = os::CopyError::None;
     if (lines.isEmpty() && !QFileInfo::exists(path) && !isLink(path)) return true;
-    if (journalWriteFails && journalWriteFails(path)) return false;
-    if (lines.isEmpty()) return QFile::remove(path);
+    if (journalWriteFails && journalWriteFails(path)) {
+        cause = os::CopyError::Other;
+        return false;
+    }
+    if (lines.isEmpty()) {
+        if (QFile::remove(path)) return true;
+        cause = os::CopyError::Other;
+        return false;
+    }
     QByteArray bytes = (kTag + QLatin1Char('\t') + kVersion + QLatin1Char('\n') + kFolderTag + QLatin1Char('\t') +
                         folderKey(folder) + QLatin1Char('\n'))
                            .toUtf8();
     for (const QStringList& line : lines) bytes += line.join(QLatin1Char('\t')).toUtf8() + '\n';
     // Whole or not at all; a link someone left under the journal's name is replaced, never
     // written through.
-    return os::writeWholeFile(path, bytes);
+    return os::writeWholeFile(path, bytes, &cause);
 }
 
 QString setJournalAside(const QString& path)

@@ -19,6 +19,8 @@
 //    that writes it, or by a start-up while no work of that folder is under way.
 #pragma once
 
+#include "platform/os/os.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,8 +48,10 @@ JournalRead readJournal(const QString& path, const QString& folder);
 
 // Writes `lines` (fields) after the two first lines, as a whole (a stop or a full disk leaves
 // the former journal or the new one, never a part); an empty list removes the journal. False
-// when it cannot be written (or removed): the journal is then as it was.
-bool writeJournal(const QString& path, const QString& folder, const QList<QStringList>& lines);
+// when it cannot be written (or removed): the journal is then as it was, and `why` (when given)
+// says why as os::writeWholeFile() does.
+bool writeJournal(const QString& path, const QString& folder, const QList<QStringList>& lines,
+                  os::CopyError* why = nullptr);
 
 // Renames a refused journal to a free name of its own beside it; returns that path, empty when
 // it could not be moved.

@@ -26,6 +26,13 @@ struct Interrupted {};
 
 ReplaceResult failure(int number, const QString& description) { return ReplaceResult{false, number, description}; }
 
+ReplaceResult failed(const Outcome& outcome)
+{
+    ReplaceResult r{false, outcome.number, tell(outcome)};
+    r.outcome = outcome;
+    return r;
+}
+
 os::EntryInfo look(const QString& path) { return recordedAt(path).look(); }
 
 QString inodeOf(const QString& identity) { return identity.section(QLatin1Char(':'), 0, 1); }
@@ -56,8 +63,9 @@ public:
         if (std::optional<ReplaceResult> inTheWay = refuseForeignNewFiles()) return result(*inTheWay);
         // 0. The set is journalled as being prepared: a stop from here on is found and told.
         if (!journalled(true)) {
+            const ReplaceResult refused = journalFailure();
             journalled(false);
-            return result(journalFailure());
+            return result(refused);
         }
         if (std::optional<ReplaceResult> failed = buildNewFiles()) return result(abandon(*failed));
         nameKeptOriginals();
@@ -78,18 +86,26 @@ private:
         return r;
     }
 
+    // The journal is the work's own: the user is told of the program folder and why it could
+    // not be written there, never of the journal.
     ReplaceResult journalFailure() const
     {
-        return failure(kPathFileAccess, QStringLiteral("Écriture impossible de ") + swapJournalPath(folder_));
+        const Cause told = causeOf(journalWhy_);
+        const Cause cause = told == Cause::Other || told == Cause::None ? causeAt(folder_) : told;
+        return failed(outcomeAt(cause, folder_, {},
+                                cause == Cause::Other ? QStringLiteral("Le dossier du programme ne peut être écrit.") : QString()));
     }
 
     bool journalled(bool withOwn)
     {
         ++journalWrites_;
-        if (failingJournalWrite > 0 && journalWrites_ >= failingJournalWrite) return false;
+        if (failingJournalWrite > 0 && journalWrites_ >= failingJournalWrite) {
+            journalWhy_ = os::CopyError::Other;
+            return false;
+        }
         std::vector<JournalSet> sets = waiting_;
         if (withOwn) sets.push_back(own_);
-        return writeSwapJournal(folder_, sets);
+        return writeSwapJournal(folder_, sets, &journalWhy_);
     }
 
     // The sets that wait in the journal (their start could not settle them): a target this set
@@ -151,8 +167,10 @@ private:
                     return failure(kFileNotFound, QStringLiteral("Fichier introuvable : ") + r.source);
                 CopyFailure copy;
                 if (r.moveSource ? !os::renameFile(r.source, fresh) : !copyWithReason(r.source, fresh, copy)) {
-                    if (r.moveSource) copy = {kPathFileAccess, QStringLiteral("Copie impossible de ") + r.source};
-                    return failure(copy.number, copy.description);
+                    if (r.moveSource)
+                        copy = failureOf(outcomeAt(causeAt(folder_), folder_, QFileInfo(r.source).fileName(),
+                                                   QStringLiteral("Copie impossible de ") + QFileInfo(r.source).fileName()));
+                    return failed(copy.outcome);
                 }
             }
             if (const os::EntryInfo made = look(fresh); made.exists) {
@@ -323,6 +341,7 @@ private:
     std::vector<bool> placed_;
     int done_ = 0;
     int journalWrites_ = 0;
+    os::CopyError journalWhy_ = os::CopyError::None;
 };
 
 }  // namespace

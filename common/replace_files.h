@@ -65,6 +65,9 @@ struct ReplaceResult {
     int errorNumber = 0;  // engine error number, or 75 (path/file access) / 53 (file not found) / 3026 (disk full)
     QString description;
     bool interrupted = false;  // stopped as the process would die there (testing only): nothing more runs
+    // What happened, when a copy or the journal could not be written (`description` is its
+    // teller's words); cause None for the failures the swap words itself.
+    Outcome outcome{};
     // A failure whose undo could not finish: the targets whose original could not be put back,
     // and the new files that could not be removed. The set then stays in the journal for the next
     // start, and `description` says so.

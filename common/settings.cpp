@@ -92,6 +92,7 @@ QByteArray readRecords(const QString& path, int recordSize, int records, QString
         *why = QStringLiteral("accès refusé, le programme n'a pas le droit de le lire (droits du fichier)");
         return {};
     case os::Access::Missing: *why = QStringLiteral("fichier absent"); return {};
+    case os::Access::ReadOnly:  // a read is never refused for a read-only medium
     case os::Access::Other: *why = QStringLiteral("lecture impossible"); return {};
     }
     QFile f(os::resolve(path));

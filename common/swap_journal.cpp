@@ -165,9 +165,9 @@ SwapJournal readSwapJournal(const QString& folder)
     return journal;
 }
 
-bool writeSwapJournal(const QString& folder, const std::vector<JournalSet>& sets)
+bool writeSwapJournal(const QString& folder, const std::vector<JournalSet>& sets, os::CopyError* why)
 {
-    return writeJournal(swapJournalPath(folder), folder, linesOf(sets));
+    return writeJournal(swapJournalPath(folder), folder, linesOf(sets), why);
 }
 
 QString newSetId()

@@ -24,6 +24,7 @@
 #pragma once
 
 #include "common/guarded_files.h"
+#include "platform/os/os.h"
 
 #include <QList>
 #include <QString>
@@ -65,7 +66,7 @@ struct SwapJournal {
 };
 SwapJournal readSwapJournal(const QString& folder);
 // Writes the sets as the folder's journal (none: removes it); false when it cannot be written.
-bool writeSwapJournal(const QString& folder, const std::vector<JournalSet>& sets);
+bool writeSwapJournal(const QString& folder, const std::vector<JournalSet>& sets, os::CopyError* why = nullptr);
 
 // A new set's id, unique to this process and moment.
 QString newSetId();

@@ -44,13 +44,18 @@ QString writeAccessProblem(const QString& path)
     if (QString problem = accessProblem(file, true); !problem.isEmpty()) return problem;
     if (!QFileInfo::exists(file)) return {};
     const QString folder = QFileInfo(file).absolutePath();
-    return os::folderWriteAccess(folder) == os::Access::Denied ? folderAccessProblem(folder, file) : QString();
+    switch (os::folderWriteAccess(folder)) {
+    case os::Access::Denied: return folderAccessProblem(folder, file);
+    case os::Access::ReadOnly: return readOnlyMediumProblem(file);
+    default: return {};
+    }
 }
 
 QString copyAccessProblem(const QString& from, const QString& to)
 {
     const QString folder = QFileInfo(os::resolve(to)).absolutePath();
     if (os::folderWriteAccess(folder) == os::Access::Denied) return folderAccessProblem(folder, to);
+    if (os::folderWriteAccess(folder) == os::Access::ReadOnly) return readOnlyMediumProblem(os::resolve(to));
     return accessProblem(os::resolve(from));
 }
 

@@ -1,5 +1,7 @@
 #include "inventory/shell/maintenance.h"
 
+#include "inventory/shell/teller.h"
+
 #include "common/archive_names.h"
 #include "common/archive_record.h"
 #include "common/globals.h"
@@ -29,7 +31,6 @@ const QString kLibraryProgram = QStringLiteral("Sorvane");
 const QString kMainName = QStringLiteral("invent.mdb");
 const QString kLibraryName = QStringLiteral("Redoreve.mdb");
 const QString kSuffix = QString::fromLatin1(common::kInventoryArchiveSuffix);
-constexpr int kFileNotFound = 53;
 constexpr int kPathFileAccess = 75;
 
 std::function<void()>& afterImportHook()
@@ -175,112 +176,161 @@ QString fileIn(const QString& folder, const QString& name)
 
 }  // namespace
 
-ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, const QString& yearlyDb, int year,
-                           const QString& libraryDb)
-{
-    ArchiveResult result;
-    const QString folder = cleanFolder(archiveFolder);
-    const QString place = QFileInfo(folder).path();  // where the user archives, as told when it is full
-    const QString temp = folder + kTempSuffix;
-    const auto fail = [&](int number, const QString& description) {
-        common::dropTemporary(folder);
-        common::unrecordArchive(folder, false);
-        result.ok = false;
-        result.errorNumber = number;
-        result.description = description;
-        return result;
-    };
-    const auto stopped = [&] {
-        result.interrupted = true;
-        return result;
-    };
-    // Only one work at a time on the folder's databases and archives: the record is its own.
-    common::FolderWork work(os::programFolder());
-    if (work.busy()) {
-        result.errorNumber = kPathFileAccess;
-        result.description = common::workUnderWayText();
-        return result;
-    }
-    // A making of this archive that stopped half-way is settled first: the day's former copies
-    // count. What no record names is never built over.
-    if (const QString inTheWay = common::settleArchive(folder); !inTheWay.isEmpty()) {
-        result.errorNumber = kPathFileAccess;
-        result.description = inTheWay;
-        return result;
-    }
-    const bool replacing = os::folderExists(folder);
-    if (!common::recordArchive(folder))
-        return fail(kPathFileAccess, QStringLiteral("Écriture impossible de ") + common::archiveRecordPath());
-    if (stopsAt(testing::ArchiveStep::Build)) return stopped();
-    if (!os::makeFolder(temp) || !common::recordArchiveTemporary(folder, temp))
-        return fail(kPathFileAccess, QStringLiteral("Création impossible du dossier ") + temp);
+namespace {
 
-    // Each database is checked as the shut-down copy checks it: one that fails is not archived,
-    // and the day's former archive keeps its own copy of it.
-    enum class Copy { Done, LeftOut, Failed };
-    const auto take = [&](const QString& from, const QString& name, const QStringList& tables, const QString& absent) {
+// One archive under way: each step of its making is one function; a failure drops what was
+// built and the record's line, and says what happened at the place the user chose.
+class ArchiveBuild {
+public:
+    explicit ArchiveBuild(const QString& archiveFolder)
+        : folder_(cleanFolder(archiveFolder)), place_(QFileInfo(folder_).path()), temp_(folder_ + kTempSuffix)
+    {
+    }
+
+    ArchiveResult& result() { return result_; }
+
+    // The record and the folder the archive is built in; false when it cannot begin (said).
+    bool begin(const common::FolderWork& work)
+    {
+        // Only one work at a time on the folder's databases and archives: the record is its own.
+        if (work.busy()) return refuse(common::workUnderWayText());
+        // A making of this archive that stopped half-way is settled first: the day's former copies
+        // count. What no record names is never built over.
+        if (const QString inTheWay = common::settleArchive(folder_); !inTheWay.isEmpty()) return refuse(inTheWay);
+        replacing_ = os::folderExists(folder_);
+        if (common::Outcome why; !common::recordArchive(folder_, &why)) return fail(why);
+        if (stopsAt(testing::ArchiveStep::Build)) return stop();
+        if (!os::makeFolder(temp_) || !common::recordArchiveTemporary(folder_, temp_))
+            return fail(common::outcomeAt(common::causeAt(place_), place_, {},
+                                          QStringLiteral("Création impossible du dossier ") + QDir::toNativeSeparators(temp_)));
+        return true;
+    }
+
+    // One database: checked as the shut-down copy checks it; one that fails is not archived, and
+    // the day's former archive keeps its own copy of it. False when the archive cannot go on.
+    bool take(const QString& from, const QString& name, const QStringList& tables, const QString& absent)
+    {
         const QString source = from.isEmpty() ? QString() : os::resolve(from);
         QString why;
         if (source.isEmpty() || !QFileInfo(source).isFile()) {
-            if (absent.isEmpty()) {
-                fail(kFileNotFound, common::damageText(common::DamageKind::Absent, from.isEmpty() ? name : from));
-                return Copy::Failed;
-            }
+            if (absent.isEmpty())
+                return fail(common::outcomeAt(common::Cause::SourceMissing, place_, from.isEmpty() ? name : from,
+                                              common::damageText(common::DamageKind::Absent, from.isEmpty() ? name : from)));
             why = absent;
         } else {
             why = common::checkDatabaseFile(source, tables);
-            result.damaged = result.damaged || !why.isEmpty();
+            result_.damaged = result_.damaged || !why.isEmpty();
         }
         if (why.isEmpty()) {
-            if (common::CopyFailure f; !common::copyWithReason(source, QDir(temp).filePath(name), f, place)) {
-                fail(f.number, f.description);
-                return Copy::Failed;
-            }
-            result.archived << name;
-            return Copy::Done;
+            result_.archived << name;
+            return copy(source, name);
         }
-        result.leftOut << why;
-        if (const QString kept = replacing ? fileIn(folder, name) : QString(); !kept.isEmpty()) {
-            if (common::CopyFailure f; !common::copyWithReason(kept, QDir(temp).filePath(name), f, place)) {
-                fail(f.number, f.description);
-                return Copy::Failed;
-            }
-            result.keptFromFormer << name;
-        }
-        return Copy::LeftOut;
-    };
-    if (take(mainDb, kMainName, common::requiredTablesMain(), {}) == Copy::Failed) return result;
-    if (stopsAt(testing::ArchiveStep::Copy)) return stopped();
-    if (take(yearlyDb, yearlyFileName(year), common::requiredTablesYearly(), {}) == Copy::Failed) return result;
-    // The library program writes its database while it runs: a copy then could be torn.
-    const bool sorvaneOpen = os::instanceRunning(kLibraryProgram);
-    if (take(sorvaneOpen ? QString() : libraryDb, kLibraryName, common::requiredTablesLibrary(),
-             sorvaneOpen ? kLibraryName + QStringLiteral(" n'est pas archivée : El Sorvane est ouvert.")
-                         : common::damageText(common::DamageKind::Absent, kLibraryName)) == Copy::Failed)
-        return result;
-    // Nothing new to keep: the day's former archive, if any, stays as it was.
-    if (result.archived.isEmpty()) return fail(0, {});
+        result_.leftOut << why;
+        const QString kept = replacing_ ? fileIn(folder_, name) : QString();
+        if (kept.isEmpty()) return true;
+        result_.keptFromFormer << name;
+        return copy(kept, name);
+    }
 
     // The archive takes its name only when whole; a former one of that day goes only then. The
     // record lets the next start settle the folder whichever step a stop falls on.
-    if (replacing) {
-        if (stopsAt(testing::ArchiveStep::SetAside)) return stopped();
-        if (!common::setFormerAside(folder))
-            return fail(kPathFileAccess, QStringLiteral("Remplacement impossible de ") + folder);
+    bool putInPlace()
+    {
+        // Nothing new to keep: the day's former archive, if any, stays as it was.
+        if (result_.archived.isEmpty()) return fail({});
+        if (replacing_) {
+            if (stopsAt(testing::ArchiveStep::SetAside)) return stop();
+            if (!common::setFormerAside(folder_))
+                return fail(common::outcomeAt(common::causeAt(place_), place_, {},
+                                              QStringLiteral("Remplacement impossible de ") + QDir::toNativeSeparators(folder_)));
+        }
+        if (stopsAt(testing::ArchiveStep::TakeName)) return stop();
+        if (!common::takeArchiveName(folder_)) {
+            if (replacing_) common::putFormerBack(folder_);
+            return fail(common::outcomeAt(common::causeAt(place_), place_, {},
+                                          QStringLiteral("Renommage impossible de ") + QDir::toNativeSeparators(temp_)));
+        }
+        if (replacing_) {
+            if (stopsAt(testing::ArchiveStep::DropFormer)) return stop();
+            common::dropFormer(folder_);
+        }
+        if (stopsAt(testing::ArchiveStep::Unrecord)) return stop();
+        common::unrecordArchive(folder_, true);
+        result_.ok = true;
+        return true;
     }
-    if (stopsAt(testing::ArchiveStep::TakeName)) return stopped();
-    if (!common::takeArchiveName(folder)) {
-        if (replacing) common::putFormerBack(folder);
-        return fail(kPathFileAccess, QStringLiteral("Renommage impossible de ") + temp);
+
+    bool stop()
+    {
+        result_.interrupted = true;
+        return false;
     }
-    if (replacing) {
-        if (stopsAt(testing::ArchiveStep::DropFormer)) return stopped();
-        common::dropFormer(folder);
+
+private:
+    bool copy(const QString& source, const QString& name)
+    {
+        common::CopyFailure f;
+        return common::copyWithReason(source, QDir(temp_).filePath(name), f, place_) || fail(f.outcome);
     }
-    if (stopsAt(testing::ArchiveStep::Unrecord)) return stopped();
-    common::unrecordArchive(folder, true);
-    result.ok = true;
-    return result;
+
+    bool refuse(const QString& why)
+    {
+        result_.errorNumber = kPathFileAccess;
+        result_.description = why;
+        return false;
+    }
+
+    // An empty outcome: nothing could be archived (leftOut says why).
+    bool fail(const common::Outcome& what)
+    {
+        common::dropTemporary(folder_);
+        common::unrecordArchive(folder_, false);
+        result_.ok = false;
+        result_.outcome = what;
+        result_.errorNumber = what.number;
+        result_.description = what.ok() ? QString() : shell::tell(what);
+        return false;
+    }
+
+    QString folder_;
+    QString place_;  // where the user archives, as told when it fails there
+    QString temp_;
+    bool replacing_ = false;
+    ArchiveResult result_;
+};
+
+// Why the library's database is not archived when it is not there: on a folder where Sorvane never
+// ran (ARCHIVES keeps no copy of its database either) the library has none yet.
+QString libraryAbsence(const QString& libraryDb)
+{
+    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    if (common::lastGoodBackup(archives, kLibraryName, common::requiredTablesLibrary(), libraryDb).isEmpty())
+        return kLibraryName + QStringLiteral(" n'est pas archivée : la bibliothèque (El Sorvane) n'a pas encore de base.");
+    return common::damageText(common::DamageKind::Absent, kLibraryName);
+}
+
+}  // namespace
+
+ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, const QString& yearlyDb, int year,
+                           const QString& libraryDb)
+{
+    ArchiveBuild build(archiveFolder);
+    const common::FolderWork work(os::programFolder());
+    if (!build.begin(work) || !build.take(mainDb, kMainName, common::requiredTablesMain(), {}))
+        return build.result();
+    if (stopsAt(testing::ArchiveStep::Copy)) {
+        build.stop();
+        return build.result();
+    }
+    if (!build.take(yearlyDb, yearlyFileName(year), common::requiredTablesYearly(), {})) return build.result();
+    // The library program writes its database while it runs: a copy then could be torn.
+    const bool sorvaneOpen = os::instanceRunning(kLibraryProgram);
+    if (!build.take(sorvaneOpen ? QString() : libraryDb, kLibraryName, common::requiredTablesLibrary(),
+                    sorvaneOpen ? kLibraryName + QStringLiteral(" n'est pas archivée : El Sorvane est ouvert.")
+                                : libraryAbsence(libraryDb)))
+        return build.result();
+    build.putInPlace();
+    return build.result();
 }
 
 bool archiveData(const QString& place, const QString& dateText)
@@ -665,125 +715,148 @@ bool repairOneFile(const QString& path, const QStringList& requiredTables)
     return false;
 }
 
-bool repairDatabases(RepairContext context, bool* wentOn)
-{
-    using namespace globals;
-    const bool menu = context == RepairContext::Menu;
-    if (wentOn) *wentOn = false;
-    const auto report = [](int number, const QString& description) {
-        common::showEngineError(number, description, {.icon = ui::Icon::Exclamation, .title = kTarvel});
-    };
-    const QString restartNote = QStringLiteral("\nLe programme va se fermer : relancez-le.");
-    QStringList summary;
-    bool clean = true;
-    bool fellBack = false;  // a pass the repair could not make was answered by its backup or left
-    QString keptBackups;    // the backups each pass kept, told even when nothing was lost
-    // What each pass left, for the closing message.
-    const auto note = [&](const QString& path, const RepairOutcome& r) {
-        if (r.status == RepairStatus::RepairedWithLosses || r.status == RepairStatus::Declined)
-            clean = false;
-        if (const QString line = outcomeLine(path, r); !line.isEmpty())
-            summary << line;
-        keptBackups += keptBackupsLine(r);
-    };
-    const auto finish = [&] {
-        // Where the user took a backup in place of the repair, or went on without the yearly
-        // database, the program goes on; what the fallback did was told with it.
-        const QString end = menu || fellBack ? QString() : restartNote;
-        if (clean && !fellBack)
-            ui::message(QStringLiteral("Base de données réparée avec succès") + keptBackups + end, ui::Buttons::Ok,
-                        ui::Icon::Exclamation, kTarvel);
-        else if (!summary.isEmpty())
-            ui::message(QStringLiteral("Réparation de la base de données terminée :\n") +
-                            summary.join(QLatin1Char('\n')) + end,
-                        ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
-        if (wentOn) *wentOn = fellBack && !menu;
-        return clean && !fellBack;
-    };
-    // A pass the repair could not make is told, and the file's last good backup offered as the
-    // start-up offers it; true when that backup took the file's place.
-    const auto fallBack = [&](const QString& path, const QStringList& tables, const RepairOutcome& r,
-                              const QString& otherChoice) {
-        return common::offerBackupAfterFailedRepair(path, r.errorNumber, r.description, r.backup, tables, otherChoice,
-                                                    kTarvel);
-    };
-    try {
-        // 1 to 8: the main database.
+namespace {
+
+// One "Réparer la base": what each pass left, for the closing message, and the way each pass
+// ends. A pass the repair could not make is told, and the file's last good backup offered as the
+// start-up offers it.
+class RepairRun {
+public:
+    RepairRun(RepairContext context, bool* wentOn) : menu_(context == RepairContext::Menu), wentOn_(wentOn)
+    {
+        if (wentOn_) *wentOn_ = false;
+    }
+
+    // 1 to 8: the main database. False when the run ends here (told).
+    bool mainPass(const QString& main)
+    {
         common::Ferme_Base_Invent();
-        const QString main = Chemin_Base.isEmpty() ? os::resolve(programFile(kMainName)) : Chemin_Base;
-        const QString yearly = Chemin_Base_Exercice;
         RepairOutcome r = repairFile(main, common::requiredTablesMain());
         if (r.status == RepairStatus::Failed) {
             if (!fallBack(main, common::requiredTablesMain(), r,
-                          menu ? QStringLiteral("ne rien changer") : QStringLiteral("quitter sans rien changer"))) {
-                if (menu) common::Ouvre_Base_Invent();
+                          menu_ ? QStringLiteral("ne rien changer") : QStringLiteral("quitter sans rien changer"))) {
+                if (menu_) common::Ouvre_Base_Invent();
                 return false;
             }
-            fellBack = true;
+            fellBack_ = true;
         } else if (r.status == RepairStatus::PutBack) {
-            if (menu) common::Ouvre_Base_Invent();
+            if (menu_) common::Ouvre_Base_Invent();
             return false;
         }
         if (r.status == RepairStatus::Declined) {
             // The file stays as it was, damaged: said first, since reopening it may end the program.
             note(main, r);
             finish();
-            if (menu) common::Ouvre_Base_Invent();
+            if (menu_) common::Ouvre_Base_Invent();
             return false;
         }
         if (!common::Ouvre_Base_Invent()) return false;
         dropLosslessOriginal(r);
         note(main, r);
+        return true;
+    }
 
-        // At start-up no yearly database is known yet: the next start opens it.
-        if (yearly.isEmpty()) return finish();
-        // A yearly database left damaged is not opened again (its opening could only fail), and
-        // said so.
-        const auto leftClosed = [&] {
-            summary << QFileInfo(yearly).fileName() +
-                           QStringLiteral(" : reste endommagée et n'est pas ouverte ; l'inventaire permanent attend "
-                                          "qu'elle soit réparée ou remplacée par une sauvegarde.");
-            finish();
-            return false;
-        };
-
-        // 9 to 11: the yearly database.
+    // 9 to 11: the yearly database. True when repaired.
+    bool yearlyPass(const QString& yearly)
+    {
         common::Ferme_Base_Exercice();
-        r = repairFile(yearly, common::requiredTablesYearly());
+        RepairOutcome r = repairFile(yearly, common::requiredTablesYearly());
         if (r.status == RepairStatus::Failed) {
             // As at the start-up, the program may go on without its yearly database.
-            fellBack = true;
+            fellBack_ = true;
             if (!fallBack(yearly, common::requiredTablesYearly(), r,
-                          menu ? QStringLiteral("ne rien changer")
-                               : QStringLiteral("continuer sans la base de l'exercice"))) {
-                clean = false;
-                return leftClosed();
+                          menu_ ? QStringLiteral("ne rien changer") : QStringLiteral("continuer sans la base de l'exercice"))) {
+                clean_ = false;
+                return leftClosed(yearly);
             }
         } else if (r.status == RepairStatus::PutBack) {
-            if (menu) common::Ouvre_Base_Exercice();
+            if (menu_) common::Ouvre_Base_Exercice();
             return false;
         } else if (r.status == RepairStatus::Declined && !opensWithTables(yearly, {})) {
             // Kept as it was, which the engine cannot open (the repair read it past the engine).
             note(yearly, r);
-            return leftClosed();
+            return leftClosed(yearly);
         }
         if (!common::Ouvre_Base_Exercice()) {
             if (r.status != RepairStatus::Declined && !r.kept().isEmpty() && !common::putBackOriginals(r.set).isEmpty())
                 ui::message(QStringLiteral("La base réparée ne s'ouvre pas : ") + QFileInfo(yearly).fileName() +
                                 QStringLiteral("\nBase d'origine remise en place : ") + QFileInfo(yearly).fileName(),
                             ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
-            if (menu) common::Ouvre_Base_Exercice();
+            if (menu_) common::Ouvre_Base_Exercice();
             return false;
         }
         dropLosslessOriginal(r);
         note(yearly, r);
         return finish();
-    } catch (const db::Error& e) {
-        report(e.number(), e.description());
-    } catch (const std::exception& e) {
-        report(0, QString::fromLocal8Bit(e.what()));
     }
-    if (menu) reopenAll();
+
+    // The closing message. Where the user took a backup in place of the repair, or went on
+    // without the yearly database, the program goes on; what the fallback did was told with it.
+    bool finish()
+    {
+        const QString end = menu_ || fellBack_ ? QString() : QStringLiteral("\nLe programme va se fermer : relancez-le.");
+        if (clean_ && !fellBack_)
+            ui::message(QStringLiteral("Base de données réparée avec succès") + keptBackups_ + end, ui::Buttons::Ok,
+                        ui::Icon::Exclamation, kTarvel);
+        else if (!summary_.isEmpty())
+            ui::message(QStringLiteral("Réparation de la base de données terminée :\n") + summary_.join(QLatin1Char('\n')) + end,
+                        ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
+        if (wentOn_) *wentOn_ = fellBack_ && !menu_;
+        return clean_ && !fellBack_;
+    }
+
+    bool menu() const { return menu_; }
+
+private:
+    void note(const QString& path, const RepairOutcome& r)
+    {
+        if (r.status == RepairStatus::RepairedWithLosses || r.status == RepairStatus::Declined) clean_ = false;
+        if (const QString line = outcomeLine(path, r); !line.isEmpty()) summary_ << line;
+        keptBackups_ += keptBackupsLine(r);
+    }
+
+    // True when the file's last good backup took its place.
+    bool fallBack(const QString& path, const QStringList& tables, const RepairOutcome& r, const QString& otherChoice)
+    {
+        return common::offerBackupAfterFailedRepair(path, r.errorNumber, r.description, r.backup, tables, otherChoice, kTarvel);
+    }
+
+    // A yearly database left damaged is not opened again (its opening could only fail), and said so.
+    bool leftClosed(const QString& yearly)
+    {
+        summary_ << QFileInfo(yearly).fileName() +
+                        QStringLiteral(" : reste endommagée et n'est pas ouverte ; l'inventaire permanent attend "
+                                       "qu'elle soit réparée ou remplacée par une sauvegarde.");
+        finish();
+        return false;
+    }
+
+    bool menu_;
+    bool* wentOn_;
+    QStringList summary_;
+    bool clean_ = true;
+    bool fellBack_ = false;  // a pass the repair could not make was answered by its backup or left
+    QString keptBackups_;    // the backups each pass kept, told even when nothing was lost
+};
+
+}  // namespace
+
+bool repairDatabases(RepairContext context, bool* wentOn)
+{
+    using namespace globals;
+    RepairRun run(context, wentOn);
+    try {
+        const QString main = Chemin_Base.isEmpty() ? os::resolve(programFile(kMainName)) : Chemin_Base;
+        const QString yearly = Chemin_Base_Exercice;
+        if (!run.mainPass(main)) return false;
+        // At start-up no yearly database is known yet: the next start opens it.
+        return yearly.isEmpty() ? run.finish() : run.yearlyPass(yearly);
+    } catch (const db::Error& e) {
+        common::showEngineError(e.number(), e.description(), {.icon = ui::Icon::Exclamation, .title = kTarvel});
+    } catch (const std::exception& e) {
+        common::showEngineError(0, QString::fromLocal8Bit(e.what()), {.icon = ui::Icon::Exclamation, .title = kTarvel});
+    }
+    if (run.menu()) reopenAll();
     return false;
 }
 

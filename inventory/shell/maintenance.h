@@ -80,6 +80,7 @@ struct ArchiveResult {
     bool damaged = false;        // one of them failed its check (not merely absent or in use)
     QStringList keptFromFormer;  // names whose copy the day's former archive kept
     bool interrupted = false;    // stopped by testing::stopArchiveAt(): nothing more ran
+    common::Outcome outcome{};   // what happened when a copy or a step failed (description: its words)
 };
 // Copies the files into `archiveFolder` (built under a temporary name, then renamed; an
 // existing archive of that name is replaced only once the new one is whole). The databases

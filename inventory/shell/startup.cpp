@@ -1,5 +1,7 @@
 #include "inventory/shell/startup.h"
 
+#include "inventory/shell/teller.h"
+
 #include "common/backup_copy.h"
 #include "common/entry.h"
 #include "common/globals.h"
@@ -238,28 +240,32 @@ std::optional<StartupResult> putYearlyDatabaseInPlace(bool firstYear, const QStr
 
 bool alternativeSettingsMode() { return common::Fichier_Existe(common::alternativePath()); }
 
-StartupResult runStartup(const StartupHooks& hooks)
+namespace {
+
+// Steps 2 to 10: formats, system files, workspace, settings, printer, screen, language. False
+// when the program ends (already told).
+bool readSettings(bool& ended)
 {
     using namespace globals;
+    ended = false;
     // 2. date format and decimal separator for the run
     common::Regle_Format_Date();
     // 3.
-    if (!Verifie_Fichiers_Systeme())
-        return ended();
+    if (!Verifie_Fichiers_Systeme()) return false;
     // 5.
     Etat_Clavier = 1;
     common::Init_Noms_Mois();
     Mode_Dialogue = 0;
     // 6.
-    if (!Cree_Espace_Travail())
-        return ended();
+    if (!Cree_Espace_Travail()) return false;
     // 7. identity, passwords (and the prompt), region
-    if (!common::Lit_Parametres())
-        return StartupResult::Ended;
+    if (!common::Lit_Parametres()) {
+        ended = true;
+        return false;
+    }
     const bool alternative = alternativeSettingsMode();
     // The region is not read in that mode: it stays unset (0) unless the Algiers mode reads it.
-    if (alternative)
-        Region_Alger = 0;
+    if (alternative) Region_Alger = 0;
     // 8.
     if (common::Imprimante_Presente() == -1)
         ui::message(QStringLiteral("Aucune imprimante installée"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("ATTENTION"));
@@ -271,55 +277,41 @@ StartupResult runStartup(const StartupHooks& hooks)
         common::Lit_Langue_Ini();
     else
         Langue_Courante = common::languageFromSettings();
-    if (Langue_Courante != 1 && Langue_Courante != -1)
-        Langue_Courante = 1;
-    // 11. school year; then, before anything is made anew, put back what an interrupted
-    // replacement left.
-    Lit_Annee_Scolaire();
-    common::settleTemporaries(kTitle);
-    common::recoverInterruptedReplacements(os::programFolder(), kTitle);
-    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
-    if (!putMainDatabaseInPlace(archives))
+    if (Langue_Courante != 1 && Langue_Courante != -1) Langue_Courante = 1;
+    return true;
+}
+
+// 13. and 14. The year and its file are read under the folder's work lock: a closing or a
+// cancellation of another El_tarvel never moves them in between. A value when the start-up ends;
+// `openYearly` false when the program goes on without the yearly database.
+std::optional<StartupResult> placeYearlyDatabase(const StartupHooks& hooks, const QString& archives, bool& openYearly)
+{
+    using namespace globals;
+    common::FolderWork work(os::programFolder());
+    bool firstYear = false;
+    try {
+        if (!Lit_Exercice(hooks, firstYear)) return ended();
+    } catch (const db::Error& e) {
+        reportError(db::errorText(e.number(), e.description()));
         return ended();
-    // 12. (a main database that cannot be opened leads to the repair and the end). Damage the
-    // opening would not notice (a spoilt page) is looked for first, quickly, and told now
-    // rather than at the shut-down's copy.
-    if (!common::Ouvre_Base_Invent(common::OpeningCheck::Quick))
-        return StartupResult::Ended;
-    // 13. and 14. The year and its file are read under the folder's work lock: a closing or a
-    // cancellation of another El_tarvel never moves them in between.
-    bool openYearly = true;
-    {
-        common::FolderWork work(os::programFolder());
-        bool firstYear = false;
-        try {
-            if (!Lit_Exercice(hooks, firstYear))
-                return ended();
-        } catch (const db::Error& e) {
-            reportError(db::errorText(e.number(), e.description()));
-            return ended();
-        }
-        // A missing yearly database: made from the main database without a word only on the start
-        // that asked for the first year; otherwise the user decides. Never while another work of
-        // the folder may be moving it.
-        Chemin_Base_Exercice = yearlyPath(Annee_Exercice);
-        if (!common::Fichier_Existe(Chemin_Base_Exercice)) {
-            if (work.busy()) {
-                tellWorkUnderWay(common::damageFact(common::DamageKind::Absent, os::resolve(Chemin_Base_Exercice)),
-                                 QStringLiteral("Le programme continue sans l'inventaire permanent : relancez-le quand elle "
-                                                "sera terminée."));
-                openYearly = false;
-            } else if (const std::optional<StartupResult> end = putYearlyDatabaseInPlace(firstYear, archives, openYearly)) {
-                return *end;
-            }
-        }
     }
-    Chemin_Base_Exercice = os::resolve(Chemin_Base_Exercice);
-    // 16. A yearly database that cannot be opened (or that the user went on without) stays
-    // closed: the permanent inventory's entries then refuse.
-    if (openYearly)
-        common::Ouvre_Base_Exercice(common::OpeningCheck::Quick);  // a failure is reported there and leaves it closed
-    Dernier_Exercice = 1;
+    // A missing yearly database: made from the main database without a word only on the start
+    // that asked for the first year; otherwise the user decides. Never while another work of
+    // the folder may be moving it.
+    Chemin_Base_Exercice = yearlyPath(Annee_Exercice);
+    if (common::Fichier_Existe(Chemin_Base_Exercice)) return std::nullopt;
+    if (!work.busy()) return putYearlyDatabaseInPlace(firstYear, archives, openYearly);
+    tellWorkUnderWay(common::damageFact(common::DamageKind::Absent, os::resolve(Chemin_Base_Exercice)),
+                     QStringLiteral("Le programme continue sans l'inventaire permanent : relancez-le quand elle "
+                                    "sera terminée."));
+    openYearly = false;
+    return std::nullopt;
+}
+
+// 17. and 18.: ARCHIVES and what an archive cut short left there, then the Algiers mode.
+void finishStartup(const QString& archives)
+{
+    using namespace globals;
     // 17.
     if (!os::folderExists(archives) && !os::makeFolder(archives))
         reportError(QStringLiteral("Le dossier ARCHIVES ne peut être créé"));
@@ -333,6 +325,39 @@ StartupResult runStartup(const StartupHooks& hooks)
     } else {
         Mode_Alger = 0;
     }
+}
+
+}  // namespace
+
+StartupResult runStartup(const StartupHooks& hooks)
+{
+    using namespace globals;
+    // What the safety code does from here on is told in the program's words.
+    common::setTeller(&tell);
+    if (bool told = false; !readSettings(told))
+        return told ? StartupResult::Ended : ended();
+    // 11. school year; then, before anything is made anew, put back what an interrupted
+    // replacement left.
+    Lit_Annee_Scolaire();
+    common::settleTemporaries(kTitle);
+    common::recoverInterruptedReplacements(os::programFolder(), kTitle);
+    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    if (!putMainDatabaseInPlace(archives))
+        return ended();
+    // 12. (a main database that cannot be opened leads to the repair and the end). Damage the
+    // opening would not notice (a spoilt page) is looked for first, quickly, and told now
+    // rather than at the shut-down's copy.
+    if (!common::Ouvre_Base_Invent(common::OpeningCheck::Quick))
+        return StartupResult::Ended;
+    bool openYearly = true;
+    if (const std::optional<StartupResult> end = placeYearlyDatabase(hooks, archives, openYearly)) return *end;
+    Chemin_Base_Exercice = os::resolve(Chemin_Base_Exercice);
+    // 16. A yearly database that cannot be opened (or that the user went on without) stays
+    // closed: the permanent inventory's entries then refuse.
+    if (openYearly)
+        common::Ouvre_Base_Exercice(common::OpeningCheck::Quick);  // a failure is reported there and leaves it closed
+    Dernier_Exercice = 1;
+    finishStartup(archives);
     return StartupResult::Ready;
 }
 

@@ -279,6 +279,66 @@ bool refuseAccess(Opening mode, const QString& problem, common::OpeningCheck che
     return false;
 }
 
+// The tables the windows keep open, from the database just opened as Base_Principale.
+void openRecordsets()
+{
+    globals::Base_Principale = globals::Espace_Travail.openDatabase(globals::Chemin_Base);
+    db::Database& base = globals::Base_Principale;
+    const auto table = db::RecordsetType::Table;
+    using globals::Rs_Auteurs, globals::Rs_Collections, globals::Rs_Cond_Pret,
+        globals::Rs_Editeurs, globals::Rs_Langues, globals::Rs_Sortie, globals::Rs_Tempon1,
+        globals::Rs_Tempon2, globals::Rs_Textes, globals::Rs_Themes;
+    Rs_Sortie = base.openRecordset(QStringLiteral("Sortie"), table);
+    Rs_Textes = base.openRecordset(QStringLiteral("textes"), table);
+    Rs_Tempon1 = base.openRecordset(QStringLiteral("Tempon1"), table);
+    Rs_Tempon2 = base.openRecordset(QStringLiteral("Tempon2"), table);
+    Rs_Auteurs = base.openRecordset(QStringLiteral("Select * from auteurs order by Auteurs"));
+    Rs_Themes = base.openRecordset(QStringLiteral("Select * from Themes order by Themes"));
+    Rs_Editeurs =
+        base.openRecordset(QStringLiteral("Select * from Editeurs order by Editeurs"));
+    Rs_Collections =
+        base.openRecordset(QStringLiteral("Select * from Collections order by Collections"));
+    Rs_Langues = base.openRecordset(QStringLiteral("Select * from Langues order by Langues"));
+    Rs_Cond_Pret = base.openRecordset(QStringLiteral("cond_pret"), table);
+}
+
+// A database that lost its tables, or whose pages cannot all be read, found at its opening: the
+// user chooses the last good backup or the repair, else the program ends as for a damaged file.
+// A value when the opening ends there (what it answers); none when the backup took its place.
+std::optional<bool> answerDamage(const QString& damage, const QStringList& missing)
+{
+    const QString titre = QStringLiteral("EL SORVANE");
+    // Nothing is offered while another work of the folder is under way.
+    common::FolderWork work(os::programFolder());
+    if (work.busy()) {
+        ui::message(common::workUnderWayOnDamageText(globals::Chemin_Base, damage, missing,
+                                                     QStringLiteral("Le programme va se fermer : relancez-le quand elle sera terminée.")),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, titre);
+        common::endProgram(1);
+        return false;
+    }
+    const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
+    const QString backup = common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile),
+                                                  common::requiredTablesLibrary(), globals::Chemin_Base);
+    const QString other = QStringLiteral("quitter sans rien changer");
+    const common::LostTablesChoice choice =
+        damage.isEmpty() ? common::offerLastBackup(globals::Chemin_Base, missing, backup, other, titre)
+                         : common::offerBackupOrRepair(QStringLiteral("La base de données semble endomagée\n") + damage,
+                                                       // a file that is no database at all gives the repair nothing
+                                                       backup, db::isDatabaseFile(globals::Chemin_Base), other, titre);
+    switch (choice) {
+    case common::LostTablesChoice::Backup:
+        if (common::restoreBackup(globals::Chemin_Base, backup, common::requiredTablesLibrary(), titre)) return std::nullopt;
+        break;
+    case common::LostTablesChoice::Repair:
+        if (repairDatabase()) return repairDatabase()(globals::Chemin_Base);
+        break;
+    case common::LostTablesChoice::Other: break;
+    }
+    common::endProgram(1);
+    return false;
+}
+
 bool openLibrary(Opening mode, common::OpeningCheck check = common::OpeningCheck::Tables)
 {
     const QString titre = QStringLiteral("EL SORVANE");
@@ -310,41 +370,7 @@ bool openLibrary(Opening mode, common::OpeningCheck check = common::OpeningCheck
         if (!damage.isEmpty() || !missing.isEmpty()) {
             if (mode == Opening::Try)
                 return false;
-            // Nothing is offered while another work of the folder is under way.
-            common::FolderWork work(os::programFolder());
-            if (work.busy()) {
-                ui::message(common::workUnderWayOnDamageText(
-                                globals::Chemin_Base, damage, missing,
-                                QStringLiteral("Le programme va se fermer : relancez-le quand elle sera terminée.")),
-                            ui::Buttons::Ok, ui::Icon::Exclamation, titre);
-                common::endProgram(1);
-                return false;
-            }
-            const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
-            const QString backup = common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile),
-                                                          common::requiredTablesLibrary(), globals::Chemin_Base);
-            const QString other = QStringLiteral("quitter sans rien changer");
-            const common::LostTablesChoice choice =
-                damage.isEmpty() ? common::offerLastBackup(globals::Chemin_Base, missing, backup, other, titre)
-                                 : common::offerBackupOrRepair(QStringLiteral("La base de données semble endomagée\n") + damage,
-                                                               // a file that is no database at all gives the repair nothing
-                                                               backup, db::isDatabaseFile(globals::Chemin_Base), other, titre);
-            switch (choice) {
-            case common::LostTablesChoice::Backup:
-                if (!common::restoreBackup(globals::Chemin_Base, backup, common::requiredTablesLibrary(), titre)) {
-                    common::endProgram(1);
-                    return false;
-                }
-                break;
-            case common::LostTablesChoice::Repair:
-                if (repairDatabase())
-                    return repairDatabase()(globals::Chemin_Base);
-                common::endProgram(1);
-                return false;
-            case common::LostTablesChoice::Other:
-                common::endProgram(1);
-                return false;
-            }
+            if (const std::optional<bool> ended = answerDamage(damage, missing)) return *ended;
         }
 
         Cree_Classes();
@@ -352,24 +378,7 @@ bool openLibrary(Opening mode, common::OpeningCheck check = common::OpeningCheck
         Ajoute_Champs_Pret();
         Cree_Tempon3();
 
-        globals::Base_Principale = globals::Espace_Travail.openDatabase(globals::Chemin_Base);
-        db::Database& base = globals::Base_Principale;
-        const auto table = db::RecordsetType::Table;
-        using globals::Rs_Auteurs, globals::Rs_Collections, globals::Rs_Cond_Pret,
-            globals::Rs_Editeurs, globals::Rs_Langues, globals::Rs_Sortie, globals::Rs_Tempon1,
-            globals::Rs_Tempon2, globals::Rs_Textes, globals::Rs_Themes;
-        Rs_Sortie = base.openRecordset(QStringLiteral("Sortie"), table);
-        Rs_Textes = base.openRecordset(QStringLiteral("textes"), table);
-        Rs_Tempon1 = base.openRecordset(QStringLiteral("Tempon1"), table);
-        Rs_Tempon2 = base.openRecordset(QStringLiteral("Tempon2"), table);
-        Rs_Auteurs = base.openRecordset(QStringLiteral("Select * from auteurs order by Auteurs"));
-        Rs_Themes = base.openRecordset(QStringLiteral("Select * from Themes order by Themes"));
-        Rs_Editeurs =
-            base.openRecordset(QStringLiteral("Select * from Editeurs order by Editeurs"));
-        Rs_Collections =
-            base.openRecordset(QStringLiteral("Select * from Collections order by Collections"));
-        Rs_Langues = base.openRecordset(QStringLiteral("Select * from Langues order by Langues"));
-        Rs_Cond_Pret = base.openRecordset(QStringLiteral("cond_pret"), table);
+        openRecordsets();
         return true;
     } catch (const db::Error& e) {
         if (const QString problem = common::accessOfError(e, globals::Chemin_Base); !problem.isEmpty())

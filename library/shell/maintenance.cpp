@@ -52,8 +52,7 @@ common::CopyFailure makeArchive(const QString& source, const QString& target, co
     if (const QString inTheWay = common::settleArchive(target); !inTheWay.isEmpty()) return {75, inTheWay};
     const bool replacing = QFileInfo::exists(target);
     // Recorded before the check, which lasts on a large base: a stop there is told at the next start.
-    if (!common::recordArchive(target))
-        return {75, QStringLiteral("Écriture impossible de ") + common::archiveRecordPath()};
+    if (common::Outcome why; !common::recordArchive(target, &why)) return common::failureOf(why);
     const QString temp = target + QStringLiteral(".tmp");
     const auto failed = [&](const common::CopyFailure& f) {
         common::dropTemporary(target);
@@ -68,11 +67,15 @@ common::CopyFailure makeArchive(const QString& source, const QString& target, co
             return common::recordArchiveTemporary(target, temporary);
         }))
         return failed(f);
+    const QString place = QFileInfo(target).absolutePath();
     if (replacing && !common::setFormerAside(target))
-        return failed({75, QStringLiteral("Remplacement impossible de ") + target});
+        return failed(common::failureOf(common::outcomeAt(common::causeAt(place), place, {},
+                                                  QStringLiteral("Remplacement impossible de ") + QDir::toNativeSeparators(target))));
     if (!common::takeArchiveName(target)) {
         if (replacing) common::putFormerBack(target);
-        return failed({75, QStringLiteral("Erreur d'accès au chemin ou au fichier : ") + target});
+        return failed(common::failureOf(common::outcomeAt(common::causeAt(place), place, {},
+                                                  QStringLiteral("Erreur d'accès au chemin ou au fichier : ") +
+                                                      QDir::toNativeSeparators(target))));
     }
     if (replacing) common::dropFormer(target);
     common::unrecordArchive(target, true);

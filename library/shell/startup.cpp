@@ -1,5 +1,7 @@
 #include "library/shell/startup.h"
 
+#include "library/shell/teller.h"
+
 #include "common/archive_record.h"
 #include "common/backup_copy.h"
 #include "common/entry.h"
@@ -62,6 +64,8 @@ bool takeInstanceLock()
 
 Demarrage::Demarrage(Hooks hooks) : hooks_(std::move(hooks))
 {
+    // What the safety code does from here on is told in the program's words.
+    common::setTeller(&tell);
     setRepairDatabase(Repare_Base);
 }
 

@@ -20,6 +20,11 @@
 namespace os {
 namespace {
 
+std::function<int(const QString&)> mediumFault;
+
+// The errno a test's stand-in medium gives for writing at `path`; 0 for the real one.
+int faultAt(const QString& path) { return mediumFault ? mediumFault(path) : 0; }
+
 QString fromEnv(const char* name) {
     return QDir::cleanPath(qEnvironmentVariable(name));
 }
@@ -154,17 +159,27 @@ QString resolve(const QString& path) {
     return current;
 }
 
+namespace {
+
+Access accessOf(int number) {
+    if (number == EROFS) return Access::ReadOnly;
+    return number == EACCES || number == EPERM ? Access::Denied : Access::Other;
+}
+
+}  // namespace
+
 Access fileAccess(const QString& path, bool write) {
     const QString p = resolve(path);
     const QFileInfo info(p);
     if (info.isDir()) return Access::Folder;
     if (!info.exists()) return Access::Missing;
+    if (const int fault = write ? faultAt(p) : 0) return accessOf(fault);
     const int fd = ::open(QFile::encodeName(p).constData(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
         return Access::Allowed;
     }
-    return errno == EACCES || errno == EPERM || errno == EROFS ? Access::Denied : Access::Other;
+    return accessOf(errno);
 }
 
 Access folderWriteAccess(const QString& folder) {
@@ -172,10 +187,11 @@ Access folderWriteAccess(const QString& folder) {
     const QFileInfo info(p);
     if (!info.exists()) return Access::Missing;
     if (!info.isDir()) return Access::Other;
+    if (const int fault = faultAt(p)) return accessOf(fault);
     // The effective rights: access(2) would answer for the real user, and root through the
     // capabilities it may have, not those in effect.
     if (::faccessat(AT_FDCWD, QFile::encodeName(p).constData(), W_OK | X_OK, AT_EACCESS) == 0) return Access::Allowed;
-    return errno == EACCES || errno == EPERM || errno == EROFS ? Access::Denied : Access::Other;
+    return accessOf(errno);
 }
 
 bool fileExists(const QString& path, int attributes) {
@@ -223,15 +239,22 @@ bool setAttributes(const QString& path, int attributes) {
 
 namespace {
 
-CopyError copyErrorOf(int number) {
+// `folder` names the target's folder, there when the work began: a failure that comes of its
+// medium gone (a key pulled out: the folder is then no longer there) is said so.
+CopyError copyErrorOf(int number, const QString& folder = {}) {
     switch (number) {
     // A file larger than the destination takes (a FAT key, a size limit) is as short of room.
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return CopyError::NoSpace;
+    case EROFS: return CopyError::ReadOnly;
     case EACCES:
-    case EPERM:
-    case EROFS: return CopyError::Denied;
+    case EPERM: return CopyError::Denied;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ESTALE:
+    case EIO: return !folder.isEmpty() && !QFileInfo(folder).isDir() ? CopyError::PlaceGone : CopyError::Other;
     default: return CopyError::Other;
     }
 }
@@ -271,7 +294,115 @@ namespace testing {
 void abandonCopiesAfter(qint64 bytes) { abandonAfter = bytes; }
 bool lastCopyAbandoned() { return abandoned; }
 void setBeforeWholeFileRename(std::function<void(const QString& temporary)> hook) { beforeWholeFileRename = std::move(hook); }
+void setMediumFault(std::function<int(const QString& path)> errorFor) { mediumFault = std::move(errorFor); }
 }  // namespace testing
+
+namespace {
+
+// One copy under way: its source and temporary open, each step one function; every failure
+// closes what is open and removes the temporary.
+class Copy {
+public:
+    Copy(const QString& target, CopyError& why) : target_(target), folder_(QFileInfo(target).absolutePath()), why_(why) {}
+    ~Copy()
+    {
+        if (in_ >= 0) ::close(in_);
+        if (out_ >= 0) ::close(out_);
+        if (!temporary_.isEmpty() && !kept_) ::unlink(temporary_.constData());
+    }
+    Copy(const Copy&) = delete;
+    Copy& operator=(const Copy&) = delete;
+
+    bool openSource(const QString& source)
+    {
+        in_ = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+        if (in_ < 0 || ::fstat(in_, &source_) != 0) return failed(errno);
+        return true;
+    }
+
+    // A temporary beside the target, renamed over it: replaces a read-only target too. Held
+    // while it is written: a start-up meanwhile knows the copy is under way.
+    bool makeTemporary(const CopyTemporary& recordTemporary)
+    {
+        if (const int fault = faultAt(target_)) return failed(fault);
+        QByteArray name = QFile::encodeName(folder_ + QStringLiteral("/.copy-XXXXXX"));
+        out_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (out_ < 0) return failed(errno);
+        temporary_ = name;
+        if (!holdLock(out_)) return failed(errno);
+        if (recordTemporary && !recordTemporary(QFile::decodeName(temporary_))) return failed(EIO);
+        return true;
+    }
+
+    bool copyBytes(const CopyProgress& progress)
+    {
+        static constexpr ssize_t kChunk = 1 << 16;
+        std::vector<char> buffer(kChunk);
+        const qint64 total = bytes();
+        qint64 done = 0;
+        for (;;) {
+            const ssize_t got = ::read(in_, buffer.data(), kChunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return failed(errno);
+            if (got == 0) return true;
+            if (!writeAll(out_, buffer.data(), got)) return failed(errno);
+            done += got;
+            if (progress && done < total) progress(done, total);
+            if (abandonAfter >= 0 && done >= abandonAfter) return abandon();
+        }
+    }
+
+    // Whole on the disk before it takes the target's name (the disk may also tell its lack of
+    // room only here, or at the close: a network or removable disk), and its name on the disk
+    // after: until then a stop could leave the target as it was, or nothing.
+    bool putInPlace()
+    {
+        if (::fchmod(out_, source_.st_mode & 0777) != 0) return failed(errno);
+        if (const int failure = syncToDisk(out_, QFile::decodeName(temporary_))) return failed(failure);
+        const int closed = ::close(out_);
+        out_ = -1;
+        if (closed != 0) return failed(errno);
+        const QByteArray name = QFile::encodeName(target_);
+        struct stat former {};
+        const bool replacing = ::lstat(name.constData(), &former) == 0;
+        if (std::rename(temporary_.constData(), name.constData()) != 0) return failed(errno);
+        temporary_.clear();
+        if (const int failure = syncFolder(folder_)) {
+            if (!replacing) ::unlink(name.constData());
+            return failed(failure);
+        }
+        return true;
+    }
+
+    qint64 bytes() const { return qint64(source_.st_size); }
+
+private:
+    bool failed(int number)
+    {
+        why_ = copyErrorOf(number, folder_);
+        return false;
+    }
+    // As a process that dies here: nothing more runs, the lock goes with the descriptors, the
+    // temporary stays as it is.
+    bool abandon()
+    {
+        abandoned = true;
+        kept_ = true;
+        why_ = CopyError::Other;
+        return false;
+    }
+
+    QString target_;
+    QString folder_;
+    CopyError& why_;
+    int in_ = -1;
+    int out_ = -1;
+    struct stat source_ {};
+    QByteArray temporary_;
+    bool kept_ = false;
+};
+
+}  // namespace
 
 bool copyFile(const QString& from, const QString& to, CopyError* error, const CopyProgress& progress,
               const CopyTemporary& recordTemporary) {
@@ -289,82 +420,10 @@ bool copyFile(const QString& from, const QString& to, CopyError* error, const Co
         why = CopyError::Other;
         return false;
     }
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        why = copyErrorOf(errno);
+    Copy copy(target, why);
+    if (!copy.openSource(source) || !copy.makeTemporary(recordTemporary) || !copy.copyBytes(progress) || !copy.putInPlace())
         return false;
-    }
-    struct stat sourceStat {};
-    if (::fstat(in, &sourceStat) != 0) {
-        why = copyErrorOf(errno);
-        ::close(in);
-        return false;
-    }
-    // A temporary beside the target, renamed over it: replaces a read-only target too.
-    const QString folder = QFileInfo(target).absolutePath();
-    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.copy-XXXXXX"));
-    int out = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (out < 0) {
-        why = copyErrorOf(errno);
-        ::close(in);
-        return false;
-    }
-    const auto fail = [&](int number) {
-        why = copyErrorOf(number);
-        ::close(in);
-        if (out >= 0) ::close(out);
-        ::unlink(temporary.constData());
-        return false;
-    };
-    // Held while it is written: a start-up meanwhile knows the copy is under way.
-    if (!holdLock(out)) return fail(errno);
-    if (recordTemporary && !recordTemporary(QFile::decodeName(temporary))) return fail(EIO);
-    static constexpr ssize_t kChunk = 1 << 16;
-    std::vector<char> buffer(kChunk);
-    const qint64 total = qint64(sourceStat.st_size);
-    qint64 done = 0;
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), kChunk);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        if (got == 0) break;
-        if (!writeAll(out, buffer.data(), got)) return fail(errno);
-        done += got;
-        if (progress && done < total) progress(done, total);
-        if (abandonAfter >= 0 && done >= abandonAfter) {
-            // As a process that dies here: nothing more runs, the lock goes with the descriptors.
-            abandoned = true;
-            ::close(in);
-            ::close(out);
-            why = CopyError::Other;
-            return false;
-        }
-    }
-    if (::fchmod(out, sourceStat.st_mode & 0777) != 0) return fail(errno);
-    // Whole on the disk before it takes the target's name: the disk may also tell its lack of
-    // room only here, or at the close (a network or removable disk).
-    if (const int failure = syncToDisk(out, QFile::decodeName(temporary))) return fail(failure);
-    const int closed = ::close(out);
-    out = -1;
-    if (closed != 0) return fail(errno);
-    ::close(in);
-    const QByteArray name = QFile::encodeName(target);
-    struct stat former {};
-    const bool replacing = ::lstat(name.constData(), &former) == 0;
-    if (std::rename(temporary.constData(), name.constData()) != 0) {
-        why = copyErrorOf(errno);
-        ::unlink(temporary.constData());
-        return false;
-    }
-    // And its name on the disk: until then a stop could leave the target as it was, or nothing.
-    if (const int failure = syncFolder(folder)) {
-        why = copyErrorOf(failure);
-        if (!replacing) ::unlink(name.constData());
-        return false;
-    }
-    if (progress) progress(total, total);
+    if (progress) progress(copy.bytes(), copy.bytes());
     return true;
 }
 
@@ -397,6 +456,10 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, CopyError* err
     // not open that file.
     const mode_t mode = keepMode ? (former.st_mode & 0777) : 0666;
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    if (const int fault = faultAt(target)) {
+        why = copyErrorOf(fault, QFile::decodeName(folder));
+        return false;
+    }
     QByteArray temporary;
     int out = -1;
     while (out < 0) {
@@ -408,7 +471,7 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, CopyError* err
         }
     }
     const auto fail = [&](int number) {
-        why = copyErrorOf(number);
+        why = copyErrorOf(number, QFile::decodeName(folder));
         if (out >= 0) ::close(out);
         ::unlink(temporary.constData());
         return false;
@@ -467,6 +530,7 @@ bool renameFile(const QString& from, const QString& to) {
         if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) return false;
         target = childPath(QFileInfo(target).path(), normalise(to).section(QLatin1Char('/'), -1));
     }
+    if (faultAt(target) != 0) return false;
     const QByteArray s = QFile::encodeName(source);
     const QByteArray t = QFile::encodeName(target);
     // Whole on the disk before its new name is, and that name on the disk after it.
@@ -481,6 +545,7 @@ bool renameFile(const QString& from, const QString& to) {
 bool makeFolder(const QString& path) {
     const QString p = resolve(path);
     if (QFileInfo(p).isDir()) return true;
+    if (faultAt(p) != 0) return false;
     return QDir().mkpath(p) && QFileInfo(p).isDir();
 }
 

@@ -49,12 +49,13 @@ enum Attribute { Normal = 0, ReadOnly = 1, Hidden = 2, System = 4, Directory = 1
 bool fileExists(const QString& path, int attributes = Normal);
 // Whether the program may open a file for reading (and, with `write`, for writing): the rights
 // it really has, tried rather than asked, so that a permission problem is told from a damaged
-// or missing file. A folder is Folder; any other failure is Other.
-enum class Access { Allowed, Missing, Folder, Denied, Other };
+// or missing file. A file on a medium mounted read-only (a protected key) is ReadOnly: its rights
+// are not the problem. A folder is Folder; any other failure is Other.
+enum class Access { Allowed, Missing, Folder, Denied, ReadOnly, Other };
 Access fileAccess(const QString& path, bool write = false);
 // Whether the program may make and remove files in a folder, with the rights it has in effect
-// (not those of its real user): Allowed, Missing, Denied, or Other (not a folder, or any other
-// failure).
+// (not those of its real user): Allowed, Missing, Denied, ReadOnly (the medium is read-only), or
+// Other (not a folder, or any other failure).
 Access folderWriteAccess(const QString& folder);
 bool folderExists(const QString& path);
 int attributes(const QString& path);            // -1 when missing
@@ -67,9 +68,11 @@ bool setAttributes(const QString& path, int attributes);  // ReadOnly maps to th
 // target is then as it was, or, when only its folder's sync failed after the rename, absent
 // again if it was new (a target that was replaced then holds the copy, whole).
 // When it fails, `error` (when given) says why: the disk (or the user's share of it) is full,
-// or the file is too large for it (NoSpace); the right to write is missing (Denied); the source
-// is not there (SourceMissing); anything else (Other).
-enum class CopyError { None, SourceMissing, NoSpace, Denied, Other };
+// or the file is too large for it (NoSpace, whatever room was left, none at all too); the medium
+// is read-only (ReadOnly); the right to write is missing (Denied); the target's folder, there
+// when the copy began, is gone (PlaceGone: a key pulled out, a network disk lost); the source is
+// not there (SourceMissing); anything else (Other).
+enum class CopyError { None, SourceMissing, NoSpace, ReadOnly, Denied, PlaceGone, Other };
 // How far a long copy has gone, in bytes written out of the bytes to copy; called on the
 // caller's thread after each part (the last call, once every byte is written, has done ==
 // total). It knows nothing of what shows the progress.
@@ -90,7 +93,7 @@ bool copyFile(const QString& from, const QString& to, CopyError* error = nullptr
 // replaced file keeps its permissions; a new one gets those a new file gets (read and write for
 // all, less the process's umask). `error` says why it failed, as for copyFile: NoSpace (the disk
 // or the user's share of it is full, or the file is too large for it), Denied, or Other (no
-// such folder, a folder under the target's name, ...). Unlike the other functions here the path
+// such folder, a folder under the target's name, ...), ReadOnly and PlaceGone as for copyFile. Unlike the other functions here the path
 // is not resolved without regard to case: it names the file exactly (join or resolve it first to
 // find an existing file whatever its case). The new file ("<folder>/.write-<random>") is locked
 // (holdLock) while it is written, so that a start-up can tell one a stopped process left from
@@ -201,6 +204,13 @@ void failSyncs(std::function<int(const QString& path)> errorFor);
 // renamed (the lock still held), with the temporary's path. An empty function (the default) calls
 // nothing.
 void setBeforeWholeFileRename(std::function<void(const QString& temporary)> hook);
+// Makes a medium refuse writes, as a full disk (ENOSPC), a read-only medium (EROFS), a refused
+// right (EACCES) or a key pulled out (EIO) would, without touching the real disk: before a copy
+// or a whole-file write makes its temporary, before a folder is made or a file renamed, and when
+// the right to write a file or a folder is tried, `errorFor` is asked with the path written
+// (the target, the folder made, the new name, the file or folder tried), and an answer other
+// than 0 (an errno) is that act's failure. An empty function (the default) refuses nothing.
+void setMediumFault(std::function<int(const QString& path)> errorFor);
 }  // namespace testing
 
 }  // namespace os

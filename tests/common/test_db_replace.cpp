@@ -79,7 +79,11 @@ TEST_F(ReplaceFiles, JournalThatCannotBeWrittenRefusesTheReplacement) {
         r = common::replaceDatabaseFiles(importSet());
     }
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.description, "Écriture impossible de " + QDir(dir.path()).filePath("remplace.jnl"));
+    // The disk is full, whatever room was left: said of the program folder, never of its journal.
+    EXPECT_EQ(r.outcome.cause, common::Cause::DiskFull);
+    EXPECT_EQ(r.outcome.number, db::err::DiskFull);
+    EXPECT_EQ(r.outcome.place, QDir::toNativeSeparators(dir.path()));
+    EXPECT_FALSE(r.description.contains("remplace.jnl")) << r.description.toStdString();
     for (const char* name : {"invent.mdb", "Redoreve.mdb"}) EXPECT_EQ(versionOf(live(name)), "old");
     EXPECT_TRUE(leftovers().isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"invent.mdb", "Redoreve.mdb"}));
@@ -496,7 +500,8 @@ TEST_F(ReplaceFiles, SetThatCannotLeaveTheJournalIsUndoneAndTold) {
     common::testing::failJournalWriteFrom(5);
     const common::ReplaceResult r = common::replaceDatabaseFiles(importSet());
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.description.startsWith("Écriture impossible de ")) << r.description.toStdString();
+    EXPECT_TRUE(r.description.startsWith("Le dossier du programme ne peut être écrit.")) << r.description.toStdString();
+    EXPECT_FALSE(r.description.contains("remplace.jnl")) << r.description.toStdString();
     for (const char* name : {"invent.mdb", "Redoreve.mdb"}) EXPECT_EQ(versionOf(live(name)), "old");
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.new", "*.old"}, QDir::Files).isEmpty());
 }

@@ -3,11 +3,15 @@
 #include "common/damage.h"
 #include "common/write_access.h"
 #include "platform/db/db.h"
+#include "platform/os/os.h"
 #include "support/unreadable_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -101,5 +105,27 @@ INSTANTIATE_TEST_SUITE_P(Common, RefusedRights,
                          ::testing::Values(RefusalCase{"FolderReadOnly", testsupport::Refusal::FolderReadOnly},
                                            RefusalCase{"FileReadOnly", testsupport::Refusal::FileReadOnly}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A program folder on a read-only medium (a protected key): the file's rights are right, and the
+// medium is said to be read-only, never the rights to be checked.
+TEST_F(WriteAccess, ReadOnlyMediumIsSaidAsSuch)
+{
+    const QString under = QFileInfo(folder).absoluteFilePath();
+    os::testing::setMediumFault([&](const QString& path) {
+        const QString p = QFileInfo(path).absoluteFilePath();
+        return p == under || p.startsWith(under + '/') ? EROFS : 0;
+    });
+    const QString problem = common::writeAccessProblem(base);
+    os::testing::setMediumFault({});
+    EXPECT_EQ(problem.toStdString(), ("Le support du dossier " + QDir::toNativeSeparators(folder) +
+                                      " est en lecture seule : le programme ne peut y modifier Redoreve.mdb. Retirez sa "
+                                      "protection en écriture, ou mettez le dossier sur un disque qui s'écrit.")
+                                         .toStdString());
+    EXPECT_TRUE(common::writeAccessProblem(base).isEmpty());
+}
 
 }  // namespace

@@ -220,6 +220,8 @@ TEST_F(MaintTest, ArchiveLeavesTheLibraryOutWhileSorvaneRunsOrWhenAbsent)
         << messages->last().text.toStdString();
     os::releaseInstanceLock("Sorvane");
 
+    // Gone from a folder where Sorvane did run (its shut-down copy is in ARCHIVES): it is missing.
+    ASSERT_TRUE(QFile::copy(path("Redoreve.mdb"), path("ARCHIVES/Redoreve.mdb")));
     QFile::remove(path("Redoreve.mdb"));
     ASSERT_TRUE(archiveData(archives(), "14/12/2026"));
     EXPECT_EQ(filesOf(QDir(archives()).filePath("20261214.QZV")), QStringList({"Perm2025.mdb", "invent.mdb"}));

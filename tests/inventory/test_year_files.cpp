@@ -536,6 +536,25 @@ const FullDiskCase kFullDisk[] = {
          EXPECT_EQ(shell::runShutdown().failedCopies.size(), 2);
      },
      "n'a pas été copié dans ARCHIVES : le disque de "},
+    // No room at all: not even the work's own records can be written. The disk is as full.
+    {"ClosingWithNoRoomAtAll",
+     [](YearFiles&, qint64) {
+         testsupport::FileSizeLimit full(0);
+         EXPECT_FALSE(stock::closeFiscalYear());
+     },
+     "Clôture de l'année avortée\nEspace disque insuffisant : le disque de "},
+    {"CancellationWithNoRoomAtAll",
+     [](YearFiles&, qint64) {
+         testsupport::FileSizeLimit full(0);
+         EXPECT_FALSE(stock::cancelLastClosing());
+     },
+     "Annulation avortée\nEspace disque insuffisant : le disque de "},
+    {"ShutDownWithNoRoomAtAll",
+     [](YearFiles&, qint64) {
+         testsupport::FileSizeLimit full(0);
+         EXPECT_EQ(shell::runShutdown().failedCopies.size(), 2);
+     },
+     "n'a pas été copié dans ARCHIVES : le disque de "},
 };
 
 class FullDisk : public YearFiles, public ::testing::WithParamInterface<FullDiskCase> {};
@@ -548,6 +567,7 @@ TEST_P(FullDisk, IsToldInWordsAndChangesNothing)
     const ui::MessageRecord* told = messageWith(QString::fromUtf8(GetParam().said));
     ASSERT_NE(told, nullptr) << messages->last().text.toStdString();
     EXPECT_TRUE(told->text.contains("est plein")) << told->text.toStdString();
+    EXPECT_FALSE(told->text.contains(".jnl")) << told->text.toStdString();
     EXPECT_EQ(QDir(programDir()).entryList(QDir::Files | QDir::Hidden), before);
     EXPECT_TRUE(leftovers().isEmpty());
 }
