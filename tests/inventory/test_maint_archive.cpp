@@ -623,7 +623,7 @@ TEST_F(MaintTest, FullDiskIsToldInWordsByTheArchiveAndTheImport)
     EXPECT_TRUE(messages->last().text.startsWith("Erreur n° 3026\nEspace disque insuffisant : le disque de " +
                                                  QDir::toNativeSeparators(key) + " est plein, invent.mdb n'a pas pu y être copié."))
         << messages->last().text.toStdString();
-    EXPECT_TRUE(messages->last().text.contains("(ou choisissez-en un autre)"));  // the key: another may be chosen
+    EXPECT_TRUE(messages->last().text.contains("(ou choisissez un autre emplacement)"));  // the key: another may be chosen
     EXPECT_EQ(QDir(key).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"20261213.QZV"});
     EXPECT_EQ(damaged::read(key + "/20261213.QZV/invent.mdb"), archived);
     EXPECT_FALSE(QFile::exists(archives() + "/remplace.jnl"));
