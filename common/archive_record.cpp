@@ -4,6 +4,7 @@
 #include "common/guarded_files.h"
 #include "common/journal.h"
 #include "common/leftovers.h"
+#include "common/work_names.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
@@ -19,8 +20,8 @@ namespace common {
 namespace {
 
 const QString kLineTag = QStringLiteral("archive");
-const QString kTemp = QStringLiteral(".tmp");
-const QString kFormer = QStringLiteral(".old");
+const QString& kTemp = kArchiveTemporarySuffix;
+const QString& kFormer = kArchiveFormerSuffix;
 const QString kNone = QStringLiteral("-");
 
 struct Line {
@@ -186,7 +187,7 @@ bool isDatedArchiveName(const QString& name)
 
 QString archiveRecordPath()
 {
-    return QDir(os::resolve(os::join(programFolder(), QStringLiteral("\\ARCHIVES")))).filePath(QStringLiteral("remplace.jnl"));
+    return QDir(os::resolve(os::join(programFolder(), QStringLiteral("\\ARCHIVES")))).filePath(kArchiveRecordName);
 }
 
 QString settleArchive(const QString& archive)
@@ -376,13 +377,11 @@ QString settledText(const Line& l, const Settled& done)
 // What no record names in the program's own place (an archive of the former layout).
 void unrecordedInOwnPlace(const QString& ownPlace, QList<Leftover>& leftovers)
 {
-    static const QRegularExpression leftover(QStringLiteral("^(\\d{8}\\.(?:QZV|SVR))\\.(?:old|tmp)$"),
-                                             QRegularExpression::CaseInsensitiveOption);
     const os::FolderHandle own = os::FolderHandle::open(QFileInfo(ownPlace).canonicalFilePath());
     for (const QString& name : own.names()) {
         const QString path = QDir(own.path()).filePath(name);
         const bool listed = std::any_of(leftovers.begin(), leftovers.end(), [&](const Leftover& l) { return l.path == path; });
-        if (leftover.match(name).hasMatch() && !listed) leftovers << Leftover{path, QStringLiteral("ARCHIVES\\") + name};
+        if (isArchiveLeftoverName(name) && !listed) leftovers << Leftover{path, QStringLiteral("ARCHIVES\\") + name};
     }
 }
 

@@ -4,6 +4,7 @@
 #include "common/guarded_files.h"
 #include "common/journal.h"
 #include "common/leftovers.h"
+#include "common/work_names.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 #include "platform/ui/progress.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 namespace common {
 
@@ -21,24 +21,14 @@ constexpr int kPathFileAccess = 75;
 constexpr int kFileNotFound = 53;
 
 const QString kLineTag = QStringLiteral("temporaire");
-const QString kRecordPrefix = QStringLiteral("copie-");
-const QString kRecordSuffix = QStringLiteral(".jnl");
-
-bool isRecordName(const QString& name)
-{
-    static const QRegularExpression re(QStringLiteral("^copie-[0-9a-f]{16}\\.jnl$"));
-    return re.match(name).hasMatch();
-}
-
 // The folders the copies and repairs write their temporaries in: the program folder, a work
 // folder of the repair in it, its ARCHIVES, and the places of the archives under way.
 bool isCopyPlace(const QString& folder, const QStringList& places)
 {
-    static const QRegularExpression work(QStringLiteral("^\\.travail-[A-Za-z0-9]{6}$"));
     const QString program = folderKey(os::programFolder());
     const QString archives = archivesFolder();
     if (folder == program || (!archives.isEmpty() && folder == archives) || places.contains(folder)) return true;
-    return QFileInfo(folder).path() == program && work.match(QFileInfo(folder).fileName()).hasMatch();
+    return QFileInfo(folder).path() == program && isWorkFolderName(QFileInfo(folder).fileName());
 }
 
 // A record line checked against what the copies and repairs write: a temporary of theirs in a
@@ -48,9 +38,8 @@ bool parseLine(const QStringList& f, const QStringList& places, Recorded& r, QSt
     why = QStringLiteral("ne nomme pas un fichier temporaire de copie");
     if (f.size() != 4 || f[0] != kLineTag) return false;
     r = {f[1], f[2], f[3]};
-    static const QRegularExpression temporary(QStringLiteral("^\\.(copy|travail)-[A-Za-z0-9]{6}$"));
     if (!r.folder.startsWith(QLatin1Char('/')) || QDir::cleanPath(r.folder) != r.folder ||
-        r.folder.split(QLatin1Char('/')).contains(QStringLiteral("..")) || !temporary.match(r.name).hasMatch() ||
+        r.folder.split(QLatin1Char('/')).contains(QStringLiteral("..")) || !isCopyTemporaryName(r.name) ||
         !isIdentityText(r.identity))
         return false;
     why = QStringLiteral("nomme un fichier hors du dossier du programme et des archives en cours");
@@ -117,13 +106,12 @@ void settleRecord(const QString& path, const QStringList& places, Settling& done
 // they write in: each goes once no writer holds it; one that is not a plain file stays, told once.
 void settleWrites(Settling& done)
 {
-    static const QRegularExpression temporary(QStringLiteral("^\\.write-[0-9a-z]{1,13}$"));
     QStringList folders{folderKey(os::programFolder()), archivesFolder(), folderKey(os::systemFolder())};
     folders.removeDuplicates();
     for (const QString& folder : folders) {
         const os::FolderHandle handle = os::FolderHandle::open(folder);
         for (const QString& name : handle.names()) {
-            if (!temporary.match(name).hasMatch()) continue;
+            if (!os::isWriteTemporaryName(name)) continue;
             const os::EntryInfo entry = handle.entry(name);
             const QString path = QDir(folder).filePath(name);
             if (entry.link || !entry.file) {
@@ -141,14 +129,13 @@ void settleWrites(Settling& done)
 // still recorded; left by an earlier version, or by a copy whose record went): never acted on.
 QList<Leftover> unrecordedTemporaries(const QStringList& named)
 {
-    static const QRegularExpression temporary(QStringLiteral("^\\.(copy|travail)-[A-Za-z0-9]{6}$"));
     QList<Leftover> found;
     for (const auto& [folder, shown] : {std::pair{folderKey(os::programFolder()), QString()},
                                         std::pair{archivesFolder(), QStringLiteral("ARCHIVES\\")}}) {
         const os::FolderHandle handle = os::FolderHandle::open(folder);
         for (const QString& name : handle.names()) {
             const QString path = QDir(folder).filePath(name);
-            if (temporary.match(name).hasMatch() && !named.contains(path) && handle.unused(name))
+            if (isCopyTemporaryName(name) && !named.contains(path) && handle.unused(name))
                 found << Leftover{path, shown + name};
         }
     }
@@ -219,8 +206,7 @@ bool TemporaryRecord::record(const QString& path)
     if (!entry.exists || entry.link) return false;
     QString name;
     do {
-        name = kRecordPrefix + QString::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, QLatin1Char('0')) +
-               kRecordSuffix;
+        name = copyRecordName(QRandomGenerator::global()->generate64());
     } while (QFileInfo::exists(QDir(archives).filePath(name)));
     const QString record = QDir(archives).filePath(name);
     if (!writeJournal(record, os::programFolder(),
@@ -233,7 +219,7 @@ bool TemporaryRecord::record(const QString& path)
 
 WorkFolder::WorkFolder(const QString& parent)
 {
-    handle_ = os::FolderHandle::open(QFileInfo(parent).canonicalFilePath()).makeLockedChild(QStringLiteral(".travail-"));
+    handle_ = os::FolderHandle::open(QFileInfo(parent).canonicalFilePath()).makeLockedChild(kWorkFolderPrefix);
     if (handle_.valid()) recorded_ = record_.record(handle_.path());
 }
 
@@ -254,7 +240,7 @@ void settleTemporaries(const QString& title)
         // Read before the archives' own settling, which drops the lines of the archives under way.
         const QStringList places = archivePlacesUnderWay();
         for (const QString& name : os::FolderHandle::open(archives).names())
-            if (isRecordName(name)) settleRecord(QDir(archives).filePath(name), places, done);
+            if (isCopyRecordName(name)) settleRecord(QDir(archives).filePath(name), places, done);
     }
     settleWrites(done);
     for (const QString& note : done.notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, title);

@@ -8,8 +8,6 @@ namespace common {
 
 namespace {
 
-const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
-
 std::function<void(const Recorded&)> beforeAct;
 std::function<bool(const QString&)> actFails;
 
@@ -73,14 +71,6 @@ bool identityMatches(const QString& recorded, const os::EntryInfo& info)
     return recorded == identityOf(info, !whole);
 }
 
-bool isWorkFileName(const QString& name)
-{
-    static const QRegularExpression re(
-        QStringLiteral("^(invent\\.mdb|Redoreve\\.mdb|Perm\\d{4}\\.mdb)(\\.repair|\\.rep)?(-journal|-wal|-shm)?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re.match(name).hasMatch();
-}
-
 Acted actOnRecorded(const Recorded& what, Act act, const Recorded& to)
 {
     const os::FolderHandle folder = os::FolderHandle::open(what.folder);
@@ -99,8 +89,8 @@ Acted actOnRecorded(const Recorded& what, Act act, const Recorded& to)
     if (info.folder) return removeFolderContents(folder, what.name, what.identity);
     if (!info.file) return Acted::Failed;
     // SQLite's files first: should one stay, the file stays too, still found by its record.
-    for (const char* side : kSideFiles) {
-        const QString name = what.name + QLatin1String(side);
+    for (const QString& side : kSideFileSuffixes) {
+        const QString name = what.name + side;
         const os::EntryInfo sideInfo = folder.entry(name);
         if (sideInfo.exists && sideInfo.file && !removeIn(folder, name)) return Acted::Failed;
     }

@@ -21,6 +21,7 @@
 //  - A rename never replaces an existing entry.
 #pragma once
 
+#include "common/work_names.h"
 #include "platform/os/folder_handle.h"
 
 #include <QString>
@@ -52,10 +53,6 @@ QString identityOf(const os::EntryInfo& info, bool inodeOnly = false);
 bool identityMatches(const QString& recorded, const os::EntryInfo& info);
 // True when `text` is an identity as the records write them.
 bool isIdentityText(const QString& text);
-
-// A database name of the programs ("invent.mdb", "Redoreve.mdb", "Perm<year>.mdb") alone or
-// followed by what the work writes beside it (".repair", ".rep", then "-journal", "-wal", "-shm").
-bool isWorkFileName(const QString& name);
 
 namespace testing {
 // Called once what is acted on has been looked at and found to be the recorded entry, just before

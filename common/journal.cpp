@@ -1,7 +1,7 @@
 #include "common/journal.h"
 
-#include "common/backup_copy.h"
 #include "common/guarded_files.h"
+#include "common/work_names.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 

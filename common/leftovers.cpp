@@ -2,6 +2,7 @@
 
 #include "common/guarded_files.h"
 #include "common/journal.h"
+#include "common/work_names.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
@@ -16,7 +17,7 @@ namespace {
 
 const QString kLineTag = QStringLiteral("reste");
 
-QString memoryPath() { return QDir(archivesFolder()).filePath(QStringLiteral("restes.jnl")); }
+QString memoryPath() { return QDir(archivesFolder()).filePath(kLeftoversMemoryName); }
 
 QString identityAt(const QString& path) { return identityOf(recordedAt(path).look()); }
 

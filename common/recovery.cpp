@@ -5,6 +5,7 @@
 #include "common/journal.h"
 #include "common/leftovers.h"
 #include "common/swap_journal.h"
+#include "common/work_names.h"
 #include "platform/db/db.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
@@ -49,7 +50,7 @@ bool readYearCounter(const Recorded& main, int& initial, int& decalage)
 bool hasSideFiles(const Recorded& r)
 {
     const os::FolderHandle folder = os::FolderHandle::open(r.folder);
-    return folder.entry(r.name + QStringLiteral("-journal")).exists || folder.entry(r.name + QStringLiteral("-wal")).exists;
+    return folder.entry(r.name + kRollbackJournalSuffix).exists || folder.entry(r.name + kWalSuffix).exists;
 }
 
 enum class Undone { PutBack, Removed, Intact, Changed, Failed };
@@ -243,10 +244,11 @@ private:
         QList<Leftover> found;
         const os::FolderHandle folder = os::FolderHandle::open(folderKey(folder_));
         for (const QString& name : folder.names()) {
-            if (!name.endsWith(QLatin1String(".new"), Qt::CaseInsensitive) || !isOwnDatabaseName(name.chopped(4))) continue;
+            const QString target = targetOfNewFile(name);
+            if (target.isEmpty()) continue;
             const bool named = std::any_of(waiting_.begin(), waiting_.end(), [&](const JournalSet& s) {
                 return std::any_of(s.entries.begin(), s.entries.end(),
-                                   [&](const JournalEntry& e) { return e.target.compare(name.chopped(4), Qt::CaseInsensitive) == 0; });
+                                   [&](const JournalEntry& e) { return e.target.compare(target, Qt::CaseInsensitive) == 0; });
             });
             if (!named) found << Leftover{QDir(folder.path()).filePath(name), name};
         }

@@ -79,7 +79,7 @@ RepairCopyResult makeRepairCopy(const QString& path, const QString& backup, cons
     told(1, 4);
 
     const QString workCopy = work.file(QFileInfo(path).fileName());
-    const QString compacted = workCopy + QStringLiteral(".rep");
+    const QString compacted = repairCopyFor(workCopy);
     if (CopyFailure copied; !copyWithReason(path, workCopy, copied)) return fail(copied.number, copied.description);
     try {
         db::repairDatabase(workCopy, quarter(1), model);

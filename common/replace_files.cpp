@@ -124,9 +124,9 @@ private:
         for (const FileReplacement& r : set_) {
             if (r.takeAway) continue;
             const QString fresh = os::resolve(newFileFor(r.target));
-            for (const char* side : {"", "-journal", "-wal", "-shm"}) {
-                if (r.source.isEmpty() && !*side) continue;  // the caller built it
-                const QString path = fresh + QLatin1String(side);
+            for (const QString& side : QStringList{QString()} + kSideFileSuffixes) {
+                if (r.source.isEmpty() && side.isEmpty()) continue;  // the caller built it
+                const QString path = fresh + side;
                 if (look(path).exists)
                     return failure(kPathFileAccess, QStringLiteral("Le fichier ") + QFileInfo(path).fileName() +
                                                         QStringLiteral(", qu'aucune opération en cours n'a fait, est dans le "
@@ -327,30 +327,25 @@ private:
 
 }  // namespace
 
-QString newFileFor(const QString& target) { return target + QStringLiteral(".new"); }
-QString oldFileFor(const QString& target) { return target + QStringLiteral(".old"); }
-
 namespace {
 
-// "<target><suffix>" when nothing has that name, else the first free "<target>_<n><suffix>".
-QString freeNameFor(const QString& target, const QString& suffix)
+// The first of `named` (1, 2, ...) that no file has.
+QString freeNameFor(const QString& target, QString (*named)(const QString&, int))
 {
     const QFileInfo info(target);
-    const QString first = target + suffix;
+    const QString first = named(target, 1);
     if (!look(os::resolve(first)).exists) return first;
     for (int n = 2;; ++n) {
-        const QString candidate =
-            QDir(info.absolutePath()).filePath(info.fileName() + QLatin1Char('_') + QString::number(n) + suffix);
+        const QString candidate = QDir(info.absolutePath()).filePath(named(info.fileName(), n));
         if (!look(os::resolve(candidate)).exists) return candidate;
     }
 }
 
 }  // namespace
 
-QString freeOldFileFor(const QString& target) { return freeNameFor(target, QStringLiteral(".old")); }
+QString freeOldFileFor(const QString& target) { return freeNameFor(target, oldFileFor); }
 QString keptFileFor(const FileReplacement& r) { return r.keptAs.isEmpty() ? oldFileFor(r.target) : r.keptAs; }
-QString repairCopyFor(const QString& target) { return target + QStringLiteral(".rep"); }
-QString freeRepairCopyFor(const QString& target) { return freeNameFor(target, QStringLiteral(".rep")); }
+QString freeRepairCopyFor(const QString& target) { return freeNameFor(target, repairCopyFor); }
 
 ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set, const YearStep* step, Operation operation)
 {

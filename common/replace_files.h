@@ -36,6 +36,7 @@
 #include "common/copies.h"
 #include "common/database_checks.h"
 #include "common/swap_journal.h"
+#include "common/work_names.h"
 
 #include <QString>
 #include <QStringList>
@@ -87,12 +88,9 @@ struct YearStep {
     std::function<void()> undo{};
 };
 
-QString newFileFor(const QString& target);     // target + ".new"
-QString oldFileFor(const QString& target);     // target + ".old"
 // "<target>.old" when no file has that name, else the first free "<target>_<n>.old" (n from 2).
 QString freeOldFileFor(const QString& target);
 QString keptFileFor(const FileReplacement& r);  // r.keptAs, or "<target>.old"
-QString repairCopyFor(const QString& target);  // target + ".rep": a repaired copy awaiting its swap
 // "<target>.rep" when no file has that name, else the first free "<target>_<n>.rep" (n from 2).
 QString freeRepairCopyFor(const QString& target);
 

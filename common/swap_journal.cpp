@@ -1,8 +1,8 @@
 #include "common/swap_journal.h"
 
 #include "common/archive_names.h"
-#include "common/backup_copy.h"
 #include "common/journal.h"
+#include "common/work_names.h"
 #include "platform/os/os.h"
 
 #include <QCoreApplication>
@@ -23,7 +23,6 @@ const QString kFileTag = QStringLiteral("fichier");
 const QString kStepTag = QStringLiteral("P_Decalage");
 const QString kPreparing = QStringLiteral("préparation");
 const QString kSwapping = QStringLiteral("échange");
-const QString kJournalName = QStringLiteral("remplace.jnl");
 const QString kMainName = QStringLiteral("invent.mdb");
 const QString kArchivesPrefix = QStringLiteral("ARCHIVES/");
 
@@ -49,15 +48,6 @@ bool isPlainName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
            name != QLatin1String(".") && name != QLatin1String("..");
-}
-
-// "<target>.old" and "<target>_<n>.old": the names an original is kept under in the folder.
-bool isKeptOldName(const QString& name, const QString& target)
-{
-    static const QRegularExpression numbered(QStringLiteral("^_(\\d{1,6})\\.old$"), QRegularExpression::CaseInsensitiveOption);
-    if (!name.startsWith(target, Qt::CaseInsensitive)) return false;
-    const QString rest = name.mid(target.size());
-    return rest.compare(QLatin1String(".old"), Qt::CaseInsensitive) == 0 || numbered.match(rest).hasMatch();
 }
 
 bool isIdentityOrNone(const QString& text) { return text == kNoIdentity || isIdentityText(text); }
@@ -111,7 +101,7 @@ bool parseSets(const QList<QStringList>& lines, const QString& folder, std::vect
             const QString keptName = inArchives ? e.kept.mid(kArchivesPrefix.size()) : e.kept;
             const bool keptValid = e.kept == kNoIdentity ||
                                    (isPlainName(keptName) &&
-                                    (inArchives ? isKeptCopyOf(keptName, e.target) : isKeptOldName(keptName, e.target)));
+                                    (inArchives ? isKeptCopyOf(keptName, e.target) : isOldFileOf(keptName, e.target)));
             if (!keptValid || !isIdentityOrNone(e.original) || !isIdentityOrNone(e.fresh) ||
                 (e.original != kNoIdentity && e.kept == kNoIdentity))
                 return fails(i, QStringLiteral("nomme un fichier que le remplacement ne fait pas"));
@@ -149,7 +139,7 @@ QString onDisk(const QString& folder, const QString& name)
 
 }  // namespace
 
-QString swapJournalPath(const QString& folder) { return QDir(folder).filePath(kJournalName); }
+QString swapJournalPath(const QString& folder) { return QDir(folder).filePath(kSwapJournalName); }
 
 SwapJournal readSwapJournal(const QString& folder)
 {
@@ -161,7 +151,7 @@ SwapJournal readSwapJournal(const QString& folder)
     if (read.state == JournalRead::State::Read && parseSets(read.lines, folder, journal.sets, why)) return journal;
     journal.sets.clear();
     journal.refused = true;
-    journal.note = refusedJournalText(kJournalName, why, setJournalAside(path));
+    journal.note = refusedJournalText(kSwapJournalName, why, setJournalAside(path));
     return journal;
 }
 
@@ -201,7 +191,7 @@ Recorded recordedKept(const QString& folder, const JournalEntry& e)
 Recorded recordedNew(const QString& folder, const JournalEntry& e)
 {
     const QString key = folderKey(folder);
-    return {key, onDisk(key, recordedTarget(folder, e).name + QStringLiteral(".new")), e.fresh};
+    return {key, onDisk(key, newFileFor(recordedTarget(folder, e).name)), e.fresh};
 }
 
 QString relativeKept(const QString& folder, const QString& path)

@@ -10,6 +10,7 @@
 #include "common/messages.h"
 #include "common/repair_copy.h"
 #include "common/schema.h"
+#include "common/work_names.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
@@ -134,8 +135,8 @@ QList<ArchiveEntry> listArchives(const QString& place)
     for (const QString& name : folders) {
         if (name.trimmed().endsWith(kSuffix)) {  // upper case only, as the folder names are made
             names << name;
-        } else if (const QString day = name.chopped(4);
-                   isArchiveFolderName(day) && name.endsWith(QLatin1String(".old")) && !folders.contains(day)) {
+        } else if (const QString day = common::archiveOfFormer(name, Qt::CaseSensitive);
+                   isArchiveFolderName(day) && !folders.contains(day)) {
             // A day whose archive an interrupted archive left as "<day>.QZV.old": listed under its
             // day's name, whose import says so and offers it.
             names << day;
@@ -155,8 +156,6 @@ QList<ArchiveEntry> listArchives(const QString& place)
 // ---- archive ----
 
 namespace {
-
-const QString kTempSuffix = QStringLiteral(".tmp");
 
 testing::ArchiveStep stopAt = testing::ArchiveStep::None;
 
@@ -181,7 +180,7 @@ ArchiveResult buildArchive(const QString& archiveFolder, const QString& mainDb, 
     ArchiveResult result;
     const QString folder = cleanFolder(archiveFolder);
     const QString place = QFileInfo(folder).path();  // where the user archives, as told when it is full
-    const QString temp = folder + kTempSuffix;
+    const QString temp = common::archiveTemporaryFor(folder);
     const auto fail = [&](int number, const QString& description) {
         common::dropTemporary(folder);
         common::unrecordArchive(folder, false);
@@ -452,7 +451,7 @@ bool importArchive(const QString& chosen)
     if (!os::folderExists(archiveFolder)) {
         // An archive stopped between its two renames leaves the day's former archive, whole, as
         // "<day>.QZV.old" until a start settles it: it is said, and offered.
-        const QString former = cleanFolder(chosen) + QStringLiteral(".old");
+        const QString former = common::archiveFormerFor(cleanFolder(chosen));
         if (!os::folderExists(former) || common::isLink(former)) {
             ui::message(QStringLiteral("Fichier ") + archiveFolder + QStringLiteral(" absent"), ui::Buttons::Ok,
                         ui::Icon::Information, kAttention);

@@ -2,6 +2,7 @@
 #include "platform/os/os.h"
 
 #include "platform/os/folder_handle.h"
+#include "platform/os/temporary_names.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -302,7 +303,7 @@ bool copyFile(const QString& from, const QString& to, CopyError* error, const Co
     }
     // A temporary beside the target, renamed over it: replaces a read-only target too.
     const QString folder = QFileInfo(target).absolutePath();
-    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.copy-XXXXXX"));
+    QByteArray temporary = QFile::encodeName(copyTemporaryTemplate(folder));
     int out = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (out < 0) {
         why = copyErrorOf(errno);
@@ -396,11 +397,11 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, CopyError* err
     // Created no more open than the file it replaces, so nobody may open it meanwhile who could
     // not open that file.
     const mode_t mode = keepMode ? (former.st_mode & 0777) : 0666;
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const QString folder = QFileInfo(target).absolutePath();
     QByteArray temporary;
     int out = -1;
     while (out < 0) {
-        temporary = folder + "/.write-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        temporary = QFile::encodeName(writeTemporaryPath(folder, QRandomGenerator::global()->generate64()));
         out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (out < 0 && errno != EEXIST) {
             why = copyErrorOf(errno);
@@ -425,7 +426,7 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, CopyError* err
     if (closed != 0) return fail(errno);
     if (std::rename(temporary.constData(), name.constData()) != 0) return fail(errno);
     // The new name on the disk too; the file is already in place, so this one can only be tried.
-    syncFolder(QFile::decodeName(folder));
+    syncFolder(folder);
     return true;
 }
 
