@@ -37,10 +37,11 @@ bool parseLine(const QStringList& f, const QStringList& places, Recorded& r, QSt
 {
     why = QStringLiteral("ne nomme pas un fichier temporaire de copie");
     if (f.size() != 4 || f[0] != kLineTag) return false;
-    r = {f[1], f[2], f[3]};
+    const std::optional<FileIdentity> identity = FileIdentity::parse(f[3]);
+    r = {f[1], f[2], identity.value_or(FileIdentity{})};
     if (!r.folder.startsWith(QLatin1Char('/')) || QDir::cleanPath(r.folder) != r.folder ||
         r.folder.split(QLatin1Char('/')).contains(QStringLiteral("..")) || !isCopyTemporaryName(r.name) ||
-        !isIdentityText(r.identity))
+        r.identity.none())
         return false;
     why = QStringLiteral("nomme un fichier hors du dossier du programme et des archives en cours");
     return isCopyPlace(r.folder, places);
@@ -118,7 +119,7 @@ void settleWrites(Settling& done)
                 done.odd << Leftover{path, shown(path)};
                 continue;
             }
-            const Acted a = actOnRecorded(Recorded{folder, name, identityOf(entry)}, Act::RemoveUnused);
+            const Acted a = actOnRecorded(Recorded{folder, name, FileIdentity::of(entry)}, Act::RemoveUnused);
             if (a == Acted::Done) done.removed << shown(path);
             if (a == Acted::Failed) done.failed << shown(path);
         }
@@ -210,7 +211,7 @@ bool TemporaryRecord::record(const QString& path)
     } while (QFileInfo::exists(QDir(archives).filePath(name)));
     const QString record = QDir(archives).filePath(name);
     if (!writeJournal(record, os::programFolder(),
-                      {QStringList{kLineTag, temporary.folder, temporary.name, identityOf(entry, true)}}))
+                      {QStringList{kLineTag, temporary.folder, temporary.name, FileIdentity::of(entry, true).text()}}))
         return false;
     if (!record_.isEmpty()) writeJournal(record_, os::programFolder(), {});
     record_ = record;
@@ -228,7 +229,7 @@ WorkFolder::~WorkFolder()
     if (!handle_.valid()) return;
     const QString parent = QFileInfo(handle_.path()).absolutePath();
     // Its own folder, still the one it made: emptied of what the work wrote, then removed.
-    actOnRecorded({parent, QFileInfo(handle_.path()).fileName(), identityOf(handle_.self(), true)}, Act::Remove);
+    actOnRecorded({parent, QFileInfo(handle_.path()).fileName(), FileIdentity::of(handle_.self(), true)}, Act::Remove);
 }
 
 QString WorkFolder::file(const QString& name) const { return QDir(handle_.path()).filePath(name); }

@@ -1,6 +1,5 @@
 #include "common/journal.h"
 
-#include "common/guarded_files.h"
 #include "common/work_names.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
@@ -47,11 +46,6 @@ QString archivesFolder(bool make)
 bool isLink(const QString& path)
 {
     return QFileInfo(path).isSymLink();
-}
-
-QString fileIdentity(const QString& path)
-{
-    return identityOf(recordedAt(path).look());
 }
 
 JournalRead readJournal(const QString& path, const QString& folder)

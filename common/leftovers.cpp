@@ -19,7 +19,7 @@ const QString kLineTag = QStringLiteral("reste");
 
 QString memoryPath() { return QDir(archivesFolder()).filePath(kLeftoversMemoryName); }
 
-QString identityAt(const QString& path) { return identityOf(recordedAt(path).look()); }
+QString identityAt(const QString& path) { return fileIdentity(path).text(); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "common/backup_copy.h"
 #include "common/copies.h"
+#include "common/guarded_files.h"
 #include "common/journal.h"
 #include "common/replace_files.h"
 #include "platform/db/db.h"

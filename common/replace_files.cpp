@@ -28,8 +28,6 @@ ReplaceResult failure(int number, const QString& description) { return ReplaceRe
 
 os::EntryInfo look(const QString& path) { return recordedAt(path).look(); }
 
-QString inodeOf(const QString& identity) { return identity.section(QLatin1Char(':'), 0, 1); }
-
 // One replacement under way: its set, its journal entry, and the named steps of its work.
 class Swap {
 public:
@@ -156,7 +154,7 @@ private:
                 }
             }
             if (const os::EntryInfo made = look(fresh); made.exists) {
-                own_.entries[i].fresh = identityOf(made, true);
+                own_.entries[i].fresh = FileIdentity::of(made, true);
                 if (!journalled(true)) return journalFailure();
             }
             QString problem;
@@ -183,14 +181,14 @@ private:
     ReplaceResult abandon(ReplaceResult failed)
     {
         for (std::size_t i = 0; i < set_.size(); ++i)
-            if (const QString fresh = own_.entries[i].fresh; fresh != kNoIdentity && !gone(newFileFor(set_[i].target), inodeOf(fresh)))
+            if (const FileIdentity fresh = own_.entries[i].fresh; !fresh.none() && !gone(newFileFor(set_[i].target), fresh.inode()))
                 failed.notRemoved << newFileFor(set_[i].target);
         if (failed.notRemoved.isEmpty()) journalled(false);
         return told(failed);
     }
 
     // The file the set recorded, removed or no longer there.
-    static bool gone(const QString& path, const QString& identity)
+    static bool gone(const QString& path, const FileIdentity& identity)
     {
         const Acted a = actOnRecorded(recordedAt(os::resolve(path), identity), Act::Remove);
         return a == Acted::Done || a == Acted::Absent;
@@ -220,10 +218,10 @@ private:
             const os::EntryInfo original = look(os::resolve(r.target));
             r.hadOriginal = original.exists;
             if (r.hadOriginal && r.keptAs.isEmpty()) r.keptAs = freeOldFileFor(r.target);
-            r.originalIdentity = r.hadOriginal ? identityOf(original) : kNoIdentity;
-            r.freshIdentity = r.takeAway ? kNoIdentity : identityOf(look(newFileFor(r.target)));
+            r.originalIdentity = r.hadOriginal ? FileIdentity::of(original) : FileIdentity{};
+            r.freshIdentity = r.takeAway ? FileIdentity{} : FileIdentity::of(look(newFileFor(r.target)));
             JournalEntry& e = own_.entries[i];
-            e.kept = r.hadOriginal ? relativeKept(folder_, keptFileFor(r)) : kNoIdentity;
+            e.kept = r.hadOriginal ? relativeKept(folder_, keptFileFor(r)) : kNoName;
             e.original = r.originalIdentity;
             e.fresh = r.freshIdentity;
         }
@@ -362,20 +360,19 @@ QStringList putBackOriginals(const std::vector<FileReplacement>& set)
         const QString target = os::resolve(r.target);
         const QString aside = newFileFor(r.target);
         // The new file steps aside first, so that the original is never lost between two renames.
-        const bool newThere = !r.takeAway && !r.freshIdentity.isEmpty() && r.freshIdentity != kNoIdentity &&
-                              identityMatches(inodeOf(r.freshIdentity), look(target));
-        if (newThere && actOnRecorded(recordedAt(target, inodeOf(r.freshIdentity)), Act::RenameTo, recordedAt(aside, {})) != Acted::Done)
+        const bool newThere = !r.takeAway && r.freshIdentity.inode().matches(look(target));
+        if (newThere && actOnRecorded(recordedAt(target, r.freshIdentity.inode()), Act::RenameTo, recordedAt(aside, {})) != Acted::Done)
             continue;
         if (r.hadOriginal) {
             if (actOnRecorded(recordedAt(os::resolve(keptFileFor(r)), r.originalIdentity), Act::RenameTo, recordedAt(target, {})) ==
                 Acted::Done) {
                 restored << r.target;
             } else if (newThere) {
-                actOnRecorded(recordedAt(aside, inodeOf(r.freshIdentity)), Act::RenameTo, recordedAt(target, {}));
+                actOnRecorded(recordedAt(aside, r.freshIdentity.inode()), Act::RenameTo, recordedAt(target, {}));
                 continue;
             }
         }
-        if (newThere) actOnRecorded(recordedAt(aside, inodeOf(r.freshIdentity)), Act::Remove);
+        if (newThere) actOnRecorded(recordedAt(aside, r.freshIdentity.inode()), Act::Remove);
     }
     return restored;
 }
@@ -449,7 +446,7 @@ QString keptOriginalsText(const std::vector<FileReplacement>& set)
                                    names.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
-bool removeOwnFile(const QString& path, const QString& identity)
+bool removeOwnFile(const QString& path, const FileIdentity& identity)
 {
     return actOnRecorded(recordedAt(os::resolve(path), identity), Act::Remove) == Acted::Done;
 }

@@ -57,8 +57,8 @@ struct FileReplacement {
     std::function<void(const QString& fresh)> prepare{};
     // Set by the replacement:
     bool hadOriginal = true;     // the target existed
-    QString originalIdentity{};  // the original's identity when it was kept (fileIdentity())
-    QString freshIdentity{};     // the new file's identity when it took the target's place
+    FileIdentity originalIdentity{};  // the original's identity when it was kept (fileIdentity())
+    FileIdentity freshIdentity{};     // the new file's identity when it took the target's place
 };
 
 struct ReplaceResult {
@@ -127,7 +127,7 @@ QString keptOriginalsText(const std::vector<FileReplacement>& set);
 
 // Removes a file the program itself made moments ago and still holds the identity of (a copy it
 // kept and no longer needs): through the guarded road, only while it is that file.
-bool removeOwnFile(const QString& path, const QString& identity);
+bool removeOwnFile(const QString& path, const FileIdentity& identity);
 
 namespace testing {
 // Simulates the process dying after `operations` operations of the swap (journal write, each

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace common {
 
@@ -38,7 +39,7 @@ QList<QStringList> linesOf(const std::vector<JournalSet>& sets)
     QList<QStringList> lines;
     for (const JournalSet& s : sets) {
         lines << QStringList{kSetTag, s.id, operationNames().value(int(s.operation)), s.swapping ? kSwapping : kPreparing};
-        for (const JournalEntry& e : s.entries) lines << QStringList{kFileTag, e.target, e.kept, e.original, e.fresh};
+        for (const JournalEntry& e : s.entries) lines << QStringList{kFileTag, e.target, e.kept, e.original.text(), e.fresh.text()};
         if (s.stepped) lines << QStringList{kStepTag, kMainName, QString::number(s.before), QString::number(s.after)};
     }
     return lines;
@@ -49,8 +50,6 @@ bool isPlainName(const QString& name)
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
            name != QLatin1String(".") && name != QLatin1String("..");
 }
-
-bool isIdentityOrNone(const QString& text) { return text == kNoIdentity || isIdentityText(text); }
 
 QString shorten(const QStringList& fields)
 {
@@ -94,21 +93,21 @@ bool parseSets(const QList<QStringList>& lines, const QString& folder, std::vect
             sets.push_back(s);
         } else if (f.value(0) == kFileTag) {
             if (sets.empty() || f.size() != 5) return fails(i, QStringLiteral("n'est pas une ligne de journal"));
-            JournalEntry e{f[1], f[2], f[3], f[4]};
+            const std::optional<FileIdentity> original = FileIdentity::parse(f[3]), fresh = FileIdentity::parse(f[4]);
+            JournalEntry e{f[1], f[2], original.value_or(FileIdentity{}), fresh.value_or(FileIdentity{})};
             if (!isPlainName(e.target) || !isOwnDatabaseName(e.target))
                 return fails(i, QStringLiteral("nomme un fichier qui n'est pas une base de ce dossier"));
             const bool inArchives = e.kept.startsWith(kArchivesPrefix, Qt::CaseInsensitive);
             const QString keptName = inArchives ? e.kept.mid(kArchivesPrefix.size()) : e.kept;
-            const bool keptValid = e.kept == kNoIdentity ||
+            const bool keptValid = e.kept == kNoName ||
                                    (isPlainName(keptName) &&
                                     (inArchives ? isKeptCopyOf(keptName, e.target) : isOldFileOf(keptName, e.target)));
-            if (!keptValid || !isIdentityOrNone(e.original) || !isIdentityOrNone(e.fresh) ||
-                (e.original != kNoIdentity && e.kept == kNoIdentity))
+            if (!keptValid || !original || !fresh || (!e.original.none() && e.kept == kNoName))
                 return fails(i, QStringLiteral("nomme un fichier que le remplacement ne fait pas"));
             if (inArchives && archivesIn(folder).isEmpty())
                 return fails(i, QStringLiteral("nomme le dossier ARCHIVES, qui n'est pas là"));
             if (isLinkAt(recordedTarget(folder, e)) || isLinkAt(recordedNew(folder, e)) ||
-                (e.kept != kNoIdentity && isLinkAt(recordedKept(folder, e))))
+                (e.kept != kNoName && isLinkAt(recordedKept(folder, e))))
                 return fails(i, QStringLiteral("passe par un lien symbolique"));
             sets.back().entries.push_back(e);
         } else if (f.value(0) == kStepTag) {

@@ -36,13 +36,14 @@ namespace common {
 // What the replacement works on, for the journal and its telling.
 enum class Operation { Other, Import, Repair, Restore };
 
-inline const QString kNoIdentity = QStringLiteral("-");
+// A line's kept name when there is none.
+inline const QString kNoName = QStringLiteral("-");
 
 struct JournalEntry {
     QString target;  // a file name of the folder
-    QString kept = kNoIdentity;
-    QString original = kNoIdentity;
-    QString fresh = kNoIdentity;
+    QString kept = kNoName;
+    FileIdentity original{};
+    FileIdentity fresh{};
 };
 
 struct JournalSet {
