@@ -86,7 +86,7 @@ std::optional<QList<Line>> readRecord(QStringList& notes)
         }
         if (good) return lines;
     }
-    notes << refusedJournalText(QStringLiteral("ARCHIVES\\remplace.jnl"), why, setJournalAside(path));
+    notes << refusedJournalText(shownInArchives(kArchiveRecordName), why, setJournalAside(path));
     return std::nullopt;
 }
 
@@ -184,7 +184,7 @@ bool isDatedArchiveName(const QString& name)
 
 QString archiveRecordPath()
 {
-    return QDir(os::resolve(os::join(programFolder(), QStringLiteral("\\ARCHIVES")))).filePath(kArchiveRecordName);
+    return QDir(archivesPath(programFolder())).filePath(kArchiveRecordName);
 }
 
 QString settleArchive(const QString& archive)
@@ -377,7 +377,7 @@ void unrecordedInOwnPlace(const QString& ownPlace, QList<Leftover>& leftovers)
     for (const QString& name : own.names()) {
         const QString path = QDir(own.path()).filePath(name);
         const bool listed = std::any_of(leftovers.begin(), leftovers.end(), [&](const Leftover& l) { return l.path == path; });
-        if (isArchiveLeftoverName(name) && !listed) leftovers << Leftover{path, QStringLiteral("ARCHIVES\\") + name};
+        if (isArchiveLeftoverName(name) && !listed) leftovers << Leftover{path, shownInArchives(name)};
     }
 }
 

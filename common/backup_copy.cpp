@@ -210,7 +210,7 @@ QString backupLabel(const QString& backup) {
         return info.fileName() + QStringLiteral(" du ") + backupTime(backup).toString(QStringLiteral("dd/MM/yyyy à HH:mm"));
     const QString day = info.dir().dirName();
     const QString place = isDatedArchiveName(day, QLatin1String(kInventoryArchiveSuffix)) ? day + QLatin1Char('\\') : QString();
-    return QStringLiteral("ARCHIVES\\") + place + info.fileName() + QStringLiteral(" du ") +
+    return shownInArchives(place + info.fileName()) + QStringLiteral(" du ") +
            backupTime(backup).toString(QStringLiteral("dd/MM/yyyy à HH:mm"));
 }
 

@@ -53,7 +53,7 @@ QString shown(const QString& path)
 {
     const QString folder = QFileInfo(path).path(), name = QFileInfo(path).fileName();
     if (folder == folderKey(os::programFolder())) return name;
-    if (!archivesFolder().isEmpty() && folder == archivesFolder()) return QStringLiteral("ARCHIVES\\") + name;
+    if (!archivesFolder().isEmpty() && folder == archivesFolder()) return shownInArchives(name);
     return QDir::toNativeSeparators(path);
 }
 
@@ -71,7 +71,7 @@ struct Settling {
 void settleRecord(const QString& path, const QStringList& places, Settling& done)
 {
     const JournalRead read = readJournal(path, os::programFolder());
-    const QString shownRecord = QStringLiteral("ARCHIVES\\") + QFileInfo(path).fileName();
+    const QString shownRecord = shownInArchives(QFileInfo(path).fileName());
     QString why = read.why;
     QList<Recorded> temporaries;
     for (int i = 0; read.state == JournalRead::State::Read && i < read.lines.size(); ++i) {
@@ -132,7 +132,7 @@ QList<Leftover> unrecordedTemporaries(const QStringList& named)
 {
     QList<Leftover> found;
     for (const auto& [folder, shown] : {std::pair{folderKey(os::programFolder()), QString()},
-                                        std::pair{archivesFolder(), QStringLiteral("ARCHIVES\\")}}) {
+                                        std::pair{archivesFolder(), shownInArchives({})}}) {
         const os::FolderHandle handle = os::FolderHandle::open(folder);
         for (const QString& name : handle.names()) {
             const QString path = QDir(folder).filePath(name);

@@ -36,13 +36,6 @@ QString folderKey(const QString& folder)
     return QFileInfo(os::resolve(folder)).canonicalFilePath();
 }
 
-QString archivesFolder(bool make)
-{
-    const QString path = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
-    if (make && !os::folderExists(path)) os::makeFolder(path);
-    return QFileInfo(path).isDir() ? QFileInfo(path).canonicalFilePath() : QString();
-}
-
 bool isLink(const QString& path)
 {
     return QFileInfo(path).isSymLink();

@@ -31,10 +31,6 @@ inline constexpr qint64 kMaxJournalSize = 64 * 1024;
 
 // The canonical path of a program folder, as a journal names it; empty when it does not exist.
 QString folderKey(const QString& folder);
-// The program folder's ARCHIVES, resolved once here (a link the user made to keep it elsewhere is
-// followed; the records name what is below it by this path, and nothing below it is followed),
-// made first when missing with `make`; empty when it is not there.
-QString archivesFolder(bool make = false);
 
 struct JournalRead {
     enum class State { Absent, Refused, Read };

@@ -43,7 +43,7 @@ void tellLeftoversOnce(const QList<Leftover>& found, const QString& kind, const 
         kept << line;
     }
     if (read.state == JournalRead::State::Refused)
-        ui::message(refusedJournalText(QStringLiteral("ARCHIVES\\restes.jnl"), read.why, setJournalAside(memory)),
+        ui::message(refusedJournalText(shownInArchives(kLeftoversMemoryName), read.why, setJournalAside(memory)),
                     ui::Buttons::Ok, ui::Icon::Exclamation, title);
     const bool noted = remembering && (kept == remembered || writeJournal(memory, os::programFolder(), kept));
     if (told.isEmpty()) return;

@@ -438,7 +438,7 @@ QString keptOriginalsText(const std::vector<FileReplacement>& set)
         if (!r.hadOriginal) continue;
         const QString kept = keptFileFor(r);
         const QString relative = relativeKept(QFileInfo(r.target).absolutePath(), kept);
-        names << (relative.startsWith(QLatin1String("ARCHIVES/")) ? shownKept(relative) : QFileInfo(kept).fileName());
+        names << (isKeptInArchives(relative) ? shownKept(relative) : QFileInfo(kept).fileName());
     }
     if (names.isEmpty()) return {};
     return names.size() == 1 ? QStringLiteral("\nLa base remplacée est conservée sous le nom ") + names.front() + QLatin1Char('.')

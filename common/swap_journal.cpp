@@ -58,14 +58,6 @@ QString shorten(const QStringList& fields)
     return text;
 }
 
-// The folder's ARCHIVES, resolved here once (it may be a link the user made): what the journal
-// names below it is acted on by this path, never through a link.
-QString archivesIn(const QString& folder)
-{
-    const QString path = os::resolve(QDir(folder).filePath(QStringLiteral("ARCHIVES")));
-    return QFileInfo(path).isDir() ? QFileInfo(path).canonicalFilePath() : QString();
-}
-
 // A name of the folder, or of its ARCHIVES, that is a link: never acted on.
 bool isLinkAt(const Recorded& r) { return r.look().link; }
 
@@ -104,7 +96,7 @@ bool parseSets(const QList<QStringList>& lines, const QString& folder, std::vect
                                     (inArchives ? isKeptCopyOf(keptName, e.target) : isOldFileOf(keptName, e.target)));
             if (!keptValid || !original || !fresh || (!e.original.none() && e.kept == kNoName))
                 return fails(i, QStringLiteral("nomme un fichier que le remplacement ne fait pas"));
-            if (inArchives && archivesIn(folder).isEmpty())
+            if (inArchives && archivesFolderOf(folder).isEmpty())
                 return fails(i, QStringLiteral("nomme le dossier ARCHIVES, qui n'est pas là"));
             if (isLinkAt(recordedTarget(folder, e)) || isLinkAt(recordedNew(folder, e)) ||
                 (e.kept != kNoName && isLinkAt(recordedKept(folder, e))))
@@ -180,7 +172,7 @@ Recorded recordedTarget(const QString& folder, const JournalEntry& e)
 Recorded recordedKept(const QString& folder, const JournalEntry& e)
 {
     if (e.kept.startsWith(kArchivesPrefix, Qt::CaseInsensitive)) {
-        const QString archives = archivesIn(folder);
+        const QString archives = archivesFolderOf(folder);
         return {archives, onDisk(archives, e.kept.mid(kArchivesPrefix.size())), e.original};
     }
     const QString key = folderKey(folder);
@@ -198,14 +190,16 @@ QString relativeKept(const QString& folder, const QString& path)
     const QString dir = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
     const QString name = QFileInfo(path).fileName();
     if (dir == folderKey(folder)) return name;
-    if (!dir.isEmpty() && dir == archivesIn(folder)) return kArchivesPrefix + name;
+    if (!dir.isEmpty() && dir == archivesFolderOf(folder)) return kArchivesPrefix + name;
     return path;  // not a name the start-up acts on: it sets the journal aside
 }
+
+bool isKeptInArchives(const QString& relative) { return relative.startsWith(kArchivesPrefix, Qt::CaseInsensitive); }
 
 QString shownKept(const QString& relative)
 {
     return relative.startsWith(kArchivesPrefix, Qt::CaseInsensitive)
-               ? QStringLiteral("ARCHIVES\\") + relative.mid(kArchivesPrefix.size())
+               ? shownInArchives(relative.mid(kArchivesPrefix.size()))
                : relative;
 }
 

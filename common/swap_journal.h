@@ -20,7 +20,7 @@
 //    set aside and the sentence that tells it is returned.
 //  - recordedFile() gives the file a line names as the guarded road acts on it
 //    (common/guarded_files.h): "ARCHIVES/<name>" is in the program folder's ARCHIVES as resolved
-//    once (common::archivesFolder()), which may be a link the user made; nothing below is followed.
+//    once (common::archivesFolderOf()), which may be a link the user made; nothing below is followed.
 #pragma once
 
 #include "common/guarded_files.h"
@@ -81,6 +81,8 @@ Recorded recordedNew(const QString& folder, const JournalEntry& e);
 // The kept name of `path` as the journal holds it, relative to `folder` ("<name>" or
 // "ARCHIVES/<name>"); `path` itself when it is neither (the journal is then refused when read).
 QString relativeKept(const QString& folder, const QString& path);
+// True when the kept name is in ARCHIVES ("ARCHIVES/<name>").
+bool isKeptInArchives(const QString& relative);
 // How a kept name is shown: "ARCHIVES\<name>" or the name in the program folder.
 QString shownKept(const QString& relative);
 

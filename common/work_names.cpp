@@ -61,6 +61,24 @@ std::optional<NameStamp> stampOf(const QRegularExpressionMatch& m, const QString
 
 }  // namespace
 
+// ---- ARCHIVES ----
+
+QString archivesPath(const QString& programFolder)
+{
+    return os::resolve(os::join(programFolder, QStringLiteral("\\ARCHIVES")));
+}
+
+QString archivesFolderOf(const QString& programFolder, bool make)
+{
+    const QString path = archivesPath(programFolder);
+    if (make && !os::folderExists(path)) os::makeFolder(path);
+    return QFileInfo(path).isDir() ? QFileInfo(path).canonicalFilePath() : QString();
+}
+
+QString archivesFolder(bool make) { return archivesFolderOf(os::programFolder(), make); }
+
+QString shownInArchives(const QString& name) { return QStringLiteral("ARCHIVES\\") + name; }
+
 // ---- the journals and records ----
 
 QString copyRecordName(quint64 random)

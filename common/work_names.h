@@ -8,6 +8,7 @@
 //  - The temporaries the platform layer writes (a copy's ".copy-XXXXXX", a whole-file write's
 //    ".write-<random>") are named by platform/os/temporary_names.h, and the repair's copy
 //    "<file>.repair" by the engine (db::kRepairingSuffix); they are recognised through those.
+//  - The program folder's ARCHIVES is found by one function, archivesPath(), whatever its case.
 #pragma once
 
 #include "platform/os/temporary_names.h"
@@ -19,6 +20,19 @@
 #include <optional>
 
 namespace common {
+
+// ---- ARCHIVES ----
+
+// `programFolder`'s ARCHIVES as the programs find it, whatever its case; it may not exist.
+QString archivesPath(const QString& programFolder);
+// The same resolved once (a link the user made to keep it elsewhere is followed; what is below it
+// is named by this path, and nothing below it is followed), made first when missing with `make`;
+// empty when it is not there.
+QString archivesFolderOf(const QString& programFolder, bool make = false);
+// archivesFolderOf() of the program folder (os::programFolder()).
+QString archivesFolder(bool make = false);
+// "ARCHIVES\<name>": how a file of ARCHIVES is named to the user.
+QString shownInArchives(const QString& name);
 
 // ---- the journals and records ----
 

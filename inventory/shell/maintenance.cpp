@@ -564,7 +564,7 @@ DeleteResult deleteArchive(const QString& archiveFolder, const QString& shownDat
 RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
 {
     RepairOutcome outcome;
-    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    const QString archives = common::archivesPath(os::programFolder());
     const QString backup = common::lastGoodBackup(archives, QFileInfo(path).fileName(), requiredTables, path);
     outcome.backup = backup;
     common::RepairCopyResult copy;

@@ -53,7 +53,7 @@ QString yearPath(int year)
     return os::resolve(os::join(os::programFolder(), QStringLiteral("\\Perm") + QString::number(year) + QStringLiteral(".MDB")));
 }
 
-QString archivesFolder() { return os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES"))); }
+QString archivesFolder() { return common::archivesPath(os::programFolder()); }
 
 // The free name in ARCHIVES under which a yearly file leaving the program folder is kept.
 QString keptPlace(const QString& file)

@@ -320,7 +320,7 @@ bool openLibrary(Opening mode, common::OpeningCheck check = common::OpeningCheck
                 common::endProgram(1);
                 return false;
             }
-            const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
+            const QString archives = common::archivesPath(os::programFolder());
             const QString backup = common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile),
                                                           common::requiredTablesLibrary(), globals::Chemin_Base);
             const QString other = QStringLiteral("quitter sans rien changer");

@@ -254,7 +254,7 @@ bool Repare_Base(const QString& databasePath)
 {
     Ferme_Base_Biblio();
     const QStringList tables = common::requiredTablesLibrary();
-    const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
+    const QString archives = common::archivesPath(os::programFolder());
     const QString backup = common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile), tables, databasePath);
     // The engine repairs a copy, never the live file: the live file stays as it is until the
     // repaired and compacted copy "Redoreve.mdb.rep" has been counted, checked and swapped in.
