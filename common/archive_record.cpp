@@ -4,6 +4,7 @@
 #include "common/guarded_files.h"
 #include "common/journal.h"
 #include "common/leftovers.h"
+#include "common/work_names.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
@@ -22,34 +23,29 @@ namespace common {
 namespace {
 
 const QString kLineTag = QStringLiteral("archive");
-const QString kTemp = QStringLiteral(".tmp");
-const QString kFormer = QStringLiteral(".old");
-const QString kNone = QStringLiteral("-");
-
+const QString& kTemp = kArchiveTemporarySuffix;
+const QString& kFormer = kArchiveFormerSuffix;
 struct Line {
     QString place;      // canonical, absolute
     QString name;       // "<yyyyMMdd>.QZV" or ".SVR"
-    QString former;     // "<device>:<inode>" of the former archive, or "-"
-    QString temporary;  // "<device>:<inode>" of the archive being built, or "-"
+    FileIdentity former;     // the device and inode of the former archive, or none
+    FileIdentity temporary;  // the device and inode of the archive being built, or none
     QString path() const { return QDir(place).filePath(name); }
-    Recorded at(const QString& suffix, const QString& identity) const { return {place, name + suffix, identity}; }
+    Recorded at(const QString& suffix, const FileIdentity& identity) const { return {place, name + suffix, identity}; }
 };
-
-QString inodeOf(const os::EntryInfo& info) { return info.exists ? identityOf(info, true) : kNone; }
 
 QString programFolder() { return os::programFolder(); }
 
 QList<QStringList> linesOf(const QList<Line>& lines)
 {
     QList<QStringList> fields;
-    for (const Line& l : lines) fields << QStringList{kLineTag, l.place, l.name, l.former, l.temporary};
+    for (const Line& l : lines) fields << QStringList{kLineTag, l.place, l.name, l.former.text(), l.temporary.text()};
     return fields;
 }
 
 // A record line checked against what an archive makes; false with `why` when it fails.
 bool parse(const QStringList& f, int index, Line& l, QString& why)
 {
-    static const QRegularExpression inode(QStringLiteral("^\\d{1,20}:\\d{1,20}$"));
     QString shown = f.join(QLatin1Char(' '));
     if (shown.size() > 80) shown = shown.left(77) + QStringLiteral("...");
     const auto fails = [&](const QString& what) {
@@ -58,12 +54,14 @@ bool parse(const QStringList& f, int index, Line& l, QString& why)
         return false;
     };
     if (f.size() != 5 || f[0] != kLineTag) return fails(QStringLiteral("n'est pas une ligne de journal"));
-    l = {f[1], f[2], f[3], f[4]};
+    const std::optional<FileIdentity> former = FileIdentity::parse(f[3]), temporary = FileIdentity::parse(f[4]);
+    l = {f[1], f[2], former.value_or(FileIdentity{}), temporary.value_or(FileIdentity{})};
     if (!l.place.startsWith(QLatin1Char('/')) || l.place.contains(QLatin1Char('\\')) ||
         QDir::cleanPath(l.place) != l.place || l.place.split(QLatin1Char('/')).contains(QStringLiteral("..")))
         return fails(QStringLiteral("ne nomme pas un emplacement d'archives"));
     if (!isDatedArchiveName(l.name)) return fails(QStringLiteral("ne nomme pas une archive datée"));
-    if ((l.former != kNone && !inode.match(l.former).hasMatch()) || (l.temporary != kNone && !inode.match(l.temporary).hasMatch()))
+    // Device and inode alone, or none: the archives are recorded while they are written.
+    if (!former || !temporary || former->whole() || temporary->whole())
         return fails(QStringLiteral("n'est pas une ligne de journal"));
     if (QFileInfo(l.place).isDir()) {
         // The place as recorded, with no link on its way, and no link among the names acted on.
@@ -91,7 +89,7 @@ std::optional<QList<Line>> readRecord(QStringList& notes)
         }
         if (good) return lines;
     }
-    notes << refusedJournalText(QStringLiteral("ARCHIVES\\remplace.jnl"), why, setJournalAside(path));
+    notes << refusedJournalText(shownInArchives(kArchiveRecordName), why, setJournalAside(path));
     return std::nullopt;
 }
 
@@ -123,7 +121,7 @@ bool sameDisk(const QString& a, const QString& b)
 Line lineFor(const QString& archive)
 {
     const QFileInfo info(archive);
-    return {folderKey(info.absolutePath()), info.fileName(), kNone, kNone};
+    return {folderKey(info.absolutePath()), info.fileName(), {}, {}};
 }
 
 // The record's line for `archive`, if any.
@@ -153,19 +151,19 @@ struct Settled {
 Settled settleLine(const Line& l, QList<Leftover>& inTheWay)
 {
     Settled done;
-    const auto remove = [&](const QString& suffix, const QString& identity) {
+    const auto remove = [&](const QString& suffix, const FileIdentity& identity) {
         const Acted a = actOnRecorded(l.at(suffix, identity), Act::Remove);
         if (a == Acted::Done) done.removed << QDir::toNativeSeparators(l.path() + suffix);
         // A folder that keeps what is not the work's stays as a leftover, told once: not a failure.
         done.failed = done.failed || a == Acted::Failed;
     };
     const os::EntryInfo current = look(l, {});
-    const bool formerIsOurs = l.former != kNone && identityMatches(l.former, look(l, kFormer));
-    const bool newTookName = l.temporary != kNone && identityMatches(l.temporary, current);
-    done.outcome = !current.exists                                            ? Became::NothingMade
-                   : newTookName                                              ? Became::Whole
-                   : l.former != kNone && identityMatches(l.former, current) ? Became::FormerKept
-                                                                              : Became::Other;
+    const bool formerIsOurs = l.former.matches(look(l, kFormer));
+    const bool newTookName = l.temporary.matches(current);
+    done.outcome = !current.exists             ? Became::NothingMade
+                   : newTookName               ? Became::Whole
+                   : l.former.matches(current) ? Became::FormerKept
+                                               : Became::Other;
     if (formerIsOurs) {
         if (!current.exists) {
             const bool back = actOnRecorded(l.at(kFormer, l.former), Act::RenameTo, l.at({}, {})) == Acted::Done;
@@ -177,9 +175,9 @@ Settled settleLine(const Line& l, QList<Leftover>& inTheWay)
             done.outcome = Became::FormerAside;  // something else took its name: it stays aside
         }
     }
-    if (l.temporary != kNone && identityMatches(l.temporary, look(l, kTemp))) remove(kTemp, l.temporary);
+    if (l.temporary.matches(look(l, kTemp))) remove(kTemp, l.temporary);
     const auto ours = [&](const QString& suffix) {
-        return suffix == kFormer ? formerIsOurs : l.temporary != kNone && identityMatches(l.temporary, look(l, kTemp));
+        return suffix == kFormer ? formerIsOurs : l.temporary.matches(look(l, kTemp));
     };
     for (const QString& suffix : {kFormer, kTemp})
         if (look(l, suffix).exists && !ours(suffix))
@@ -198,7 +196,7 @@ bool isDatedArchiveName(const QString& name)
 
 QString archiveRecordPath()
 {
-    return QDir(os::resolve(os::join(programFolder(), QStringLiteral("\\ARCHIVES")))).filePath(QStringLiteral("remplace.jnl"));
+    return QDir(archivesPath(programFolder())).filePath(kArchiveRecordName);
 }
 
 QString settleArchive(const QString& archive)
@@ -215,8 +213,7 @@ QString settleArchive(const QString& archive)
         Line moved = l;
         moved.place = here.place;
         if (l.place == here.place ||
-            (l.former != kNone && identityMatches(l.former, look(moved, kFormer))) ||
-            (l.temporary != kNone && identityMatches(l.temporary, look(moved, kTemp)))) {
+            l.former.matches(look(moved, kFormer)) || l.temporary.matches(look(moved, kTemp))) {
             matched = i;
             if (l.place == here.place) break;
         }
@@ -253,7 +250,7 @@ Outcome recordingOf(const QString& archive)
     Line l = lineFor(archive);
     const QString place = QFileInfo(archive).absolutePath();
     if (l.place.isEmpty()) return outcomeAt(Cause::PlaceGone, place);
-    l.former = inodeOf(look(l, {}));
+    l.former = FileIdentity::of(look(l, {}), true);
     lines.removeIf([&](const Line& o) { return o.place == l.place && o.name == l.name; });
     lines << l;
     os::CopyError why = os::CopyError::None;
@@ -280,9 +277,9 @@ bool recordArchiveTemporary(const QString& archive, const QString& temporary)
 {
     QList<Line> lines = readForMaker();
     const Line wanted = lineFor(archive);
-    const QString identity = inodeOf(recordedAt(temporary).look());
+    const FileIdentity identity = FileIdentity::of(recordedAt(temporary).look(), true);
     for (Line& l : lines)
-        if (l.place == wanted.place && l.name == wanted.name && identity != kNone) {
+        if (l.place == wanted.place && l.name == wanted.name && !identity.none()) {
             l.temporary = identity;
             return writeRecord(lines);
         }
@@ -292,33 +289,33 @@ bool recordArchiveTemporary(const QString& archive, const QString& temporary)
 bool setFormerAside(const QString& archive)
 {
     const std::optional<Line> l = recordedLine(archive);
-    return l && l->former != kNone && actOnRecorded(l->at({}, l->former), Act::RenameTo, l->at(kFormer, {})) == Acted::Done;
+    return l && !l->former.none() && actOnRecorded(l->at({}, l->former), Act::RenameTo, l->at(kFormer, {})) == Acted::Done;
 }
 
 bool takeArchiveName(const QString& archive)
 {
     const std::optional<Line> l = recordedLine(archive);
-    return l && l->temporary != kNone && actOnRecorded(l->at(kTemp, l->temporary), Act::RenameTo, l->at({}, {})) == Acted::Done;
+    return l && !l->temporary.none() && actOnRecorded(l->at(kTemp, l->temporary), Act::RenameTo, l->at({}, {})) == Acted::Done;
 }
 
 bool putFormerBack(const QString& archive)
 {
     const std::optional<Line> l = recordedLine(archive);
-    return l && l->former != kNone && actOnRecorded(l->at(kFormer, l->former), Act::RenameTo, l->at({}, {})) == Acted::Done;
+    return l && !l->former.none() && actOnRecorded(l->at(kFormer, l->former), Act::RenameTo, l->at({}, {})) == Acted::Done;
 }
 
 namespace {
 
 // The entry at `suffix` that `identity` recorded is gone (or was never made).
-bool droppedAt(const Line& l, const QString& suffix, const QString& identity)
+bool droppedAt(const Line& l, const QString& suffix, const FileIdentity& identity)
 {
-    return identity == kNone || !identityMatches(identity, look(l, suffix));
+    return !identity.matches(look(l, suffix));
 }
 
-bool drop(const QString& archive, const QString& suffix, QString Line::*identity)
+bool drop(const QString& archive, const QString& suffix, FileIdentity Line::*identity)
 {
     const std::optional<Line> l = recordedLine(archive);
-    if (!l || (*l).*identity == kNone) return true;
+    if (!l || ((*l).*identity).none()) return true;
     const Acted a = actOnRecorded(l->at(suffix, (*l).*identity), Act::Remove);
     return a != Acted::Failed;
 }
@@ -408,13 +405,11 @@ QString settledText(const Line& l, const Settled& done)
 // What no record names in the program's own place (an archive of the former layout).
 void unrecordedInOwnPlace(const QString& ownPlace, QList<Leftover>& leftovers)
 {
-    static const QRegularExpression leftover(QStringLiteral("^(\\d{8}\\.(?:QZV|SVR))\\.(?:old|tmp)$"),
-                                             QRegularExpression::CaseInsensitiveOption);
     const os::FolderHandle own = os::FolderHandle::open(QFileInfo(ownPlace).canonicalFilePath());
     for (const QString& name : own.names()) {
         const QString path = QDir(own.path()).filePath(name);
         const bool listed = std::any_of(leftovers.begin(), leftovers.end(), [&](const Leftover& l) { return l.path == path; });
-        if (leftover.match(name).hasMatch() && !listed) leftovers << Leftover{path, QStringLiteral("ARCHIVES\\") + name};
+        if (isArchiveLeftoverName(name) && !listed) leftovers << Leftover{path, shownInArchives(name)};
     }
 }
 

@@ -5,88 +5,19 @@
 #include "common/journal.h"
 #include "common/messages.h"
 #include "common/replace_files.h"
+#include "common/work_names.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
 #include <optional>
 
 namespace common {
-
-namespace {
-
-const QString kStamp = QStringLiteral("yyyyMMdd_HHmmss");
-
-// The file's base name, `stamp` (a pattern) with an optional "_<n>", and its extension.
-QRegularExpression dated(const QString& fileName, const QString& stamp) {
-    const QFileInfo info(fileName);
-    QString suffix = info.suffix();
-    if (!suffix.isEmpty()) suffix.prepend(QLatin1Char('.'));
-    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(info.completeBaseName()) + stamp +
-                                  QStringLiteral("(?:_(\\d+))?") + QRegularExpression::escape(suffix) +
-                                  QStringLiteral("$"),
-                              QRegularExpression::CaseInsensitiveOption);
-}
-
-QRegularExpression generationPattern(const QString& fileName) {
-    return dated(fileName, QStringLiteral("_(\\d{8}_\\d{6})"));
-}
-
-// Orders generations by their time, then by the number a second one of the same time got.
-struct GenerationKey {
-    QString stamp;
-    int number = 1;
-};
-
-GenerationKey keyOf(const QRegularExpression& re, const QString& name) {
-    const auto m = re.match(name);
-    return {m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()};
-}
-
-const QString kKeptStamp = QStringLiteral("yyyyMMddhhmmss");
-
-QRegularExpression keptPattern(const QString& fileName) { return dated(fileName, QStringLiteral("(\\d{14})")); }
-
-// `name` in `folder`, or, when a file already has it, "<base>_2<.ext>", "<base>_3<.ext>", ...
-QString freePath(const QString& folder, const QString& name) {
-    const QFileInfo info(name);
-    QString target = QDir(folder).filePath(name);
-    for (int n = 2; QFileInfo::exists(os::resolve(target)); ++n)
-        target = QDir(folder).filePath(info.completeBaseName() + QLatin1Char('_') + QString::number(n) +
-                                       (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
-    return target;
-}
-
-}  // namespace
-
-QString generationName(const QString& fileName, const QDateTime& when) {
-    const QFileInfo info(fileName);
-    QString name = info.completeBaseName() + QLatin1Char('_') + when.toString(kStamp);
-    if (!info.suffix().isEmpty()) name += QLatin1Char('.') + info.suffix();
-    return name;
-}
-
-bool isGenerationOf(const QString& candidate, const QString& fileName) {
-    return generationPattern(fileName).match(candidate).hasMatch();
-}
-
-QStringList generationsOf(const QString& folder, const QString& fileName) {
-    const QRegularExpression re = generationPattern(fileName);
-    QStringList names;
-    for (const QString& name : os::listFiles(folder, QStringLiteral("*")))
-        if (re.match(name).hasMatch()) names << name;
-    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
-        const GenerationKey ka = keyOf(re, a), kb = keyOf(re, b);
-        return ka.stamp != kb.stamp ? ka.stamp > kb.stamp : ka.number > kb.number;
-    });
-    return names;
-}
 
 namespace {
 
@@ -207,17 +138,6 @@ BackupResult backUpDatabase(const QString& source, const QString& folder, const 
     return result;
 }
 
-QString keptPath(const QString& folder, const QString& fileName, const QDateTime& when) {
-    const QFileInfo info(fileName);
-    return freePath(folder, info.completeBaseName() + when.toString(kKeptStamp) +
-                                (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
-}
-
-bool isKeptCopyOf(const QString& candidate, const QString& fileName) {
-    const auto m = keptPattern(fileName).match(candidate);
-    return m.hasMatch() && QDateTime::fromString(m.captured(1), kKeptStamp).isValid();
-}
-
 namespace {
 
 // The file of `folder` named `name` whatever its case; empty when there is none.
@@ -251,26 +171,20 @@ QString lastGoodBackup(const QString& folder, const QString& name, const QString
     std::vector<Candidate> candidates;
     const QString backup = os::resolve(os::join(folder, QStringLiteral("\\") + name));
     if (QFileInfo(backup).isFile()) candidates.push_back({backup, changedAt(backup), ShutDown, 1});
-    const QRegularExpression generation = generationPattern(name);
-    const QRegularExpression kept = keptPattern(name);
     const bool library = name.compare(QLatin1String(kLibraryArchivedFile), Qt::CaseInsensitive) == 0;
     for (const QString& file : os::listFiles(folder, QStringLiteral("*"))) {
-        QRegularExpressionMatch m = generation.match(file);
-        QDateTime when;
+        NameStamp stamp;
         Rank rank = Kept;
-        if (m.hasMatch()) {
-            when = QDateTime::fromString(m.captured(1), kStamp);
+        if (const std::optional<NameStamp> generation = generationStamp(file, name)) {
+            stamp = *generation;
             rank = Generation;
         } else if (isKeptCopyOf(file, name)) {
-            m = kept.match(file);
-            when = QDateTime::fromString(m.captured(1), kKeptStamp);
+            stamp = *keptStamp(file, name);
         } else if (library && isDatedArchiveName(file, QLatin1String(kLibraryArchiveSuffix))) {
             // A library archive is a copy of the library database, as new as its writing.
-            when = changedAt(QDir(folder).filePath(file));
+            stamp.when = changedAt(QDir(folder).filePath(file));
         }
-        if (when.isValid())
-            candidates.push_back(
-                {QDir(folder).filePath(file), when, rank, m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
+        if (stamp.when.isValid()) candidates.push_back({QDir(folder).filePath(file), stamp.when, rank, stamp.number});
     }
     // An inventory archive holds each database under its own name.
     for (const QString& day : os::listFolders(folder, QStringLiteral("*"))) {
@@ -281,11 +195,10 @@ QString lastGoodBackup(const QString& folder, const QString& name, const QString
     // The copies beside the database: what a repair made and what a replacement kept.
     if (!live.isEmpty()) {
         const QString beside = QFileInfo(live).absolutePath();
-        const QRegularExpression copy(QStringLiteral("^") + QRegularExpression::escape(QFileInfo(live).fileName()) +
-                                          QStringLiteral("(?:_\\d{1,6})?\\.(?:rep|old)$"),
-                                      QRegularExpression::CaseInsensitiveOption);
+        const QString liveName = QFileInfo(live).fileName();
         for (const QString& file : os::listFiles(beside, QStringLiteral("*")))
-            if (copy.match(file).hasMatch() && !QFileInfo(QDir(beside).filePath(file)).isSymLink())
+            if ((isRepairCopyOf(file, liveName) || isOldFileOf(file, liveName)) &&
+                !QFileInfo(QDir(beside).filePath(file)).isSymLink())
                 candidates.push_back({QDir(beside).filePath(file), changedAt(QDir(beside).filePath(file)), Kept, 1});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
@@ -299,13 +212,7 @@ QString lastGoodBackup(const QString& folder, const QString& name, const QString
 
 QDateTime backupTime(const QString& backup) {
     // The time a generation or a kept copy carries in its name is when it was made.
-    static const QRegularExpression generation(QStringLiteral("_(\\d{8}_\\d{6})(?:_\\d+)?(?:\\.[^.]*)?$"));
-    static const QRegularExpression kept(QStringLiteral("(\\d{14})(?:_\\d+)?(?:\\.[^.]*)?$"));
-    const QString name = QFileInfo(backup).fileName();
-    if (const auto m = generation.match(name); m.hasMatch())
-        if (const QDateTime when = QDateTime::fromString(m.captured(1), kStamp); when.isValid()) return when;
-    if (const auto m = kept.match(name); m.hasMatch())
-        if (const QDateTime when = QDateTime::fromString(m.captured(1), kKeptStamp); when.isValid()) return when;
+    if (const QDateTime when = timeInBackupName(QFileInfo(backup).fileName()); when.isValid()) return when;
     return QFileInfo(backup).lastModified();
 }
 
@@ -317,7 +224,7 @@ QString backupLabel(const QString& backup) {
         return info.fileName() + QStringLiteral(" du ") + backupTime(backup).toString(QStringLiteral("dd/MM/yyyy à HH:mm"));
     const QString day = info.dir().dirName();
     const QString place = isDatedArchiveName(day, QLatin1String(kInventoryArchiveSuffix)) ? day + QLatin1Char('\\') : QString();
-    return QStringLiteral("ARCHIVES\\") + place + info.fileName() + QStringLiteral(" du ") +
+    return shownInArchives(place + info.fileName()) + QStringLiteral(" du ") +
            backupTime(backup).toString(QStringLiteral("dd/MM/yyyy à HH:mm"));
 }
 

@@ -35,19 +35,13 @@
 
 #include "common/fuller_copies.h"
 #include "common/outcome.h"
+#include "common/work_names.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 namespace common {
-
-// "invent.MDB", 14/03/2025 15:30:00 -> "invent_20250314_153000.MDB".
-QString generationName(const QString& fileName, const QDateTime& when);
-// True when `candidate` is a generation of `fileName` (names compared without regard to case).
-bool isGenerationOf(const QString& candidate, const QString& fileName);
-// The generations of `fileName` in `folder`, newest first (file names).
-QStringList generationsOf(const QString& folder, const QString& fileName);
 
 // Moves `file` into `folder` under its generation name for `when` (the folder is made when
 // missing) with a rename that never overwrites. Then, when `keep` is above 0, removes the
@@ -56,13 +50,6 @@ QStringList generationsOf(const QString& folder, const QString& fileName);
 // one just made is kept under a name of its own (keptPath()) instead of being removed. Returns
 // the path of the generation, empty when the file could not be moved (it is then left where it was).
 QString keepGeneration(const QString& file, const QString& folder, const QDateTime& when, int keep);
-
-// The path in `folder`, free at the time of the call, under which `fileName` is kept at `when`
-// by the year closing and its cancellation: "Perm2026.MDB" -> "Perm202620270314153000.MDB", or
-// "Perm202620270314153000_2.MDB" when that one is taken.
-QString keptPath(const QString& folder, const QString& fileName, const QDateTime& when);
-// True when `candidate` is such a kept copy of `fileName` (names compared without regard to case).
-bool isKeptCopyOf(const QString& candidate, const QString& fileName);
 
 struct BackupResult {
     bool copied = false;

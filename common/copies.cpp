@@ -4,6 +4,7 @@
 #include "common/guarded_files.h"
 #include "common/journal.h"
 #include "common/leftovers.h"
+#include "common/work_names.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 #include "platform/ui/progress.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 namespace common {
 
@@ -19,24 +19,14 @@ namespace {
 
 
 const QString kLineTag = QStringLiteral("temporaire");
-const QString kRecordPrefix = QStringLiteral("copie-");
-const QString kRecordSuffix = QStringLiteral(".jnl");
-
-bool isRecordName(const QString& name)
-{
-    static const QRegularExpression re(QStringLiteral("^copie-[0-9a-f]{16}\\.jnl$"));
-    return re.match(name).hasMatch();
-}
-
 // The folders the copies and repairs write their temporaries in: the program folder, a work
 // folder of the repair in it, its ARCHIVES, and the places of the archives under way.
 bool isCopyPlace(const QString& folder, const QStringList& places)
 {
-    static const QRegularExpression work(QStringLiteral("^\\.travail-[A-Za-z0-9]{6}$"));
     const QString program = folderKey(os::programFolder());
     const QString archives = archivesFolder();
     if (folder == program || (!archives.isEmpty() && folder == archives) || places.contains(folder)) return true;
-    return QFileInfo(folder).path() == program && work.match(QFileInfo(folder).fileName()).hasMatch();
+    return QFileInfo(folder).path() == program && isWorkFolderName(QFileInfo(folder).fileName());
 }
 
 // A record line checked against what the copies and repairs write: a temporary of theirs in a
@@ -45,11 +35,11 @@ bool parseLine(const QStringList& f, const QStringList& places, Recorded& r, QSt
 {
     why = QStringLiteral("ne nomme pas un fichier temporaire de copie");
     if (f.size() != 4 || f[0] != kLineTag) return false;
-    r = {f[1], f[2], f[3]};
-    static const QRegularExpression temporary(QStringLiteral("^\\.(copy|travail)-[A-Za-z0-9]{6}$"));
+    const std::optional<FileIdentity> identity = FileIdentity::parse(f[3]);
+    r = {f[1], f[2], identity.value_or(FileIdentity{})};
     if (!r.folder.startsWith(QLatin1Char('/')) || QDir::cleanPath(r.folder) != r.folder ||
-        r.folder.split(QLatin1Char('/')).contains(QStringLiteral("..")) || !temporary.match(r.name).hasMatch() ||
-        !isIdentityText(r.identity))
+        r.folder.split(QLatin1Char('/')).contains(QStringLiteral("..")) || !isCopyTemporaryName(r.name) ||
+        r.identity.none())
         return false;
     why = QStringLiteral("nomme un fichier hors du dossier du programme et des archives en cours");
     return isCopyPlace(r.folder, places);
@@ -61,7 +51,7 @@ QString shown(const QString& path)
 {
     const QString folder = QFileInfo(path).path(), name = QFileInfo(path).fileName();
     if (folder == folderKey(os::programFolder())) return name;
-    if (!archivesFolder().isEmpty() && folder == archivesFolder()) return QStringLiteral("ARCHIVES\\") + name;
+    if (!archivesFolder().isEmpty() && folder == archivesFolder()) return shownInArchives(name);
     return QDir::toNativeSeparators(path);
 }
 
@@ -79,7 +69,7 @@ struct Settling {
 void settleRecord(const QString& path, const QStringList& places, Settling& done)
 {
     const JournalRead read = readJournal(path, os::programFolder());
-    const QString shownRecord = QStringLiteral("ARCHIVES\\") + QFileInfo(path).fileName();
+    const QString shownRecord = shownInArchives(QFileInfo(path).fileName());
     QString why = read.why;
     QList<Recorded> temporaries;
     for (int i = 0; read.state == JournalRead::State::Read && i < read.lines.size(); ++i) {
@@ -115,20 +105,19 @@ void settleRecord(const QString& path, const QStringList& places, Settling& done
 // they write in: each goes once no writer holds it; one that is not a plain file stays, told once.
 void settleWrites(Settling& done)
 {
-    static const QRegularExpression temporary(QStringLiteral("^\\.write-[0-9a-z]{1,13}$"));
     QStringList folders{folderKey(os::programFolder()), archivesFolder(), folderKey(os::systemFolder())};
     folders.removeDuplicates();
     for (const QString& folder : folders) {
         const os::FolderHandle handle = os::FolderHandle::open(folder);
         for (const QString& name : handle.names()) {
-            if (!temporary.match(name).hasMatch()) continue;
+            if (!os::isWriteTemporaryName(name)) continue;
             const os::EntryInfo entry = handle.entry(name);
             const QString path = QDir(folder).filePath(name);
             if (entry.link || !entry.file) {
                 done.odd << Leftover{path, shown(path)};
                 continue;
             }
-            const Acted a = actOnRecorded(Recorded{folder, name, identityOf(entry)}, Act::RemoveUnused);
+            const Acted a = actOnRecorded(Recorded{folder, name, FileIdentity::of(entry)}, Act::RemoveUnused);
             if (a == Acted::Done) done.removed << shown(path);
             if (a == Acted::Failed) done.failed << shown(path);
         }
@@ -139,14 +128,13 @@ void settleWrites(Settling& done)
 // still recorded; left by an earlier version, or by a copy whose record went): never acted on.
 QList<Leftover> unrecordedTemporaries(const QStringList& named)
 {
-    static const QRegularExpression temporary(QStringLiteral("^\\.(copy|travail)-[A-Za-z0-9]{6}$"));
     QList<Leftover> found;
     for (const auto& [folder, shown] : {std::pair{folderKey(os::programFolder()), QString()},
-                                        std::pair{archivesFolder(), QStringLiteral("ARCHIVES\\")}}) {
+                                        std::pair{archivesFolder(), shownInArchives({})}}) {
         const os::FolderHandle handle = os::FolderHandle::open(folder);
         for (const QString& name : handle.names()) {
             const QString path = QDir(folder).filePath(name);
-            if (temporary.match(name).hasMatch() && !named.contains(path) && handle.unused(name))
+            if (isCopyTemporaryName(name) && !named.contains(path) && handle.unused(name))
                 found << Leftover{path, shown + name};
         }
     }
@@ -209,12 +197,11 @@ bool TemporaryRecord::record(const QString& path, os::CopyError* why)
     if (!entry.exists || entry.link) return false;
     QString name;
     do {
-        name = kRecordPrefix + QString::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, QLatin1Char('0')) +
-               kRecordSuffix;
+        name = copyRecordName(QRandomGenerator::global()->generate64());
     } while (QFileInfo::exists(QDir(archives).filePath(name)));
     const QString record = QDir(archives).filePath(name);
     if (!writeJournal(record, os::programFolder(),
-                      {QStringList{kLineTag, temporary.folder, temporary.name, identityOf(entry, true)}}, why))
+                      {QStringList{kLineTag, temporary.folder, temporary.name, FileIdentity::of(entry, true).text()}}, why))
         return false;
     if (!record_.isEmpty()) writeJournal(record_, os::programFolder(), {});
     record_ = record;
@@ -223,7 +210,7 @@ bool TemporaryRecord::record(const QString& path, os::CopyError* why)
 
 WorkFolder::WorkFolder(const QString& parent)
 {
-    handle_ = os::FolderHandle::open(QFileInfo(parent).canonicalFilePath()).makeLockedChild(QStringLiteral(".travail-"));
+    handle_ = os::FolderHandle::open(QFileInfo(parent).canonicalFilePath()).makeLockedChild(kWorkFolderPrefix);
     if (handle_.valid()) recorded_ = record_.record(handle_.path());
 }
 
@@ -232,7 +219,7 @@ WorkFolder::~WorkFolder()
     if (!handle_.valid()) return;
     const QString parent = QFileInfo(handle_.path()).absolutePath();
     // Its own folder, still the one it made: emptied of what the work wrote, then removed.
-    actOnRecorded({parent, QFileInfo(handle_.path()).fileName(), identityOf(handle_.self(), true)}, Act::Remove);
+    actOnRecorded({parent, QFileInfo(handle_.path()).fileName(), FileIdentity::of(handle_.self(), true)}, Act::Remove);
 }
 
 QString WorkFolder::file(const QString& name) const { return QDir(handle_.path()).filePath(name); }
@@ -244,7 +231,7 @@ void settleTemporaries(const QString& title)
         // Read before the archives' own settling, which drops the lines of the archives under way.
         const QStringList places = archivePlacesUnderWay();
         for (const QString& name : os::FolderHandle::open(archives).names())
-            if (isRecordName(name)) settleRecord(QDir(archives).filePath(name), places, done);
+            if (isCopyRecordName(name)) settleRecord(QDir(archives).filePath(name), places, done);
     }
     settleWrites(done);
     for (const QString& note : done.notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, title);

@@ -95,7 +95,7 @@ QString nowAt(const QList<KeptBackup>& kept, const QString& path)
 QString keptBackupsText(const QList<KeptBackup>& kept, const QString& than)
 {
     if (kept.isEmpty()) return {};
-    const auto keptName = [](const KeptBackup& k) { return QStringLiteral("ARCHIVES\\") + QFileInfo(k.kept).fileName(); };
+    const auto keptName = [](const KeptBackup& k) { return shownInArchives(QFileInfo(k.kept).fileName()); };
     if (kept.size() == 1)
         return QStringLiteral("\nLa sauvegarde ") + kept.front().was + QStringLiteral(" a plus de lignes que ") + than +
                QStringLiteral(" : elle est conservée sous le nom ") + keptName(kept.front()) +

@@ -1,14 +1,11 @@
 #include "common/guarded_files.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace common {
 
 namespace {
-
-const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
 
 std::function<void(const Recorded&)> beforeAct;
 std::function<bool(const QString&)> actFails;
@@ -21,12 +18,12 @@ bool removeIn(const os::FolderHandle& folder, const QString& name)
     return folder.removeFile(name);
 }
 
-Acted removeFolderContents(const os::FolderHandle& folder, const QString& name, const QString& identity)
+Acted removeFolderContents(const os::FolderHandle& folder, const QString& name, const FileIdentity& identity)
 {
     // The folder opened is the one recorded: one swapped in since the look is not emptied.
     const os::FolderHandle inside = folder.child(name);
     if (!inside.valid()) return Acted::Failed;
-    if (!identityMatches(identity.section(QLatin1Char(':'), 0, 1), inside.self())) return Acted::Changed;
+    if (!identity.inode().matches(inside.self())) return Acted::Changed;
     bool failed = false;
     for (const QString& entry : inside.names()) {
         const os::EntryInfo info = inside.entry(entry);
@@ -46,40 +43,13 @@ QString Recorded::path() const
 
 os::EntryInfo Recorded::look() const { return os::FolderHandle::open(folder).entry(name); }
 
-Recorded recordedAt(const QString& path, const QString& identity)
+Recorded recordedAt(const QString& path, const FileIdentity& identity)
 {
     const QFileInfo info(path);
     return {QFileInfo(info.absolutePath()).canonicalFilePath(), info.fileName(), identity};
 }
 
-QString identityOf(const os::EntryInfo& info, bool inodeOnly)
-{
-    if (!info.exists) return QStringLiteral("-");
-    QString text = QString::number(info.device) + QLatin1Char(':') + QString::number(info.inode);
-    if (!inodeOnly) text += QLatin1Char(':') + QString::number(info.size) + QLatin1Char(':') + QString::number(info.changedNs);
-    return text;
-}
-
-bool isIdentityText(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral("^\\d{1,20}:\\d{1,20}(:\\d{1,20}:-?\\d{1,20})?$"));
-    return re.match(text).hasMatch();
-}
-
-bool identityMatches(const QString& recorded, const os::EntryInfo& info)
-{
-    if (!info.exists || !isIdentityText(recorded)) return false;
-    const bool whole = recorded.count(QLatin1Char(':')) == 3;
-    return recorded == identityOf(info, !whole);
-}
-
-bool isWorkFileName(const QString& name)
-{
-    static const QRegularExpression re(
-        QStringLiteral("^(invent\\.mdb|Redoreve\\.mdb|Perm\\d{4}\\.mdb)(\\.repair|\\.rep)?(-journal|-wal|-shm)?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re.match(name).hasMatch();
-}
+FileIdentity fileIdentity(const QString& path) { return FileIdentity::of(recordedAt(path).look()); }
 
 Acted actOnRecorded(const Recorded& what, Act act, const Recorded& to)
 {
@@ -88,7 +58,7 @@ Acted actOnRecorded(const Recorded& what, Act act, const Recorded& to)
     const os::EntryInfo info = folder.entry(what.name);
     if (!info.exists) return Acted::Absent;
     if (info.link) return Acted::Link;
-    if (!identityMatches(what.identity, info)) return Acted::Changed;
+    if (!what.identity.matches(info)) return Acted::Changed;
     if (act == Act::RemoveUnused && !folder.unused(what.name)) return Acted::InUse;
     if (beforeAct) beforeAct(what);
     if (act == Act::RenameTo) {
@@ -99,8 +69,8 @@ Acted actOnRecorded(const Recorded& what, Act act, const Recorded& to)
     if (info.folder) return removeFolderContents(folder, what.name, what.identity);
     if (!info.file) return Acted::Failed;
     // SQLite's files first: should one stay, the file stays too, still found by its record.
-    for (const char* side : kSideFiles) {
-        const QString name = what.name + QLatin1String(side);
+    for (const QString& side : kSideFileSuffixes) {
+        const QString name = what.name + side;
         const os::EntryInfo sideInfo = folder.entry(name);
         if (sideInfo.exists && sideInfo.file && !removeIn(folder, name)) return Acted::Failed;
     }

@@ -21,6 +21,8 @@
 //  - A rename never replaces an existing entry.
 #pragma once
 
+#include "common/file_identity.h"
+#include "common/work_names.h"
 #include "platform/os/folder_handle.h"
 
 #include <QString>
@@ -32,13 +34,15 @@ namespace common {
 struct Recorded {
     QString folder;    // the absolute path of its folder, as the record resolves it
     QString name;      // its name in that folder
-    QString identity;  // fileIdentity(), or its device and inode alone ("<dev>:<ino>")
+    FileIdentity identity;  // fileIdentity(), or its device and inode alone
     QString path() const;
     // What is at its name now, seen through its folder's handle, a link at the name not followed.
     os::EntryInfo look() const;
 };
 // `path` as a record names it: its folder resolved (canonical), its name as given.
-Recorded recordedAt(const QString& path, const QString& identity = {});
+Recorded recordedAt(const QString& path, const FileIdentity& identity = {});
+// The identity of what is at `path` now, a link at its name not followed: none when nothing is.
+FileIdentity fileIdentity(const QString& path);
 
 enum class Act { Remove, RemoveUnused, RenameTo };
 enum class Acted { Done, FolderKept, Absent, Changed, Link, InUse, Failed };
@@ -46,16 +50,6 @@ enum class Acted { Done, FolderKept, Absent, Changed, Link, InUse, Failed };
 // `to` names the new folder and name of a rename (its identity is not used).
 Acted actOnRecorded(const Recorded& what, Act act, const Recorded& to = {});
 
-// "<dev>:<ino>:<size>:<ns>" of what a look found; "<dev>:<ino>" with `inodeOnly`.
-QString identityOf(const os::EntryInfo& info, bool inodeOnly = false);
-// True when `info` is the file or folder `recorded` (two or four fields) names.
-bool identityMatches(const QString& recorded, const os::EntryInfo& info);
-// True when `text` is an identity as the records write them.
-bool isIdentityText(const QString& text);
-
-// A database name of the programs ("invent.mdb", "Redoreve.mdb", "Perm<year>.mdb") alone or
-// followed by what the work writes beside it (".repair", ".rep", then "-journal", "-wal", "-shm").
-bool isWorkFileName(const QString& name);
 
 namespace testing {
 // Called once what is acted on has been looked at and found to be the recorded entry, just before

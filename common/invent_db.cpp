@@ -95,7 +95,7 @@ LostTables checkLostTables(const QString& path, const QStringList& tables, const
         ui::message(workUnderWayOnDamageText(path, damage, missing, then), ui::Buttons::Ok, ui::Icon::Exclamation, kTitle);
         return LostTables::Other;
     }
-    const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
+    const QString archives = archivesPath(os::programFolder());
     const QString backup = lastGoodBackup(archives, QFileInfo(path).fileName(), tables, path);
     const LostTablesChoice choice =
         damage.isEmpty() ? offerLastBackup(path, missing, backup, otherChoice, kTitle)

@@ -1,7 +1,6 @@
 #include "common/journal.h"
 
-#include "common/backup_copy.h"
-#include "common/guarded_files.h"
+#include "common/work_names.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 
@@ -37,21 +36,9 @@ QString folderKey(const QString& folder)
     return QFileInfo(os::resolve(folder)).canonicalFilePath();
 }
 
-QString archivesFolder(bool make)
-{
-    const QString path = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
-    if (make && !os::folderExists(path)) os::makeFolder(path);
-    return QFileInfo(path).isDir() ? QFileInfo(path).canonicalFilePath() : QString();
-}
-
 bool isLink(const QString& path)
 {
     return QFileInfo(path).isSymLink();
-}
-
-QString fileIdentity(const QString& path)
-{
-    return identityOf(recordedAt(path).look());
 }
 
 JournalRead readJournal(const QString& path, const QString& folder)

@@ -33,10 +33,6 @@ inline constexpr qint64 kMaxJournalSize = 64 * 1024;
 
 // The canonical path of a program folder, as a journal names it; empty when it does not exist.
 QString folderKey(const QString& folder);
-// The program folder's ARCHIVES, resolved once here (a link the user made to keep it elsewhere is
-// followed; the records name what is below it by this path, and nothing below it is followed),
-// made first when missing with `make`; empty when it is not there.
-QString archivesFolder(bool make = false);
 
 struct JournalRead {
     enum class State { Absent, Refused, Read };
@@ -61,10 +57,6 @@ QString refusedJournalText(const QString& shown, const QString& why, const QStri
 
 // True when `path` is itself a symbolic link (what it points at is never acted on).
 bool isLink(const QString& path);
-// A file's identity as a journal records it, so that a later start knows it is still that file
-// unchanged: device, inode, size and time of last change; "-" when there is none.
-QString fileIdentity(const QString& path);
-inline const QString kNoFile = QStringLiteral("-");
 
 // What the user is told of a work that found the lock taken: "Une autre opération sur les bases
 // de ce dossier est en cours (dans El Tarvel ou El Sorvane) : " and what happens now, `then`.

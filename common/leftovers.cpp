@@ -2,6 +2,7 @@
 
 #include "common/guarded_files.h"
 #include "common/journal.h"
+#include "common/work_names.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
@@ -16,9 +17,9 @@ namespace {
 
 const QString kLineTag = QStringLiteral("reste");
 
-QString memoryPath() { return QDir(archivesFolder()).filePath(QStringLiteral("restes.jnl")); }
+QString memoryPath() { return QDir(archivesFolder()).filePath(kLeftoversMemoryName); }
 
-QString identityAt(const QString& path) { return identityOf(recordedAt(path).look()); }
+QString identityAt(const QString& path) { return fileIdentity(path).text(); }
 
 }  // namespace
 
@@ -42,7 +43,7 @@ void tellLeftoversOnce(const QList<Leftover>& found, const QString& kind, const 
         kept << line;
     }
     if (read.state == JournalRead::State::Refused)
-        ui::message(refusedJournalText(QStringLiteral("ARCHIVES\\restes.jnl"), read.why, setJournalAside(memory)),
+        ui::message(refusedJournalText(shownInArchives(kLeftoversMemoryName), read.why, setJournalAside(memory)),
                     ui::Buttons::Ok, ui::Icon::Exclamation, title);
     const bool noted = remembering && (kept == remembered || writeJournal(memory, os::programFolder(), kept));
     if (told.isEmpty()) return;

@@ -5,6 +5,7 @@
 #include "common/journal.h"
 #include "common/leftovers.h"
 #include "common/swap_journal.h"
+#include "common/work_names.h"
 #include "platform/db/db.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
@@ -49,7 +50,7 @@ bool readYearCounter(const Recorded& main, int& initial, int& decalage)
 bool hasSideFiles(const Recorded& r)
 {
     const os::FolderHandle folder = os::FolderHandle::open(r.folder);
-    return folder.entry(r.name + QStringLiteral("-journal")).exists || folder.entry(r.name + QStringLiteral("-wal")).exists;
+    return folder.entry(r.name + kRollbackJournalSuffix).exists || folder.entry(r.name + kWalSuffix).exists;
 }
 
 enum class Undone { PutBack, Removed, Intact, Changed, Failed };
@@ -63,10 +64,10 @@ Undone undoEntry(const QString& folder, const JournalEntry& e, bool mayRemove, Q
 {
     const Recorded target = recordedTarget(folder, e);
     const os::EntryInfo targetInfo = target.look();
-    const bool targetIsNew = e.fresh != kNoIdentity && identityMatches(e.fresh, targetInfo) && !hasSideFiles(target);
-    if (e.original != kNoIdentity) {
+    const bool targetIsNew = e.fresh.matches(targetInfo) && !hasSideFiles(target);
+    if (!e.original.none()) {
         const Recorded kept = recordedKept(folder, e);
-        if (identityMatches(e.original, kept.look())) {
+        if (e.original.matches(kept.look())) {
             if (targetInfo.exists && !targetIsNew) {
                 note = e.target + QStringLiteral(" a changé depuis l'opération interrompue : il reste tel quel, et l'original "
                                                  "est conservé sous le nom ") + shownKept(e.kept) + QLatin1Char('.');
@@ -77,7 +78,7 @@ Undone undoEntry(const QString& folder, const JournalEntry& e, bool mayRemove, Q
                        ? Undone::PutBack
                        : Undone::Failed;
         }
-        if (identityMatches(e.original, targetInfo)) return Undone::Intact;
+        if (e.original.matches(targetInfo)) return Undone::Intact;
         note = e.target + QStringLiteral(" reste tel quel : l'original que l'opération interrompue avait mis de côté sous le "
                                          "nom ") + shownKept(e.kept) + QStringLiteral(" n'y est plus tel qu'elle l'a laissé.");
         return Undone::Changed;
@@ -196,9 +197,9 @@ private:
     {
         bool settled = true;
         for (const JournalEntry& e : s.entries) {
-            if (e.fresh == kNoIdentity) continue;
+            if (e.fresh.none()) continue;
             Recorded fresh = recordedNew(folder_, e);
-            fresh.identity = e.fresh.section(QLatin1Char(':'), 0, 1);
+            fresh.identity = e.fresh.inode();
             switch (actOnRecorded(fresh, Act::Remove)) {
             case Acted::Done:
                 removed << fresh.path();
@@ -225,7 +226,7 @@ private:
             yearNote_ = what + QStringLiteral(", interrompue, a été menée à son terme : l'exercice ") + QString::number(to) +
                         QStringLiteral(" est en place.");
             for (const JournalEntry& e : s.entries)
-                if (e.kept != kNoIdentity && !recordedTarget(folder_, e).look().exists && recordedKept(folder_, e).look().exists)
+                if (e.kept != kNoName && !recordedTarget(folder_, e).look().exists && recordedKept(folder_, e).look().exists)
                     yearNote_ += QStringLiteral("\nLa base ") + e.target + QStringLiteral(" est conservée sous le nom ") +
                                  shownKept(e.kept) + QLatin1Char('.');
         } else {
@@ -243,10 +244,11 @@ private:
         QList<Leftover> found;
         const os::FolderHandle folder = os::FolderHandle::open(folderKey(folder_));
         for (const QString& name : folder.names()) {
-            if (!name.endsWith(QLatin1String(".new"), Qt::CaseInsensitive) || !isOwnDatabaseName(name.chopped(4))) continue;
+            const QString target = targetOfNewFile(name);
+            if (target.isEmpty()) continue;
             const bool named = std::any_of(waiting_.begin(), waiting_.end(), [&](const JournalSet& s) {
                 return std::any_of(s.entries.begin(), s.entries.end(),
-                                   [&](const JournalEntry& e) { return e.target.compare(name.chopped(4), Qt::CaseInsensitive) == 0; });
+                                   [&](const JournalEntry& e) { return e.target.compare(target, Qt::CaseInsensitive) == 0; });
             });
             if (!named) found << Leftover{QDir(folder.path()).filePath(name), name};
         }

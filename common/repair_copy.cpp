@@ -2,6 +2,7 @@
 
 #include "common/backup_copy.h"
 #include "common/copies.h"
+#include "common/guarded_files.h"
 #include "common/journal.h"
 #include "common/replace_files.h"
 #include "platform/db/db.h"
@@ -79,7 +80,7 @@ RepairCopyResult makeRepairCopy(const QString& path, const QString& backup, cons
     told(1, 4);
 
     const QString workCopy = work.file(QFileInfo(path).fileName());
-    const QString compacted = workCopy + QStringLiteral(".rep");
+    const QString compacted = repairCopyFor(workCopy);
     if (CopyFailure copied; !copyWithReason(path, workCopy, copied)) return fail(copied.number, copied.description);
     try {
         db::repairDatabase(workCopy, quarter(1), model);

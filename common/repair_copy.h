@@ -50,7 +50,7 @@ struct RepairCopyResult {
     int errorNumber = 0;
     QString description;
     QString copy;  // the repaired copy, when ok
-    QString copyIdentity;  // its identity (fileIdentity()), to remove it when it is not taken
+    FileIdentity copyIdentity;  // its identity (fileIdentity()), to remove it when it is not taken
     QList<TableLoss> losses;
     QMap<QString, int> rowsAfter;  // countRows() of the repaired copy
 };

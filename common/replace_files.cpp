@@ -35,8 +35,6 @@ ReplaceResult failed(const Outcome& outcome)
 
 os::EntryInfo look(const QString& path) { return recordedAt(path).look(); }
 
-QString inodeOf(const QString& identity) { return identity.section(QLatin1Char(':'), 0, 1); }
-
 // One replacement under way: its set, its journal entry, and the named steps of its work.
 class Swap {
 public:
@@ -140,9 +138,9 @@ private:
         for (const FileReplacement& r : set_) {
             if (r.takeAway) continue;
             const QString fresh = os::resolve(newFileFor(r.target));
-            for (const char* side : {"", "-journal", "-wal", "-shm"}) {
-                if (r.source.isEmpty() && !*side) continue;  // the caller built it
-                const QString path = fresh + QLatin1String(side);
+            for (const QString& side : QStringList{QString()} + kSideFileSuffixes) {
+                if (r.source.isEmpty() && side.isEmpty()) continue;  // the caller built it
+                const QString path = fresh + side;
                 if (look(path).exists)
                     return failure(kPathFileAccess, QStringLiteral("Le fichier ") + QFileInfo(path).fileName() +
                                                         QStringLiteral(", qu'aucune opération en cours n'a fait, est dans le "
@@ -174,7 +172,7 @@ private:
                 }
             }
             if (const os::EntryInfo made = look(fresh); made.exists) {
-                own_.entries[i].fresh = identityOf(made, true);
+                own_.entries[i].fresh = FileIdentity::of(made, true);
                 if (!journalled(true)) return journalFailure();
             }
             QString problem;
@@ -201,14 +199,14 @@ private:
     ReplaceResult abandon(ReplaceResult failed)
     {
         for (std::size_t i = 0; i < set_.size(); ++i)
-            if (const QString fresh = own_.entries[i].fresh; fresh != kNoIdentity && !gone(newFileFor(set_[i].target), inodeOf(fresh)))
+            if (const FileIdentity fresh = own_.entries[i].fresh; !fresh.none() && !gone(newFileFor(set_[i].target), fresh.inode()))
                 failed.notRemoved << newFileFor(set_[i].target);
         if (failed.notRemoved.isEmpty()) journalled(false);
         return told(failed);
     }
 
     // The file the set recorded, removed or no longer there.
-    static bool gone(const QString& path, const QString& identity)
+    static bool gone(const QString& path, const FileIdentity& identity)
     {
         const Acted a = actOnRecorded(recordedAt(os::resolve(path), identity), Act::Remove);
         return a == Acted::Done || a == Acted::Absent;
@@ -238,10 +236,10 @@ private:
             const os::EntryInfo original = look(os::resolve(r.target));
             r.hadOriginal = original.exists;
             if (r.hadOriginal && r.keptAs.isEmpty()) r.keptAs = freeOldFileFor(r.target);
-            r.originalIdentity = r.hadOriginal ? identityOf(original) : kNoIdentity;
-            r.freshIdentity = r.takeAway ? kNoIdentity : identityOf(look(newFileFor(r.target)));
+            r.originalIdentity = r.hadOriginal ? FileIdentity::of(original) : FileIdentity{};
+            r.freshIdentity = r.takeAway ? FileIdentity{} : FileIdentity::of(look(newFileFor(r.target)));
             JournalEntry& e = own_.entries[i];
-            e.kept = r.hadOriginal ? relativeKept(folder_, keptFileFor(r)) : kNoIdentity;
+            e.kept = r.hadOriginal ? relativeKept(folder_, keptFileFor(r)) : kNoName;
             e.original = r.originalIdentity;
             e.fresh = r.freshIdentity;
         }
@@ -346,30 +344,25 @@ private:
 
 }  // namespace
 
-QString newFileFor(const QString& target) { return target + QStringLiteral(".new"); }
-QString oldFileFor(const QString& target) { return target + QStringLiteral(".old"); }
-
 namespace {
 
-// "<target><suffix>" when nothing has that name, else the first free "<target>_<n><suffix>".
-QString freeNameFor(const QString& target, const QString& suffix)
+// The first of `named` (1, 2, ...) that no file has.
+QString freeNameFor(const QString& target, QString (*named)(const QString&, int))
 {
     const QFileInfo info(target);
-    const QString first = target + suffix;
+    const QString first = named(target, 1);
     if (!look(os::resolve(first)).exists) return first;
     for (int n = 2;; ++n) {
-        const QString candidate =
-            QDir(info.absolutePath()).filePath(info.fileName() + QLatin1Char('_') + QString::number(n) + suffix);
+        const QString candidate = QDir(info.absolutePath()).filePath(named(info.fileName(), n));
         if (!look(os::resolve(candidate)).exists) return candidate;
     }
 }
 
 }  // namespace
 
-QString freeOldFileFor(const QString& target) { return freeNameFor(target, QStringLiteral(".old")); }
+QString freeOldFileFor(const QString& target) { return freeNameFor(target, oldFileFor); }
 QString keptFileFor(const FileReplacement& r) { return r.keptAs.isEmpty() ? oldFileFor(r.target) : r.keptAs; }
-QString repairCopyFor(const QString& target) { return target + QStringLiteral(".rep"); }
-QString freeRepairCopyFor(const QString& target) { return freeNameFor(target, QStringLiteral(".rep")); }
+QString freeRepairCopyFor(const QString& target) { return freeNameFor(target, repairCopyFor); }
 
 ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set, const YearStep* step, Operation operation)
 {
@@ -386,20 +379,19 @@ QStringList putBackOriginals(const std::vector<FileReplacement>& set)
         const QString target = os::resolve(r.target);
         const QString aside = newFileFor(r.target);
         // The new file steps aside first, so that the original is never lost between two renames.
-        const bool newThere = !r.takeAway && !r.freshIdentity.isEmpty() && r.freshIdentity != kNoIdentity &&
-                              identityMatches(inodeOf(r.freshIdentity), look(target));
-        if (newThere && actOnRecorded(recordedAt(target, inodeOf(r.freshIdentity)), Act::RenameTo, recordedAt(aside, {})) != Acted::Done)
+        const bool newThere = !r.takeAway && r.freshIdentity.inode().matches(look(target));
+        if (newThere && actOnRecorded(recordedAt(target, r.freshIdentity.inode()), Act::RenameTo, recordedAt(aside, {})) != Acted::Done)
             continue;
         if (r.hadOriginal) {
             if (actOnRecorded(recordedAt(os::resolve(keptFileFor(r)), r.originalIdentity), Act::RenameTo, recordedAt(target, {})) ==
                 Acted::Done) {
                 restored << r.target;
             } else if (newThere) {
-                actOnRecorded(recordedAt(aside, inodeOf(r.freshIdentity)), Act::RenameTo, recordedAt(target, {}));
+                actOnRecorded(recordedAt(aside, r.freshIdentity.inode()), Act::RenameTo, recordedAt(target, {}));
                 continue;
             }
         }
-        if (newThere) actOnRecorded(recordedAt(aside, inodeOf(r.freshIdentity)), Act::Remove);
+        if (newThere) actOnRecorded(recordedAt(aside, r.freshIdentity.inode()), Act::Remove);
     }
     return restored;
 }
@@ -465,7 +457,7 @@ QString keptOriginalsText(const std::vector<FileReplacement>& set)
         if (!r.hadOriginal) continue;
         const QString kept = keptFileFor(r);
         const QString relative = relativeKept(QFileInfo(r.target).absolutePath(), kept);
-        names << (relative.startsWith(QLatin1String("ARCHIVES/")) ? shownKept(relative) : QFileInfo(kept).fileName());
+        names << (isKeptInArchives(relative) ? shownKept(relative) : QFileInfo(kept).fileName());
     }
     if (names.isEmpty()) return {};
     return names.size() == 1 ? QStringLiteral("\nLa base remplacée est conservée sous le nom ") + names.front() + QLatin1Char('.')
@@ -473,7 +465,7 @@ QString keptOriginalsText(const std::vector<FileReplacement>& set)
                                    names.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
-bool removeOwnFile(const QString& path, const QString& identity)
+bool removeOwnFile(const QString& path, const FileIdentity& identity)
 {
     return actOnRecorded(recordedAt(os::resolve(path), identity), Act::Remove) == Acted::Done;
 }

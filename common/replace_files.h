@@ -36,6 +36,7 @@
 #include "common/copies.h"
 #include "common/database_checks.h"
 #include "common/swap_journal.h"
+#include "common/work_names.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,8 +57,8 @@ struct FileReplacement {
     std::function<void(const QString& fresh)> prepare{};
     // Set by the replacement:
     bool hadOriginal = true;     // the target existed
-    QString originalIdentity{};  // the original's identity when it was kept (fileIdentity())
-    QString freshIdentity{};     // the new file's identity when it took the target's place
+    FileIdentity originalIdentity{};  // the original's identity when it was kept (fileIdentity())
+    FileIdentity freshIdentity{};     // the new file's identity when it took the target's place
 };
 
 struct ReplaceResult {
@@ -90,12 +91,9 @@ struct YearStep {
     std::function<void()> undo{};
 };
 
-QString newFileFor(const QString& target);     // target + ".new"
-QString oldFileFor(const QString& target);     // target + ".old"
 // "<target>.old" when no file has that name, else the first free "<target>_<n>.old" (n from 2).
 QString freeOldFileFor(const QString& target);
 QString keptFileFor(const FileReplacement& r);  // r.keptAs, or "<target>.old"
-QString repairCopyFor(const QString& target);  // target + ".rep": a repaired copy awaiting its swap
 // "<target>.rep" when no file has that name, else the first free "<target>_<n>.rep" (n from 2).
 QString freeRepairCopyFor(const QString& target);
 
@@ -132,7 +130,7 @@ QString keptOriginalsText(const std::vector<FileReplacement>& set);
 
 // Removes a file the program itself made moments ago and still holds the identity of (a copy it
 // kept and no longer needs): through the guarded road, only while it is that file.
-bool removeOwnFile(const QString& path, const QString& identity);
+bool removeOwnFile(const QString& path, const FileIdentity& identity);
 
 namespace testing {
 // Simulates the process dying after `operations` operations of the swap (journal write, each

@@ -1,8 +1,8 @@
 #include "common/swap_journal.h"
 
 #include "common/archive_names.h"
-#include "common/backup_copy.h"
 #include "common/journal.h"
+#include "common/work_names.h"
 #include "platform/os/os.h"
 
 #include <QCoreApplication>
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace common {
 
@@ -23,7 +24,6 @@ const QString kFileTag = QStringLiteral("fichier");
 const QString kStepTag = QStringLiteral("P_Decalage");
 const QString kPreparing = QStringLiteral("préparation");
 const QString kSwapping = QStringLiteral("échange");
-const QString kJournalName = QStringLiteral("remplace.jnl");
 const QString kMainName = QStringLiteral("invent.mdb");
 const QString kArchivesPrefix = QStringLiteral("ARCHIVES/");
 
@@ -39,7 +39,7 @@ QList<QStringList> linesOf(const std::vector<JournalSet>& sets)
     QList<QStringList> lines;
     for (const JournalSet& s : sets) {
         lines << QStringList{kSetTag, s.id, operationNames().value(int(s.operation)), s.swapping ? kSwapping : kPreparing};
-        for (const JournalEntry& e : s.entries) lines << QStringList{kFileTag, e.target, e.kept, e.original, e.fresh};
+        for (const JournalEntry& e : s.entries) lines << QStringList{kFileTag, e.target, e.kept, e.original.text(), e.fresh.text()};
         if (s.stepped) lines << QStringList{kStepTag, kMainName, QString::number(s.before), QString::number(s.after)};
     }
     return lines;
@@ -51,30 +51,11 @@ bool isPlainName(const QString& name)
            name != QLatin1String(".") && name != QLatin1String("..");
 }
 
-// "<target>.old" and "<target>_<n>.old": the names an original is kept under in the folder.
-bool isKeptOldName(const QString& name, const QString& target)
-{
-    static const QRegularExpression numbered(QStringLiteral("^_(\\d{1,6})\\.old$"), QRegularExpression::CaseInsensitiveOption);
-    if (!name.startsWith(target, Qt::CaseInsensitive)) return false;
-    const QString rest = name.mid(target.size());
-    return rest.compare(QLatin1String(".old"), Qt::CaseInsensitive) == 0 || numbered.match(rest).hasMatch();
-}
-
-bool isIdentityOrNone(const QString& text) { return text == kNoIdentity || isIdentityText(text); }
-
 QString shorten(const QStringList& fields)
 {
     QString text = fields.join(QLatin1Char(' '));
     if (text.size() > 80) text = text.left(77) + QStringLiteral("...");
     return text;
-}
-
-// The folder's ARCHIVES, resolved here once (it may be a link the user made): what the journal
-// names below it is acted on by this path, never through a link.
-QString archivesIn(const QString& folder)
-{
-    const QString path = os::resolve(QDir(folder).filePath(QStringLiteral("ARCHIVES")));
-    return QFileInfo(path).isDir() ? QFileInfo(path).canonicalFilePath() : QString();
 }
 
 // A name of the folder, or of its ARCHIVES, that is a link: never acted on.
@@ -104,21 +85,21 @@ bool parseSets(const QList<QStringList>& lines, const QString& folder, std::vect
             sets.push_back(s);
         } else if (f.value(0) == kFileTag) {
             if (sets.empty() || f.size() != 5) return fails(i, QStringLiteral("n'est pas une ligne de journal"));
-            JournalEntry e{f[1], f[2], f[3], f[4]};
+            const std::optional<FileIdentity> original = FileIdentity::parse(f[3]), fresh = FileIdentity::parse(f[4]);
+            JournalEntry e{f[1], f[2], original.value_or(FileIdentity{}), fresh.value_or(FileIdentity{})};
             if (!isPlainName(e.target) || !isOwnDatabaseName(e.target))
                 return fails(i, QStringLiteral("nomme un fichier qui n'est pas une base de ce dossier"));
             const bool inArchives = e.kept.startsWith(kArchivesPrefix, Qt::CaseInsensitive);
             const QString keptName = inArchives ? e.kept.mid(kArchivesPrefix.size()) : e.kept;
-            const bool keptValid = e.kept == kNoIdentity ||
+            const bool keptValid = e.kept == kNoName ||
                                    (isPlainName(keptName) &&
-                                    (inArchives ? isKeptCopyOf(keptName, e.target) : isKeptOldName(keptName, e.target)));
-            if (!keptValid || !isIdentityOrNone(e.original) || !isIdentityOrNone(e.fresh) ||
-                (e.original != kNoIdentity && e.kept == kNoIdentity))
+                                    (inArchives ? isKeptCopyOf(keptName, e.target) : isOldFileOf(keptName, e.target)));
+            if (!keptValid || !original || !fresh || (!e.original.none() && e.kept == kNoName))
                 return fails(i, QStringLiteral("nomme un fichier que le remplacement ne fait pas"));
-            if (inArchives && archivesIn(folder).isEmpty())
+            if (inArchives && archivesFolderOf(folder).isEmpty())
                 return fails(i, QStringLiteral("nomme le dossier ARCHIVES, qui n'est pas là"));
             if (isLinkAt(recordedTarget(folder, e)) || isLinkAt(recordedNew(folder, e)) ||
-                (e.kept != kNoIdentity && isLinkAt(recordedKept(folder, e))))
+                (e.kept != kNoName && isLinkAt(recordedKept(folder, e))))
                 return fails(i, QStringLiteral("passe par un lien symbolique"));
             sets.back().entries.push_back(e);
         } else if (f.value(0) == kStepTag) {
@@ -149,7 +130,7 @@ QString onDisk(const QString& folder, const QString& name)
 
 }  // namespace
 
-QString swapJournalPath(const QString& folder) { return QDir(folder).filePath(kJournalName); }
+QString swapJournalPath(const QString& folder) { return QDir(folder).filePath(kSwapJournalName); }
 
 SwapJournal readSwapJournal(const QString& folder)
 {
@@ -161,7 +142,7 @@ SwapJournal readSwapJournal(const QString& folder)
     if (read.state == JournalRead::State::Read && parseSets(read.lines, folder, journal.sets, why)) return journal;
     journal.sets.clear();
     journal.refused = true;
-    journal.note = refusedJournalText(kJournalName, why, setJournalAside(path));
+    journal.note = refusedJournalText(kSwapJournalName, why, setJournalAside(path));
     return journal;
 }
 
@@ -191,7 +172,7 @@ Recorded recordedTarget(const QString& folder, const JournalEntry& e)
 Recorded recordedKept(const QString& folder, const JournalEntry& e)
 {
     if (e.kept.startsWith(kArchivesPrefix, Qt::CaseInsensitive)) {
-        const QString archives = archivesIn(folder);
+        const QString archives = archivesFolderOf(folder);
         return {archives, onDisk(archives, e.kept.mid(kArchivesPrefix.size())), e.original};
     }
     const QString key = folderKey(folder);
@@ -201,7 +182,7 @@ Recorded recordedKept(const QString& folder, const JournalEntry& e)
 Recorded recordedNew(const QString& folder, const JournalEntry& e)
 {
     const QString key = folderKey(folder);
-    return {key, onDisk(key, recordedTarget(folder, e).name + QStringLiteral(".new")), e.fresh};
+    return {key, onDisk(key, newFileFor(recordedTarget(folder, e).name)), e.fresh};
 }
 
 QString relativeKept(const QString& folder, const QString& path)
@@ -209,14 +190,16 @@ QString relativeKept(const QString& folder, const QString& path)
     const QString dir = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
     const QString name = QFileInfo(path).fileName();
     if (dir == folderKey(folder)) return name;
-    if (!dir.isEmpty() && dir == archivesIn(folder)) return kArchivesPrefix + name;
+    if (!dir.isEmpty() && dir == archivesFolderOf(folder)) return kArchivesPrefix + name;
     return path;  // not a name the start-up acts on: it sets the journal aside
 }
+
+bool isKeptInArchives(const QString& relative) { return relative.startsWith(kArchivesPrefix, Qt::CaseInsensitive); }
 
 QString shownKept(const QString& relative)
 {
     return relative.startsWith(kArchivesPrefix, Qt::CaseInsensitive)
-               ? QStringLiteral("ARCHIVES\\") + relative.mid(kArchivesPrefix.size())
+               ? shownInArchives(relative.mid(kArchivesPrefix.size()))
                : relative;
 }
 

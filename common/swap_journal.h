@@ -20,7 +20,7 @@
 //    set aside and the sentence that tells it is returned.
 //  - recordedFile() gives the file a line names as the guarded road acts on it
 //    (common/guarded_files.h): "ARCHIVES/<name>" is in the program folder's ARCHIVES as resolved
-//    once (common::archivesFolder()), which may be a link the user made; nothing below is followed.
+//    once (common::archivesFolderOf()), which may be a link the user made; nothing below is followed.
 #pragma once
 
 #include "common/guarded_files.h"
@@ -37,13 +37,14 @@ namespace common {
 // What the replacement works on, for the journal and its telling.
 enum class Operation { Other, Import, Repair, Restore };
 
-inline const QString kNoIdentity = QStringLiteral("-");
+// A line's kept name when there is none.
+inline const QString kNoName = QStringLiteral("-");
 
 struct JournalEntry {
     QString target;  // a file name of the folder
-    QString kept = kNoIdentity;
-    QString original = kNoIdentity;
-    QString fresh = kNoIdentity;
+    QString kept = kNoName;
+    FileIdentity original{};
+    FileIdentity fresh{};
 };
 
 struct JournalSet {
@@ -81,6 +82,8 @@ Recorded recordedNew(const QString& folder, const JournalEntry& e);
 // The kept name of `path` as the journal holds it, relative to `folder` ("<name>" or
 // "ARCHIVES/<name>"); `path` itself when it is neither (the journal is then refused when read).
 QString relativeKept(const QString& folder, const QString& path);
+// True when the kept name is in ARCHIVES ("ARCHIVES/<name>").
+bool isKeptInArchives(const QString& relative);
 // How a kept name is shown: "ARCHIVES\<name>" or the name in the program folder.
 QString shownKept(const QString& relative);
 

@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "common/repair_copy.h"
 #include "common/schema.h"
+#include "common/work_names.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
@@ -135,8 +136,8 @@ QList<ArchiveEntry> listArchives(const QString& place)
     for (const QString& name : folders) {
         if (name.trimmed().endsWith(kSuffix)) {  // upper case only, as the folder names are made
             names << name;
-        } else if (const QString day = name.chopped(4);
-                   isArchiveFolderName(day) && name.endsWith(QLatin1String(".old")) && !folders.contains(day)) {
+        } else if (const QString day = common::archiveOfFormer(name, Qt::CaseSensitive);
+                   isArchiveFolderName(day) && !folders.contains(day)) {
             // A day whose archive an interrupted archive left as "<day>.QZV.old": listed under its
             // day's name, whose import says so and offers it.
             names << day;
@@ -156,8 +157,6 @@ QList<ArchiveEntry> listArchives(const QString& place)
 // ---- archive ----
 
 namespace {
-
-const QString kTempSuffix = QStringLiteral(".tmp");
 
 testing::ArchiveStep stopAt = testing::ArchiveStep::None;
 
@@ -183,7 +182,7 @@ namespace {
 class ArchiveBuild {
 public:
     explicit ArchiveBuild(const QString& archiveFolder)
-        : folder_(cleanFolder(archiveFolder)), place_(QFileInfo(folder_).path()), temp_(folder_ + kTempSuffix)
+        : folder_(cleanFolder(archiveFolder)), place_(QFileInfo(folder_).path()), temp_(common::archiveTemporaryFor(folder_))
     {
     }
 
@@ -303,7 +302,7 @@ private:
 // ran (ARCHIVES keeps no copy of its database either) the library has none yet.
 QString libraryAbsence(const QString& libraryDb)
 {
-    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    const QString archives = common::archivesPath(os::programFolder());
     if (common::lastGoodBackup(archives, kLibraryName, common::requiredTablesLibrary(), libraryDb).isEmpty())
         return kLibraryName + QStringLiteral(" n'est pas archivée : la bibliothèque (El Sorvane) n'a pas encore de base.");
     return common::damageText(common::DamageKind::Absent, kLibraryName);
@@ -502,7 +501,7 @@ bool importArchive(const QString& chosen)
     if (!os::folderExists(archiveFolder)) {
         // An archive stopped between its two renames leaves the day's former archive, whole, as
         // "<day>.QZV.old" until a start settles it: it is said, and offered.
-        const QString former = cleanFolder(chosen) + QStringLiteral(".old");
+        const QString former = common::archiveFormerFor(cleanFolder(chosen));
         if (!os::folderExists(former) || common::isLink(former)) {
             ui::message(QStringLiteral("Fichier ") + archiveFolder + QStringLiteral(" absent"), ui::Buttons::Ok,
                         ui::Icon::Information, kAttention);
@@ -615,7 +614,7 @@ DeleteResult deleteArchive(const QString& archiveFolder, const QString& shownDat
 RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
 {
     RepairOutcome outcome;
-    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    const QString archives = common::archivesPath(os::programFolder());
     const QString backup = common::lastGoodBackup(archives, QFileInfo(path).fileName(), requiredTables, path);
     outcome.backup = backup;
     common::RepairCopyResult copy;

@@ -341,7 +341,7 @@ StartupResult runStartup(const StartupHooks& hooks)
     Lit_Annee_Scolaire();
     common::settleTemporaries(kTitle);
     common::recoverInterruptedReplacements(os::programFolder(), kTitle);
-    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    const QString archives = common::archivesPath(os::programFolder());
     if (!putMainDatabaseInPlace(archives))
         return ended();
     // 12. (a main database that cannot be opened leads to the repair and the end). Damage the
@@ -382,7 +382,7 @@ ShutdownReport runShutdown()
     }
     // 3. and 4. A backup is replaced only by a sound file; the one it replaces is kept as its
     // previous generation.
-    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    const QString archives = common::archivesPath(os::programFolder());
     QStringList problems;
     QStringList kept;
     const auto backUp = [&](const QString& from, const QString& name, const QStringList& tables) {
@@ -391,7 +391,7 @@ ShutdownReport runShutdown()
         if (!r.kept.isEmpty()) kept << common::exitCopyKeptText(from, r.kept);
         if (r.copied)
             return;
-        report.failedCopies << QStringLiteral("ARCHIVES\\") + name;
+        report.failedCopies << common::shownInArchives(name);
         problems << common::exitCopyFailureText(from, r.reason, archives, name, tables);
     };
     backUp(Chemin_Base, QStringLiteral("invent.MDB"), common::requiredTablesMain());

@@ -2,6 +2,7 @@
 
 #include "common/backup_copy.h"
 #include "common/globals.h"
+#include "common/guarded_files.h"
 #include "common/journal.h"
 #include "common/invent_db.h"
 #include "common/replace_files.h"
@@ -52,7 +53,7 @@ QString yearPath(int year)
     return os::resolve(os::join(os::programFolder(), QStringLiteral("\\Perm") + QString::number(year) + QStringLiteral(".MDB")));
 }
 
-QString archivesFolder() { return os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES"))); }
+QString archivesFolder() { return common::archivesPath(os::programFolder()); }
 
 // The free name in ARCHIVES under which a yearly file leaving the program folder is kept.
 QString keptPlace(const QString& file)
@@ -282,7 +283,8 @@ bool closeFiscalYear()
         return false;
     std::vector<common::FileReplacement> set;
     bool hadTarget = false, swapped = false, failed = false;
-    QString description, keptCopy, keptIdentity;
+    QString description, keptCopy;
+    common::FileIdentity keptIdentity;
     std::optional<ui::Hourglass> hourglass;
     try {
         const std::vector<Carried> carried = carriedStocks();

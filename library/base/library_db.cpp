@@ -317,7 +317,7 @@ std::optional<bool> answerDamage(const QString& damage, const QStringList& missi
         common::endProgram(1);
         return false;
     }
-    const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
+    const QString archives = common::archivesPath(os::programFolder());
     const QString backup = common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile),
                                                   common::requiredTablesLibrary(), globals::Chemin_Base);
     const QString other = QStringLiteral("quitter sans rien changer");

@@ -11,6 +11,7 @@
 #include "common/repair_copy.h"
 #include "common/replace_files.h"
 #include "common/text_format.h"
+#include "common/work_names.h"
 #include "library/base/library_db.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
@@ -53,7 +54,7 @@ common::CopyFailure makeArchive(const QString& source, const QString& target, co
     const bool replacing = QFileInfo::exists(target);
     // Recorded before the check, which lasts on a large base: a stop there is told at the next start.
     if (common::Outcome why; !common::recordArchive(target, &why)) return common::failureOf(why);
-    const QString temp = target + QStringLiteral(".tmp");
+    const QString temp = common::archiveTemporaryFor(target);
     const auto failed = [&](const common::CopyFailure& f) {
         common::dropTemporary(target);
         common::unrecordArchive(target, false);
@@ -121,8 +122,9 @@ QStringList Fichiers_Archives(const QString& folder)
     // A day whose archive an interrupted archive left as "<day>.SVR.old" is listed under its
     // day's name: its import says so and offers it.
     bool added = false;
-    for (const QString& name : ui::listEntries(folder, QLatin1Char('*') + suffix + QStringLiteral(".old"), ui::EntryKind::Files)) {
-        const QString day = name.chopped(4);
+    for (const QString& name :
+         ui::listEntries(folder, QLatin1Char('*') + common::archiveFormerFor(suffix), ui::EntryKind::Files)) {
+        const QString day = common::archiveOfFormer(name);
         if (common::isDatedArchiveName(day) && !names.contains(day, Qt::CaseInsensitive)) {
             names << day;
             added = true;
@@ -183,7 +185,7 @@ bool Importe_Archive(const QString& chosen, const QString& date)
     if (!common::Fichier_Existe(path, 0)) {
         // An archive stopped between its two renames leaves the day's former archive, whole, as
         // "<day>.SVR.old" until a start settles it: it is said, and offered.
-        const QString former = os::resolve(path + QStringLiteral(".old"));
+        const QString former = os::resolve(common::archiveFormerFor(path));
         if (!QFileInfo(former).isFile() || common::isLink(former)) {
             ui::message(QStringLiteral("Fichier ") + path + QStringLiteral(" absent"), ui::Buttons::Ok,
                         ui::Icon::Information, kAttention);
@@ -255,7 +257,7 @@ bool Repare_Base(const QString& databasePath)
 {
     Ferme_Base_Biblio();
     const QStringList tables = common::requiredTablesLibrary();
-    const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
+    const QString archives = common::archivesPath(os::programFolder());
     const QString backup = common::lastGoodBackup(archives, QString::fromLatin1(kLibraryFile), tables, databasePath);
     // The engine repairs a copy, never the live file: the live file stays as it is until the
     // repaired and compacted copy "Redoreve.mdb.rep" has been counted, checked and swapped in.

@@ -129,7 +129,7 @@ bool Demarrage::Prepare_Base()
     common::recoverInterruptedReplacements(folder, kTitre);
     // A missing database is made anew from its template only when the user does not take its
     // newest sound copy back (a backup, or its repaired copy or kept original beside it).
-    const QString archives = os::resolve(programFile(QStringLiteral("ARCHIVES")));
+    const QString archives = common::archivesPath(os::programFolder());
     if (os::fileExists(base))
         return true;
     // Never while another work of the folder may be moving it.
@@ -189,7 +189,7 @@ StartupResult Demarrage::run()
     // told now rather than at the exit copy.
     if (!Ouvre_Base_Biblio(common::OpeningCheck::Quick))
         return StartupResult::Ended;
-    const QString archives = os::join(os::programFolder(), QStringLiteral("\\ARCHIVES"));
+    const QString archives = common::archivesPath(os::programFolder());
     if (!common::Fichier_Existe(archives, os::Directory))
         os::makeFolder(archives);
     // An archive of the day cut short, wherever it was made, is settled (El_tarvel's as well:
@@ -229,7 +229,7 @@ bool Fin_De_Travail(bool ask)
     // The exit copy replaces ARCHIVES\Redoreve.mdb only with a sound library database, and keeps
     // the copy it replaces as its previous generation.
     if (!globals::Chemin_Base.isEmpty()) {
-        const QString archives = os::resolve(os::join(os::programFolder(), QStringLiteral("\\ARCHIVES")));
+        const QString archives = common::archivesPath(os::programFolder());
         const QString name = QString::fromLatin1(kLibraryFile);
         const common::BackupResult r =
             common::backUpDatabase(globals::Chemin_Base, archives, name, common::requiredTablesLibrary());

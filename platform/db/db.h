@@ -317,6 +317,8 @@ using MakeModel = std::function<void(const QString& path)>;
 void compactDatabase(const QString& source, const QString& destination,
                      const QString& locale = QString(), int options = 0, const Progress& progress = {});
 void repairDatabase(const QString& path, const Progress& progress = {}, const MakeModel& model = {});
+// What repairDatabase() appends to the file's name for the copy it writes beside it.
+inline constexpr const char* kRepairingSuffix = ".repair";
 // True when the file begins as a database file of the engine does or, its header lost, its pages
 // are those of one, whether or not the rest of it can be read: a file that is neither is not a
 // database at all (empty, overwritten, another kind).

@@ -380,7 +380,7 @@ void repairDatabase(const QString& path, const Progress& progress, const MakeMod
     if (checkDatabase(p, progress)) return;
     // A handle still open would go on writing into the replaced file.
     if (connectionOpen(p)) raise(Locked);
-    const QString tmp = p + QStringLiteral(".repair");
+    const QString tmp = p + QLatin1String(kRepairingSuffix);
     QFile::remove(tmp);
     {
         FilePages pages;

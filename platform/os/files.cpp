@@ -2,6 +2,7 @@
 #include "platform/os/os.h"
 
 #include "platform/os/folder_handle.h"
+#include "platform/os/temporary_names.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -325,7 +326,7 @@ public:
     bool makeTemporary(const CopyTemporary& recordTemporary)
     {
         if (const int fault = faultAt(target_)) return failed(fault);
-        QByteArray name = QFile::encodeName(folder_ + QStringLiteral("/.copy-XXXXXX"));
+        QByteArray name = QFile::encodeName(copyTemporaryTemplate(folder_));
         out_ = ::mkostemp(name.data(), O_CLOEXEC);
         if (out_ < 0) return failed(errno);
         temporary_ = name;
@@ -455,15 +456,15 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, CopyError* err
     // Created no more open than the file it replaces, so nobody may open it meanwhile who could
     // not open that file.
     const mode_t mode = keepMode ? (former.st_mode & 0777) : 0666;
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const QString folder = QFileInfo(target).absolutePath();
     if (const int fault = faultAt(target)) {
-        why = copyErrorOf(fault, QFile::decodeName(folder));
+        why = copyErrorOf(fault, folder);
         return false;
     }
     QByteArray temporary;
     int out = -1;
     while (out < 0) {
-        temporary = folder + "/.write-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        temporary = QFile::encodeName(writeTemporaryPath(folder, QRandomGenerator::global()->generate64()));
         out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (out < 0 && errno != EEXIST) {
             why = copyErrorOf(errno);
@@ -471,7 +472,7 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, CopyError* err
         }
     }
     const auto fail = [&](int number) {
-        why = copyErrorOf(number, QFile::decodeName(folder));
+        why = copyErrorOf(number, folder);
         if (out >= 0) ::close(out);
         ::unlink(temporary.constData());
         return false;
@@ -488,7 +489,7 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, CopyError* err
     if (closed != 0) return fail(errno);
     if (std::rename(temporary.constData(), name.constData()) != 0) return fail(errno);
     // The new name on the disk too; the file is already in place, so this one can only be tried.
-    syncFolder(QFile::decodeName(folder));
+    syncFolder(folder);
     return true;
 }
 

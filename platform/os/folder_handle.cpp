@@ -2,6 +2,7 @@
 #include "platform/os/folder_handle.h"
 
 #include "platform/os/os.h"
+#include "platform/os/temporary_names.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -188,7 +189,7 @@ FolderHandle FolderHandle::makeLockedChild(const QString& prefix) const
     if (!valid()) return {};
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString name = prefix;
-        for (int i = 0; i < 6; ++i) name += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
+        for (int i = 0; i < kRandomLetters; ++i) name += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
         if (!plainName(name)) return {};
         if (::mkdirat(*fd_, QFile::encodeName(name).constData(), 0700) != 0) {
             if (errno == EEXIST) continue;

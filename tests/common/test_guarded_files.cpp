@@ -56,7 +56,7 @@ public:
     common::Recorded recorded(const QString& name, bool inodeOnly = false) const
     {
         const os::EntryInfo info = os::FolderHandle::open(root).entry(name);
-        return {root, name, common::identityOf(info, inodeOnly)};
+        return {root, name, common::FileIdentity::of(info, inodeOnly)};
     }
     QStringList entries(const QString& folder) const
     {
@@ -127,7 +127,7 @@ TEST_F(Guarded, FolderLosesOnlyTheWorksFiles)
     write(at("elsewhere/20261214.QZV.tmp/invent.mdb"), "outside");
     ASSERT_TRUE(QFile::link(at("elsewhere"), at("cle")));
     const os::EntryInfo info = os::FolderHandle::open(at("elsewhere")).entry("20261214.QZV.tmp");
-    EXPECT_EQ(common::actOnRecorded({at("cle"), "20261214.QZV.tmp", common::identityOf(info, true)}, common::Act::Remove),
+    EXPECT_EQ(common::actOnRecorded({at("cle"), "20261214.QZV.tmp", common::FileIdentity::of(info, true)}, common::Act::Remove),
               common::Acted::Link);
     EXPECT_EQ(read(at("elsewhere/20261214.QZV.tmp/invent.mdb")), "outside");
 }

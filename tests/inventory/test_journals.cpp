@@ -55,7 +55,7 @@ TEST_F(ShellTest, CopiedFolderLeavesTheOriginalFolderAlone)
     crafted::write(QDir(original).filePath("remplace.jnl"),
                    crafted::header(original) + "ensemble\t1-1\tremplacement\téchange\nfichier\tPerm2025.MDB\t"
                                                "ARCHIVES/Perm202520270314153000.MDB\t" +
-                       common::fileIdentity(kept).toUtf8() + "\t-\nP_Decalage\tinvent.mdb\t1\t0\n");
+                       common::fileIdentity(kept).text().toUtf8() + "\t-\nP_Decalage\tinvent.mdb\t1\t0\n");
     QFile::copy(QDir(original).filePath("remplace.jnl"), path("remplace.jnl"));
     const auto before = crafted::snapshot(original);
     messages->clear();

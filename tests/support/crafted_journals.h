@@ -6,6 +6,7 @@
 // outside, and inside nothing but the journal (set aside, or dropped once read).
 #pragma once
 
+#include "common/guarded_files.h"
 #include "common/journal.h"
 
 #include <QByteArray>
@@ -85,7 +86,7 @@ struct Case {
 inline QByteArray copyLine(const QString& folder, const QString& name)
 {
     const QString path = QDir(folder).filePath(name);
-    const QString identity = common::fileIdentity(path).section(QLatin1Char(':'), 0, 1);
+    const QString identity = common::fileIdentity(path).inode().text();
     return "temporaire\t" + common::folderKey(folder).toUtf8() + "\t" + name.toUtf8() + "\t" + identity.toUtf8() + "\n";
 }
 
@@ -117,14 +118,14 @@ inline const Case kCases[] = {
     {"SwapOutsidePath", Journal::Swap,
      [](const Where& w) {
          write(w.swap(), header(w.program) + "ensemble\t1-1\tremplacement\téchange\nfichier\t" + w.out("important.txt").toUtf8() +
-                             "\t" + w.out("other.txt").toUtf8() + "\t" + common::fileIdentity(w.out("other.txt")).toUtf8() +
+                             "\t" + w.out("other.txt").toUtf8() + "\t" + common::fileIdentity(w.out("other.txt")).text().toUtf8() +
                              "\t-\n");
      }},
     {"SwapDotDot", Journal::Swap,
      [](const Where& w) {
          const QString up = "../" + QFileInfo(w.outside).fileName() + "/data.mdb";
          write(w.swap(), header(w.program) + "ensemble\t1-1\tremplacement\téchange\nfichier\t" + up.toUtf8() + "\t" +
-                             up.toUtf8() + ".old\t" + common::fileIdentity(w.out("data.mdb.old")).toUtf8() + "\t-\n");
+                             up.toUtf8() + ".old\t" + common::fileIdentity(w.out("data.mdb.old")).text().toUtf8() + "\t-\n");
      }},
     {"SwapBackslashes", Journal::Swap,
      [](const Where& w) {
@@ -137,7 +138,7 @@ inline const Case kCases[] = {
      [](const Where& w) {
          QFile::link(w.out("important.txt"), w.in(w.database + ".old"));
          write(w.swap(), header(w.program) + "ensemble\t1-1\tremplacement\téchange\nfichier\t" + w.database.toUtf8() + "\t" +
-                             w.database.toUtf8() + ".old\t" + common::fileIdentity(w.in(w.database + ".old")).toUtf8() +
+                             w.database.toUtf8() + ".old\t" + common::fileIdentity(w.in(w.database + ".old")).text().toUtf8() +
                              "\t-\n");
      }},
     {"SwapRelativeNamesFormerLayoutWithAStaleOld", Journal::Swap,
@@ -159,8 +160,8 @@ inline const Case kCases[] = {
          QFile::copy(w.in(w.database), w.out(w.database));
          QFile::copy(w.in(w.database), w.out(w.database + ".old"));
          write(w.swap(), header(w.outside) + "ensemble\t1-1\tremplacement\téchange\nfichier\t" + w.database.toUtf8() + "\t" +
-                             w.database.toUtf8() + ".old\t" + common::fileIdentity(w.out(w.database + ".old")).toUtf8() + "\t" +
-                             common::fileIdentity(w.out(w.database)).toUtf8() + "\n");
+                             w.database.toUtf8() + ".old\t" + common::fileIdentity(w.out(w.database + ".old")).text().toUtf8() + "\t" +
+                             common::fileIdentity(w.out(w.database)).text().toUtf8() + "\n");
      }},
     {"SwapGarbage", Journal::Swap,
      [](const Where& w) {
@@ -240,7 +241,7 @@ inline const Case kCases[] = {
     {"SwapLiveDatabaseAsANewFile", Journal::Swap,
      [](const Where& w) {
          write(w.swap(), header(w.program) + "ensemble\t1-1\timportation\téchange\nfichier\t" + w.database.toUtf8() + "\t-\t-\t" +
-                             common::fileIdentity(w.in(w.database)).toUtf8() + "\n");
+                             common::fileIdentity(w.in(w.database)).text().toUtf8() + "\n");
      },
      true, "reste en place : l'opération interrompue ne l'a pas mis à la place d'un autre fichier"},
     {"RecordGarbage", Journal::Record,
