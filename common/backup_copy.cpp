@@ -277,14 +277,37 @@ LostTablesChoice offerBackupOrRepair(const QString& problem, const QString& back
     }
 }
 
+namespace {
+
+// The shut-down copy `folder`\`name` and its generations, newest first, as paths; links left out.
+QStringList shutDownCopies(const QString& folder, const QString& name) {
+    QStringList files;
+    if (const QString backup = os::resolve(os::join(folder, QStringLiteral("\\") + name)); QFileInfo(backup).isFile())
+        files << backup;
+    for (const QString& generation : generationsOf(folder, name)) files << QDir(folder).filePath(generation);
+    files.removeIf([](const QString& file) { return QFileInfo(file).isSymLink(); });
+    return files;
+}
+
+}  // namespace
+
+QList<KeptBackup> keepFullerBackups(const QString& folder, const QString& name, const TableRows& than) {
+    QList<KeptBackup> kept;
+    if (folder.isEmpty() || !os::folderExists(folder)) return kept;
+    const QString backupName = QFileInfo(os::resolve(os::join(folder, QStringLiteral("\\") + name))).fileName();
+    for (const QString& file : shutDownCopies(folder, name)) {
+        if (tablesWithMoreRows(rowsByTable(file), than).isEmpty()) continue;
+        const QString label = backupLabel(file);
+        const QString target = keptPath(folder, backupName, backupTime(file));
+        if (os::renameFile(file, target)) kept << KeptBackup{file, label, target};
+    }
+    return kept;
+}
+
 QStringList keepBackupsPassedOver(const QString& folder, const QString& name, const QDateTime& since) {
     QStringList kept;
-    QStringList files = generationsOf(folder, name);
-    const QString backup = QFileInfo(os::resolve(os::join(folder, QStringLiteral("\\") + name))).fileName();
-    if (QFileInfo(QDir(folder).filePath(backup)).isFile()) files.prepend(backup);
-    for (const QString& file : files) {
-        const QString path = QDir(folder).filePath(file);
-        if (QFileInfo(path).isSymLink() || (since.isValid() && backupTime(path) <= since)) continue;
+    for (const QString& path : shutDownCopies(folder, name)) {
+        if (since.isValid() && backupTime(path) <= since) continue;
         const QString target = keptPath(folder, name, backupTime(path));
         if (os::renameFile(path, target)) kept << backupLabel(target);
     }

@@ -77,6 +77,14 @@ BackupResult backUpDatabase(const QString& source, const QString& folder, const 
 QString lastGoodBackup(const QString& folder, const QString& name, const QStringList& requiredTables,
                        const QString& live = {});
 
+// Keeps, before `than` takes a database's place, the shut-down copy `folder`\`name` and each of
+// its generations that holds more rows of some table than `than` (common/fuller_copies.h): each
+// is renamed, never copied, to keptPath() with the time it was made, within ARCHIVES: the kept
+// copy is the very file the backup was. Returns what was kept, in the order of the files (the
+// shut-down copy, then its generations newest first); a copy that could not be renamed is left as
+// it is.
+QList<KeptBackup> keepFullerBackups(const QString& folder, const QString& name, const TableRows& than);
+
 // The shut-down copy `folder`\`name` and its generations newer than `since` (all of them when
 // `since` is not valid): a database put in place at a start from an older copy, or made anew,
 // would overwrite them at its next shut-downs. Each is kept first under a name of its own

@@ -1,10 +1,8 @@
 #include "common/fuller_copies.h"
 
-#include "common/backup_copy.h"
+#include "common/work_names.h"
 #include "platform/db/db.h"
-#include "platform/os/os.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace common {
@@ -66,23 +64,6 @@ TableRows mostRows(const TableRows& a, const TableRows& b)
     for (auto it = b.cbegin(); it != b.cend(); ++it)
         if (!most.contains(it.key()) || most.value(it.key()) < it.value()) most.insert(it.key(), it.value());
     return most;
-}
-
-QList<KeptBackup> keepFullerBackups(const QString& folder, const QString& name, const TableRows& than)
-{
-    QList<KeptBackup> kept;
-    if (folder.isEmpty() || !os::folderExists(folder)) return kept;
-    const QString backup = os::resolve(os::join(folder, QStringLiteral("\\") + name));
-    QStringList files;
-    if (QFileInfo(backup).isFile()) files << backup;
-    for (const QString& generation : generationsOf(folder, name)) files << QDir(folder).filePath(generation);
-    for (const QString& file : files) {
-        if (QFileInfo(file).isSymLink() || tablesWithMoreRows(rowsByTable(file), than).isEmpty()) continue;
-        const QString label = backupLabel(file);
-        const QString target = keptPath(folder, QFileInfo(backup).fileName(), backupTime(file));
-        if (os::renameFile(file, target)) kept << KeptBackup{file, label, target};
-    }
-    return kept;
 }
 
 QString nowAt(const QList<KeptBackup>& kept, const QString& path)

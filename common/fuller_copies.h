@@ -10,8 +10,6 @@
 //    comparison.
 //  - A copy holds more than another when some table has more rows in it (a table the other lacks
 //    has none there); a table that cannot be counted proves nothing either way.
-//  - keepFullerBackups() renames, never copies, and only within ARCHIVES: the kept copy is the
-//    very file the backup was, its time kept in its name.
 #pragma once
 
 #include <QList>
@@ -41,12 +39,6 @@ struct KeptBackup {
 };
 // Where the backup found at `path` is now: its kept name when it is one of `kept`, else `path`.
 QString nowAt(const QList<KeptBackup>& kept, const QString& path);
-
-// Keeps, before `than` takes a database's place, the shut-down copy `folder`\`name` and each of
-// its generations that holds more rows of some table than `than`: each is renamed to keptPath()
-// with the time it was made. Returns what was kept, in the order of the files (the shut-down copy,
-// then its generations newest first); a copy that could not be renamed is left as it is.
-QList<KeptBackup> keepFullerBackups(const QString& folder, const QString& name, const TableRows& than);
 
 // The sentence that tells the user which backups were kept, where, and why (they hold more rows
 // than `than`, "la base réparée"), beginning with a line feed; empty when none was.

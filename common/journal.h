@@ -1,16 +1,25 @@
 // The journals the start-ups of both programs act on: the swap journal "remplace.jnl" of the
-// program folder (common/replace_files.h) and the archive record "ARCHIVES\remplace.jnl"
-// (common/archive_record.h). What they share is here, once.
+// program folder (common/replace_files.h), the archive record "ARCHIVES\remplace.jnl"
+// (common/archive_record.h), the records of the copies' temporaries and the memory of the
+// leftovers told. What they share is here, once.
 //
 // Promises:
 //  - A journal is outside input: any copy of the folder, any other program or a stale folder
-//    may leave one. It is written as UTF-8 lines of tab-separated fields: "journal\t2", then
-//    "dossier\t<program folder>" (its canonical path: the folder it belongs to), then the lines
-//    of its kind, which its reader checks against what its work makes.
-//  - read() refuses, with a sentence saying why, a journal that is not a plain file (a symbolic
-//    link, a folder), that is larger than kMaxJournalSize, that is not UTF-8 text, that lacks
-//    those two first lines (a journal of the former layout, which named no folder) or that
-//    names another folder than the one it is read for.
+//    may leave one. It is written as UTF-8 lines of tab-separated fields: "journal\t3" (the
+//    version of this layout), then "dossier\t<program folder>" (its canonical path: the folder
+//    it belongs to), then the lines of its kind, which its reader checks against what its work
+//    makes (the identities in them as common/file_identity.h writes them):
+//      remplace.jnl of the program folder   "ensemble", "fichier" and "P_Decalage" lines
+//                                           (common/swap_journal.h)
+//      ARCHIVES\remplace.jnl                "archive <place> <name> <former> <temporary>"
+//                                           (common/archive_record.h)
+//      ARCHIVES\copie-<n>.jnl               "temporaire <folder> <name> <identity>" (common/copies.h)
+//      ARCHIVES\restes.jnl                  "reste <path> <identity>" (common/leftovers.h)
+//  - readJournal() refuses, with a sentence saying why, a journal that is not a plain file (a
+//    symbolic link, a folder), that is larger than kMaxJournalSize, that is not UTF-8 text, that
+//    lacks those two first lines (a journal of the former layout, which named no folder), that
+//    is of another version ("journal\t2", ...) or that names another folder than the one it is
+//    read for.
 //  - A refused journal is set aside under a free name of its own ("remplace<date>.jnl", never
 //    read as a journal) and the user is told which file, why, that nothing was done after it,
 //    and the name it is kept under. Nothing else is touched.
