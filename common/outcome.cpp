@@ -1,6 +1,7 @@
 #include "common/outcome.h"
 
 #include "common/journal.h"
+#include "common/work_names.h"
 
 #include <QDir>
 #include <QFileInfo>
