@@ -1,6 +1,5 @@
 #include "common/locale.h"
 
-#include "common/hooks.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 

@@ -1,7 +1,6 @@
 #include "common/words.h"
 
 #include "common/globals.h"
-#include "common/hooks.h"
 #include "common/text_format.h"
 #include "platform/ui/message.h"
 
