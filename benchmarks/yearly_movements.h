@@ -4,10 +4,10 @@
 #pragma once
 
 #include "benchmarks/bench_main.h"
-#include "common/globals.h"
-#include "common/hooks.h"
-#include "common/invent_db.h"
-#include "common/schema.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
+#include "common/base/invent_db.h"
+#include "common/base/schema.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 

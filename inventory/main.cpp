@@ -4,7 +4,7 @@
 // window, message boxes answered with their default button, modal windows closed (the first
 // fiscal year accepted as proposed), the main window in both languages, then the confirmed
 // shut-down with its copies.
-#include "common/hooks.h"
+#include "common/base/hooks.h"
 #include "inventory/shell/main_window.h"
 #include "inventory/shell/maintenance.h"
 #include "inventory/shell/password_windows.h"

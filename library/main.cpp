@@ -4,7 +4,7 @@
 // --screenshot PREFIX: a run without a person (platform/ui/unattended.h): a picture of every
 // window, message boxes answered with their default button, modal windows closed, the main
 // window in both languages, then the confirmed shut-down with its exit copy.
-#include "common/hooks.h"
+#include "common/base/hooks.h"
 #include "library/lists/class_init.h"
 #include "library/shell/main_window.h"
 #include "library/shell/startup.h"

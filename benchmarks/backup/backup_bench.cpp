@@ -4,10 +4,10 @@
 // its backup; a third count is made when a generation is pruned).
 #include "benchmarks/bench_main.h"
 #include "benchmarks/yearly_movements.h"
-#include "common/backup_copy.h"
-#include "common/database_checks.h"
-#include "common/fuller_copies.h"
-#include "common/globals.h"
+#include "common/file_safety/backup_copy.h"
+#include "common/file_safety/database_checks.h"
+#include "common/file_safety/fuller_copies.h"
+#include "common/state/globals.h"
 #include "platform/db/db.h"
 
 #include <QDir>

@@ -5,8 +5,8 @@
 // time / raw time).
 #include "benchmarks/bench_main.h"
 #include "benchmarks/raw_sqlite.h"
-#include "common/globals.h"
-#include "common/hooks.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
 #include "library/loans/loan_conditions.h"
 #include "library/loans/subscriber_register_window.h"
 #include "library/loans/subscriber_window.h"

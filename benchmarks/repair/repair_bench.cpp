@@ -3,8 +3,8 @@
 // counts before and after, the repair, the compaction), with the movements it kept.
 #include "benchmarks/bench_main.h"
 #include "benchmarks/yearly_movements.h"
-#include "common/globals.h"
-#include "common/repair_copy.h"
+#include "common/state/globals.h"
+#include "common/file_safety/repair_copy.h"
 #include "platform/db/db.h"
 
 #include <QFile>

@@ -5,8 +5,8 @@
 // the pupils by class, the month's loans by class and sex and the teachers' loans.
 #include "benchmarks/bench_main.h"
 #include "benchmarks/raw_sqlite.h"
-#include "common/globals.h"
-#include "common/hooks.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
 #include "library/base/lib_globals.h"
 #include "library/base/library_db.h"
 #include "library/stats/activity.h"

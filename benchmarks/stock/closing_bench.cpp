@@ -5,7 +5,7 @@
 #include "benchmarks/bench_main.h"
 #include "benchmarks/raw_sqlite.h"
 #include "benchmarks/yearly_movements.h"
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "inventory/stock/fiscal_year.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"

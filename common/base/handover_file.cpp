@@ -1,7 +1,7 @@
-#include "common/handover_file.h"
+#include "common/base/handover_file.h"
 
-#include "common/globals.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/texts/text_format.h"
 #include "platform/os/os.h"
 
 #include <QFile>

@@ -8,7 +8,7 @@
 // also reopens Rs_Textes lazily when it finds it closed.
 #pragma once
 
-#include "common/replace_files.h"
+#include "common/file_safety/replace_files.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ namespace common {
 // main or reference database cannot be used it shows the damaged-database message and calls
 // Repare_Et_Quitte; returns false then (only reached when the end of the program is a hook),
 // true when the repair's fallback put the last good backup in place and reopened the databases.
-// A main database that lost a table of requiredTablesMain() (common/replace_files.h) is not
+// A main database that lost a table of requiredTablesMain() (common/file_safety/replace_files.h) is not
 // made anew: before anything else the user is told and chooses the last good backup of
 // ARCHIVES (then the opening goes on with it), the repair (Repare_Et_Quitte) or to quit.
 //

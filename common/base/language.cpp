@@ -1,7 +1,7 @@
-#include "common/language.h"
+#include "common/base/language.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
 #include "platform/os/os.h"
 
 #include <QFile>

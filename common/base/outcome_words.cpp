@@ -1,4 +1,4 @@
-#include "common/outcome_words.h"
+#include "common/base/outcome_words.h"
 
 namespace common {
 

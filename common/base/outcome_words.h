@@ -1,9 +1,9 @@
-// The words both programs give what the file-safety work did (common/outcome.h): the cause and
+// The words both programs give what the file-safety work did (common/file_safety/outcome.h): the cause and
 // the place the user chose, then what to do next. Each program's teller words its outcomes
 // through this one function and says only how its user may go elsewhere.
 #pragma once
 
-#include "common/outcome.h"
+#include "common/file_safety/outcome.h"
 
 #include <QString>
 

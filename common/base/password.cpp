@@ -1,8 +1,8 @@
-#include "common/password.h"
+#include "common/base/password.h"
 
 #include "platform/db/db.h"
 
-#include "common/settings.h"
+#include "common/base/settings.h"
 #include "platform/os/os.h"
 
 #include <QCryptographicHash>

@@ -7,7 +7,7 @@
 // password is stored as element 1 = 0, and only an empty entry matches it.
 #pragma once
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "common/row_count.h"
+#include "common/base/row_count.h"
 
 namespace common {
 

@@ -2,7 +2,7 @@
 // it.
 #pragma once
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "platform/db/db.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "common/schema.h"
+#include "common/base/schema.h"
 
 #include <QVariantList>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "common/school_year.h"
+#include "common/base/school_year.h"
 
 namespace common {
 

@@ -1,9 +1,9 @@
-#include "common/settings.h"
+#include "common/base/settings.h"
 
-#include "common/entry.h"
-#include "common/hooks.h"
-#include "common/password.h"
-#include "common/text_format.h"
+#include "common/texts/entry.h"
+#include "common/base/hooks.h"
+#include "common/base/password.h"
+#include "common/texts/text_format.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 

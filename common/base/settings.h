@@ -7,7 +7,7 @@
 // stored one byte per character (Windows-1256), each code multiplied by a factor of its kind.
 #pragma once
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 
 #include <QString>
 #include <array>

@@ -1,10 +1,10 @@
-#include "common/upgrade.h"
+#include "common/base/upgrade.h"
 
-#include "common/globals.h"
-#include "common/hooks.h"
-#include "common/messages.h"
-#include "common/replace_files.h"
-#include "common/schema.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
+#include "common/texts/messages.h"
+#include "common/file_safety/replace_files.h"
+#include "common/base/schema.h"
 #include "platform/ui/message.h"
 
 #include <QStringList>

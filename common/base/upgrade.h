@@ -1,5 +1,5 @@
 // Structure checks and upgrades of the inventory databases. Each brings one part of an older
-// file to the current layout (common/schema.h) and can run any number of times: every table
+// file to the current layout (common/base/schema.h) and can run any number of times: every table
 // or column is created only after a check finds it missing. Failures are reported by message
 // ("Erreur N° ", number, line feed, description) and the opening goes on.
 #pragma once
@@ -8,7 +8,7 @@ namespace common {
 
 // Run by Ouvre_Base_Invent when a start-up recordset's table is missing. Needs Base_Principale
 // open; Base_Reference open for the sections, sub-sections and the layout of missing tables.
-// Never makes a table of requiredTablesMain() (common/replace_files.h): their loss is reported.
+// Never makes a table of requiredTablesMain() (common/file_safety/replace_files.h): their loss is reported.
 void Cree_Tables_Invent();
 // Adds utilisateurs.code and utilisateurs.mdp when missing.
 void Ajoute_Champs_Utilisateurs();

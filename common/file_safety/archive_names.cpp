@@ -1,4 +1,4 @@
-#include "common/archive_names.h"
+#include "common/file_safety/archive_names.h"
 
 #include <QRegularExpression>
 

@@ -1,5 +1,5 @@
 // The record of the dated archives being made, "ARCHIVES\remplace.jnl" of the program folder (a
-// journal of common/journal.h), which both programs' start-ups settle: El_tarvel's
+// journal of common/file_safety/journal.h), which both programs' start-ups settle: El_tarvel's
 // "<yyyyMMdd>.QZV" folders and Sorvane's "<yyyyMMdd>.SVR" files, wherever they are made (a USB
 // key too).
 //
@@ -12,7 +12,7 @@
 //    built as "<name>.tmp" in its place (recorded with its identity as soon as it exists), and takes
 //    its name once whole; a former archive of that day waits as "<name>.old" between the two
 //    renames. The maker holds the folder's work lock meanwhile, and each of its renames and
-//    removals acts on what the record names, by its identity (common/guarded_files.h).
+//    removals acts on what the record names, by its identity (common/file_safety/guarded_files.h).
 //  - recoverInterruptedArchives() acts on the record only while no work of the folder is under
 //    way, when it is this folder's and every line names a dated archive ("<yyyyMMdd>.QZV" or
 //    ".SVR") in an absolute place without "..", with no symbolic link on its way nor among the
@@ -29,11 +29,11 @@
 //    l'archivage du jour") and stays recorded until it comes back or an archive of that day is
 //    made again.
 //  - A "<name>.old" or "<name>.tmp" that no record names (an archive of the former layout, a
-//    copy the user made) is never acted on: it is told once (common/leftovers.h), and an archive
+//    copy the user made) is never acted on: it is told once (common/file_safety/leftovers.h), and an archive
 //    of that day refuses to be made over it, naming it.
 #pragma once
 
-#include "common/outcome.h"
+#include "common/file_safety/outcome.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 //
 // Promises:
 //  - backUpDatabase() replaces a backup only with a file that passes the integrity check and
-//    holds the tables its kind of database requires (common/replace_files.h); otherwise the
+//    holds the tables its kind of database requires (common/file_safety/replace_files.h); otherwise the
 //    backup stays as it is and the result says why. The copy is written beside the backup and
 //    renamed into place, and the backup it replaces is kept as its previous generation.
 //  - A generation of a file is the file's base name, "_", the date and time as yyyyMMdd_HHmmss
@@ -12,7 +12,7 @@
 //    time. keepGeneration() serves the shut-down copies (one previous generation each).
 //  - No shut-down takes away the last copy of rows: a backup that holds more rows of some table
 //    than the file that would replace it, and a generation about to be pruned that holds more
-//    than the copies that stay, are kept under a name of their own instead (common/fuller_copies.h)
+//    than the copies that stay, are kept under a name of their own instead (common/file_safety/fuller_copies.h)
 //    and named in the result.
 //  - A yearly file that the year closing or its cancellation takes out of the program folder is
 //    kept in ARCHIVES under its base name, the date and time as yyyyMMddhhmmss and its extension
@@ -33,9 +33,9 @@
 //    good backup as the start-up does.
 #pragma once
 
-#include "common/fuller_copies.h"
-#include "common/outcome.h"
-#include "common/work_names.h"
+#include "common/file_safety/fuller_copies.h"
+#include "common/file_safety/outcome.h"
+#include "common/file_safety/work_names.h"
 
 #include <QDateTime>
 #include <QString>
@@ -78,7 +78,7 @@ QString lastGoodBackup(const QString& folder, const QString& name, const QString
                        const QString& live = {});
 
 // Keeps, before `than` takes a database's place, the shut-down copy `folder`\`name` and each of
-// its generations that holds more rows of some table than `than` (common/fuller_copies.h): each
+// its generations that holds more rows of some table than `than` (common/file_safety/fuller_copies.h): each
 // is renamed, never copied, to keptPath() with the time it was made, within ARCHIVES: the kept
 // copy is the very file the backup was. Returns what was kept, in the order of the files (the
 // shut-down copy, then its generations newest first); a copy that could not be renamed is left as
@@ -147,7 +147,7 @@ bool restoreBackup(const QString& target, const QString& backup, const QStringLi
                    const QString& title);
 
 // The repair of `file` could not be made (engine error `number`, `description`): the user is told
-// so, the damage in the words of common/damage.h, and offered the last good backup `backup` (when
+// so, the damage in the words of common/file_safety/damage.h, and offered the last good backup `backup` (when
 // there is one) or `otherChoice`. True when the backup took the file's place.
 bool offerBackupAfterFailedRepair(const QString& file, int number, const QString& description, const QString& backup,
                                   const QStringList& requiredTables, const QString& otherChoice, const QString& title);

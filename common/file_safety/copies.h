@@ -5,25 +5,25 @@
 //  - A copy writes a temporary file beside its target (os::copyFile) and renames it into place
 //    once whole. Before anything is written in it, the temporary is recorded with its identity in
 //    a record of its own in the program folder's ARCHIVES ("copie-<n>.jnl", a journal of
-//    common/journal.h), and it stays locked while the copy writes it; the record goes when the
+//    common/file_safety/journal.h), and it stays locked while the copy writes it; the record goes when the
 //    copy ends, done or not. A copy whose record cannot be written is not made.
 //  - A work folder (the repair's) is recorded and locked the same way for as long as it is used.
 //  - settleTemporaries(), at every start of either program, removes each recorded temporary that
-//    is still the one recorded and that no work holds (common/guarded_files.h), then its record;
+//    is still the one recorded and that no work holds (common/file_safety/guarded_files.h), then its record;
 //    one still in use, or that could not be removed, stays recorded for a later start. A record
 //    that is not this folder's, or that names a temporary anywhere but in the program folder (or
 //    a work folder of the repair there), its ARCHIVES or the place of an archive under way (as the
-//    archive record names it, common/archive_record.h), is set aside and told, and nothing is done
+//    archive record names it, common/file_safety/archive_record.h), is set aside and told, and nothing is done
 //    after it.
 //  - It removes too the temporary files of the whole-file writes (os::writeWholeFile, each held
 //    locked by its writer while it is written) that a stop left in the program folder, its
 //    ARCHIVES and the system folder, once no writer holds them.
 //  - What it removed, and what it could not, is told (title `title`).
-//  - A failed copy returns what happened (common/outcome.h): the file, the place, the cause; a
+//  - A failed copy returns what happened (common/file_safety/outcome.h): the file, the place, the cause; a
 //    record that could not be written is the copy's failure, with the cause the disk gave.
 #pragma once
 
-#include "common/outcome.h"
+#include "common/file_safety/outcome.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 
@@ -70,7 +70,7 @@ private:
 
 // A work folder made afresh in `parent` ("<parent>/.travail-XXXXXX"), locked and recorded for as
 // long as it lives; invalid when it cannot be made or recorded. What the work leaves in it goes
-// with it (the names common/guarded_files.h lets a work folder lose), then the folder.
+// with it (the names common/file_safety/guarded_files.h lets a work folder lose), then the folder.
 class WorkFolder {
 public:
     explicit WorkFolder(const QString& parent);

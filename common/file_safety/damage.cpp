@@ -1,4 +1,4 @@
-#include "common/damage.h"
+#include "common/file_safety/damage.h"
 
 #include "platform/os/os.h"
 #include "platform/ui/progress.h"

@@ -1,4 +1,4 @@
-#include "common/database_checks.h"
+#include "common/file_safety/database_checks.h"
 
 #include "platform/db/db.h"
 #include "platform/os/os.h"

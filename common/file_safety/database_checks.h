@@ -1,9 +1,9 @@
 // The checks of a database file before the programs take it on or put it in place: whether they
 // may read (and write) it at all, whether it is damaged, whether it holds the tables its kind of
-// database must hold. Damage is told in the words of common/damage.h.
+// database must hold. Damage is told in the words of common/file_safety/damage.h.
 #pragma once
 
-#include "common/damage.h"
+#include "common/file_safety/damage.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +18,7 @@ enum class CheckDepth { Integrity, Quick };
 
 // What keeps a file from standing in for a live database (a folder, a file the program may not
 // read, absent, not a database, damaged, a required table missing), as a sentence for the user
-// (damage in the words of common/damage.h, for the file as `context` says whose it is); empty
+// (damage in the words of common/file_safety/damage.h, for the file as `context` says whose it is); empty
 // when it may. The check's progress names `shownAs` when given (findDamage()).
 QString checkDatabaseFile(const QString& path, const QStringList& tables,
                           DamageContext context = DamageContext::Database, CheckDepth depth = CheckDepth::Integrity,

@@ -1,4 +1,4 @@
-#include "common/file_identity.h"
+#include "common/file_safety/file_identity.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "common/fuller_copies.h"
+#include "common/file_safety/fuller_copies.h"
 
-#include "common/work_names.h"
+#include "common/file_safety/work_names.h"
 #include "platform/db/db.h"
 
 #include <QFileInfo>

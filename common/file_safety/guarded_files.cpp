@@ -1,4 +1,4 @@
-#include "common/guarded_files.h"
+#include "common/file_safety/guarded_files.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -21,8 +21,8 @@
 //  - A rename never replaces an existing entry.
 #pragma once
 
-#include "common/file_identity.h"
-#include "common/work_names.h"
+#include "common/file_safety/file_identity.h"
+#include "common/file_safety/work_names.h"
 #include "platform/os/folder_handle.h"
 
 #include <QString>

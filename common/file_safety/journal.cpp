@@ -1,6 +1,6 @@
-#include "common/journal.h"
+#include "common/file_safety/journal.h"
 
-#include "common/work_names.h"
+#include "common/file_safety/work_names.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 

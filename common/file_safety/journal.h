@@ -1,6 +1,6 @@
 // The journals the start-ups of both programs act on: the swap journal "remplace.jnl" of the
-// program folder (common/replace_files.h), the archive record "ARCHIVES\remplace.jnl"
-// (common/archive_record.h), the records of the copies' temporaries and the memory of the
+// program folder (common/file_safety/replace_files.h), the archive record "ARCHIVES\remplace.jnl"
+// (common/file_safety/archive_record.h), the records of the copies' temporaries and the memory of the
 // leftovers told. What they share is here, once.
 //
 // Promises:
@@ -8,13 +8,13 @@
 //    may leave one. It is written as UTF-8 lines of tab-separated fields: "journal\t3" (the
 //    version of this layout), then "dossier\t<program folder>" (its canonical path: the folder
 //    it belongs to), then the lines of its kind, which its reader checks against what its work
-//    makes (the identities in them as common/file_identity.h writes them):
+//    makes (the identities in them as common/file_safety/file_identity.h writes them):
 //      remplace.jnl of the program folder   "ensemble", "fichier" and "P_Decalage" lines
-//                                           (common/swap_journal.h)
+//                                           (common/file_safety/swap_journal.h)
 //      ARCHIVES\remplace.jnl                "archive <place> <name> <former> <temporary>"
-//                                           (common/archive_record.h)
-//      ARCHIVES\copie-<n>.jnl               "temporaire <folder> <name> <identity>" (common/copies.h)
-//      ARCHIVES\restes.jnl                  "reste <path> <identity>" (common/leftovers.h)
+//                                           (common/file_safety/archive_record.h)
+//      ARCHIVES\copie-<n>.jnl               "temporaire <folder> <name> <identity>" (common/file_safety/copies.h)
+//      ARCHIVES\restes.jnl                  "reste <path> <identity>" (common/file_safety/leftovers.h)
 //  - readJournal() refuses, with a sentence saying why, a journal that is not a plain file (a
 //    symbolic link, a folder), that is larger than kMaxJournalSize, that is not UTF-8 text, that
 //    lacks those two first lines (a journal of the former layout, which named no folder), that

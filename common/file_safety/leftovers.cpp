@@ -1,8 +1,8 @@
-#include "common/leftovers.h"
+#include "common/file_safety/leftovers.h"
 
-#include "common/guarded_files.h"
-#include "common/journal.h"
-#include "common/work_names.h"
+#include "common/file_safety/guarded_files.h"
+#include "common/file_safety/journal.h"
+#include "common/file_safety/work_names.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"

@@ -5,7 +5,7 @@
 //  - tellLeftoversOnce() tells the user, in one message, of each leftover not told before (a
 //    leftover is known by its path and identity: one changed since is told again), says that
 //    nothing was done, and remembers them in "ARCHIVES\restes.jnl" (a journal of
-//    common/journal.h) for both programs; leftovers that are gone leave the memory. A memory
+//    common/file_safety/journal.h) for both programs; leftovers that are gone leave the memory. A memory
 //    that cannot be written is said in the message: they will be told again.
 //  - Nothing is renamed or removed but that memory.
 #pragma once

@@ -1,7 +1,7 @@
-#include "common/outcome.h"
+#include "common/file_safety/outcome.h"
 
-#include "common/journal.h"
-#include "common/work_names.h"
+#include "common/file_safety/journal.h"
+#include "common/file_safety/work_names.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // The start-up's recovery of a replacement of database files that a stop cut short
-// (common/replace_files.h), from the folder's swap journal (common/swap_journal.h).
+// (common/file_safety/replace_files.h), from the folder's swap journal (common/file_safety/swap_journal.h).
 //
 // Promises:
 //  - It runs only while no work of the folder is under way (the folder's work lock); otherwise it
@@ -7,7 +7,7 @@
 //  - A journal that is not this folder's, or that names what no replacement makes, is set aside
 //    and told; nothing is done after it.
 //  - A set being prepared loses the new files it recorded, each only while it is the file
-//    recorded (common/guarded_files.h); nothing live was touched yet.
+//    recorded (common/file_safety/guarded_files.h); nothing live was touched yet.
 //  - A set stopped in its swap is undone: each original goes back only when it is the very file
 //    the journal kept, and only over the very file the set put in place, which goes; a file
 //    changed since stays, both are kept and the user is told. A file the set put where there was
@@ -20,8 +20,8 @@
 //    cannot be written.
 //  - Nothing is put in place that the journal does not name with its identity: a missing
 //    database is left to the backup offer, which weighs its repaired copy and kept originals
-//    with the other copies (common/backup_copy.h). A "<database>.new" that no line names is
-//    left where it is and told once (common/leftovers.h).
+//    with the other copies (common/file_safety/backup_copy.h). A "<database>.new" that no line names is
+//    left where it is and told once (common/file_safety/leftovers.h).
 //  - The user is told, once the folder is free again, what was set aside, stopped, put back,
 //    removed, kept as it was and left for the next start, and why (title `title`).
 #pragma once

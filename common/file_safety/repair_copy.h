@@ -3,9 +3,9 @@
 //
 // Promises:
 //  - The live file is never written: a work copy, in a work folder of its own beside it (recorded
-//    and locked while it is used, common/copies.h), is repaired by the engine and compacted into
+//    and locked while it is used, common/file_safety/copies.h), is repaired by the engine and compacted into
 //    the repaired copy "<file>.rep" (or "<file>_<n>.rep" when an earlier attempt left one, which
-//    stays as it is: common/replace_files.h), which the caller then swaps in. The work folder
+//    stays as it is: common/file_safety/replace_files.h), which the caller then swaps in. The work folder
 //    always goes. A repair that lasts shows its progress (the file, one bar for the counts, the
 //    engine's check and the compaction: ui::Progress).
 //  - The rows of every table are counted in the file before and in the repaired copy after.
@@ -15,12 +15,12 @@
 //  - Before a repaired copy takes its file's place (putRepairedCopyInPlace()), the folder's work
 //    lock held from the first step to the last, every backup of ARCHIVES that a shut-down would
 //    replace or prune (the shut-down copy and its generations) and that holds more rows of some
-//    table than the repaired copy is kept under a name of its own (common/fuller_copies.h): the
+//    table than the repaired copy is kept under a name of its own (common/file_safety/fuller_copies.h): the
 //    rows the repair could not give back stay in ARCHIVES whatever the shut-downs after it do.
 #pragma once
 
-#include "common/fuller_copies.h"
-#include "common/replace_files.h"
+#include "common/file_safety/fuller_copies.h"
+#include "common/file_safety/replace_files.h"
 #include "platform/db/db.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
-#include "common/replace_files.h"
+#include "common/file_safety/replace_files.h"
 
-#include "common/guarded_files.h"
-#include "common/journal.h"
+#include "common/file_safety/guarded_files.h"
+#include "common/file_safety/journal.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"

@@ -1,18 +1,18 @@
 // Replacing database files (import, repair, year closing, restore) so that no failure or
 // interruption loses a database:
-//  - the work holds the program folder's work lock (common/journal.h) from its first file to
+//  - the work holds the program folder's work lock (common/file_safety/journal.h) from its first file to
 //    its last; another work of the folder meanwhile is refused, and no start-up settles it;
-//  - its set is written first into the swap journal of the folder (common/swap_journal.h) as
+//  - its set is written first into the swap journal of the folder (common/file_safety/swap_journal.h) as
 //    being prepared, and each new file "<target>.new" is recorded there with its identity as soon
 //    as it is made: a stop then leaves nothing but what the next start removes (by that identity)
 //    and tells. A "<target>.new" (or SQLite's file beside it) that the set did not make is never
 //    removed: the replacement refuses and names it;
-//  - each new file is built beside its target, its copy's temporary recorded (common/copies.h),
+//  - each new file is built beside its target, its copy's temporary recorded (common/file_safety/copies.h),
 //    and checked (it opens, passes the integrity check and holds the tables its kind of database
 //    must hold);
 //  - the set is then journalled for its swap, each file with its identity: each target is
 //    renamed to its kept name and its ".new" renamed into place, every rename through the guarded
-//    road (common/guarded_files.h); the set leaves the journal: only then has it been replaced.
+//    road (common/file_safety/guarded_files.h); the set leaves the journal: only then has it been replaced.
 //    Any failure, the journal's last writing included, puts every original back, each step
 //    checked: an undo that cannot finish leaves the set in the journal for the next start, and
 //    its result names the files;
@@ -30,13 +30,13 @@
 //  - a journal set that waits (its step could not be read at start-up) loses the line of a
 //    target that a later replacement, or a copy the user took back (settleJournalFor), puts a
 //    file in place of: the user's file decides.
-// The start-up's side is common/recovery.h.
+// The start-up's side is common/file_safety/recovery.h.
 #pragma once
 
-#include "common/copies.h"
-#include "common/database_checks.h"
-#include "common/swap_journal.h"
-#include "common/work_names.h"
+#include "common/file_safety/copies.h"
+#include "common/file_safety/database_checks.h"
+#include "common/file_safety/swap_journal.h"
+#include "common/file_safety/work_names.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "common/swap_journal.h"
+#include "common/file_safety/swap_journal.h"
 
-#include "common/archive_names.h"
-#include "common/journal.h"
-#include "common/work_names.h"
+#include "common/file_safety/archive_names.h"
+#include "common/file_safety/journal.h"
+#include "common/file_safety/work_names.h"
 #include "platform/os/os.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-// The swap journal "remplace.jnl" of the program folder (a journal of common/journal.h): what a
-// replacement of database files (common/replace_files.h) writes before it touches a file, and
-// what the start-up's recovery (common/recovery.h) reads back.
+// The swap journal "remplace.jnl" of the program folder (a journal of common/file_safety/journal.h): what a
+// replacement of database files (common/file_safety/replace_files.h) writes before it touches a file, and
+// what the start-up's recovery (common/file_safety/recovery.h) reads back.
 //
 // After the journal's two first lines, each set of files replaced together:
 //   ensemble <id> <operation> <phase>            the phase: being prepared, or being swapped
@@ -19,11 +19,11 @@
 //    identities as the records write them; none through a symbolic link. Otherwise the journal is
 //    set aside and the sentence that tells it is returned.
 //  - recordedFile() gives the file a line names as the guarded road acts on it
-//    (common/guarded_files.h): "ARCHIVES/<name>" is in the program folder's ARCHIVES as resolved
+//    (common/file_safety/guarded_files.h): "ARCHIVES/<name>" is in the program folder's ARCHIVES as resolved
 //    once (common::archivesFolderOf()), which may be a link the user made; nothing below is followed.
 #pragma once
 
-#include "common/guarded_files.h"
+#include "common/file_safety/guarded_files.h"
 #include "platform/os/os.h"
 
 #include <QList>

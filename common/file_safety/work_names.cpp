@@ -1,6 +1,6 @@
-#include "common/work_names.h"
+#include "common/file_safety/work_names.h"
 
-#include "common/archive_names.h"
+#include "common/file_safety/archive_names.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 

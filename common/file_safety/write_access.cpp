@@ -1,6 +1,6 @@
-#include "common/write_access.h"
+#include "common/file_safety/write_access.h"
 
-#include "common/replace_files.h"
+#include "common/file_safety/replace_files.h"
 #include "platform/os/os.h"
 
 #include <QDir>

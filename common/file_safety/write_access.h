@@ -9,7 +9,7 @@
 //    whatever the statement that met it.
 #pragma once
 
-#include "common/damage.h"
+#include "common/file_safety/damage.h"
 #include "platform/db/db.h"
 
 #include <QString>
@@ -39,7 +39,7 @@ QString copyAccessProblem(const QString& from, const QString& to);
 QString accessOfError(const db::Error& e, const QString& path);
 
 // How an engine error met while opening the database at `path` is told: a permission problem
-// as above, damage in the words of common/damage.h (for the file as `context` says whose it
+// as above, damage in the words of common/file_safety/damage.h (for the file as `context` says whose it
 // is), otherwise the engine's own text ("Erreur N° ...").
 QString openingErrorText(const db::Error& e, const QString& path, DamageContext context = DamageContext::Database);
 

@@ -1,5 +1,5 @@
 // Definitions of the program-wide databases, paths, fiscal-year state and hand-over values.
-#include "common/globals.h"
+#include "common/state/globals.h"
 
 namespace globals {
 

@@ -52,7 +52,7 @@ extern int16_t Nb_Lignes_Montant;
 // The workspace every database is opened in, and the open handles. A closed handle takes every
 // recordset opened on it with it: after a bare reopen of Base_Principale or Base_Exercice call
 // common::Reouvre_Recordsets_Principale() / common::Reouvre_Recordsets_Exercice()
-// (common/invent_db.h), or reopen through common::Reouvre_Base_Principale() /
+// (common/base/invent_db.h), or reopen through common::Reouvre_Base_Principale() /
 // common::Reouvre_Base_Exercice(), which do both.
 extern db::Workspace Espace_Travail;
 extern db::Database Base_Principale;  // invent.mdb (inventory) or Redoreve.mdb (library)

@@ -1,5 +1,5 @@
 // Definitions of the language, identity, settings and screen globals.
-#include "common/globals.h"
+#include "common/state/globals.h"
 
 namespace globals {
 

@@ -1,4 +1,4 @@
-#include "common/locale.h"
+#include "common/texts/locale.h"
 
 #include "platform/os/os.h"
 #include "platform/ui/message.h"

@@ -1,4 +1,4 @@
-#include "common/messages.h"
+#include "common/texts/messages.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "common/text_format.h"
+#include "common/texts/text_format.h"
 
 #include <cmath>
 #include <cstdio>

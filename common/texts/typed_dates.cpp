@@ -1,6 +1,6 @@
-#include "common/typed_dates.h"
+#include "common/texts/typed_dates.h"
 
-#include "common/entry.h"
+#include "common/texts/entry.h"
 
 #include <utility>
 

@@ -8,7 +8,7 @@
 // (db::dateParam), and a caller that reckons with calendar days refuses it.
 #pragma once
 
-#include "common/messages.h"
+#include "common/texts/messages.h"
 
 #include <QDate>
 #include <QString>

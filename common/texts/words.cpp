@@ -1,7 +1,7 @@
-#include "common/words.h"
+#include "common/texts/words.h"
 
-#include "common/globals.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/texts/text_format.h"
 #include "platform/ui/message.h"
 
 #include <cmath>

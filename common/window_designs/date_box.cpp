@@ -1,6 +1,6 @@
-#include "common/date_box.h"
+#include "common/window_designs/date_box.h"
 
-#include "common/typed_dates.h"
+#include "common/texts/typed_dates.h"
 #include "platform/ui/entry.h"
 
 namespace common {

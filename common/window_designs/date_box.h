@@ -15,7 +15,7 @@
 //    with the same message while the box holds no day.
 #pragma once
 
-#include "common/entry.h"
+#include "common/texts/entry.h"
 
 #include <QString>
 

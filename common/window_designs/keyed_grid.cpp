@@ -1,4 +1,4 @@
-#include "common/keyed_grid.h"
+#include "common/window_designs/keyed_grid.h"
 
 #include "platform/ui/grid.h"
 

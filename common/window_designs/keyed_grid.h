@@ -3,7 +3,7 @@
 // goes to the list's owner, which then shows the list again.
 #pragma once
 
-#include "common/keyed_list.h"
+#include "common/window_designs/keyed_list.h"
 
 namespace ui {
 class Grid;

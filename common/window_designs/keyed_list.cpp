@@ -1,8 +1,8 @@
-#include "common/keyed_list.h"
+#include "common/window_designs/keyed_list.h"
 
-#include "common/globals.h"
-#include "common/row_count.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/base/row_count.h"
+#include "common/texts/text_format.h"
 
 #include <algorithm>
 #include <utility>

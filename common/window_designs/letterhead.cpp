@@ -1,6 +1,6 @@
-#include "common/letterhead.h"
+#include "common/window_designs/letterhead.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "platform/os/os.h"
 
 namespace common {

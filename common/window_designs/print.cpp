@@ -1,8 +1,8 @@
-#include "common/print.h"
+#include "common/window_designs/print.h"
 
-#include "common/entry.h"
-#include "common/letterhead.h"
-#include "common/messages.h"
+#include "common/texts/entry.h"
+#include "common/window_designs/letterhead.h"
+#include "common/texts/messages.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 

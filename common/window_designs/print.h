@@ -20,8 +20,8 @@
 //    render is shown (the preview shows its own failure) and reported as Failed.
 #pragma once
 
-#include "common/globals.h"
-#include "common/register_base.h"
+#include "common/state/globals.h"
+#include "common/window_designs/register_base.h"
 #include "platform/report/report.h"
 
 #include <QString>

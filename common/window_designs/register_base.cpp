@@ -1,8 +1,8 @@
-#include "common/register_base.h"
+#include "common/window_designs/register_base.h"
 
-#include "common/entry.h"
-#include "common/messages.h"
-#include "common/text_format.h"
+#include "common/texts/entry.h"
+#include "common/texts/messages.h"
+#include "common/texts/text_format.h"
 
 #include <QDate>
 

@@ -23,9 +23,9 @@
 // its filters behave; the register itself says how a record is read and shown (Listing<Row>).
 #pragma once
 
-#include "common/globals.h"
-#include "common/messages.h"
-#include "common/typed_dates.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
+#include "common/texts/typed_dates.h"
 #include "platform/db/db.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/message.h"

@@ -1,8 +1,8 @@
-#include "common/register_window.h"
+#include "common/window_designs/register_window.h"
 
-#include "common/date_box.h"
-#include "common/entry.h"
-#include "common/globals.h"
+#include "common/window_designs/date_box.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/palette.h"
 

@@ -9,7 +9,7 @@
 // openPanel()/closePanel().
 #pragma once
 
-#include "common/register_base.h"
+#include "common/window_designs/register_base.h"
 #include "platform/report/report.h"
 #include "platform/ui/labels.h"
 #include "platform/ui/window.h"

@@ -1,6 +1,6 @@
 #include "inventory/lists/catalogue.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "platform/ui/message.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 // Catalogue holds the state and does the work on the keyed list, the window only shows it.
 #pragma once
 
-#include "common/keyed_list.h"
+#include "common/window_designs/keyed_list.h"
 #include "inventory/lists/list_common.h"
 #include "inventory/lists/lists.h"
 

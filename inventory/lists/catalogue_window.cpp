@@ -1,7 +1,7 @@
 #include "inventory/lists/catalogue_window.h"
 
-#include "common/globals.h"
-#include "common/keyed_grid.h"
+#include "common/state/globals.h"
+#include "common/window_designs/keyed_grid.h"
 #include "inventory/lists/list_widgets.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"

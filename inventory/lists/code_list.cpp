@@ -1,6 +1,6 @@
 #include "inventory/lists/code_list.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "inventory/lists/code_list_window.h"
 
-#include "common/globals.h"
-#include "common/keyed_grid.h"
-#include "common/messages.h"
+#include "common/state/globals.h"
+#include "common/window_designs/keyed_grid.h"
+#include "common/texts/messages.h"
 #include "inventory/lists/list_widgets.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/geometry.h"

@@ -1,6 +1,6 @@
 #include "inventory/lists/list_common.h"
 
-#include "common/messages.h"
+#include "common/texts/messages.h"
 #include "platform/ui/message.h"
 
 namespace lists {

@@ -3,8 +3,8 @@
 // guard, then the question), the duplicate notice, and the engine-error report.
 #pragma once
 
-#include "common/keyed_list.h"
-#include "common/messages.h"
+#include "common/window_designs/keyed_list.h"
+#include "common/texts/messages.h"
 #include "platform/db/db.h"
 
 #include <QString>

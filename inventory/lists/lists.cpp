@@ -1,6 +1,6 @@
 #include "inventory/lists/lists.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "inventory/lists/catalogue_window.h"
 #include "inventory/lists/code_list_window.h"
 #include "inventory/lists/sections_window.h"

@@ -3,7 +3,7 @@
 // member it keeps.
 #pragma once
 
-#include "common/keyed_list.h"
+#include "common/window_designs/keyed_list.h"
 #include "inventory/lists/list_common.h"
 #include "inventory/lists/lists.h"
 

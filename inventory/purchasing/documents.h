@@ -8,7 +8,7 @@
 // work on by a description (KindDef).
 #pragma once
 
-#include "common/register_base.h"
+#include "common/window_designs/register_base.h"
 #include "platform/db/db.h"
 
 #include <QDate>

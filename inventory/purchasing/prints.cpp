@@ -1,9 +1,9 @@
 #include "inventory/purchasing/prints.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
-#include "common/text_format.h"
-#include "common/words.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
+#include "common/texts/text_format.h"
+#include "common/texts/words.h"
 
 namespace purchasing {
 

@@ -1,6 +1,6 @@
 // The four prints of the purchasing window: the orders list, the invoices list, one order and
 // one invoice with its amount in words. Each goes through the program's print road
-// (common/print.h): its template checked first, the letterhead with the wilaya alone and its
+// (common/window_designs/print.h): its template checked first, the letterhead with the wilaya alone and its
 // own fields written into the first row of `textes` of the purchasing database, then the
 // report run on that database.
 //
@@ -14,7 +14,7 @@
 //   written: its words would need a fourth line.
 #pragma once
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 #include "inventory/purchasing/documents.h"
 #include "platform/report/report.h"
 

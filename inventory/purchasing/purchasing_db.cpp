@@ -1,9 +1,9 @@
 #include "inventory/purchasing/purchasing_db.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
-#include "common/replace_files.h"
-#include "common/write_access.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
+#include "common/file_safety/replace_files.h"
+#include "common/file_safety/write_access.h"
 #include "platform/os/os.h"
 
 #include <QFileInfo>

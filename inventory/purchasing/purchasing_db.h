@@ -11,8 +11,8 @@
 //    database that exists (under any letter case, even empty) is never overwritten.
 //  - The opening either leaves the database open or reports why and leaves it closed. It takes
 //    on only a file it may write (in a folder it may write) that passes the integrity check and
-//    holds the five tables: damage is told in the words of common/damage.h, a refused right as
-//    such (common/write_access.h), never in the engine's words.
+//    holds the five tables: damage is told in the words of common/file_safety/damage.h, a refused right as
+//    such (common/file_safety/write_access.h), never in the engine's words.
 #pragma once
 
 #include "platform/db/db.h"

@@ -1,9 +1,9 @@
 #include "inventory/purchasing/purchasing_window.h"
 
-#include "common/date_box.h"
-#include "common/entry.h"
-#include "common/globals.h"
-#include "common/typed_dates.h"
+#include "common/window_designs/date_box.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
+#include "common/texts/typed_dates.h"
 #include "platform/ui/ui.h"
 
 #include <QCheckBox>

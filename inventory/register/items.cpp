@@ -1,11 +1,11 @@
 #include "inventory/register/items.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
-#include "common/invent_db.h"
-#include "common/messages.h"
-#include "common/text_format.h"
-#include "common/typed_dates.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
+#include "common/base/invent_db.h"
+#include "common/texts/messages.h"
+#include "common/texts/text_format.h"
+#include "common/texts/typed_dates.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 

@@ -2,7 +2,7 @@
 // reassignment and write-off view with its small panels. Its state lives in ItemRegister.
 #pragma once
 
-#include "common/register_window.h"
+#include "common/window_designs/register_window.h"
 #include "inventory/register/items.h"
 
 #include <QFrame>

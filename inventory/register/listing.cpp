@@ -1,9 +1,9 @@
 #include "inventory/register/listing.h"
 
-#include "common/globals.h"
-#include "common/messages.h"
-#include "common/print.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
+#include "common/window_designs/print.h"
+#include "common/texts/text_format.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 

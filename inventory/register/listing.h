@@ -3,8 +3,8 @@
 // they list (on the shared register base), the two filters and the print.
 #pragma once
 
-#include "common/register_base.h"
-#include "common/register_window.h"
+#include "common/window_designs/register_base.h"
+#include "common/window_designs/register_window.h"
 #include "platform/report/report.h"
 
 #include <QDate>

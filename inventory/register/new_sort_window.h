@@ -2,7 +2,7 @@
 // with its deletion. Its state lives in WrittenOffRegister.
 #pragma once
 
-#include "common/register_window.h"
+#include "common/window_designs/register_window.h"
 #include "inventory/register/written_off.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "inventory/reports/article.h"
 
-#include "common/globals.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/texts/text_format.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 

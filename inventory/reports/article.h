@@ -4,7 +4,7 @@
 // Tempon2.
 #pragma once
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 #include "inventory/reports/lookups.h"
 
 #include <QStringList>

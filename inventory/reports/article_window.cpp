@@ -1,6 +1,6 @@
 #include "inventory/reports/article_window.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "inventory/reports/lookups.h"
 #include "platform/ui/ui.h"
 

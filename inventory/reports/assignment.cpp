@@ -1,6 +1,6 @@
 #include "inventory/reports/assignment.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "platform/db/db.h"
 
 namespace reports {

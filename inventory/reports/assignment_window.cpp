@@ -1,7 +1,7 @@
 #include "inventory/reports/assignment_window.h"
 
-#include "common/globals.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/texts/text_format.h"
 #include "platform/ui/ui.h"
 
 #include <QDate>

@@ -7,7 +7,7 @@
 // none of them holds a recordset between two events.
 #pragma once
 
-#include "common/register_base.h"
+#include "common/window_designs/register_base.h"
 #include "platform/report/report.h"
 
 #include <QHash>

@@ -5,7 +5,7 @@
 // Tempon1).
 #pragma once
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 #include "inventory/reports/lookups.h"
 
 namespace reports {

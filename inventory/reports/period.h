@@ -3,9 +3,9 @@
 // reg_pe_F.RPT with the directorate letterhead and the period in textes.D1 and D2.
 #pragma once
 
-#include "common/print.h"
-#include "common/register_base.h"
-#include "common/register_window.h"
+#include "common/window_designs/print.h"
+#include "common/window_designs/register_base.h"
+#include "common/window_designs/register_window.h"
 #include "inventory/reports/lookups.h"
 
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "inventory/reports/period_window.h"
 
-#include "common/date_box.h"
+#include "common/window_designs/date_box.h"
 #include "platform/ui/ui.h"
 
 #include <QFrame>

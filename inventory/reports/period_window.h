@@ -2,7 +2,7 @@
 // list, the items in service entered in it, printed in French.
 #pragma once
 
-#include "common/register_window.h"
+#include "common/window_designs/register_window.h"
 #include "inventory/reports/period.h"
 
 #include <memory>

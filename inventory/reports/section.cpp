@@ -1,7 +1,7 @@
 #include "inventory/reports/section.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
 #include "platform/db/db.h"
 
 namespace reports {

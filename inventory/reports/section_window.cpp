@@ -1,6 +1,6 @@
 #include "inventory/reports/section_window.h"
 
-#include "common/text_format.h"
+#include "common/texts/text_format.h"
 #include "platform/ui/ui.h"
 
 #include <QDate>

@@ -9,7 +9,7 @@
 // shared print takes the finished texts and rows.
 #pragma once
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 #include "inventory/reports/lookups.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "inventory/reports/sheet_window.h"
 
-#include "common/date_box.h"
-#include "common/register_window.h"
-#include "common/typed_dates.h"
+#include "common/window_designs/date_box.h"
+#include "common/window_designs/register_window.h"
+#include "common/texts/typed_dates.h"
 #include "inventory/reports/lookups.h"
 #include "platform/ui/ui.h"
 

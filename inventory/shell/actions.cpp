@@ -1,9 +1,9 @@
 #include "inventory/shell/actions.h"
 
-#include "common/globals.h"
-#include "common/hooks.h"
-#include "common/messages.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
+#include "common/texts/messages.h"
+#include "common/texts/text_format.h"
 #include "inventory/shell/guards.h"
 #include "inventory/shell/handover.h"
 #include "inventory/shell/menus.h"

@@ -1,8 +1,8 @@
 #include "inventory/shell/archive_window.h"
 
-#include "common/archive_names.h"
-#include "common/globals.h"
-#include "common/messages.h"
+#include "common/file_safety/archive_names.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
 #include "inventory/shell/maintenance.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"

@@ -1,7 +1,7 @@
 #include "inventory/shell/captions.h"
 
-#include "common/globals.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/texts/text_format.h"
 #include "inventory/shell/menus.h"
 
 namespace shell {

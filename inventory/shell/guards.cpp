@@ -1,7 +1,7 @@
 #include "inventory/shell/guards.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
 #include "inventory/shell/menus.h"
 #include "inventory/stock/fiscal_year.h"
 #include "platform/os/os.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/ui/message.h"
-#include "common/hooks.h"
+#include "common/base/hooks.h"
 
 #include <QString>
 #include <optional>

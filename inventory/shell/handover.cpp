@@ -1,8 +1,8 @@
 #include "inventory/shell/handover.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
-#include "common/handover_file.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
+#include "common/base/handover_file.h"
 #include "platform/os/os.h"
 #include "platform/ui/help.h"
 #include "platform/ui/message.h"

@@ -1,5 +1,5 @@
 // The start of the library program: the hand-over file SVN_1793.INI in the system folder (its
-// format: common/handover_file.h), then Sorvane with its one argument. Also the help file the
+// format: common/base/handover_file.h), then Sorvane with its one argument. Also the help file the
 // help entry opens.
 #pragma once
 

@@ -1,7 +1,7 @@
 #include "inventory/shell/info_screens.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
 #include "platform/os/os.h"
 #include "platform/ui/ui.h"
 

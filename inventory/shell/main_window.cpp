@@ -1,7 +1,7 @@
 #include "inventory/shell/main_window.h"
 
-#include "common/globals.h"
-#include "common/hooks.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
 #include "inventory/shell/captions.h"
 #include "inventory/shell/menus.h"
 #include "inventory/shell/password_windows.h"

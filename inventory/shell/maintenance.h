@@ -12,7 +12,7 @@
 //    copy of it, and the message names it and says why. Redoreve.mdb is copied only while
 //    Sorvane does not run. When no database can be archived nothing changes.
 //  - Wherever an archive is made (a USB key too), its folder is recorded in the archive record
-//    "remplace.jnl" of the program's ARCHIVES folder until it is whole (common/archive_record.h),
+//    "remplace.jnl" of the program's ARCHIVES folder until it is whole (common/file_safety/archive_record.h),
 //    the folder's work lock held: another work of the folder meanwhile refuses. The start-up of
 //    either program settles every recorded folder it can reach (the former archive gets its name
 //    back when the new one had not taken it, and what the stop left, ".tmp", ".old", goes, so
@@ -26,13 +26,13 @@
 //    why. It is refused as a whole only when invent.mdb is missing or fails its check, when the
 //    archive's ParaPerm names no year, when the yearly file of that year is left out while the
 //    live yearly file is of another year, and, while Sorvane runs, when the archive holds its
-//    database. The files are swapped as one set (common/replace_files.h); the originals come
+//    database. The files are swapped as one set (common/file_safety/replace_files.h); the originals come
 //    back when the new files do not reopen; afterwards the fiscal-year state is read again from
 //    the imported ParaPerm and the yearly database of that year is opened.
 //  - A deletion removes only the archive's own database files, and only in a folder named
 //    eight digits and ".QZV".
 //  - A repair never deletes a database before its repaired copy has taken its place: the file
-//    is repaired on a copy and compacted into "<file>.rep" (common/repair_copy.h); the rows of
+//    is repaired on a copy and compacted into "<file>.rep" (common/file_safety/repair_copy.h); the rows of
 //    every table are counted before and after, and a copy that lost rows goes on only when the
 //    user says so, told which tables and how many rows and the name the original is kept under
 //    ("<file>.old", or a free name like it when that one is taken: a kept file is never
@@ -44,8 +44,8 @@
 //    each and where it stays.
 #pragma once
 
-#include "common/fuller_copies.h"
-#include "common/replace_files.h"
+#include "common/file_safety/fuller_copies.h"
+#include "common/file_safety/replace_files.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "inventory/shell/menus.h"
 
-#include "common/text_format.h"
+#include "common/texts/text_format.h"
 
 namespace shell {
 

@@ -1,6 +1,6 @@
 #include "inventory/shell/password_windows.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "platform/ui/palette.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "inventory/shell/passwords.h"
 
-#include "common/globals.h"
-#include "common/hooks.h"
-#include "common/password.h"
-#include "common/settings.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
+#include "common/base/password.h"
+#include "common/base/settings.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 

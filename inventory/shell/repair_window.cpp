@@ -1,6 +1,6 @@
 #include "inventory/shell/repair_window.h"
 
-#include "common/hooks.h"
+#include "common/base/hooks.h"
 #include "inventory/shell/actions.h"
 #include "inventory/shell/archive_window.h"
 #include "inventory/shell/info_screens.h"

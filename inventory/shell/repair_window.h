@@ -29,7 +29,7 @@ private:
 
 // "Réparer la base" of the main window's menu (the level-2 prompt runs before, in the handler).
 void showRepair(QWidget* parent);
-// Makes Mecano2 the repair window of Repare_Et_Quitte (common/hooks.h); shown once at a time.
+// Makes Mecano2 the repair window of Repare_Et_Quitte (common/base/hooks.h); shown once at a time.
 void installRepairWindow();
 // installRepairWindow(), and F_Arch33, F_ecrase, Mecano2, Apropos, Site and Pub_Tav registered
 // under their names with the menu handlers (actions.h); they show over the active window.

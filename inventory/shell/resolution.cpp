@@ -1,7 +1,7 @@
 #include "inventory/shell/resolution.h"
 
-#include "common/globals.h"
-#include "common/locale.h"
+#include "common/state/globals.h"
+#include "common/texts/locale.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 

@@ -1,9 +1,9 @@
 #include "inventory/shell/school_year.h"
 
-#include "common/hooks.h"
-#include "common/messages.h"
-#include "common/settings.h"
-#include "common/text_format.h"
+#include "common/base/hooks.h"
+#include "common/texts/messages.h"
+#include "common/base/settings.h"
+#include "common/texts/text_format.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 

@@ -3,8 +3,8 @@
 // the Algiers directorate kept in A_Region.TXT.
 #pragma once
 
-#include "common/globals.h"
-#include "common/school_year.h"
+#include "common/state/globals.h"
+#include "common/base/school_year.h"
 
 #include <QDate>
 #include <QString>

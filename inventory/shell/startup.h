@@ -6,7 +6,7 @@
 // test installed a hook); runStartup() then returns Ended.
 #pragma once
 
-#include "common/fuller_copies.h"
+#include "common/file_safety/fuller_copies.h"
 
 #include <QList>
 #include <QString>
@@ -29,7 +29,7 @@ bool alternativeSettingsMode();
 // Steps 2 to 19 of the start-up in their order (the window's own steps excepted). Before a
 // database would be made anew, what an interrupted replacement left is put back (only a copy
 // that holds that database's tables), a year closing or cancellation stopped half-way is
-// completed or undone (common/replace_files.h: only this folder's own journal, only while no work
+// completed or undone (common/file_safety/replace_files.h: only this folder's own journal, only while no work
 // of the folder is under way), and a database that is missing while ARCHIVES holds a good backup
 // of it is offered that backup first; a main database taken back so lets a stopped closing or
 // cancellation waiting on its year counter be settled at once. The main and the yearly database pass

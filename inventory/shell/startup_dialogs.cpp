@@ -1,9 +1,9 @@
 #include "inventory/shell/startup_dialogs.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
-#include "common/hooks.h"
-#include "common/text_format.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
+#include "common/texts/text_format.h"
 #include "inventory/shell/school_year.h"
 #include "platform/ui/message.h"
 #include "platform/ui/palette.h"

@@ -1,6 +1,6 @@
 #include "inventory/shell/teller.h"
 
-#include "common/outcome_words.h"
+#include "common/base/outcome_words.h"
 
 namespace shell {
 

@@ -1,11 +1,11 @@
-// El_tarvel's teller: what the file-safety code did (common/outcome.h) in the words its windows
+// El_tarvel's teller: what the file-safety code did (common/file_safety/outcome.h) in the words its windows
 // show. A message names the place the user chose and the cause (a full disk, whatever room was
 // left; a read-only medium; a missing right; a place gone), never a journal of the work, and never
 // the live database when the destination failed. Installed for the whole program (setTeller) as
 // soon as the shell is linked in.
 #pragma once
 
-#include "common/outcome.h"
+#include "common/file_safety/outcome.h"
 
 #include <QString>
 

@@ -29,7 +29,7 @@
 //  - Mode_Dialogue is 1 after a completed closing, 0 after a failed one.
 #pragma once
 
-#include "common/replace_files.h"
+#include "common/file_safety/replace_files.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "inventory/stock/fiscal_year_switch.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
-#include "common/invent_db.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
+#include "common/base/invent_db.h"
 #include "inventory/stock/fiscal_year.h"
 #include "platform/os/os.h"
 

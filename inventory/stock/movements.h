@@ -17,7 +17,7 @@
 //    compared in thousandths.
 #pragma once
 
-#include "common/register_base.h"
+#include "common/window_designs/register_base.h"
 
 #include <QDate>
 #include <QString>

@@ -14,7 +14,7 @@
 //    as one. A short, unreadable or missing file leaves the defaults in what it does not give.
 #pragma once
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 #include "platform/report/report.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "inventory/stock/window_parts.h"
 
-#include "common/register_base.h"
+#include "common/window_designs/register_base.h"
 #include "platform/ui/ui.h"
 
 namespace stock {

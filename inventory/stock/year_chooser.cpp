@@ -1,7 +1,7 @@
 #include "inventory/stock/year_chooser.h"
 
-#include "common/damage.h"
-#include "common/globals.h"
+#include "common/file_safety/damage.h"
+#include "common/state/globals.h"
 #include "inventory/stock/fiscal_year.h"
 #include "inventory/stock/fiscal_year_switch.h"
 

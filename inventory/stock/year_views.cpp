@@ -1,8 +1,8 @@
 #include "inventory/stock/year_views.h"
 
-#include "common/globals.h"
-#include "common/messages.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
+#include "common/texts/text_format.h"
 #include "inventory/stock/movements.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"

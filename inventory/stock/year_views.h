@@ -13,8 +13,8 @@
 //  - A refused print writes nothing into `textes` nor `Tempon1`.
 #pragma once
 
-#include "common/print.h"
-#include "common/register_base.h"
+#include "common/window_designs/print.h"
+#include "common/window_designs/register_base.h"
 #include "inventory/stock/stock_prints.h"
 
 #include <QDate>

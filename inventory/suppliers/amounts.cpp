@@ -1,6 +1,6 @@
 #include "inventory/suppliers/amounts.h"
 
-#include "common/text_format.h"
+#include "common/texts/text_format.h"
 
 #include <charconv>
 #include <cmath>

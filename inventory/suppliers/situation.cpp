@@ -1,11 +1,11 @@
 #include "inventory/suppliers/situation.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
-#include "common/print.h"
-#include "common/text_format.h"
-#include "common/typed_dates.h"
-#include "common/words.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
+#include "common/window_designs/print.h"
+#include "common/texts/text_format.h"
+#include "common/texts/typed_dates.h"
+#include "common/texts/words.h"
 #include "inventory/suppliers/amounts.h"
 #include "platform/ui/message.h"
 

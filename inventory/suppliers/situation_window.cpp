@@ -1,6 +1,6 @@
 #include "inventory/suppliers/situation_window.h"
 
-#include "common/date_box.h"
+#include "common/window_designs/date_box.h"
 #include "inventory/lists/list_common.h"
 #include "platform/ui/ui.h"
 

@@ -1,8 +1,8 @@
 #include "inventory/suppliers/supplier_purchases.h"
 
-#include "common/entry.h"
-#include "common/text_format.h"
-#include "common/typed_dates.h"
+#include "common/texts/entry.h"
+#include "common/texts/text_format.h"
+#include "common/texts/typed_dates.h"
 #include "inventory/suppliers/amounts.h"
 #include "platform/ui/message.h"
 

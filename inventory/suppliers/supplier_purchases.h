@@ -4,7 +4,7 @@
 // and the deletion of a purchase.
 #pragma once
 
-#include "common/keyed_list.h"
+#include "common/window_designs/keyed_list.h"
 #include "inventory/suppliers/supplier_twins.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "inventory/suppliers/supplier_register.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "inventory/suppliers/amounts.h"
 #include "platform/ui/message.h"
 

@@ -4,7 +4,7 @@
 // supplier to its situation window. The window Fournisseurs only shows this state.
 #pragma once
 
-#include "common/keyed_list.h"
+#include "common/window_designs/keyed_list.h"
 #include "inventory/suppliers/supplier_twins.h"
 
 #include <QString>

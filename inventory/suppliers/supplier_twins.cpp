@@ -1,6 +1,6 @@
 #include "inventory/suppliers/supplier_twins.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 
 namespace suppliers {
 

@@ -3,8 +3,8 @@
 // situation window serve both; this description is every point where they part.
 #pragma once
 
-#include "common/keyed_list.h"
-#include "common/print.h"
+#include "common/window_designs/keyed_list.h"
+#include "common/window_designs/print.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "library/base/fiche_register.h"
 
-#include "common/globals.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/texts/text_format.h"
 
 namespace lib {
 

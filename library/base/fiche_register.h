@@ -15,7 +15,7 @@
 //    cut or blank-filled to 40 characters; the other slots are left alone.
 #pragma once
 
-#include "common/register_base.h"
+#include "common/window_designs/register_base.h"
 
 #include <QString>
 #include <QStringList>

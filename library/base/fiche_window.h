@@ -9,7 +9,7 @@
 // leaves the list and the panel as they were (the register's listing said so).
 #pragma once
 
-#include "common/register_window.h"
+#include "common/window_designs/register_window.h"
 #include "library/base/fiche_register.h"
 
 #include <functional>

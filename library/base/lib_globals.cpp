@@ -1,6 +1,6 @@
 #include "library/base/lib_globals.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 
 namespace lib {
 

@@ -1,6 +1,6 @@
 // Program-wide state of the library program alone. What both programs share, the library's
 // start-up recordsets (Rs_Sortie ... Rs_Cond_Pret), Genre_Liste and the chooser results
-// (Choix_Recherche, Cote_Choisie, Carte_Choisie) included, lives in common/globals.h.
+// (Choix_Recherche, Cote_Choisie, Carte_Choisie) included, lives in common/state/globals.h.
 #pragma once
 
 #include "platform/db/db.h"

@@ -18,9 +18,9 @@
 //    own write (Rouvre_Base_Biblio), which goes on reading a database that became read-only.
 #pragma once
 
-#include "common/messages.h"
-#include "common/replace_files.h"
-#include "common/row_count.h"
+#include "common/texts/messages.h"
+#include "common/file_safety/replace_files.h"
+#include "common/base/row_count.h"
 #include "platform/db/db.h"
 
 #include <QString>
@@ -78,7 +78,7 @@ void showWriteError(const db::Error& e, const common::ErrorLook& look = {});
 using RepairDatabase = std::function<bool(const QString& databasePath)>;
 void setRepairDatabase(RepairDatabase repair);
 
-// The number of rows a statement counts, on Base_Principale unless said (common/row_count.h).
+// The number of rows a statement counts, on Base_Principale unless said (common/base/row_count.h).
 using common::countOf;
 
 // The subscribers and the titles not removed. Engine errors reach the caller.

@@ -1,9 +1,9 @@
 #include "library/books/book_cards.h"
 
-#include "common/globals.h"
-#include "common/letterhead.h"
-#include "common/messages.h"
-#include "common/print.h"
+#include "common/state/globals.h"
+#include "common/window_designs/letterhead.h"
+#include "common/texts/messages.h"
+#include "common/window_designs/print.h"
 #include "library/books/title_search.h"
 #include "platform/ui/message.h"
 

@@ -1,7 +1,7 @@
 #include "library/books/book_chooser.h"
 
-#include "common/globals.h"
-#include "common/messages.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
 #include "library/books/title_search.h"
 #include "library/base/fiche_register.h"
 #include "platform/db/db.h"

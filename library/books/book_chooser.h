@@ -28,7 +28,7 @@
 //  - A statement the engine refuses is reported ("Erreur N° ...") and lists nothing.
 #pragma once
 
-#include "common/register_base.h"
+#include "common/window_designs/register_base.h"
 #include "library/books/name_lists.h"
 
 #include <QString>

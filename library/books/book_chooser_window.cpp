@@ -1,6 +1,6 @@
 #include "library/books/book_chooser_window.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "library/base/fiche_window.h"
 #include "platform/ui/ui.h"
 

@@ -1,9 +1,9 @@
 #include "library/books/book_register.h"
 
-#include "common/globals.h"
-#include "common/messages.h"
-#include "common/print.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
+#include "common/window_designs/print.h"
+#include "common/texts/text_format.h"
 #include "library/base/lib_globals.h"
 #include "library/base/library_db.h"
 #include "library/books/title_search.h"

@@ -1,6 +1,6 @@
 #include "library/books/book_register_window.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "library/books/new_title_window.h"
 #include "library/books/title_window.h"
 #include "platform/ui/ui.h"

@@ -1,6 +1,6 @@
 #include "library/books/name_lists.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "library/base/lib_globals.h"
 #include "platform/db/db.h"
 

@@ -1,9 +1,9 @@
 #include "library/books/new_title.h"
 
-#include "common/globals.h"
-#include "common/messages.h"
-#include "common/register_base.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
+#include "common/window_designs/register_base.h"
+#include "common/texts/text_format.h"
 #include "library/base/fiche_register.h"
 #include "library/base/library_db.h"
 #include "platform/db/db.h"

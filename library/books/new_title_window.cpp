@@ -1,7 +1,7 @@
 #include "library/books/new_title_window.h"
 
-#include "common/globals.h"
-#include "common/messages.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
 #include "library/books/title_form.h"
 #include "library/base/fiche_window.h"
 #include "platform/ui/ui.h"

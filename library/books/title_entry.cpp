@@ -1,8 +1,8 @@
 #include "library/books/title_entry.h"
 
-#include "common/entry.h"
-#include "common/text_format.h"
-#include "common/typed_dates.h"
+#include "common/texts/entry.h"
+#include "common/texts/text_format.h"
+#include "common/texts/typed_dates.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 

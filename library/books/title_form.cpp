@@ -1,9 +1,9 @@
 #include "library/books/title_form.h"
 
-#include "common/date_box.h"
-#include "common/entry.h"
-#include "common/globals.h"
-#include "common/messages.h"
+#include "common/window_designs/date_box.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
 #include "library/lists/list_editor.h"
 #include "library/base/key_filters.h"
 #include "platform/ui/ui.h"

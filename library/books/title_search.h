@@ -6,7 +6,7 @@
 // themselves; an empty part matches every title that has one (not a Null title).
 #pragma once
 
-#include "common/register_base.h"
+#include "common/window_designs/register_base.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "library/lists/class_init.h"
 
-#include "common/entry.h"
-#include "common/text_format.h"
+#include "common/texts/entry.h"
+#include "common/texts/text_format.h"
 #include "library/base/library_db.h"
 #include "library/lists/class_build.h"
 #include "platform/ui/message.h"

@@ -1,7 +1,7 @@
 #include "library/lists/class_list.h"
 
-#include "common/globals.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/texts/text_format.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 

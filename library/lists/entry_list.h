@@ -4,7 +4,7 @@
 // user's language, then lists the table again.
 #pragma once
 
-#include "common/keyed_list.h"
+#include "common/window_designs/keyed_list.h"
 
 #include <optional>
 

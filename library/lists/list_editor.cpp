@@ -1,6 +1,6 @@
 #include "library/lists/list_editor.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "platform/ui/labels.h"
 #include "platform/ui/palette.h"
 

@@ -1,7 +1,7 @@
 #include "library/lists/list_window.h"
 
-#include "common/keyed_grid.h"
-#include "common/messages.h"
+#include "common/window_designs/keyed_grid.h"
+#include "common/texts/messages.h"
 #include "platform/ui/message.h"
 #include "platform/ui/palette.h"
 

@@ -1,6 +1,6 @@
 #include "library/lists/name_list.h"
 
-#include "common/text_format.h"
+#include "common/texts/text_format.h"
 
 #include <array>
 

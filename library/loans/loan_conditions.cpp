@@ -1,6 +1,6 @@
 #include "library/loans/loan_conditions.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "library/base/library_db.h"
 #include "platform/ui/message.h"
 #include "platform/ui/palette.h"

@@ -1,7 +1,7 @@
 #include "library/loans/new_subscriber.h"
 
-#include "common/globals.h"
-#include "common/messages.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
 #include "library/base/fiche_register.h"
 #include "library/base/lib_globals.h"
 #include "library/base/library_db.h"

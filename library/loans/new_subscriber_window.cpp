@@ -1,7 +1,7 @@
 #include "library/loans/new_subscriber_window.h"
 
-#include "common/globals.h"
-#include "common/messages.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
 #include "library/loans/subscriber_form.h"
 #include "platform/ui/ui.h"
 

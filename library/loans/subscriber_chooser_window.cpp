@@ -1,6 +1,6 @@
 #include "library/loans/subscriber_chooser_window.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "platform/ui/ui.h"
 
 #include <QLabel>

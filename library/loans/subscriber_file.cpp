@@ -1,8 +1,8 @@
 #include "library/loans/subscriber_file.h"
 
-#include "common/globals.h"
-#include "common/messages.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
+#include "common/texts/text_format.h"
 #include "library/base/fiche_register.h"
 #include "library/base/lib_globals.h"
 #include "library/base/library_db.h"

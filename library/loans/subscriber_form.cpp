@@ -1,8 +1,8 @@
 #include "library/loans/subscriber_form.h"
 
-#include "common/date_box.h"
-#include "common/entry.h"
-#include "common/globals.h"
+#include "common/window_designs/date_box.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
 #include "library/base/key_filters.h"
 #include "platform/ui/ui.h"
 

@@ -1,7 +1,7 @@
 #include "library/loans/subscriber_register.h"
 
-#include "common/globals.h"
-#include "common/messages.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
 #include "library/base/lib_globals.h"
 #include "platform/ui/message.h"
 

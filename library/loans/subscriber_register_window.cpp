@@ -1,6 +1,6 @@
 #include "library/loans/subscriber_register_window.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "library/loans/new_subscriber_window.h"
 #include "library/loans/subscriber_window.h"
 #include "platform/ui/ui.h"

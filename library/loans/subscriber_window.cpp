@@ -1,8 +1,8 @@
 #include "library/loans/subscriber_window.h"
 
-#include "common/date_box.h"
-#include "common/globals.h"
-#include "common/messages.h"
+#include "common/window_designs/date_box.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
 #include "library/base/key_filters.h"
 #include "library/books/book_chooser.h"
 #include "library/loans/subscriber_form.h"

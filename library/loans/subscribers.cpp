@@ -1,9 +1,9 @@
 #include "library/loans/subscribers.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
-#include "common/messages.h"
-#include "common/typed_dates.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
+#include "common/texts/typed_dates.h"
 #include "library/base/key_filters.h"
 #include "library/base/lib_globals.h"
 #include "library/base/library_db.h"

@@ -1,8 +1,8 @@
 #include "library/shell/archive_window.h"
 
-#include "common/archive_names.h"
-#include "common/entry.h"
-#include "common/globals.h"
+#include "common/file_safety/archive_names.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
 #include "library/shell/maintenance.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"

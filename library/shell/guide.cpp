@@ -1,6 +1,6 @@
 #include "library/shell/guide.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/panels.h"
 

@@ -1,7 +1,7 @@
 #include "library/shell/handover.h"
 
-#include "common/globals.h"
-#include "common/replace_files.h"
+#include "common/state/globals.h"
+#include "common/file_safety/replace_files.h"
 #include "platform/ui/message.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // The reading of the hand-over file SVN_1793.INI that the inventory program writes in the system
-// folder before it starts the library program (its format and codec: common/handover_file.h).
+// folder before it starts the library program (its format and codec: common/base/handover_file.h).
 //
 // Promises:
 //  - Lit_Fichier_Initialisation() reads the nine items into the globals (Region_Alger, the six
@@ -10,8 +10,8 @@
 //    outside 1-3 is kept as read (it is shown as region 1: regionShown()).
 #pragma once
 
-#include "common/handover_file.h"
-#include "common/school_year.h"
+#include "common/base/handover_file.h"
+#include "common/base/school_year.h"
 
 #include <QByteArray>
 #include <QDate>

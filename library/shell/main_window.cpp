@@ -1,8 +1,8 @@
 #include "library/shell/main_window.h"
 
-#include "common/globals.h"
-#include "common/messages.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
+#include "common/texts/text_format.h"
 #include "library/base/library_db.h"
 #include "library/shell/archive_window.h"
 #include "library/lists/classes.h"

@@ -1,17 +1,17 @@
 #include "library/shell/maintenance.h"
 
-#include "common/archive_names.h"
-#include "common/archive_record.h"
-#include "common/backup_copy.h"
-#include "common/entry.h"
-#include "common/globals.h"
-#include "common/hooks.h"
-#include "common/journal.h"
-#include "common/messages.h"
-#include "common/repair_copy.h"
-#include "common/replace_files.h"
-#include "common/text_format.h"
-#include "common/work_names.h"
+#include "common/file_safety/archive_names.h"
+#include "common/file_safety/archive_record.h"
+#include "common/file_safety/backup_copy.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
+#include "common/file_safety/journal.h"
+#include "common/texts/messages.h"
+#include "common/file_safety/repair_copy.h"
+#include "common/file_safety/replace_files.h"
+#include "common/texts/text_format.h"
+#include "common/file_safety/work_names.h"
 #include "library/base/library_db.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
@@ -39,7 +39,7 @@ void erreurArchive(int number, const QString& description)
 bool stopInCheck = false;
 
 // The archive file `target` made from `source` as El_tarvel makes its archive folders
-// (common/archive_record.h): recorded before the database is checked, written as
+// (common/file_safety/archive_record.h): recorded before the database is checked, written as
 // "<target>.tmp", renamed once whole, a former archive of the day set aside as "<target>.old"
 // between the two renames and removed after. `check` checks the database first (an hourglass
 // meanwhile) and gives the sentence that keeps it from being archived. number 0 when made;

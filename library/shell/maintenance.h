@@ -6,7 +6,7 @@
 // Promises:
 //  - An archive is written as "<day>.SVR.tmp" beside its target and renamed when whole (a former
 //    archive of the day set aside as "<day>.SVR.old" between the two renames), recorded in the
-//    program folder's archive record meanwhile (common/archive_record.h), so no moment leaves the
+//    program folder's archive record meanwhile (common/file_safety/archive_record.h), so no moment leaves the
 //    day without a complete archive, wherever it is made, and a stop is settled and told at the
 //    next start of either program. The import of a day left only as "<day>.SVR.old" says so and
 //    offers it; the list shows it under its day. The database is
@@ -18,7 +18,7 @@
 //    after the swap and the reopening.
 //  - Folder names and the "*.SVR" pattern are matched without regard to case.
 //  - A repair works on a copy of the database, repaired and compacted into its repaired copy
-//    "Redoreve.mdb.rep" (common/repair_copy.h: never El_tarvel's files, which are named after
+//    "Redoreve.mdb.rep" (common/file_safety/repair_copy.h: never El_tarvel's files, which are named after
 //    theirs); the rows of every table are counted before and after, and a copy that lost rows
 //    takes the database's place only when the user says so, told which tables, how many rows
 //    and the name the original is kept under. The copy is checked and swapped in by rename, the

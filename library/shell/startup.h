@@ -13,20 +13,20 @@
 //    SQLite's quick check of the file: damage is told at once, with the last good backup or the
 //    repair offered),
 //    ARCHIVES and the settling of the archives a stop left half-made (the program folder's
-//    archive record, common/archive_record.h), Algiers mode, the captions, and the class
+//    archive record, common/file_safety/archive_record.h), Algiers mode, the captions, and the class
 //    initialisation on an empty Classes.
 //  - Every end goes through common::endProgram(); when a test hooked it, run() returns Ended.
 //  - Fin_De_Travail() asks for confirmation, closes the database and the workspace, leaves
 //    the exit copy ARCHIVES\Redoreve.mdb and puts the display back when it was switched. The
 //    exit copy never replaces a backup with a file that fails the integrity check or lacks a
 //    required table (the user is told which file and why); the backup it replaces is kept as
-//    its previous generation (common/backup_copy.h), or under a name of its own, and the user
+//    its previous generation (common/file_safety/backup_copy.h), or under a name of its own, and the user
 //    told so, when it holds more rows of some table than the database copied over it.
 //  - The offer of a backup for a missing or damaged database, and the database made from its
 //    template, take the folder's work lock first: while another work of the folder is under
 //    way the user is told that nothing is changed, and the program ends.
 //  - The recovery acts only while no work of the folder is under way in either program, and on
-//    a journal only when it is this folder's own (common/journal.h). It puts back the repaired
+//    a journal only when it is this folder's own (common/file_safety/journal.h). It puts back the repaired
 //    copy "Redoreve.mdb.rep" or the newest kept original ("Redoreve.mdb.old", "..._<n>.old")
 //    only when the database is missing and the file holds the library's tables: El_tarvel's
 //    files are never taken for it.

@@ -1,10 +1,10 @@
 #include "library/stats/activity.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
-#include "common/messages.h"
-#include "common/text_format.h"
-#include "common/typed_dates.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
+#include "common/texts/text_format.h"
+#include "common/texts/typed_dates.h"
 #include "library/stats/report_rows.h"
 #include "platform/ui/message.h"
 

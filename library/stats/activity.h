@@ -14,7 +14,7 @@
 //    in grid order; a label longer than M1 is cut.
 #pragma once
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "library/stats/loan_statement.h"
 
-#include "common/globals.h"
-#include "common/messages.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
+#include "common/texts/text_format.h"
 #include "library/books/book_chooser.h"
 #include "library/loans/subscriber_chooser.h"
 #include "platform/ui/message.h"

@@ -14,7 +14,7 @@
 //    (ch11 to ch13 for a subscriber, ch10 to ch12 for a title); Langue_Courante comes back.
 #pragma once
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 
 #include <QHash>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "library/stats/monthly.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
-#include "common/messages.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
 #include "library/base/library_db.h"
 #include "library/stats/report_rows.h"
 #include "platform/ui/message.h"

@@ -11,7 +11,7 @@
 //    per grid row in grid order, labels cut to M1.
 #pragma once
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 #include "library/stats/monthly_window.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
 #include "library/stats/window_parts.h"
 #include "platform/ui/labels.h"
 

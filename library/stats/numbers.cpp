@@ -1,7 +1,7 @@
 #include "library/stats/numbers.h"
 
-#include "common/globals.h"
-#include "common/messages.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
 #include "library/base/library_db.h"
 
 #include <QMouseEvent>

@@ -12,7 +12,7 @@
 //    box holds after a cancelled change; the templates select the same loans from it.
 #pragma once
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "library/stats/overdue_window.h"
 
-#include "common/date_box.h"
-#include "common/globals.h"
-#include "common/text_format.h"
+#include "common/window_designs/date_box.h"
+#include "common/state/globals.h"
+#include "common/texts/text_format.h"
 #include "library/base/key_filters.h"
 #include "library/stats/window_parts.h"
 #include "platform/ui/labels.h"

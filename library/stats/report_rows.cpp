@@ -1,8 +1,8 @@
 #include "library/stats/report_rows.h"
 
-#include "common/entry.h"
-#include "common/globals.h"
-#include "common/text_format.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
+#include "common/texts/text_format.h"
 
 namespace lib::stats {
 

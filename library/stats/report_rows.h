@@ -9,7 +9,7 @@
 //  - Tempon3 is emptied and written in one transaction, rows in the order given.
 #pragma once
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 #include "platform/db/db.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 // ("<folder>/.copy-XXXXXX", os::copyFile), a whole-file write's ("<folder>/.write-<random>",
 // os::writeWholeFile) and a locked work folder's ("<prefix>XXXXXX",
 // FolderHandle::makeLockedChild). Each is made here and recognised here, so that a start-up
-// that removes what a stop left knows exactly these names (common/work_names.h).
+// that removes what a stop left knows exactly these names (common/file_safety/work_names.h).
 #pragma once
 
 #include <QString>

@@ -1,10 +1,10 @@
 // Damage told one way: each kind of damage a user's disk leaves is found by every check and told
 // in its one wording (the file, what happened, what to do); long checks and copies show their
 // progress.
-#include "common/backup_copy.h"
-#include "common/damage.h"
-#include "common/repair_copy.h"
-#include "common/replace_files.h"
+#include "common/file_safety/backup_copy.h"
+#include "common/file_safety/damage.h"
+#include "common/file_safety/repair_copy.h"
+#include "common/file_safety/replace_files.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 #include "platform/ui/progress.h"

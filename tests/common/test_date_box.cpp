@@ -1,6 +1,6 @@
 // The one date box: the typed key sequences every box of both programs answers alike, and the
 // period's boxes that wait for their last day before they check what is typed.
-#include "common/date_box.h"
+#include "common/window_designs/date_box.h"
 #include "platform/ui/entry.h"
 #include "platform/ui/message.h"
 #include "support/date_boxes.h"

@@ -1,7 +1,7 @@
 // The backups of ARCHIVES: dated generations, the shut-down copy that never takes a damaged
 // file, and the last good backup.
-#include "common/backup_copy.h"
-#include "common/replace_files.h"
+#include "common/file_safety/backup_copy.h"
+#include "common/file_safety/replace_files.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"

@@ -2,10 +2,10 @@
 // the schema code and a local workspace.
 #pragma once
 
-#include "common/globals.h"
-#include "common/hooks.h"
-#include "common/invent_db.h"
-#include "common/schema.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
+#include "common/base/invent_db.h"
+#include "common/base/schema.h"
 #include "platform/db/db.h"
 #include "support/program_folder.h"
 

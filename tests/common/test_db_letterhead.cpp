@@ -1,6 +1,6 @@
 #include "test_db_fixture.h"
 
-#include "common/letterhead.h"
+#include "common/window_designs/letterhead.h"
 #include "platform/os/os.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "test_db_fixture.h"
 
-#include "common/letterhead.h"
-#include "common/upgrade.h"
+#include "common/window_designs/letterhead.h"
+#include "common/base/upgrade.h"
 #include "platform/os/os.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // Date checks, date and number key filters, reversed dates, the cut to two decimals.
-#include "common/entry.h"
-#include "common/globals.h"
+#include "common/texts/entry.h"
+#include "common/state/globals.h"
 #include "platform/os/os.h"
 
 #include <QDir>

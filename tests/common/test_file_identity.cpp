@@ -1,6 +1,6 @@
-// A file's identity as the journals and records store it (common/file_identity.h): its text form
+// A file's identity as the journals and records store it (common/file_safety/file_identity.h): its text form
 // byte for byte, what it accepts back, and what it matches.
-#include "common/file_identity.h"
+#include "common/file_safety/file_identity.h"
 
 #include <gtest/gtest.h>
 

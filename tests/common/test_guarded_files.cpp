@@ -1,10 +1,10 @@
-// The one road by which what a record names is removed or renamed (common/guarded_files.h), and
-// the records of the copies' temporaries (common/copies.h): only the very entry recorded is acted
+// The one road by which what a record names is removed or renamed (common/file_safety/guarded_files.h), and
+// the records of the copies' temporaries (common/file_safety/copies.h): only the very entry recorded is acted
 // on, never through a link, and a copy stopped half-way leaves nothing after the next start.
-#include "common/archive_record.h"
-#include "common/copies.h"
-#include "common/guarded_files.h"
-#include "common/journal.h"
+#include "common/file_safety/archive_record.h"
+#include "common/file_safety/copies.h"
+#include "common/file_safety/guarded_files.h"
+#include "common/file_safety/journal.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"

@@ -1,8 +1,8 @@
 // The hand-over file's codec: the exact bytes of the nine lines, and the reading that keeps
 // what the file lacks or cannot give; the dated archive names of both programs.
-#include "common/archive_names.h"
-#include "common/globals.h"
-#include "common/handover_file.h"
+#include "common/file_safety/archive_names.h"
+#include "common/state/globals.h"
+#include "common/base/handover_file.h"
 
 #include <QDir>
 #include <QFile>

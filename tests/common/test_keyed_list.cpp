@@ -1,7 +1,7 @@
 // The keyed list's promises, on a small table of its own: rows and keys in the statement's
 // order, selection, the duplicate test, the write of an entry and the guarded deletion.
-#include "common/globals.h"
-#include "common/keyed_list.h"
+#include "common/state/globals.h"
+#include "common/window_designs/keyed_list.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 

@@ -1,7 +1,7 @@
 // The language file of the system folder and the keyboard toggle.
-#include "common/globals.h"
-#include "common/language.h"
-#include "common/locale.h"
+#include "common/state/globals.h"
+#include "common/base/language.h"
+#include "common/texts/locale.h"
 #include "platform/os/os.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // An engine error as every window shows it: the house's text under the program's own title,
 // or the form a window names.
-#include "common/messages.h"
+#include "common/texts/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // back on every road out.
 #include "test_db_fixture.h"
 
-#include "common/letterhead.h"
-#include "common/print.h"
+#include "common/window_designs/letterhead.h"
+#include "common/window_designs/print.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The register base: its filters and their rules, the listing shown by several grids, the key
 // lookup, the print bound, and what a filter that lists nothing or fails leaves behind.
-#include "common/register_base.h"
+#include "common/window_designs/register_base.h"
 #include "platform/ui/grid.h"
 
 #include <QApplication>

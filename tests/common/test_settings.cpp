@@ -1,10 +1,10 @@
 // Settings files written by the settings tool and read back at start-up: identity in both
 // languages, passwords as salted hashes, the alternative file, clamped and missing records.
 #include "cfgtool.h"
-#include "common/globals.h"
-#include "common/hooks.h"
-#include "common/password.h"
-#include "common/settings.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
+#include "common/base/password.h"
+#include "common/base/settings.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
 #include "support/unreadable_file.h"

@@ -2,13 +2,13 @@
 // copies and whole-file writes, the swap journal, the archive record): every act is told, and a
 // rename, removal or journal write that fails leaves its record for the next start, which
 // finishes the work.
-#include "common/archive_record.h"
-#include "common/copies.h"
-#include "common/guarded_files.h"
-#include "common/journal.h"
-#include "common/leftovers.h"
-#include "common/recovery.h"
-#include "common/replace_files.h"
+#include "common/file_safety/archive_record.h"
+#include "common/file_safety/copies.h"
+#include "common/file_safety/guarded_files.h"
+#include "common/file_safety/journal.h"
+#include "common/file_safety/leftovers.h"
+#include "common/file_safety/recovery.h"
+#include "common/file_safety/replace_files.h"
 #include "platform/os/folder_handle.h"
 #include "platform/ui/message.h"
 #include "support/crafted_journals.h"

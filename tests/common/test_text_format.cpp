@@ -1,5 +1,5 @@
 // The runtime's text forms of numbers and dates, and exact money and quantities.
-#include "common/text_format.h"
+#include "common/texts/text_format.h"
 
 #include <QDateTime>
 

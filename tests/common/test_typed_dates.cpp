@@ -1,6 +1,6 @@
 // The typed day and the typed period every window checks before it writes or queries: the
 // refusals in their order, the days the check takes and the calendar lacks, a reversed period.
-#include "common/typed_dates.h"
+#include "common/texts/typed_dates.h"
 #include "platform/ui/message.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // language file), on a full disk: the former file stays byte for byte, no temporary is left
 // beside it, and the writer answers that it failed.
 #include "cfgtool.h"
-#include "common/archive_record.h"
-#include "common/globals.h"
-#include "common/handover_file.h"
-#include "common/journal.h"
-#include "common/language.h"
-#include "common/settings.h"
+#include "common/file_safety/archive_record.h"
+#include "common/state/globals.h"
+#include "common/base/handover_file.h"
+#include "common/file_safety/journal.h"
+#include "common/base/language.h"
+#include "common/base/settings.h"
 #include "support/file_size_limit.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Amounts in words in French and Arabic, cut into starred lines of 68 characters.
-#include "common/globals.h"
-#include "common/words.h"
+#include "common/state/globals.h"
+#include "common/texts/words.h"
 #include "platform/ui/message.h"
 
 #include <QStringList>

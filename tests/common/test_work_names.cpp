@@ -1,7 +1,7 @@
-// The names the file-safety work writes on the disk (common/work_names.h): stored files, journals
+// The names the file-safety work writes on the disk (common/file_safety/work_names.h): stored files, journals
 // already written and the other program rely on each of them, so each is pinned here as it is
 // made and as it is recognised, in every case the programs accept.
-#include "common/work_names.h"
+#include "common/file_safety/work_names.h"
 #include "platform/db/db.h"
 #include "platform/os/temporary_names.h"
 

@@ -1,7 +1,7 @@
 // A database the program may not write is told as the right it lacks, naming the file or its
 // folder, never as damage: before the opening, and from the engine's error when a write meets it.
-#include "common/damage.h"
-#include "common/write_access.h"
+#include "common/file_safety/damage.h"
+#include "common/file_safety/write_access.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "support/unreadable_file.h"

@@ -3,12 +3,12 @@
 // display changes recorded.
 #pragma once
 
-#include "common/globals.h"
-#include "common/hooks.h"
-#include "common/invent_db.h"
-#include "common/password.h"
-#include "common/schema.h"
-#include "common/settings.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
+#include "common/base/invent_db.h"
+#include "common/base/password.h"
+#include "common/base/schema.h"
+#include "common/base/settings.h"
 #include "inventory/shell/passwords.h"
 #include "inventory/shell/resolution.h"
 #include "inventory/shell/startup.h"

@@ -4,9 +4,9 @@
 // items and the user told.
 #include "shell_fixture.h"
 
-#include "common/backup_copy.h"
-#include "common/repair_copy.h"
-#include "common/replace_files.h"
+#include "common/file_safety/backup_copy.h"
+#include "common/file_safety/repair_copy.h"
+#include "common/file_safety/replace_files.h"
 #include "inventory/shell/maintenance.h"
 #include "support/damaged_files.h"
 #include "support/unreadable_file.h"

@@ -4,8 +4,8 @@
 // year.
 #include "test_stock_fixture.h"
 
-#include "common/text_format.h"
-#include "common/backup_copy.h"
+#include "common/texts/text_format.h"
+#include "common/file_safety/backup_copy.h"
 #include "inventory/lists/catalogue.h"
 #include "inventory/stock/fiscal_year.h"
 #include "inventory/stock/movements_window.h"

@@ -1,7 +1,7 @@
 // The hand-over file's exact bytes and the start of the library program.
 #include "shell_fixture.h"
 
-#include "common/text_format.h"
+#include "common/texts/text_format.h"
 #include "inventory/shell/handover.h"
 #include "platform/os/os.h"
 #include "support/wait.h"

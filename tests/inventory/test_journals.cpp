@@ -3,7 +3,7 @@
 // nothing but the journal, which is set aside and told when it is not this folder's own work.
 #include "shell_fixture.h"
 
-#include "common/replace_files.h"
+#include "common/file_safety/replace_files.h"
 #include "support/crafted_journals.h"
 
 #include <QDir>

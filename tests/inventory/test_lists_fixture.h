@@ -2,8 +2,8 @@
 // database, both made by the schema code and open as Base_Principale / Base_Exercice.
 #pragma once
 
-#include "common/globals.h"
-#include "common/schema.h"
+#include "common/state/globals.h"
+#include "common/base/schema.h"
 #include "platform/db/db.h"
 #include "support/program_folder.h"
 #include "support/rows.h"

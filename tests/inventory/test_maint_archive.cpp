@@ -1,7 +1,7 @@
-#include "common/recovery.h"
+#include "common/file_safety/recovery.h"
 #include "test_maint_fixture.h"
 
-#include "common/backup_copy.h"
+#include "common/file_safety/backup_copy.h"
 #include "support/crafted_journals.h"
 #include "support/damaged_files.h"
 #include "support/file_size_limit.h"

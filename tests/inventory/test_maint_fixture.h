@@ -3,11 +3,11 @@
 // required tables, the ARCHIVES folder, and the databases open as after the start-up.
 #pragma once
 
-#include "common/globals.h"
-#include "common/hooks.h"
-#include "common/invent_db.h"
-#include "common/replace_files.h"
-#include "common/schema.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
+#include "common/base/invent_db.h"
+#include "common/file_safety/replace_files.h"
+#include "common/base/schema.h"
 #include "inventory/shell/maintenance.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"

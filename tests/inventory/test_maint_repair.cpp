@@ -1,5 +1,5 @@
-#include "common/backup_copy.h"
-#include "common/recovery.h"
+#include "common/file_safety/backup_copy.h"
+#include "common/file_safety/recovery.h"
 #include "test_maint_fixture.h"
 
 #include "support/damaged_files.h"

@@ -1,7 +1,7 @@
 // The maintenance windows offscreen. (Their screenshots in both languages: tools/screenshots.)
 #include "test_maint_fixture.h"
 
-#include "common/entry.h"
+#include "common/texts/entry.h"
 #include "inventory/shell/archive_window.h"
 #include "inventory/shell/info_screens.h"
 #include "inventory/shell/repair_window.h"

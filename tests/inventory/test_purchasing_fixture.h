@@ -2,7 +2,7 @@
 // BCOMM_00.mdb made by the layout code and the eight purchasing print templates.
 #pragma once
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "inventory/purchasing/documents.h"
 #include "inventory/purchasing/purchasing_db.h"
 #include "platform/db/db.h"

@@ -3,7 +3,7 @@
 // limit, and the refusals before anything is written.
 #include "test_purchasing_fixture.h"
 
-#include "common/words.h"
+#include "common/texts/words.h"
 #include "inventory/purchasing/prints.h"
 
 using purchasing::Kind;

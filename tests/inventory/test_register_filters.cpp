@@ -4,7 +4,7 @@
 
 #include "support/print_fit.h"
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 
 #include "inventory/register/items.h"
 #include "inventory/register/written_off.h"

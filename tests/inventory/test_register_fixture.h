@@ -2,8 +2,8 @@
 // templates, and a few reference rows on demand.
 #pragma once
 
-#include "common/globals.h"
-#include "common/hooks.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
 #include "platform/db/db.h"
 #include "support/inventory_folder.h"
 #include "support/rows.h"

@@ -5,7 +5,7 @@
 
 #include "test_register_fixture.h"
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 #include "platform/report/report.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // reopening of the database, and the main window's entries that reach them.
 #include "test_reports_fixture.h"
 
-#include "common/invent_db.h"
+#include "common/base/invent_db.h"
 #include "inventory/reports/article_window.h"
 #include "inventory/reports/assignment_window.h"
 #include "inventory/reports/period_window.h"

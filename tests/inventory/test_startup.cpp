@@ -1,8 +1,8 @@
 // The start-up paths and the shut-down.
 #include "shell_fixture.h"
 
-#include "common/backup_copy.h"
-#include "common/replace_files.h"
+#include "common/file_safety/backup_copy.h"
+#include "common/file_safety/replace_files.h"
 #include "inventory/shell/guards.h"
 #include "inventory/shell/maintenance.h"
 #include "inventory/shell/school_year.h"

@@ -3,7 +3,7 @@
 // suppliers, services and movements are rows the tests write.
 #pragma once
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "inventory/stock/stock_prints.h"
 #include "platform/db/db.h"
 #include "platform/report/report.h"

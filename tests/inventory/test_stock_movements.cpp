@@ -2,7 +2,7 @@
 // the stock check at its limit with fractional quantities, what is written, and the refusals.
 #include "test_stock_fixture.h"
 
-#include "common/typed_dates.h"
+#include "common/texts/typed_dates.h"
 #include "inventory/stock/movements.h"
 
 #include <functional>

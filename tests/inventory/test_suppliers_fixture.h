@@ -3,7 +3,7 @@
 // entries are rows the tests write.
 #pragma once
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "inventory/suppliers/supplier_twins.h"
 #include "platform/db/db.h"
 #include "support/inventory_folder.h"

@@ -4,7 +4,7 @@
 // and what the two templates print from the main database and from a fiscal-year file.
 #include "test_suppliers_fixture.h"
 
-#include "common/words.h"
+#include "common/texts/words.h"
 #include "inventory/suppliers/situation.h"
 #include "inventory/suppliers/situation_window.h"
 #include "platform/ui/ui.h"

@@ -1,5 +1,5 @@
 // What El_tarvel's archive and import tell when the place they write in refuses: the place the
-// user chose and the cause, never a journal of the work (common/outcome.h, shell/teller.h).
+// user chose and the cause, never a journal of the work (common/file_safety/outcome.h, shell/teller.h).
 #include "test_maint_fixture.h"
 
 #include "support/file_size_limit.h"

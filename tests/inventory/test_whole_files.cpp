@@ -2,8 +2,8 @@
 // byte for byte, nothing is left beside it, and the user is told as each writer tells it.
 #include "shell_fixture.h"
 
-#include "common/handover_file.h"
-#include "common/language.h"
+#include "common/base/handover_file.h"
+#include "common/base/language.h"
 #include "inventory/shell/handover.h"
 #include "inventory/shell/startup_dialogs.h"
 #include "inventory/stock/movements_window.h"

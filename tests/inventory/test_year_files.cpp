@@ -5,8 +5,8 @@
 // are there, and find the year's kept copies.
 #include "shell_fixture.h"
 
-#include "common/backup_copy.h"
-#include "common/replace_files.h"
+#include "common/file_safety/backup_copy.h"
+#include "common/file_safety/replace_files.h"
 #include "inventory/stock/fiscal_year.h"
 #include "inventory/stock/year_chooser.h"
 #include "support/damaged_files.h"

@@ -2,7 +2,7 @@
 // the signatory, and the cards of the marked titles rendered through fich_liv.RPT.
 #include "test_books_fixture.h"
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 #include "library/books/book_cards_window.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 
 #include "test_shell_fixture.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "library/base/lib_globals.h"
 #include "platform/ui/ui.h"
 

@@ -3,7 +3,7 @@
 // title, and the catalogue's scratch rows, letterhead and language.
 #include "test_books_fixture.h"
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 #include "library/books/book_cards.h"
 #include "library/books/book_register.h"
 #include "support/print_fit.h"

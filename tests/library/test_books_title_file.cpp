@@ -2,7 +2,7 @@
 // copies with the open loans laid over them, and the removal of one copy.
 #include "test_books_fixture.h"
 
-#include "common/text_format.h"
+#include "common/texts/text_format.h"
 #include "library/books/title_file.h"
 
 #include <sqlite3.h>

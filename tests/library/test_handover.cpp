@@ -1,6 +1,6 @@
 // The hand-over file SVN_1793.INI: its exact bytes as the tool writes them, and the reading
 // into the globals with its corrections (language, school year out of range, region).
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "library/shell/handover.h"
 #include "platform/ui/message.h"
 #include "support/today.h"

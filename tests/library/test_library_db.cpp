@@ -1,7 +1,7 @@
 // The library database: the template made from code, the opening with its structure checks
 // and upgrades (old layouts, half-done upgrades), and the refusal of a damaged file.
-#include "common/globals.h"
-#include "common/hooks.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
 #include "library/base/library_db.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"

@@ -5,7 +5,7 @@
 
 #include "test_shell_fixture.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "library/base/library_db.h"
 #include "library/loans/loan_conditions.h"
 #include "library/base/lib_globals.h"

@@ -3,7 +3,7 @@
 // brought up to date, and a repair that keeps the former file until its copy is in place.
 #include "test_shell_fixture.h"
 
-#include "common/database_checks.h"
+#include "common/file_safety/database_checks.h"
 #include "library/shell/archive_window.h"
 #include "library/shell/maintenance.h"
 #include "library/shell/repair_window.h"

@@ -4,9 +4,9 @@
 // the user told.
 #include "test_shell_fixture.h"
 
-#include "common/backup_copy.h"
-#include "common/repair_copy.h"
-#include "common/replace_files.h"
+#include "common/file_safety/backup_copy.h"
+#include "common/file_safety/repair_copy.h"
+#include "common/file_safety/replace_files.h"
 #include "library/shell/archive_window.h"
 #include "library/shell/maintenance.h"
 #include "library/shell/repair_window.h"

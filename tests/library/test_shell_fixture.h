@@ -3,8 +3,8 @@
 // hand-over file from its writer.
 #pragma once
 
-#include "common/globals.h"
-#include "common/hooks.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
 #include "library/shell/handover.h"
 #include "library/base/library_db.h"
 #include "library/shell/startup.h"

@@ -1,9 +1,9 @@
 // Start-up and shut-down of the library program, in the order the program takes its steps.
 #include "test_shell_fixture.h"
 
-#include "common/backup_copy.h"
+#include "common/file_safety/backup_copy.h"
 
-#include "common/replace_files.h"
+#include "common/file_safety/replace_files.h"
 
 #include "support/damaged_files.h"
 #include "support/unreadable_file.h"

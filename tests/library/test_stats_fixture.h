@@ -6,7 +6,7 @@
 
 #include "test_loans_fixture.h"
 
-#include "common/print.h"
+#include "common/window_designs/print.h"
 #include "platform/report/report.h"
 
 #include <QDir>

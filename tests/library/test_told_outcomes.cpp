@@ -1,6 +1,6 @@
 // What Sorvane's archive tells when its destination fails: the place the user chose and the
 // cause (a key pulled out, a read-only medium, a right refused), never the library's database
-// and never a journal of the work (common/outcome.h, shell/teller.h).
+// and never a journal of the work (common/file_safety/outcome.h, shell/teller.h).
 #include "test_shell_fixture.h"
 
 #include "library/shell/maintenance.h"

@@ -3,7 +3,7 @@
 // replaced by its backup) first takes the program folder's work lock: while this process holds
 // it, as a closing, an import or an archive would, the program started on the folder says that
 // work is under way and changes nothing. Once the lock is free, the same start does the step.
-#include "common/journal.h"
+#include "common/file_safety/journal.h"
 #include "program_runs.h"
 #include "support/damaged_files.h"
 

@@ -1,9 +1,9 @@
 // The hand-over between the two programs: what El_tarvel's menu entry writes, Sorvane's start-up
 // reads back into the same establishment, year and language; and the hand-over tool that the
 // demo and the tests use writes what El_tarvel writes.
-#include "common/globals.h"
-#include "common/handover_file.h"
-#include "common/text_format.h"
+#include "common/state/globals.h"
+#include "common/base/handover_file.h"
+#include "common/texts/text_format.h"
 #include "inventory/shell/handover.h"
 #include "library/shell/handover.h"
 #include "platform/ui/message.h"

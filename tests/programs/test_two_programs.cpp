@@ -3,10 +3,10 @@
 // other program starts on the folder and runs to its end (support: the project's program-folder
 // builder and the programs themselves). The journal of the work under way is its own: the other
 // start-up leaves it and its files alone, and the work completes as if alone.
-#include "common/globals.h"
-#include "common/hooks.h"
-#include "common/invent_db.h"
-#include "common/replace_files.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
+#include "common/base/invent_db.h"
+#include "common/file_safety/replace_files.h"
 #include "inventory/shell/school_year.h"
 #include "inventory/shell/startup.h"
 #include "inventory/stock/fiscal_year.h"

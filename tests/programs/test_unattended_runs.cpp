@@ -2,7 +2,7 @@
 // out as the demo lays it out: on a good folder through the confirmed shut-down and its copies,
 // and on one whose database was cut in half without ever copying it over its good backup.
 // The time limit only guards against a run that would wait for a person.
-#include "common/replace_files.h"
+#include "common/file_safety/replace_files.h"
 #include "program_runs.h"
 #include "support/damaged_files.h"
 #include "support/wait.h"

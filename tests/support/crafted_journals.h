@@ -6,8 +6,8 @@
 // outside, and inside nothing but the journal (set aside, or dropped once read).
 #pragma once
 
-#include "common/guarded_files.h"
-#include "common/journal.h"
+#include "common/file_safety/guarded_files.h"
+#include "common/file_safety/journal.h"
 
 #include <QByteArray>
 #include <QDir>

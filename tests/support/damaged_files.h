@@ -2,7 +2,7 @@
 // repair, the import and the start-up recovery of both programs.
 #pragma once
 
-#include "common/damage.h"
+#include "common/file_safety/damage.h"
 #include "platform/db/db.h"
 
 #include <QByteArray>

@@ -5,9 +5,9 @@
 // the same way, and the report templates of the source tree it names.
 #pragma once
 
-#include "common/globals.h"
-#include "common/invent_db.h"
-#include "common/schema.h"
+#include "common/state/globals.h"
+#include "common/base/invent_db.h"
+#include "common/base/schema.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
 #include "support/program_folder.h"

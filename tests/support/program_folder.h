@@ -5,8 +5,8 @@
 // intercepted. The fixtures of each test folder derive from it and add their databases.
 #pragma once
 
-#include "common/globals.h"
-#include "common/hooks.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
 #include "platform/db/db.h"
 #include "platform/ui/message.h"
 #include "support/display_standin.h"

@@ -2,7 +2,7 @@
 // as the keyboard sends them.
 #pragma once
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "platform/ui/message.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "cfgtool.h"
 
-#include "common/password.h"
-#include "common/settings.h"
+#include "common/base/password.h"
+#include "common/base/settings.h"
 #include "platform/os/os.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 // Writes SVN_1793.INI as the inventory program hands over to the library program, through the
-// same writer (common/handover_file.h):
+// same writer (common/base/handover_file.h):
 //   handover [--out FOLDER] [--region N] [--name T] [--line2 T] [--wilaya T]
 //            [--a-name T] [--a-line2 T] [--a-wilaya T] [--year Y] [--language fr|ar|-1|1]
 // FOLDER defaults to the system folder; the year to the current school year; the language to
 // French; the region to 1. Numbers are written as given, so that tests can hand over odd ones.
-#include "common/handover_file.h"
-#include "common/school_year.h"
+#include "common/base/handover_file.h"
+#include "common/base/school_year.h"
 #include "platform/os/os.h"
 
 #include <QCoreApplication>

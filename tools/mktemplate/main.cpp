@@ -1,5 +1,5 @@
 // Builds the template database invent00.mdb from the schema code: mktemplate <output file>.
-#include "common/schema.h"
+#include "common/base/schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

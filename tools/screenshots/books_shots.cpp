@@ -3,8 +3,8 @@
 // and the catalogue printed to PDF in both languages. In a library program folder of their own.
 #include "shots.h"
 
-#include "common/globals.h"
-#include "common/hooks.h"
+#include "common/state/globals.h"
+#include "common/base/hooks.h"
 #include "library/base/library_db.h"
 #include "library/books/book_cards_window.h"
 #include "library/books/book_chooser_window.h"

@@ -2,7 +2,7 @@
 // entry panel open.
 #include "shots.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "inventory/lists/catalogue_window.h"
 #include "inventory/lists/code_list_window.h"
 #include "inventory/lists/sections_window.h"

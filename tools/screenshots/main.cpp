@@ -9,7 +9,7 @@
 // Offscreen by default; under Xvfb (QT_QPA_PLATFORM=xcb) the screen is grabbed as well.
 #include "shots.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/message.h"
 

@@ -3,7 +3,7 @@
 // site, presentation and about boxes.
 #include "shots.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "inventory/shell/archive_window.h"
 #include "inventory/shell/info_screens.h"
 #include "inventory/shell/maintenance.h"

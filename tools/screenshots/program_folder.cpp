@@ -1,7 +1,7 @@
 #include "shots.h"
 
-#include "common/globals.h"
-#include "common/schema.h"
+#include "common/state/globals.h"
+#include "common/base/schema.h"
 #include "platform/db/db.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // their pages.
 #include "shots.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "inventory/purchasing/prints.h"
 #include "inventory/purchasing/purchasing_db.h"
 #include "inventory/purchasing/purchasing_window.h"

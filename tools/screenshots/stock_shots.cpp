@@ -4,7 +4,7 @@
 // languages.
 #include "shots.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "inventory/stock/journal_window.h"
 #include "inventory/stock/movements_window.h"
 #include "inventory/stock/stock_prints.h"

@@ -4,7 +4,7 @@
 // both languages.
 #include "shots.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "inventory/suppliers/situation.h"
 #include "inventory/suppliers/situation_window.h"
 #include "inventory/suppliers/supplier_register_window.h"

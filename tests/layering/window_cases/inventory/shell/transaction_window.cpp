@@ -1,5 +1,5 @@
 // caught: a transaction in a main window
-#include "common/globals.h"
+#include "common/state/globals.h"
 
 #include <QMainWindow>
 

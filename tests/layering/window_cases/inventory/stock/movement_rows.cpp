@@ -1,5 +1,5 @@
 // clean: plain code beside a window, writing in one transaction
-#include "common/globals.h"
+#include "common/state/globals.h"
 
 namespace cases {
 

@@ -1,7 +1,7 @@
 // caught: a call split after the dot, the recordset held in an `auto`
 #include "../../statements.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "platform/ui/window.h"
 
 namespace cases {

@@ -1,7 +1,7 @@
 // caught: a window whose class stands on the dialog through an alias
 #include "../../statements.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 
 #include <QDialog>
 

@@ -1,5 +1,5 @@
 // caught: a start-up recordset read by a dialog declared where it runs, in no named namespace
-#include "common/globals.h"
+#include "common/state/globals.h"
 
 #include <QDialog>
 

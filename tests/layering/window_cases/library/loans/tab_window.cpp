@@ -1,5 +1,5 @@
 // caught: a statement written with a tab ("delete\tfrom") handed to the listing to run
-#include "common/register_base.h"
+#include "common/window_designs/register_base.h"
 #include "platform/ui/window.h"
 
 namespace cases {

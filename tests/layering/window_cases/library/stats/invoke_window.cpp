@@ -1,7 +1,7 @@
 // caught: a statement run through std::invoke, the member named by its address
 #include "../../statements.h"
 
-#include "common/globals.h"
+#include "common/state/globals.h"
 #include "platform/ui/window.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 #include "../../statements.h"
 #include "shown_case.h"
 
-#include "common/row_count.h"
+#include "common/base/row_count.h"
 
 namespace cases {
 

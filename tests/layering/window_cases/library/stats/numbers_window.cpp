@@ -1,7 +1,7 @@
 // clean: a window that asks its program's base, shows an engine error, asks whether the yearly
 // database is open and repaints its grid
-#include "common/globals.h"
-#include "common/messages.h"
+#include "common/state/globals.h"
+#include "common/texts/messages.h"
 #include "library/base/library_db.h"
 #include "platform/ui/window.h"
 

@@ -1,7 +1,7 @@
 // caught: a count through a pointer to the helper
 #include "../../statements.h"
 
-#include "common/row_count.h"
+#include "common/base/row_count.h"
 #include "platform/ui/window.h"
 
 namespace cases {
