@@ -9,10 +9,8 @@
 #include "platform/db/db.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
-#include "platform/ui/message.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <optional>
 
@@ -60,7 +58,7 @@ enum class Undone { PutBack, Removed, Intact, Changed, Failed };
 // one is unchanged since. A file put where none was goes only when `mayRemove` (the year a
 // closing opened): a database in use is never removed for want of an original. `note` says why
 // anything stays as it is.
-Undone undoEntry(const QString& folder, const JournalEntry& e, bool mayRemove, QString& note)
+Undone undoEntry(const QString& folder, const JournalEntry& e, bool mayRemove, LeftAsIs& note)
 {
     const Recorded target = recordedTarget(folder, e);
     const os::EntryInfo targetInfo = target.look();
@@ -69,8 +67,7 @@ Undone undoEntry(const QString& folder, const JournalEntry& e, bool mayRemove, Q
         const Recorded kept = recordedKept(folder, e);
         if (e.original.matches(kept.look())) {
             if (targetInfo.exists && !targetIsNew) {
-                note = e.target + QStringLiteral(" a changé depuis l'opération interrompue : il reste tel quel, et l'original "
-                                                 "est conservé sous le nom ") + shownKept(e.kept) + QLatin1Char('.');
+                note = {e.target, LeftWhy::ChangedSince, shownKept(e.kept)};
                 return Undone::Changed;
             }
             if (targetInfo.exists && actOnRecorded(target, Act::Remove) != Acted::Done) return Undone::Failed;
@@ -79,34 +76,25 @@ Undone undoEntry(const QString& folder, const JournalEntry& e, bool mayRemove, Q
                        : Undone::Failed;
         }
         if (e.original.matches(targetInfo)) return Undone::Intact;
-        note = e.target + QStringLiteral(" reste tel quel : l'original que l'opération interrompue avait mis de côté sous le "
-                                         "nom ") + shownKept(e.kept) + QStringLiteral(" n'y est plus tel qu'elle l'a laissé.");
+        note = {e.target, LeftWhy::OriginalGone, shownKept(e.kept)};
         return Undone::Changed;
     }
     if (targetIsNew && !mayRemove) {
-        note = e.target + QStringLiteral(" reste en place : l'opération interrompue ne l'a pas mis à la place d'un autre "
-                                         "fichier, et une base en service n'est jamais retirée.");
+        note = {e.target, LeftWhy::InService, {}};
         return Undone::Changed;
     }
     if (targetIsNew) return actOnRecorded(target, Act::Remove) == Acted::Done ? Undone::Removed : Undone::Failed;
     if (targetInfo.exists) {
-        note = e.target + QStringLiteral(" a changé depuis l'opération interrompue : il reste tel quel.");
+        note = {e.target, LeftWhy::ChangedNoOriginal, {}};
         return Undone::Changed;
     }
     return Undone::Intact;
 }
 
-QStringList namesOf(const QStringList& paths)
-{
-    QStringList names;
-    for (const QString& path : paths) names << QFileInfo(path).fileName();
-    return names;
-}
-
-// The recovery of one folder, step by step, with what it will tell.
+// The recovery of one folder, step by step, with what it did.
 class Recovery {
 public:
-    Recovery(const QString& folder, const QString& title) : folder_(folder), title_(title) {}
+    explicit Recovery(const QString& folder) : folder_(folder) {}
 
     Recovered run()
     {
@@ -114,16 +102,14 @@ public:
         // A work of this folder is under way in another program: what it left is its own to settle.
         if (work->busy()) return done_;
         SwapJournal journal = readSwapJournal(folder_);
-        if (journal.refused) refusals_ << journal.note;
+        if (journal.refused) done_.refused << journal.note;
         for (const JournalSet& s : journal.sets) settle(s);
         // A journal set aside stays as it is; one read keeps only the sets that wait, or that
         // could not be settled. One that cannot be written is read again at the next start.
-        unwritten_ = !journal.refused && !writeSwapJournal(folder_, waiting_);
-        const QList<Leftover> leftovers = newFilesNoLineNames();
+        done_.unwritten = !journal.refused && !writeSwapJournal(folder_, waiting_);
+        done_.leftovers = newFilesNoLineNames();
         // Told once the folder is free again: a message waits for the user.
         work.reset();
-        tell();
-        tellLeftoversOnce(leftovers, QStringLiteral("de bases en préparation"), title_);
         return done_;
     }
 
@@ -135,11 +121,11 @@ private:
         int initial = 0, decalage = 0;
         const bool counter = s.stepped && readYearCounter(recordedMain(folder_), initial, decalage);
         if (!s.swapping) {
-            QStringList dropped;
-            if (!dropNewFiles(s, dropped)) waiting_.push_back(s);
-            QString line = describeSet(s, initial, counter);
-            if (!dropped.isEmpty()) line += QStringLiteral(" (retiré : ") + namesOf(dropped).join(QStringLiteral(", ")) + QLatin1Char(')');
-            stopped_ << line;
+            StoppedWork stopped{s.operation, {}, s.stepped, s.after > s.before,
+                                counter ? initial + std::min(s.before, s.after) : 0, {}};
+            for (const JournalEntry& e : s.entries) stopped.targets << e.target;
+            if (!dropNewFiles(s, stopped.dropped)) waiting_.push_back(s);
+            done_.stopped << stopped;
             return;
         }
         if (s.stepped && !counter) {
@@ -155,11 +141,11 @@ private:
         if (!settled) waiting_.push_back(s);
         done_.restored << back;
         if (!s.stepped) {
-            told_ << back;
-            toldRemoved_ << removed;
+            done_.undone << back;
+            done_.undoneRemoved << removed;
             return;
         }
-        tellYear(s, initial, complete, back, removed);
+        noteYear(s, initial, complete, back, removed);
     }
 
     // False when a file could not be put back or removed: the set stays for the next start.
@@ -167,7 +153,7 @@ private:
     {
         bool settled = true;
         for (const JournalEntry& e : s.entries) {
-            QString note;
+            LeftAsIs note;
             const bool mayRemove = !opened.isEmpty() && e.target.compare(opened, Qt::CaseInsensitive) == 0;
             const QString path = recordedTarget(folder_, e).path();
             switch (undoEntry(folder_, e, mayRemove, note)) {
@@ -177,11 +163,11 @@ private:
                 done_.removed << path;
                 break;
             case Undone::Changed:
-                kept_ << note;
+                done_.leftAsIs << note;
                 done_.kept << path;
                 break;
             case Undone::Failed:
-                failed_ << e.target + QStringLiteral(" : remise en place impossible");
+                done_.unsettled << Unsettled{e.target, false};
                 done_.failed << path;
                 settled = false;
                 break;
@@ -206,7 +192,7 @@ private:
                 done_.removed << fresh.path();
                 break;
             case Acted::Failed:
-                failed_ << fresh.name + QStringLiteral(" : suppression impossible");
+                done_.unsettled << Unsettled{fresh.name, true};
                 done_.failed << fresh.path();
                 settled = false;
                 break;
@@ -216,26 +202,17 @@ private:
         return settled;
     }
 
-    void tellYear(const JournalSet& s, int initial, bool complete, const QStringList& back, const QStringList& removed)
+    void noteYear(const JournalSet& s, int initial, bool complete, const QStringList& back, const QStringList& removed)
     {
-        const int from = initial + s.before, to = initial + s.after;
-        const bool closing = s.after > s.before;
-        const QString what = closing ? QStringLiteral("La clôture de l'exercice ") + QString::number(from)
-                                     : QStringLiteral("L'annulation de la clôture de l'exercice ") + QString::number(to);
+        YearWork year{s.after > s.before, initial + s.before, initial + s.after, complete, {}, {}, removed};
         if (complete) {
-            yearNote_ = what + QStringLiteral(", interrompue, a été menée à son terme : l'exercice ") + QString::number(to) +
-                        QStringLiteral(" est en place.");
             for (const JournalEntry& e : s.entries)
                 if (e.kept != kNoName && !recordedTarget(folder_, e).look().exists && recordedKept(folder_, e).look().exists)
-                    yearNote_ += QStringLiteral("\nLa base ") + e.target + QStringLiteral(" est conservée sous le nom ") +
-                                 shownKept(e.kept) + QLatin1Char('.');
+                    year.kept << YearWork::Kept{e.target, shownKept(e.kept)};
         } else {
-            yearNote_ = what + QStringLiteral(", interrompue, a été défaite : l'exercice ") + QString::number(from) +
-                        QStringLiteral(" reste en place.");
-            if (!back.isEmpty()) yearNote_ += QStringLiteral("\nFichiers remis en place :\n") + namesOf(back).join(QLatin1Char('\n'));
+            year.back = back;
         }
-        if (!removed.isEmpty())
-            yearNote_ += QStringLiteral("\nFichiers faits par l'opération interrompue, retirés :\n") + namesOf(removed).join(QLatin1Char('\n'));
+        done_.year = year;
     }
 
     // The folder's "<database>.new" files that no waiting set names: not this version's work.
@@ -255,54 +232,18 @@ private:
         return found;
     }
 
-    void tell() const
-    {
-        const auto say = [this](const QString& text, ui::Icon icon) { ui::message(text, ui::Buttons::Ok, icon, title_); };
-        for (const QString& note : refusals_) say(note, ui::Icon::Exclamation);
-        if (!stopped_.isEmpty())
-            say(QStringLiteral("Opération interrompue avant d'avoir rien changé :\n") + stopped_.join(QLatin1Char('\n')) +
-                    QStringLiteral("\nLes bases sont restées telles qu'elles étaient : recommencez l'opération si besoin."),
-                ui::Icon::Information);
-        if (!yearNote_.isEmpty()) say(yearNote_, ui::Icon::Information);
-        if (!told_.isEmpty() || !toldRemoved_.isEmpty()) {
-            QString text = QStringLiteral("Une opération interrompue a été annulée");
-            text += told_.isEmpty() ? QStringLiteral(" : aucune base n'avait encore été remplacée.")
-                                    : QStringLiteral(" ; fichiers remis en place :\n") + namesOf(told_).join(QLatin1Char('\n'));
-            if (!toldRemoved_.isEmpty())
-                text += QStringLiteral("\nFichiers faits par l'opération interrompue, retirés :\n") +
-                        namesOf(toldRemoved_).join(QLatin1Char('\n'));
-            say(text, ui::Icon::Information);
-        }
-        if (!kept_.isEmpty())
-            say(QStringLiteral("Une opération interrompue n'a pas été défaite sur ces fichiers :\n") + kept_.join(QLatin1Char('\n')),
-                ui::Icon::Exclamation);
-        if (!failed_.isEmpty() || unwritten_) {
-            QString text = QStringLiteral("Une opération interrompue n'a pu être reprise entièrement");
-            text += failed_.isEmpty() ? QStringLiteral(".") : QStringLiteral(" :\n") + failed_.join(QLatin1Char('\n'));
-            if (unwritten_) text += QStringLiteral("\nCe qui en a été fait ne peut être noté dans le dossier du programme.");
-            say(text + QStringLiteral("\nElle sera reprise au prochain démarrage du programme."), ui::Icon::Exclamation);
-        }
-    }
-
     QString folder_;
-    QString title_;
     Recovered done_;
-    QStringList told_;         // put back and named in the general message
-    QStringList toldRemoved_;  // removed, named in it too
-    QStringList failed_;       // could not be put back or removed
-    QStringList refusals_;     // journals set aside
-    QStringList stopped_;      // works stopped before they changed anything
-    QStringList kept_;         // files that stay as they are, both kept
-    QString yearNote_;         // what became of an interrupted closing or cancellation of a year
-    bool unwritten_ = false;   // the journal could not be brought up to date
     std::vector<JournalSet> waiting_;
 };
 
 }  // namespace
 
-Recovered recoverInterruptedReplacements(const QString& folder, const QString& title)
+Recovered recoverInterruptedReplacements(const QString& folder) { return Recovery(folder).run(); }
+
+void tellRecoveryLeftovers(const Recovered& done, const QString& title)
 {
-    return Recovery(folder, title).run();
+    tellLeftoversOnce(done.leftovers, QStringLiteral("de bases en préparation"), title);
 }
 
 }  // namespace common

@@ -22,14 +22,65 @@
 //    database is left to the backup offer, which weighs its repaired copy and kept originals
 //    with the other copies (common/file_safety/backup_copy.h). A "<database>.new" that no line names is
 //    left where it is and told once (common/file_safety/leftovers.h).
-//  - The user is told, once the folder is free again, what was set aside, stopped, put back,
-//    removed, kept as it was and left for the next start, and why (title `title`).
+//  - It returns, once the folder is free again, what was set aside, stopped, put back, removed,
+//    kept as it was and left for the next start, and why, as facts: the program's teller words
+//    them (common/base/startup_words.h).
 #pragma once
 
+#include "common/file_safety/leftovers.h"
+#include "common/file_safety/swap_journal.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace common {
+
+// A work stopped while it was being prepared, before it changed anything.
+struct StoppedWork {
+    Operation operation = Operation::Other;
+    QStringList targets;  // the databases it was to replace, by name
+    bool year = false;    // a closing of a year (closing) or its cancellation
+    bool closing = false;
+    int yearOf = 0;       // the year closed, or whose closing is cancelled; 0 when it cannot be read
+    QStringList dropped;  // the new files it had made, removed (paths)
+};
+
+// A closing or its cancellation stopped in its swap.
+struct YearWork {
+    struct Kept {
+        QString database;  // a database the completed work moved away
+        QString keptAs;    // where it is kept, as the user finds it ("ARCHIVES\Perm2026.MDB")
+    };
+    bool closing = false;
+    int from = 0;           // the year in place before the work
+    int to = 0;             // the year it was to put in place
+    bool complete = false;  // carried to its end (the main database held the step), else undone
+    QList<Kept> kept;
+    QStringList back;     // originals put back (paths)
+    QStringList removed;  // files the work made, removed (paths)
+};
+
+// Why a file a stopped work named stays as it is.
+enum class LeftWhy {
+    ChangedSince,   // changed since the work: its original stays kept under `keptAs`
+    OriginalGone,   // the original the work kept under `keptAs` is no longer as it left it
+    InService,      // the work put it where there was none, and a database in service never goes
+    ChangedNoOriginal,  // the work put it where there was none, and it changed since
+};
+struct LeftAsIs {
+    QString target;  // its name in the folder
+    LeftWhy why = LeftWhy::ChangedSince;
+    QString keptAs;  // the original's kept name, as the user finds it
+};
+
+// A file that could not be put back (or removed): its set stays for the next start.
+struct Unsettled {
+    QString name;
+    bool removal = false;
+};
 
 // What the recovery did, each file by its path.
 struct Recovered {
@@ -37,7 +88,19 @@ struct Recovered {
     QStringList removed;   // files the interrupted work made, removed by their identity
     QStringList kept;      // left as they are (changed since, or a database in service), and told why
     QStringList failed;    // could not be put back or removed: their set stays for the next start
+    QStringList refused;   // journals set aside, each by the sentence that tells why
+    QList<StoppedWork> stopped;
+    std::optional<YearWork> year;  // the last closing or cancellation settled
+    QStringList undone;         // originals put back by a work of no year (paths)
+    QStringList undoneRemoved;  // files such a work made, removed (paths)
+    QList<LeftAsIs> leftAsIs;
+    QList<Unsettled> unsettled;
+    bool unwritten = false;      // the journal could not be brought up to date
+    QList<Leftover> leftovers;   // "<database>.new" files that no waiting set names
 };
-Recovered recoverInterruptedReplacements(const QString& folder, const QString& title);
+Recovered recoverInterruptedReplacements(const QString& folder);
+
+// Tells once the leftovers the recovery found (common/file_safety/leftovers.h).
+void tellRecoveryLeftovers(const Recovered& done, const QString& title);
 
 }  // namespace common

@@ -203,23 +203,4 @@ QString shownKept(const QString& relative)
                : relative;
 }
 
-QString describeSet(const JournalSet& s, int initial, bool counter)
-{
-    QStringList names;
-    for (const JournalEntry& e : s.entries) names << e.target;
-    if (s.stepped) {
-        // A closing is of the year it starts from; a cancellation undoes the closing of the year it goes back to.
-        const QString year = counter ? QLatin1Char(' ') + QString::number(initial + std::min(s.before, s.after)) : QString();
-        return s.after > s.before ? QStringLiteral("clôture de l'exercice") + year
-                                  : QStringLiteral("annulation de la clôture de l'exercice") + year;
-    }
-    switch (s.operation) {
-    case Operation::Import: return QStringLiteral("importation d'une archive (") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
-    case Operation::Repair: return QStringLiteral("réparation de ") + names.join(QStringLiteral(", "));
-    case Operation::Restore: return QStringLiteral("remise en place d'une sauvegarde de ") + names.join(QStringLiteral(", "));
-    case Operation::Other: break;
-    }
-    return QStringLiteral("remplacement de ") + names.join(QStringLiteral(", "));
-}
-
 }  // namespace common

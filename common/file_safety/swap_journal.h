@@ -87,8 +87,4 @@ bool isKeptInArchives(const QString& relative);
 // How a kept name is shown: "ARCHIVES\<name>" or the name in the program folder.
 QString shownKept(const QString& relative);
 
-// The user's words for what a set does, for the sentence that says it stopped; `initial` is the
-// main database's P_INI when `counter` says it could be read.
-QString describeSet(const JournalSet& s, int initial, bool counter);
-
 }  // namespace common

@@ -205,7 +205,7 @@ bool putMainDatabaseInPlace(const QString& archives)
     }
     // A closing or cancellation stopped half-way waits on the year counter of the main database:
     // the one just taken back or made tells it now, before the year's file is looked for.
-    common::recoverInterruptedReplacements(os::programFolder(), kTitle);
+    tellRecovered(common::recoverInterruptedReplacements(os::programFolder()));
     return true;
 }
 
@@ -340,7 +340,7 @@ StartupResult runStartup(const StartupHooks& hooks)
     // replacement left.
     Lit_Annee_Scolaire();
     common::settleTemporaries(kTitle);
-    common::recoverInterruptedReplacements(os::programFolder(), kTitle);
+    tellRecovered(common::recoverInterruptedReplacements(os::programFolder()));
     const QString archives = common::archivesPath(os::programFolder());
     if (!putMainDatabaseInPlace(archives))
         return ended();

@@ -1,10 +1,21 @@
 #include "inventory/shell/teller.h"
 
 #include "common/base/outcome_words.h"
+#include "common/base/startup_words.h"
 
 namespace shell {
 
 QString tell(const common::Outcome& o) { return common::outcomeWords(o, QStringLiteral("choisissez un autre emplacement")); }
+
+namespace {
+const QString kTitle = QStringLiteral("EL TARVEL");
+}  // namespace
+
+void tellRecovered(const common::Recovered& done)
+{
+    common::show(common::recoveryWords(done), kTitle);
+    common::tellRecoveryLeftovers(done, kTitle);
+}
 
 namespace {
 // Every window of the program words what the safety code did through this one teller.

@@ -6,11 +6,14 @@
 #pragma once
 
 #include "common/file_safety/outcome.h"
+#include "common/file_safety/recovery.h"
 
 #include <QString>
 
 namespace shell {
 
 QString tell(const common::Outcome& outcome);
+// Shows what the start-up's recovery of an interrupted replacement did.
+void tellRecovered(const common::Recovered& done);
 
 }  // namespace shell

@@ -126,7 +126,7 @@ bool Demarrage::Prepare_Base()
     // What a stop left is settled before anything could make the database anew from its
     // template: the temporaries recorded, then a replacement cut short, by its journal.
     common::settleTemporaries(kTitre);
-    common::recoverInterruptedReplacements(folder, kTitre);
+    tellRecovered(common::recoverInterruptedReplacements(folder));
     // A missing database is made anew from its template only when the user does not take its
     // newest sound copy back (a backup, or its repaired copy or kept original beside it).
     const QString archives = common::archivesPath(os::programFolder());

@@ -1,6 +1,7 @@
 #include "common/file_safety/guarded_files.h"
 #include "common/file_safety/journal.h"
 #include "common/file_safety/recovery.h"
+#include "recovery_told.h"
 #include "common/file_safety/replace_files.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
@@ -67,7 +68,7 @@ TEST_F(ReplaceFiles, SetIsSwappedAsOneAndOriginalsKept) {
     }
     EXPECT_TRUE(leftovers().isEmpty());
     // A completed replacement leaves nothing for the start-up to put back.
-    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), "EL TARVEL").restored.isEmpty());
+    EXPECT_TRUE(recoverAndTell(dir.path(), "EL TARVEL").restored.isEmpty());
     EXPECT_EQ(versionOf(live("invent.mdb")), "new");
 }
 
@@ -128,6 +129,25 @@ TEST_F(ReplaceFiles, SyncThatFailsLeavesTheLiveFilesAsTheyWere) {
     }
 }
 
+// The recovery shows nothing itself: it returns what it did, which the shared words say.
+TEST_F(ReplaceFiles, RecoveryReturnsWhatItDidAndShowsNothing) {
+    common::testing::setInterruptAfter(0);
+    EXPECT_FALSE(common::replaceDatabaseFiles(importSet()).ok);
+    common::testing::setInterruptAfter(-1);
+    messages.clear();
+    const common::Recovered done = common::recoverInterruptedReplacements(dir.path());
+    EXPECT_EQ(messages.count(), 0);
+    ASSERT_EQ(done.stopped.size(), 1);
+    EXPECT_EQ(done.stopped.front().targets, (QStringList{"invent.mdb", "Redoreve.mdb"}));
+    EXPECT_FALSE(done.stopped.front().year);
+    const QList<common::Said> said = common::recoveryWords(done);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.front().text.startsWith("Opération interrompue avant d'avoir rien changé :\n"
+                                             "remplacement de invent.mdb, Redoreve.mdb"))
+        << said.front().text.toStdString();
+    EXPECT_EQ(said.front().icon, ui::Icon::Information);
+}
+
 // The process dies after each file operation of the swap in turn; the start-up recovery then
 // leaves either the whole old set (journal still there) or the whole new one.
 TEST_F(ReplaceFiles, InterruptedAtEachStepIsRecovered) {
@@ -140,7 +160,7 @@ TEST_F(ReplaceFiles, InterruptedAtEachStepIsRecovered) {
         common::testing::setInterruptAfter(-1);
         EXPECT_EQ(r.ok, stop == operations);
         messages.clear();
-        const QStringList restored = common::recoverInterruptedReplacements(dir.path(), "EL TARVEL").restored;
+        const QStringList restored = recoverAndTell(dir.path(), "EL TARVEL").restored;
         const QString expected = stop == operations ? "new" : "old";
         EXPECT_EQ(versionOf(live("invent.mdb")), expected);
         EXPECT_EQ(versionOf(live("Redoreve.mdb")), expected);
@@ -184,7 +204,7 @@ TEST_F(ReplaceFiles, MissingDatabaseIsNeverFilledFromItsCopies) {
     ASSERT_TRUE(QFile::rename(live("invent.mdb"), common::repairCopyFor(live("invent.mdb"))));
     makeVersion(common::oldFileFor(live("Redoreve.mdb")), "kept");
     QFile::remove(live("Redoreve.mdb"));
-    EXPECT_TRUE(common::recoverInterruptedReplacements(dir.path(), "EL TARVEL").restored.isEmpty());
+    EXPECT_TRUE(recoverAndTell(dir.path(), "EL TARVEL").restored.isEmpty());
     EXPECT_FALSE(QFile::exists(live("invent.mdb")));
     EXPECT_FALSE(QFile::exists(live("Redoreve.mdb")));
     EXPECT_EQ(versionOf(common::repairCopyFor(live("invent.mdb"))), "old");
@@ -318,7 +338,7 @@ TEST_F(YearStepSwap, InterruptedAtEachStepIsCompletedOrUndone) {
             EXPECT_EQ(r.ok, stop == 4);
             EXPECT_EQ(r.interrupted, stop < 4);
             messages.clear();
-            common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
+            recoverAndTell(dir.path(), "EL TARVEL");
 
             const bool complete = stop >= 3;
             EXPECT_EQ(decalage(), complete ? after : before);
@@ -365,7 +385,7 @@ TEST_F(YearStepSwap, ArchivesThatIsALinkIsFollowedOnceAndTheStopUndone)
     ASSERT_FALSE(QFile::exists(file("Perm2026.MDB")));
     ASSERT_TRUE(QFile::exists(file("autre-disque/archives/Perm202620270314153000.MDB")));
     messages.clear();
-    common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
+    recoverAndTell(dir.path(), "EL TARVEL");
     EXPECT_EQ(versionOf(file("Perm2026.MDB")), "year");
     EXPECT_FALSE(QFile::exists(file("autre-disque/archives/Perm202620270314153000.MDB")));
     EXPECT_FALSE(QFile::exists(file("remplace.jnl")));
@@ -383,12 +403,12 @@ TEST_F(YearStepSwap, UnreadableCounterWaitsForALaterStart) {
     EXPECT_TRUE(common::replaceDatabaseFiles({{file("Perm2026.MDB"), {}, false, {}, kept, true}}, &s).interrupted);
     common::testing::setInterruptAfter(-1);
     ASSERT_TRUE(QFile::rename(main(), file("invent.aside")));
-    common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
+    recoverAndTell(dir.path(), "EL TARVEL");
     EXPECT_TRUE(QFile::exists(file("remplace.jnl")));
     EXPECT_EQ(versionOf(kept), "year");
 
     ASSERT_TRUE(QFile::rename(file("invent.aside"), main()));
-    common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
+    recoverAndTell(dir.path(), "EL TARVEL");
     EXPECT_FALSE(QFile::exists(file("remplace.jnl")));
     EXPECT_EQ(versionOf(kept), "year");  // the step was written: the cancellation is complete
     EXPECT_EQ(decalage(), 0);
@@ -417,13 +437,13 @@ TEST_F(ReplaceFiles, KeptNamesNeverCollide) {
     EXPECT_TRUE(common::replaceDatabaseFiles({importSet().front()}).interrupted);
     common::testing::setInterruptAfter(-1);
     ASSERT_FALSE(QFile::exists(target));
-    EXPECT_EQ(common::recoverInterruptedReplacements(dir.path(), "EL TARVEL").restored, QStringList{target});
+    EXPECT_EQ(recoverAndTell(dir.path(), "EL TARVEL").restored, QStringList{target});
     EXPECT_EQ(versionOf(target), "third");
     EXPECT_EQ(versionOf(live("invent.mdb.old")), "old");
     EXPECT_EQ(versionOf(live("invent.mdb_2.old")), "second");
     // Missing with no journal, it stays missing: no kept original is put in place on its name.
     QFile::remove(target);
-    common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
+    recoverAndTell(dir.path(), "EL TARVEL");
     EXPECT_FALSE(QFile::exists(target));
 }
 
@@ -435,7 +455,7 @@ TEST_F(ReplaceFiles, UndoNeverReplacesAFileChangedSince) {
     common::testing::setInterruptAfter(-1);
     makeVersion(live("invent.mdb"), "entered");
     messages.clear();
-    common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
+    recoverAndTell(dir.path(), "EL TARVEL");
     EXPECT_EQ(versionOf(live("invent.mdb")), "entered");
     EXPECT_EQ(versionOf(live("invent.mdb.old")), "old");
     EXPECT_EQ(versionOf(live("Redoreve.mdb")), "old");  // the other line of the set, untouched by anyone, is undone
@@ -462,7 +482,7 @@ TEST_F(ReplaceFiles, RecordedNewFileGoesWithItsSideFiles) {
     common::testing::setInterruptAfter(-1);
     common::testing::setBeforeStep({});
     ASSERT_TRUE(QFile::exists(live("Redoreve.mdb.new")));
-    common::recoverInterruptedReplacements(dir.path(), "EL SORVANE");
+    recoverAndTell(dir.path(), "EL SORVANE");
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.new*"}, QDir::Files).isEmpty());
     EXPECT_EQ(versionOf(live("Redoreve.mdb")), "old");
 }
@@ -475,14 +495,14 @@ TEST_F(ReplaceFiles, NewFileThatNoJournalNamesStaysAndIsToldOnce) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not ours");
     }
-    common::recoverInterruptedReplacements(dir.path(), "EL SORVANE");
+    recoverAndTell(dir.path(), "EL SORVANE");
     EXPECT_EQ(QDir(dir.path()).entryList({"Redoreve.mdb.new*"}, QDir::Files),
               (QStringList{"Redoreve.mdb.new", "Redoreve.mdb.new-journal"}));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.contains("rien n'a été fait")) << messages.last().text.toStdString();
     EXPECT_TRUE(messages.last().text.contains("Redoreve.mdb.new"));
     messages.clear();
-    common::recoverInterruptedReplacements(dir.path(), "EL SORVANE");
+    recoverAndTell(dir.path(), "EL SORVANE");
     EXPECT_EQ(messages.count(), 0);
 
     const common::ReplaceResult r = common::replaceDatabaseFiles(importSet());
@@ -527,7 +547,7 @@ TEST_F(ReplaceFiles, UndoThatCannotPutAnOriginalBackIsKeptForTheNextStart) {
     ASSERT_TRUE(QFile::exists(live("remplace.jnl")));
 
     messages.clear();
-    const common::Recovered done = common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
+    const common::Recovered done = recoverAndTell(dir.path(), "EL TARVEL");
     EXPECT_EQ(done.restored, QStringList{QDir(common::folderKey(dir.path())).filePath("invent.mdb")});
     for (const char* name : {"invent.mdb", "Redoreve.mdb"}) EXPECT_EQ(versionOf(live(name)), "old");
     EXPECT_TRUE(leftovers().isEmpty());
@@ -545,14 +565,14 @@ TEST_F(YearStepSwap, FileTakenBackWhileTheSetWaitsSettlesItsLine) {
     EXPECT_TRUE(common::replaceDatabaseFiles({{file("Perm2026.MDB"), {}, false, {}, kept, true}}, &s).interrupted);
     common::testing::setInterruptAfter(-1);
     ASSERT_TRUE(QFile::rename(main(), file("invent.aside")));
-    common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
+    recoverAndTell(dir.path(), "EL TARVEL");
     ASSERT_TRUE(QFile::exists(file("remplace.jnl")));
 
     makeVersion(file("Perm2026.MDB"), "taken back");
     common::settleJournalFor(file("Perm2026.MDB"));
     EXPECT_FALSE(QFile::exists(file("remplace.jnl")));
     ASSERT_TRUE(QFile::rename(file("invent.aside"), main()));
-    common::recoverInterruptedReplacements(dir.path(), "EL TARVEL");
+    recoverAndTell(dir.path(), "EL TARVEL");
     EXPECT_EQ(versionOf(file("Perm2026.MDB")), "taken back");
     EXPECT_EQ(versionOf(kept), "year");
 }

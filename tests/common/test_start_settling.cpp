@@ -8,6 +8,7 @@
 #include "common/file_safety/journal.h"
 #include "common/file_safety/leftovers.h"
 #include "common/file_safety/recovery.h"
+#include "recovery_told.h"
 #include "common/file_safety/replace_files.h"
 #include "platform/os/folder_handle.h"
 #include "platform/ui/message.h"
@@ -76,7 +77,7 @@ public:
     void start()
     {
         common::settleTemporaries("EL SORVANE");
-        common::recoverInterruptedReplacements(prog(), "EL SORVANE");
+        recoverAndTell(prog(), "EL SORVANE");
         common::recoverInterruptedArchives(in("ARCHIVES"), "EL SORVANE");
     }
     QString told() const

@@ -1,4 +1,5 @@
 #include "common/file_safety/recovery.h"
+#include "inventory/shell/teller.h"
 #include "test_maint_fixture.h"
 
 #include "common/file_safety/backup_copy.h"
@@ -503,7 +504,7 @@ TEST_F(MaintTest, ImportStoppedBeforeItChangedAnythingIsTold)
     common::Ferme_Base_Exercice();
     ASSERT_TRUE(QFile::exists(path("invent.mdb.new")));
     messages->clear();
-    common::recoverInterruptedReplacements(programDir(), "EL TARVEL");
+    shell::tellRecovered(common::recoverInterruptedReplacements(programDir()));
     ASSERT_EQ(messages->count(), 1);
     EXPECT_TRUE(messages->last().text.startsWith("Opération interrompue avant d'avoir rien changé :\n"
                                                  "importation d'une archive (invent.mdb, Perm2025.MDB, Redoreve.mdb)"))
@@ -705,7 +706,7 @@ TEST_P(StoppedCopies, LeaveNothingAfterTheNextStart)
 
     // What the start-up does first.
     common::settleTemporaries("EL TARVEL");
-    common::recoverInterruptedReplacements(programDir(), "EL TARVEL");
+    shell::tellRecovered(common::recoverInterruptedReplacements(programDir()));
     recoverInterruptedArchives(archives());
     EXPECT_TRUE(hiddenCopies(dir.path()).isEmpty());
     EXPECT_TRUE(QDir(archives()).entryList({"copie-*.jnl"}, QDir::Files).isEmpty());

@@ -1,5 +1,6 @@
 #include "common/file_safety/backup_copy.h"
 #include "common/file_safety/recovery.h"
+#include "inventory/shell/teller.h"
 #include "test_maint_fixture.h"
 
 #include "support/damaged_files.h"
@@ -216,7 +217,7 @@ TEST_P(InterruptedRepair, IsUndoneAtTheNextStart)
     common::testing::setInterruptAfter(-1);
 
     // What the start-up does before anything would make the database anew.
-    common::recoverInterruptedReplacements(programDir(), "EL TARVEL");
+    shell::tellRecovered(common::recoverInterruptedReplacements(programDir()));
     EXPECT_TRUE(db::checkDatabase(path("invent.mdb")));
     EXPECT_EQ(items(path("invent.mdb")), kRows);
     EXPECT_TRUE(QDir(programDir()).entryList({"*.new", "*.jnl"}, QDir::Files).isEmpty());
@@ -245,7 +246,7 @@ TEST_F(MaintTest, RepairedCopiesAreNamedAfterTheirDatabase)
     const RepairOutcome r = repairFile(path("Perm2025.MDB"), common::requiredTablesYearly());
     EXPECT_EQ(r.status, RepairStatus::Repaired) << r.description.toStdString();
     EXPECT_TRUE(QFile::exists(common::repairCopyFor(path("invent.mdb"))));
-    common::recoverInterruptedReplacements(programDir(), "EL TARVEL");
+    shell::tellRecovered(common::recoverInterruptedReplacements(programDir()));
     EXPECT_FALSE(QFile::exists(path("invent.mdb")));
     EXPECT_EQ(items(common::repairCopyFor(path("invent.mdb"))), kRows);
     EXPECT_EQ(common::lastGoodBackup(path("ARCHIVES"), "invent.MDB", common::requiredTablesMain(), path("invent.mdb")),

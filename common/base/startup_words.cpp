@@ -1,0 +1,133 @@
+#include "common/base/startup_words.h"
+
+#include <QFileInfo>
+
+namespace common {
+
+namespace {
+
+QStringList fileNames(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths) names << QFileInfo(path).fileName();
+    return names;
+}
+
+QString namesOf(const QStringList& paths) { return fileNames(paths).join(QLatin1Char('\n')); }
+
+// What a stopped work was doing, in the user's words.
+QString whatItDid(const StoppedWork& w)
+{
+    const QString names = w.targets.join(QStringLiteral(", "));
+    if (w.year) {
+        // A closing is of the year it starts from; a cancellation undoes the closing of the year it goes back to.
+        const QString year = w.yearOf ? QLatin1Char(' ') + QString::number(w.yearOf) : QString();
+        return w.closing ? QStringLiteral("clôture de l'exercice") + year
+                         : QStringLiteral("annulation de la clôture de l'exercice") + year;
+    }
+    switch (w.operation) {
+    case Operation::Import: return QStringLiteral("importation d'une archive (") + names + QLatin1Char(')');
+    case Operation::Repair: return QStringLiteral("réparation de ") + names;
+    case Operation::Restore: return QStringLiteral("remise en place d'une sauvegarde de ") + names;
+    case Operation::Other: break;
+    }
+    return QStringLiteral("remplacement de ") + names;
+}
+
+QString stoppedWords(const QList<StoppedWork>& stopped)
+{
+    QStringList lines;
+    for (const StoppedWork& w : stopped) {
+        QString line = whatItDid(w);
+        if (!w.dropped.isEmpty()) line += QStringLiteral(" (retiré : ") + fileNames(w.dropped).join(QStringLiteral(", ")) + QLatin1Char(')');
+        lines << line;
+    }
+    return QStringLiteral("Opération interrompue avant d'avoir rien changé :\n") + lines.join(QLatin1Char('\n')) +
+           QStringLiteral("\nLes bases sont restées telles qu'elles étaient : recommencez l'opération si besoin.");
+}
+
+QString yearWords(const YearWork& y)
+{
+    const QString what = y.closing ? QStringLiteral("La clôture de l'exercice ") + QString::number(y.from)
+                                   : QStringLiteral("L'annulation de la clôture de l'exercice ") + QString::number(y.to);
+    QString text;
+    if (y.complete) {
+        text = what + QStringLiteral(", interrompue, a été menée à son terme : l'exercice ") + QString::number(y.to) +
+               QStringLiteral(" est en place.");
+        for (const YearWork::Kept& k : y.kept)
+            text += QStringLiteral("\nLa base ") + k.database + QStringLiteral(" est conservée sous le nom ") + k.keptAs +
+                    QLatin1Char('.');
+    } else {
+        text = what + QStringLiteral(", interrompue, a été défaite : l'exercice ") + QString::number(y.from) +
+               QStringLiteral(" reste en place.");
+        if (!y.back.isEmpty()) text += QStringLiteral("\nFichiers remis en place :\n") + namesOf(y.back);
+    }
+    if (!y.removed.isEmpty())
+        text += QStringLiteral("\nFichiers faits par l'opération interrompue, retirés :\n") + namesOf(y.removed);
+    return text;
+}
+
+QString undoneWords(const Recovered& r)
+{
+    QString text = QStringLiteral("Une opération interrompue a été annulée");
+    text += r.undone.isEmpty() ? QStringLiteral(" : aucune base n'avait encore été remplacée.")
+                               : QStringLiteral(" ; fichiers remis en place :\n") + namesOf(r.undone);
+    if (!r.undoneRemoved.isEmpty())
+        text += QStringLiteral("\nFichiers faits par l'opération interrompue, retirés :\n") + namesOf(r.undoneRemoved);
+    return text;
+}
+
+QString leftAsIsLine(const LeftAsIs& l)
+{
+    switch (l.why) {
+    case LeftWhy::ChangedSince:
+        return l.target + QStringLiteral(" a changé depuis l'opération interrompue : il reste tel quel, et l'original est "
+                                         "conservé sous le nom ") + l.keptAs + QLatin1Char('.');
+    case LeftWhy::OriginalGone:
+        return l.target + QStringLiteral(" reste tel quel : l'original que l'opération interrompue avait mis de côté sous le "
+                                         "nom ") + l.keptAs + QStringLiteral(" n'y est plus tel qu'elle l'a laissé.");
+    case LeftWhy::InService:
+        return l.target + QStringLiteral(" reste en place : l'opération interrompue ne l'a pas mis à la place d'un autre "
+                                         "fichier, et une base en service n'est jamais retirée.");
+    case LeftWhy::ChangedNoOriginal: break;
+    }
+    return l.target + QStringLiteral(" a changé depuis l'opération interrompue : il reste tel quel.");
+}
+
+QString unsettledWords(const Recovered& r)
+{
+    QStringList lines;
+    for (const Unsettled& u : r.unsettled)
+        lines << u.name + (u.removal ? QStringLiteral(" : suppression impossible") : QStringLiteral(" : remise en place impossible"));
+    QString text = QStringLiteral("Une opération interrompue n'a pu être reprise entièrement");
+    text += lines.isEmpty() ? QStringLiteral(".") : QStringLiteral(" :\n") + lines.join(QLatin1Char('\n'));
+    if (r.unwritten) text += QStringLiteral("\nCe qui en a été fait ne peut être noté dans le dossier du programme.");
+    return text + QStringLiteral("\nElle sera reprise au prochain démarrage du programme.");
+}
+
+}  // namespace
+
+QList<Said> recoveryWords(const Recovered& r)
+{
+    QList<Said> said;
+    for (const QString& note : r.refused) said << Said{note, ui::Icon::Exclamation};
+    if (!r.stopped.isEmpty()) said << Said{stoppedWords(r.stopped), ui::Icon::Information};
+    if (r.year) said << Said{yearWords(*r.year), ui::Icon::Information};
+    if (!r.undone.isEmpty() || !r.undoneRemoved.isEmpty()) said << Said{undoneWords(r), ui::Icon::Information};
+    if (!r.leftAsIs.isEmpty()) {
+        QStringList lines;
+        for (const LeftAsIs& l : r.leftAsIs) lines << leftAsIsLine(l);
+        said << Said{QStringLiteral("Une opération interrompue n'a pas été défaite sur ces fichiers :\n") +
+                         lines.join(QLatin1Char('\n')),
+                     ui::Icon::Exclamation};
+    }
+    if (!r.unsettled.isEmpty() || r.unwritten) said << Said{unsettledWords(r), ui::Icon::Exclamation};
+    return said;
+}
+
+void show(const QList<Said>& said, const QString& title)
+{
+    for (const Said& s : said) ui::message(s.text, ui::Buttons::Ok, s.icon, title);
+}
+
+}  // namespace common

@@ -1,0 +1,25 @@
+// The words both programs give what the start-up's settling of the file-safety work did (the
+// recovery of an interrupted replacement, common/file_safety/recovery.h): each program's teller
+// words its facts through these functions and shows them, in their order, under its own title.
+#pragma once
+
+#include "common/file_safety/recovery.h"
+#include "platform/ui/message.h"
+
+#include <QList>
+#include <QString>
+
+namespace common {
+
+// One message to show: its text and its icon.
+struct Said {
+    QString text;
+    ui::Icon icon = ui::Icon::Information;
+};
+
+QList<Said> recoveryWords(const Recovered& done);
+
+// Shows each message with an OK button under `title`.
+void show(const QList<Said>& said, const QString& title);
+
+}  // namespace common

@@ -1,0 +1,14 @@
+// The start-up's recovery as a program shows it: its facts worded by the shared words, each
+// message under `title`, then the leftovers it found.
+#pragma once
+
+#include "common/base/startup_words.h"
+#include "common/file_safety/recovery.h"
+
+inline common::Recovered recoverAndTell(const QString& folder, const QString& title)
+{
+    const common::Recovered done = common::recoverInterruptedReplacements(folder);
+    common::show(common::recoveryWords(done), title);
+    common::tellRecoveryLeftovers(done, title);
+    return done;
+}
