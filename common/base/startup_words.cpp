@@ -125,6 +125,22 @@ QList<Said> recoveryWords(const Recovered& r)
     return said;
 }
 
+QList<Said> temporariesWords(const SettledTemporaries& done)
+{
+    QList<Said> said;
+    for (const QString& note : done.refused) said << Said{note, ui::Icon::Exclamation};
+    if (!done.removed.isEmpty())
+        said << Said{QStringLiteral("Fichiers temporaires laissés par une copie ou une écriture interrompue, retirés :\n") +
+                         done.removed.join(QLatin1Char('\n')),
+                     ui::Icon::Information};
+    if (!done.failed.isEmpty())
+        said << Said{QStringLiteral("Fichiers temporaires d'une copie ou d'une écriture interrompue qui ne peuvent être "
+                                    "retirés :\n") +
+                         done.failed.join(QLatin1Char('\n')) + QStringLiteral("\nIls le seront au prochain démarrage du programme."),
+                     ui::Icon::Exclamation};
+    return said;
+}
+
 void show(const QList<Said>& said, const QString& title)
 {
     for (const Said& s : said) ui::message(s.text, ui::Buttons::Ok, s.icon, title);

@@ -1,8 +1,10 @@
 // The words both programs give what the start-up's settling of the file-safety work did (the
-// recovery of an interrupted replacement, common/file_safety/recovery.h): each program's teller
+// recovery of an interrupted replacement, common/file_safety/recovery.h; the copies' temporaries,
+// common/file_safety/copies.h): each program's teller
 // words its facts through these functions and shows them, in their order, under its own title.
 #pragma once
 
+#include "common/file_safety/copies.h"
 #include "common/file_safety/recovery.h"
 #include "platform/ui/message.h"
 
@@ -18,6 +20,7 @@ struct Said {
 };
 
 QList<Said> recoveryWords(const Recovered& done);
+QList<Said> temporariesWords(const SettledTemporaries& done);
 
 // Shows each message with an OK button under `title`.
 void show(const QList<Said>& said, const QString& title);

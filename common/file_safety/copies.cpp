@@ -6,7 +6,6 @@
 #include "common/file_safety/leftovers.h"
 #include "common/file_safety/work_names.h"
 #include "platform/db/db.h"
-#include "platform/ui/message.h"
 #include "platform/ui/progress.h"
 
 #include <QDir>
@@ -224,7 +223,7 @@ WorkFolder::~WorkFolder()
 
 QString WorkFolder::file(const QString& name) const { return QDir(handle_.path()).filePath(name); }
 
-void settleTemporaries(const QString& title)
+SettledTemporaries settleTemporaries()
 {
     Settling done;
     if (const QString archives = archivesFolder(); !archives.isEmpty()) {
@@ -234,17 +233,12 @@ void settleTemporaries(const QString& title)
             if (isCopyRecordName(name)) settleRecord(QDir(archives).filePath(name), places, done);
     }
     settleWrites(done);
-    for (const QString& note : done.notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, title);
-    if (!done.removed.isEmpty())
-        ui::message(QStringLiteral("Fichiers temporaires laissés par une copie ou une écriture interrompue, retirés :\n") +
-                        done.removed.join(QLatin1Char('\n')),
-                    ui::Buttons::Ok, ui::Icon::Information, title);
-    if (!done.failed.isEmpty())
-        ui::message(QStringLiteral("Fichiers temporaires d'une copie ou d'une écriture interrompue qui ne peuvent être retirés :\n") +
-                        done.failed.join(QLatin1Char('\n')) +
-                        QStringLiteral("\nIls le seront au prochain démarrage du programme."),
-                    ui::Buttons::Ok, ui::Icon::Exclamation, title);
-    tellLeftoversOnce(unrecordedTemporaries(done.named) + done.odd, QStringLiteral("de copies interrompues"), title);
+    return {done.removed, done.failed, done.notes, unrecordedTemporaries(done.named) + done.odd};
+}
+
+void tellTemporaryLeftovers(const SettledTemporaries& done, const QString& title)
+{
+    tellLeftoversOnce(done.leftovers, QStringLiteral("de copies interrompues"), title);
 }
 
 }  // namespace common

@@ -18,16 +18,20 @@
 //  - It removes too the temporary files of the whole-file writes (os::writeWholeFile, each held
 //    locked by its writer while it is written) that a stop left in the program folder, its
 //    ARCHIVES and the system folder, once no writer holds them.
-//  - What it removed, and what it could not, is told (title `title`).
+//  - It returns what it removed, what it could not and what it set aside, as facts: the program's
+//    teller words them (common/base/startup_words.h).
 //  - A failed copy returns what happened (common/file_safety/outcome.h): the file, the place, the cause; a
 //    record that could not be written is the copy's failure, with the cause the disk gave.
 #pragma once
 
+#include "common/file_safety/leftovers.h"
 #include "common/file_safety/outcome.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace common {
@@ -87,7 +91,16 @@ private:
     bool recorded_ = false;
 };
 
-// The start-up's settling of the recorded temporaries (see above), told under `title`.
-void settleTemporaries(const QString& title);
+// What the start-up's settling of the temporaries did, each file as the user finds it.
+struct SettledTemporaries {
+    QStringList removed;        // temporaries removed
+    QStringList failed;         // could not be removed: their record stays for the next start
+    QStringList refused;        // records set aside, each by the sentence that tells why
+    QList<Leftover> leftovers;  // what has a temporary's name but no record names
+};
+// The start-up's settling of the recorded temporaries (see above).
+SettledTemporaries settleTemporaries();
+// Tells once the leftovers it found (common/file_safety/leftovers.h).
+void tellTemporaryLeftovers(const SettledTemporaries& done, const QString& title);
 
 }  // namespace common

@@ -339,7 +339,7 @@ StartupResult runStartup(const StartupHooks& hooks)
     // 11. school year; then, before anything is made anew, put back what an interrupted
     // replacement left.
     Lit_Annee_Scolaire();
-    common::settleTemporaries(kTitle);
+    tellSettled(common::settleTemporaries());
     tellRecovered(common::recoverInterruptedReplacements(os::programFolder()));
     const QString archives = common::archivesPath(os::programFolder());
     if (!putMainDatabaseInPlace(archives))

@@ -17,6 +17,12 @@ void tellRecovered(const common::Recovered& done)
     common::tellRecoveryLeftovers(done, kTitle);
 }
 
+void tellSettled(const common::SettledTemporaries& done)
+{
+    common::show(common::temporariesWords(done), kTitle);
+    common::tellTemporaryLeftovers(done, kTitle);
+}
+
 namespace {
 // Every window of the program words what the safety code did through this one teller.
 [[maybe_unused]] const bool installed = (common::setTeller(&tell), true);

@@ -5,6 +5,7 @@
 // soon as the shell is linked in.
 #pragma once
 
+#include "common/file_safety/copies.h"
 #include "common/file_safety/outcome.h"
 #include "common/file_safety/recovery.h"
 
@@ -15,5 +16,7 @@ namespace shell {
 QString tell(const common::Outcome& outcome);
 // Shows what the start-up's recovery of an interrupted replacement did.
 void tellRecovered(const common::Recovered& done);
+// Shows what the start-up's settling of the copies' temporaries did.
+void tellSettled(const common::SettledTemporaries& done);
 
 }  // namespace shell

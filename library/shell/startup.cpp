@@ -125,7 +125,7 @@ bool Demarrage::Prepare_Base()
     const QString base = programFile(QString::fromLatin1(kLibraryFile));
     // What a stop left is settled before anything could make the database anew from its
     // template: the temporaries recorded, then a replacement cut short, by its journal.
-    common::settleTemporaries(kTitre);
+    tellSettled(common::settleTemporaries());
     tellRecovered(common::recoverInterruptedReplacements(folder));
     // A missing database is made anew from its template only when the user does not take its
     // newest sound copy back (a backup, or its repaired copy or kept original beside it).

@@ -1,7 +1,7 @@
 #include "common/file_safety/guarded_files.h"
 #include "common/file_safety/journal.h"
 #include "common/file_safety/recovery.h"
-#include "recovery_told.h"
+#include "settling_told.h"
 #include "common/file_safety/replace_files.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"

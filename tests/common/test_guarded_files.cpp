@@ -5,6 +5,7 @@
 #include "common/file_safety/copies.h"
 #include "common/file_safety/guarded_files.h"
 #include "common/file_safety/journal.h"
+#include "settling_told.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
 #include "platform/ui/message.h"
@@ -210,7 +211,7 @@ TEST_F(Guarded, TemporaryOfACopyStoppedHalfWayGoesAtTheNextStart)
     const int fd = ::open(QFile::encodeName(at("cle/" + running)).constData(), O_RDONLY);
     ASSERT_TRUE(os::holdLock(fd));
 
-    common::settleTemporaries("EL SORVANE");
+    settleAndTell("EL SORVANE");
     // Compared in one order whatever the random name of the one still written.
     QStringList expected{".copy-abcdef", running};
     expected.sort();
@@ -225,7 +226,11 @@ TEST_F(Guarded, TemporaryOfACopyStoppedHalfWayGoesAtTheNextStart)
                                         QDir::toNativeSeparators(at("cle/" + left.filter(QRegularExpression("^\\.copy-(?!abcdef)")).value(0))));
 
     ::close(fd);
-    common::settleTemporaries("EL SORVANE");
+    // The settling shows nothing itself: it returns what it removed.
+    const common::SettledTemporaries second = common::settleTemporaries();
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(second.removed, QStringList{QDir::toNativeSeparators(at("cle/" + running))});
+    EXPECT_TRUE(second.failed.isEmpty());
     EXPECT_EQ(QDir(at("cle")).entryList({".copy-*"}, QDir::Files | QDir::Hidden), QStringList{".copy-abcdef"});
     EXPECT_TRUE(QDir(at("ARCHIVES")).entryList({"copie-*.jnl"}, QDir::Files).isEmpty());
 }

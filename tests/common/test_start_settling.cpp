@@ -8,7 +8,7 @@
 #include "common/file_safety/journal.h"
 #include "common/file_safety/leftovers.h"
 #include "common/file_safety/recovery.h"
-#include "recovery_told.h"
+#include "settling_told.h"
 #include "common/file_safety/replace_files.h"
 #include "platform/os/folder_handle.h"
 #include "platform/ui/message.h"
@@ -76,7 +76,7 @@ public:
     // What each start of either program settles, in its order.
     void start()
     {
-        common::settleTemporaries("EL SORVANE");
+        settleAndTell("EL SORVANE");
         recoverAndTell(prog(), "EL SORVANE");
         common::recoverInterruptedArchives(in("ARCHIVES"), "EL SORVANE");
     }

@@ -705,7 +705,7 @@ TEST_P(StoppedCopies, LeaveNothingAfterTheNextStart)
         it = QFileInfo(it.key()).fileName().startsWith("copie-") ? before.erase(it) : std::next(it);
 
     // What the start-up does first.
-    common::settleTemporaries("EL TARVEL");
+    shell::tellSettled(common::settleTemporaries());
     shell::tellRecovered(common::recoverInterruptedReplacements(programDir()));
     recoverInterruptedArchives(archives());
     EXPECT_TRUE(hiddenCopies(dir.path()).isEmpty());

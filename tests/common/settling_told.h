@@ -1,8 +1,9 @@
-// The start-up's recovery as a program shows it: its facts worded by the shared words, each
+// The start-up's settling as a program shows it: its facts worded by the shared words, each
 // message under `title`, then the leftovers it found.
 #pragma once
 
 #include "common/base/startup_words.h"
+#include "common/file_safety/copies.h"
 #include "common/file_safety/recovery.h"
 
 inline common::Recovered recoverAndTell(const QString& folder, const QString& title)
@@ -10,5 +11,13 @@ inline common::Recovered recoverAndTell(const QString& folder, const QString& ti
     const common::Recovered done = common::recoverInterruptedReplacements(folder);
     common::show(common::recoveryWords(done), title);
     common::tellRecoveryLeftovers(done, title);
+    return done;
+}
+
+inline common::SettledTemporaries settleAndTell(const QString& title)
+{
+    const common::SettledTemporaries done = common::settleTemporaries();
+    common::show(common::temporariesWords(done), title);
+    common::tellTemporaryLeftovers(done, title);
     return done;
 }
