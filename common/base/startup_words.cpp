@@ -1,5 +1,9 @@
 #include "common/base/startup_words.h"
 
+#include "common/file_safety/archive_names.h"
+#include "common/file_safety/work_names.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 namespace common {
@@ -105,6 +109,49 @@ QString unsettledWords(const Recovered& r)
     return text + QStringLiteral("\nElle sera reprise au prochain démarrage du programme.");
 }
 
+QString whereOf(const SettledArchive& a)
+{
+    return QStringLiteral("L'archivage du ") + archiveNameDate(a.name) + QStringLiteral(" vers ") +
+           QDir::toNativeSeparators(a.place);
+}
+
+// What the user is told of an archive settled; empty when nothing was done and nothing is missing.
+QString settledText(const SettledArchive& a)
+{
+    QString text;
+    switch (a.outcome) {
+    case ArchiveBecame::FormerPutBack: break;  // told with the archives put back
+    case ArchiveBecame::PlaceAbsent:
+        return whereOf(a) + QStringLiteral(" a été interrompu et cet emplacement est absent : branchez la clé ou "
+                                           "refaites l'archivage du jour.");
+    case ArchiveBecame::NothingMade:
+        text = whereOf(a) + QStringLiteral(" a été interrompu avant d'avoir rien fait : ce jour n'a pas d'archive. "
+                                           "Refaites l'archivage du jour.");
+        break;
+    case ArchiveBecame::FormerKept:
+        text = whereOf(a) + QStringLiteral(" a été interrompu : l'archive précédente de ce jour est conservée telle "
+                                           "qu'elle était. Refaites l'archivage du jour.");
+        break;
+    case ArchiveBecame::FormerAside:
+        text = whereOf(a) + QStringLiteral(" a été interrompu : l'archive précédente de ce jour est conservée sous le nom ") +
+               a.name + kArchiveFormerSuffix + QStringLiteral(". Refaites l'archivage du jour.");
+        break;
+    case ArchiveBecame::Whole:
+        if (!a.removed.isEmpty()) text = whereOf(a) + QStringLiteral(" a été interrompu une fois l'archive faite : elle est en place.");
+        break;
+    case ArchiveBecame::Other:
+        if (!a.removed.isEmpty()) text = whereOf(a) + QStringLiteral(" a été interrompu : l'archive du jour reste telle qu'elle est.");
+        break;
+    }
+    if (!a.removed.isEmpty() && a.outcome != ArchiveBecame::FormerPutBack)
+        text += QStringLiteral(" Retiré, laissé par l'archivage interrompu : ") + a.removed.join(QStringLiteral(", ")) +
+                QLatin1Char('.');
+    if (a.failed)
+        text += QStringLiteral(" Ce qu'il a laissé ne peut être renommé ou supprimé : ce sera repris au prochain démarrage "
+                               "du programme.");
+    return text.trimmed();
+}
+
 }  // namespace
 
 QList<Said> recoveryWords(const Recovered& r)
@@ -138,6 +185,28 @@ QList<Said> temporariesWords(const SettledTemporaries& done)
                                     "retirés :\n") +
                          done.failed.join(QLatin1Char('\n')) + QStringLiteral("\nIls le seront au prochain démarrage du programme."),
                      ui::Icon::Exclamation};
+    return said;
+}
+
+QList<Said> archivesWords(const SettledArchives& done)
+{
+    QList<Said> said;
+    for (const QString& note : done.refused) said << Said{note, ui::Icon::Exclamation};
+    if (!done.restored.isEmpty()) {
+        QStringList lines;
+        for (const QString& archive : done.restored)
+            lines << archiveNameDate(QFileInfo(archive).fileName()) + QStringLiteral(" : ") + QDir::toNativeSeparators(archive);
+        said << Said{QStringLiteral("Un archivage interrompu a été annulé ; archive remise en place :\n") +
+                         lines.join(QLatin1Char('\n')) + QStringLiteral("\nRefaites l'archivage du jour."),
+                     ui::Icon::Information};
+    }
+    QStringList told;
+    for (const SettledArchive& a : done.days)
+        if (const QString text = settledText(a); !text.isEmpty()) told << text;
+    if (done.unwritten)
+        told << QStringLiteral("Le dossier ARCHIVES du programme ne peut être écrit : ce qui vient d'être fait pour les "
+                               "archivages interrompus sera vérifié de nouveau au prochain démarrage du programme.");
+    if (!told.isEmpty()) said << Said{told.join(QLatin1Char('\n')), ui::Icon::Exclamation};
     return said;
 }
 

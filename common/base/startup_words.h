@@ -1,9 +1,11 @@
 // The words both programs give what the start-up's settling of the file-safety work did (the
 // recovery of an interrupted replacement, common/file_safety/recovery.h; the copies' temporaries,
-// common/file_safety/copies.h): each program's teller
+// common/file_safety/copies.h; the archives under way, common/file_safety/archive_record.h): each
+// program's teller
 // words its facts through these functions and shows them, in their order, under its own title.
 #pragma once
 
+#include "common/file_safety/archive_record.h"
 #include "common/file_safety/copies.h"
 #include "common/file_safety/recovery.h"
 #include "platform/ui/message.h"
@@ -21,6 +23,7 @@ struct Said {
 
 QList<Said> recoveryWords(const Recovered& done);
 QList<Said> temporariesWords(const SettledTemporaries& done);
+QList<Said> archivesWords(const SettledArchives& done);
 
 // Shows each message with an OK button under `title`.
 void show(const QList<Said>& said, const QString& title);

@@ -135,22 +135,13 @@ std::optional<Line> recordedLine(const QString& archive)
 
 os::EntryInfo look(const Line& l, const QString& suffix) { return l.at(suffix, {}).look(); }
 
-QString dayOf(const QString& name) { return archiveNameDate(name); }
-
-// What became of a recorded archive once settled.
-enum class Became { Whole, FormerPutBack, FormerKept, FormerAside, NothingMade, Other };
-
-struct Settled {
-    Became outcome = Became::Other;
-    QStringList removed;  // what the making left and the settling removed, as the user finds it
-    bool failed = false;  // a rename or removal that could not be made: the line stays
-};
+using Became = ArchiveBecame;
 
 // Settles one line whose place is there; `inTheWay` gets what is at the archive's ".old" and
 // ".tmp" names that the line does not name by its identity.
-Settled settleLine(const Line& l, QList<Leftover>& inTheWay)
+SettledArchive settleLine(const Line& l, QList<Leftover>& inTheWay)
 {
-    Settled done;
+    SettledArchive done{l.place, l.name, Became::Other, {}, false};
     const auto remove = [&](const QString& suffix, const FileIdentity& identity) {
         const Acted a = actOnRecorded(l.at(suffix, identity), Act::Remove);
         if (a == Acted::Done) done.removed << QDir::toNativeSeparators(l.path() + suffix);
@@ -362,46 +353,6 @@ QStringList archivePlacesUnderWay()
 
 namespace {
 
-QString whereOf(const Line& l)
-{
-    return QStringLiteral("L'archivage du ") + dayOf(l.name) + QStringLiteral(" vers ") + QDir::toNativeSeparators(l.place);
-}
-
-// What the user is told of a line settled; empty when nothing was done and nothing is missing.
-QString settledText(const Line& l, const Settled& done)
-{
-    QString text;
-    switch (done.outcome) {
-    case Became::FormerPutBack: break;  // told with the archives put back
-    case Became::NothingMade:
-        text = whereOf(l) + QStringLiteral(" a été interrompu avant d'avoir rien fait : ce jour n'a pas d'archive. "
-                                           "Refaites l'archivage du jour.");
-        break;
-    case Became::FormerKept:
-        text = whereOf(l) + QStringLiteral(" a été interrompu : l'archive précédente de ce jour est conservée telle "
-                                           "qu'elle était. Refaites l'archivage du jour.");
-        break;
-    case Became::FormerAside:
-        text = whereOf(l) + QStringLiteral(" a été interrompu : l'archive précédente de ce jour est conservée sous le nom ") +
-               l.name + kFormer + QStringLiteral(". Refaites l'archivage du jour.");
-        break;
-    case Became::Whole:
-        if (!done.removed.isEmpty())
-            text = whereOf(l) + QStringLiteral(" a été interrompu une fois l'archive faite : elle est en place.");
-        break;
-    case Became::Other:
-        if (!done.removed.isEmpty()) text = whereOf(l) + QStringLiteral(" a été interrompu : l'archive du jour reste telle qu'elle est.");
-        break;
-    }
-    if (!done.removed.isEmpty() && done.outcome != Became::FormerPutBack)
-        text += QStringLiteral(" Retiré, laissé par l'archivage interrompu : ") + done.removed.join(QStringLiteral(", ")) +
-                QLatin1Char('.');
-    if (done.failed)
-        text += QStringLiteral(" Ce qu'il a laissé ne peut être renommé ou supprimé : ce sera repris au prochain démarrage "
-                               "du programme.");
-    return text.trimmed();
-}
-
 // What no record names in the program's own place (an archive of the former layout).
 void unrecordedInOwnPlace(const QString& ownPlace, QList<Leftover>& leftovers)
 {
@@ -415,46 +366,33 @@ void unrecordedInOwnPlace(const QString& ownPlace, QList<Leftover>& leftovers)
 
 }  // namespace
 
-QStringList recoverInterruptedArchives(const QString& ownPlace, const QString& title)
+SettledArchives recoverInterruptedArchives(const QString& ownPlace)
 {
-    QStringList restored;
-    QStringList notes;  // the record set aside
-    QStringList told;   // what became of each day, and the places not there
-    QList<Leftover> leftovers;
+    SettledArchives done;
     std::optional<FolderWork> work(std::in_place, programFolder());
     // An archive is being made meanwhile: its maker settles it.
-    if (work->busy()) return restored;
-    const std::optional<QList<Line>> read = readRecord(notes);
+    if (work->busy()) return done;
+    const std::optional<QList<Line>> read = readRecord(done.refused);
     QList<Line> waiting;
     for (const Line& l : read.value_or(QList<Line>{})) {
         if (!os::FolderHandle::open(l.place).valid()) {
             waiting << l;
-            told << whereOf(l) + QStringLiteral(" a été interrompu et cet emplacement est absent : branchez la clé ou "
-                                                "refaites l'archivage du jour.");
+            done.days << SettledArchive{l.place, l.name, Became::PlaceAbsent, {}, false};
             continue;
         }
-        const Settled done = settleLine(l, leftovers);
-        if (done.outcome == Became::FormerPutBack) restored << l.path();
-        if (done.failed) waiting << l;
-        if (const QString text = settledText(l, done); !text.isEmpty()) told << text;
+        const SettledArchive day = settleLine(l, done.leftovers);
+        if (day.outcome == Became::FormerPutBack) done.restored << l.path();
+        if (day.failed) waiting << l;
+        done.days << day;
     }
-    if (read && !writeRecord(waiting))
-        told << QStringLiteral("Le dossier ARCHIVES du programme ne peut être écrit : ce qui vient d'être fait pour les archivages "
-                               "interrompus sera vérifié de nouveau au prochain démarrage du programme.");
-    unrecordedInOwnPlace(ownPlace, leftovers);
-    work.reset();
-    for (const QString& note : notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, title);
-    if (!restored.isEmpty()) {
-        QStringList lines;
-        for (const QString& archive : restored)
-            lines << dayOf(QFileInfo(archive).fileName()) + QStringLiteral(" : ") + QDir::toNativeSeparators(archive);
-        ui::message(QStringLiteral("Un archivage interrompu a été annulé ; archive remise en place :\n") +
-                        lines.join(QLatin1Char('\n')) + QStringLiteral("\nRefaites l'archivage du jour."),
-                    ui::Buttons::Ok, ui::Icon::Information, title);
-    }
-    if (!told.isEmpty()) ui::message(told.join(QLatin1Char('\n')), ui::Buttons::Ok, ui::Icon::Exclamation, title);
-    tellLeftoversOnce(leftovers, QStringLiteral("d'archivages interrompus"), title);
-    return restored;
+    done.unwritten = read && !writeRecord(waiting);
+    unrecordedInOwnPlace(ownPlace, done.leftovers);
+    return done;
+}
+
+void tellArchiveLeftovers(const SettledArchives& done, const QString& title)
+{
+    tellLeftoversOnce(done.leftovers, QStringLiteral("d'archivages interrompus"), title);
 }
 
 }  // namespace common

@@ -33,8 +33,10 @@
 //    of that day refuses to be made over it, naming it.
 #pragma once
 
+#include "common/file_safety/leftovers.h"
 #include "common/file_safety/outcome.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -75,8 +77,30 @@ bool unrecordArchive(const QString& archive, bool made);
 // settling tells why).
 QStringList archivePlacesUnderWay();
 
-// The start-up's settling (see above), `ownPlace` being the program's ARCHIVES folder; the
-// messages carry `title`. Returns the archives whose former one was put back.
-QStringList recoverInterruptedArchives(const QString& ownPlace, const QString& title);
+// What became of a recorded archive once settled.
+enum class ArchiveBecame { Whole, FormerPutBack, FormerKept, FormerAside, NothingMade, Other, PlaceAbsent };
+
+// One archive under way that a stop cut short, settled.
+struct SettledArchive {
+    QString place;  // where it was made (absolute)
+    QString name;   // "<yyyyMMdd>.QZV" or ".SVR"
+    ArchiveBecame outcome = ArchiveBecame::Other;
+    QStringList removed;  // what the making left and the settling removed, as the user finds it
+    bool failed = false;  // a rename or removal that could not be made: its line stays
+};
+
+// What the start-up's settling of the archives did.
+struct SettledArchives {
+    QStringList restored;        // the archives whose former one was put back
+    QStringList refused;         // the record set aside, by the sentence that tells why
+    QList<SettledArchive> days;  // each line settled, in the record's order
+    bool unwritten = false;      // the record could not be brought up to date
+    QList<Leftover> leftovers;   // what no record names
+};
+
+// The start-up's settling (see above), `ownPlace` being the program's ARCHIVES folder.
+SettledArchives recoverInterruptedArchives(const QString& ownPlace);
+// Tells once the leftovers it found (common/file_safety/leftovers.h).
+void tellArchiveLeftovers(const SettledArchives& done, const QString& title);
 
 }  // namespace common

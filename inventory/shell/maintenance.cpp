@@ -383,7 +383,9 @@ bool archiveData(const QString& place, const QString& dateText)
 
 QStringList recoverInterruptedArchives(const QString& place)
 {
-    return common::recoverInterruptedArchives(place, kTarvel);
+    const common::SettledArchives done = common::recoverInterruptedArchives(place);
+    shell::tellArchivesSettled(done);
+    return done.restored;
 }
 
 namespace testing {

@@ -23,6 +23,12 @@ void tellSettled(const common::SettledTemporaries& done)
     common::tellTemporaryLeftovers(done, kTitle);
 }
 
+void tellArchivesSettled(const common::SettledArchives& done)
+{
+    common::show(common::archivesWords(done), kTitle);
+    common::tellArchiveLeftovers(done, kTitle);
+}
+
 namespace {
 // Every window of the program words what the safety code did through this one teller.
 [[maybe_unused]] const bool installed = (common::setTeller(&tell), true);

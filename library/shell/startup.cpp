@@ -194,7 +194,7 @@ StartupResult Demarrage::run()
         os::makeFolder(archives);
     // An archive of the day cut short, wherever it was made, is settled (El_tarvel's as well:
     // the record is the program folder's).
-    common::recoverInterruptedArchives(os::resolve(archives), kTitre);
+    tellArchivesSettled(common::recoverInterruptedArchives(os::resolve(archives)));
     globals::Mode_Alger = modeAlgerFor(globals::Wilaya_F);
     if (hooks_.bascule)
         hooks_.bascule();

@@ -5,6 +5,7 @@
 // (setTeller) as soon as the shell is linked in.
 #pragma once
 
+#include "common/file_safety/archive_record.h"
 #include "common/file_safety/copies.h"
 #include "common/file_safety/outcome.h"
 #include "common/file_safety/recovery.h"
@@ -18,5 +19,7 @@ QString tell(const common::Outcome& outcome);
 void tellRecovered(const common::Recovered& done);
 // Shows what the start-up's settling of the copies' temporaries did.
 void tellSettled(const common::SettledTemporaries& done);
+// Shows what the start-up's settling of the archives under way did.
+void tellArchivesSettled(const common::SettledArchives& done);
 
 }  // namespace lib

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/base/startup_words.h"
+#include "common/file_safety/archive_record.h"
 #include "common/file_safety/copies.h"
 #include "common/file_safety/recovery.h"
 
@@ -19,5 +20,13 @@ inline common::SettledTemporaries settleAndTell(const QString& title)
     const common::SettledTemporaries done = common::settleTemporaries();
     common::show(common::temporariesWords(done), title);
     common::tellTemporaryLeftovers(done, title);
+    return done;
+}
+
+inline common::SettledArchives archivesAndTell(const QString& ownPlace, const QString& title)
+{
+    const common::SettledArchives done = common::recoverInterruptedArchives(ownPlace);
+    common::show(common::archivesWords(done), title);
+    common::tellArchiveLeftovers(done, title);
     return done;
 }

@@ -78,7 +78,7 @@ public:
     {
         settleAndTell("EL SORVANE");
         recoverAndTell(prog(), "EL SORVANE");
-        common::recoverInterruptedArchives(in("ARCHIVES"), "EL SORVANE");
+        archivesAndTell(in("ARCHIVES"), "EL SORVANE");
     }
     QString told() const
     {
