@@ -215,4 +215,22 @@ void show(const QList<Said>& said, const QString& title)
     for (const Said& s : said) ui::message(s.text, ui::Buttons::Ok, s.icon, title);
 }
 
+void showRecovered(const Recovered& done, const QString& title)
+{
+    show(recoveryWords(done), title);
+    tellRecoveryLeftovers(done, title);
+}
+
+void showSettled(const SettledTemporaries& done, const QString& title)
+{
+    show(temporariesWords(done), title);
+    tellTemporaryLeftovers(done, title);
+}
+
+void showArchivesSettled(const SettledArchives& done, const QString& title)
+{
+    show(archivesWords(done), title);
+    tellArchiveLeftovers(done, title);
+}
+
 }  // namespace common

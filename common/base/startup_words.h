@@ -28,4 +28,9 @@ QList<Said> archivesWords(const SettledArchives& done);
 // Shows each message with an OK button under `title`.
 void show(const QList<Said>& said, const QString& title);
 
+// What each settling did, shown under `title` in its order, then the leftovers it met.
+void showRecovered(const Recovered& done, const QString& title);
+void showSettled(const SettledTemporaries& done, const QString& title);
+void showArchivesSettled(const SettledArchives& done, const QString& title);
+
 }  // namespace common

@@ -11,23 +11,11 @@ namespace {
 const QString kTitle = QStringLiteral("EL TARVEL");
 }  // namespace
 
-void tellRecovered(const common::Recovered& done)
-{
-    common::show(common::recoveryWords(done), kTitle);
-    common::tellRecoveryLeftovers(done, kTitle);
-}
+void tellRecovered(const common::Recovered& done) { common::showRecovered(done, kTitle); }
 
-void tellSettled(const common::SettledTemporaries& done)
-{
-    common::show(common::temporariesWords(done), kTitle);
-    common::tellTemporaryLeftovers(done, kTitle);
-}
+void tellSettled(const common::SettledTemporaries& done) { common::showSettled(done, kTitle); }
 
-void tellArchivesSettled(const common::SettledArchives& done)
-{
-    common::show(common::archivesWords(done), kTitle);
-    common::tellArchiveLeftovers(done, kTitle);
-}
+void tellArchivesSettled(const common::SettledArchives& done) { common::showArchivesSettled(done, kTitle); }
 
 namespace {
 // Every window of the program words what the safety code did through this one teller.

@@ -10,23 +10,20 @@
 inline common::Recovered recoverAndTell(const QString& folder, const QString& title)
 {
     const common::Recovered done = common::recoverInterruptedReplacements(folder);
-    common::show(common::recoveryWords(done), title);
-    common::tellRecoveryLeftovers(done, title);
+    common::showRecovered(done, title);
     return done;
 }
 
 inline common::SettledTemporaries settleAndTell(const QString& title)
 {
     const common::SettledTemporaries done = common::settleTemporaries();
-    common::show(common::temporariesWords(done), title);
-    common::tellTemporaryLeftovers(done, title);
+    common::showSettled(done, title);
     return done;
 }
 
 inline common::SettledArchives archivesAndTell(const QString& ownPlace, const QString& title)
 {
     const common::SettledArchives done = common::recoverInterruptedArchives(ownPlace);
-    common::show(common::archivesWords(done), title);
-    common::tellArchiveLeftovers(done, title);
+    common::showArchivesSettled(done, title);
     return done;
 }
