@@ -215,22 +215,40 @@ void show(const QList<Said>& said, const QString& title)
     for (const Said& s : said) ui::message(s.text, ui::Buttons::Ok, s.icon, title);
 }
 
+QList<Said> leftoverWords(const NewLeftovers& fresh, const QString& kind)
+{
+    QList<Said> said;
+    if (!fresh.refused.isEmpty()) said << Said{fresh.refused, ui::Icon::Exclamation};
+    if (fresh.shown.isEmpty()) return said;
+    said << Said{QStringLiteral("Fichiers ") + kind +
+                     QStringLiteral(", qu'aucun journal ne nomme : rien n'a été fait, ils restent où ils sont.\n") +
+                     fresh.shown.join(QLatin1Char('\n')) +
+                     (fresh.remembered ? QString()
+                                       : QStringLiteral("\nLe dossier ARCHIVES du programme ne peut être écrit : ils seront "
+                                                        "signalés de nouveau au prochain démarrage.")),
+                 ui::Icon::Exclamation};
+    return said;
+}
+
 void showRecovered(const Recovered& done, const QString& title)
 {
-    show(recoveryWords(done), title);
-    tellRecoveryLeftovers(done, title);
+    show(recoveryWords(done) +
+             leftoverWords(rememberLeftovers(done.leftovers), QStringLiteral("de bases en préparation")),
+         title);
 }
 
 void showSettled(const SettledTemporaries& done, const QString& title)
 {
-    show(temporariesWords(done), title);
-    tellTemporaryLeftovers(done, title);
+    show(temporariesWords(done) +
+             leftoverWords(rememberLeftovers(done.leftovers), QStringLiteral("de copies interrompues")),
+         title);
 }
 
 void showArchivesSettled(const SettledArchives& done, const QString& title)
 {
-    show(archivesWords(done), title);
-    tellArchiveLeftovers(done, title);
+    show(archivesWords(done) +
+             leftoverWords(rememberLeftovers(done.leftovers), QStringLiteral("d'archivages interrompus")),
+         title);
 }
 
 }  // namespace common

@@ -7,6 +7,7 @@
 
 #include "common/file_safety/archive_record.h"
 #include "common/file_safety/copies.h"
+#include "common/file_safety/leftovers.h"
 #include "common/file_safety/recovery.h"
 #include "platform/ui/message.h"
 
@@ -24,11 +25,15 @@ struct Said {
 QList<Said> recoveryWords(const Recovered& done);
 QList<Said> temporariesWords(const SettledTemporaries& done);
 QList<Said> archivesWords(const SettledArchives& done);
+// The leftovers not told before (common/file_safety/leftovers.h); `kind` tells what they look
+// like ("de copies interrompues", ...) in the message's first line.
+QList<Said> leftoverWords(const NewLeftovers& fresh, const QString& kind);
 
 // Shows each message with an OK button under `title`.
 void show(const QList<Said>& said, const QString& title);
 
-// What each settling did, shown under `title` in its order, then the leftovers it met.
+// What each settling did, shown under `title` in its order, then the leftovers it met that were
+// not told before (remembered as told).
 void showRecovered(const Recovered& done, const QString& title);
 void showSettled(const SettledTemporaries& done, const QString& title);
 void showArchivesSettled(const SettledArchives& done, const QString& title);

@@ -390,9 +390,4 @@ SettledArchives recoverInterruptedArchives(const QString& ownPlace)
     return done;
 }
 
-void tellArchiveLeftovers(const SettledArchives& done, const QString& title)
-{
-    tellLeftoversOnce(done.leftovers, QStringLiteral("d'archivages interrompus"), title);
-}
-
 }  // namespace common

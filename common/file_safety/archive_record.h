@@ -100,7 +100,5 @@ struct SettledArchives {
 
 // The start-up's settling (see above), `ownPlace` being the program's ARCHIVES folder.
 SettledArchives recoverInterruptedArchives(const QString& ownPlace);
-// Tells once the leftovers it found (common/file_safety/leftovers.h).
-void tellArchiveLeftovers(const SettledArchives& done, const QString& title);
 
 }  // namespace common

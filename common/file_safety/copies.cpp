@@ -236,9 +236,4 @@ SettledTemporaries settleTemporaries()
     return {done.removed, done.failed, done.notes, unrecordedTemporaries(done.named) + done.odd};
 }
 
-void tellTemporaryLeftovers(const SettledTemporaries& done, const QString& title)
-{
-    tellLeftoversOnce(done.leftovers, QStringLiteral("de copies interrompues"), title);
-}
-
 }  // namespace common

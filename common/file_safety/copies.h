@@ -100,7 +100,5 @@ struct SettledTemporaries {
 };
 // The start-up's settling of the recorded temporaries (see above).
 SettledTemporaries settleTemporaries();
-// Tells once the leftovers it found (common/file_safety/leftovers.h).
-void tellTemporaryLeftovers(const SettledTemporaries& done, const QString& title);
 
 }  // namespace common

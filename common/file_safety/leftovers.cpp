@@ -5,7 +5,6 @@
 #include "common/file_safety/work_names.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
-#include "platform/ui/message.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +22,7 @@ QString identityAt(const QString& path) { return fileIdentity(path).text(); }
 
 }  // namespace
 
-void tellLeftoversOnce(const QList<Leftover>& found, const QString& kind, const QString& title)
+NewLeftovers rememberLeftovers(const QList<Leftover>& found)
 {
     const bool remembering = !archivesFolder(!found.isEmpty()).isEmpty();
     const QString memory = remembering ? memoryPath() : QString();
@@ -31,29 +30,21 @@ void tellLeftoversOnce(const QList<Leftover>& found, const QString& kind, const 
     QList<QStringList> remembered;
     for (const QStringList& line : read.lines)
         if (line.size() == 3 && line[0] == kLineTag) remembered << line;
-    // What was told and is still there, unchanged, is not told again; the rest is forgotten.
+    // What was told and is still there, unchanged, is not new; the rest is forgotten.
     QList<QStringList> kept;
     for (const QStringList& line : remembered)
         if (identityAt(line[1]) == line[2]) kept << line;
-    QStringList told;
+    NewLeftovers fresh;
     for (const Leftover& l : found) {
         const QStringList line{kLineTag, QFileInfo(l.path).absoluteFilePath(), identityAt(l.path)};
         if (kept.contains(line)) continue;
-        told << l.shown;
+        fresh.shown << l.shown;
         kept << line;
     }
     if (read.state == JournalRead::State::Refused)
-        ui::message(refusedJournalText(shownInArchives(kLeftoversMemoryName), read.why, setJournalAside(memory)),
-                    ui::Buttons::Ok, ui::Icon::Exclamation, title);
-    const bool noted = remembering && (kept == remembered || writeJournal(memory, os::programFolder(), kept));
-    if (told.isEmpty()) return;
-    ui::message(QStringLiteral("Fichiers ") + kind +
-                    QStringLiteral(", qu'aucun journal ne nomme : rien n'a été fait, ils restent où ils sont.\n") +
-                    told.join(QLatin1Char('\n')) +
-                    (noted ? QString()
-                                 : QStringLiteral("\nLe dossier ARCHIVES du programme ne peut être écrit : ils seront signalés de "
-                                                  "nouveau au prochain démarrage.")),
-                ui::Buttons::Ok, ui::Icon::Exclamation, title);
+        fresh.refused = refusedJournalText(shownInArchives(kLeftoversMemoryName), read.why, setJournalAside(memory));
+    fresh.remembered = remembering && (kept == remembered || writeJournal(memory, os::programFolder(), kept));
+    return fresh;
 }
 
 }  // namespace common

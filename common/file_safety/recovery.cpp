@@ -241,9 +241,4 @@ private:
 
 Recovered recoverInterruptedReplacements(const QString& folder) { return Recovery(folder).run(); }
 
-void tellRecoveryLeftovers(const Recovered& done, const QString& title)
-{
-    tellLeftoversOnce(done.leftovers, QStringLiteral("de bases en préparation"), title);
-}
-
 }  // namespace common

@@ -100,7 +100,5 @@ struct Recovered {
 };
 Recovered recoverInterruptedReplacements(const QString& folder);
 
-// Tells once the leftovers the recovery found (common/file_safety/leftovers.h).
-void tellRecoveryLeftovers(const Recovered& done, const QString& title);
 
 }  // namespace common
