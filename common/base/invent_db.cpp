@@ -1,5 +1,6 @@
 #include "common/base/invent_db.h"
 
+#include "common/base/backup_offers.h"
 #include "common/file_safety/backup_copy.h"
 #include "common/file_safety/damage.h"
 #include "common/state/globals.h"

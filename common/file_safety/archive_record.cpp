@@ -7,7 +7,6 @@
 #include "common/file_safety/work_names.h"
 #include "platform/os/folder_handle.h"
 #include "platform/os/os.h"
-#include "platform/ui/message.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <utility>
 
 namespace common {
 
@@ -93,12 +93,14 @@ std::optional<QList<Line>> readRecord(QStringList& notes)
     return std::nullopt;
 }
 
-// The record as the maker reads it: a refused one is told at once.
+// The records refused and set aside on the maker's way, by the sentences that tell them, until
+// the maker takes them (takeArchiveRecordNotes()).
+QStringList metOnTheWay;
+
+// The record as the maker reads it: a refused one is set aside and kept for the maker to tell.
 QList<Line> readForMaker()
 {
-    QStringList notes;
-    const std::optional<QList<Line>> read = readRecord(notes);
-    for (const QString& note : notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, QString());
+    const std::optional<QList<Line>> read = readRecord(metOnTheWay);
     return read.value_or(QList<Line>{});
 }
 
@@ -313,15 +315,15 @@ bool drop(const QString& archive, const QString& suffix, FileIdentity Line::*ide
 
 }  // namespace
 
+QStringList takeArchiveRecordNotes() { return std::exchange(metOnTheWay, {}); }
+
 bool dropFormer(const QString& archive) { return drop(archive, kFormer, &Line::former); }
 
 bool dropTemporary(const QString& archive) { return drop(archive, kTemp, &Line::temporary); }
 
 bool unrecordArchive(const QString& archive, bool made)
 {
-    QStringList notes;
-    const std::optional<QList<Line>> read = readRecord(notes);
-    for (const QString& note : notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, QString());
+    const std::optional<QList<Line>> read = readRecord(metOnTheWay);
     if (!read) return false;
     const Line wanted = lineFor(archive);
     QList<Line> lines;

@@ -72,6 +72,11 @@ bool dropTemporary(const QString& archive);    // "<name>.tmp" goes (false: it c
 // settles it and tells it; false then, or when the record cannot be written.
 bool unrecordArchive(const QString& archive, bool made);
 
+// The records refused and set aside by the maker's steps since the last call, each by the
+// sentence that tells it (the record is read by every step; one not ours is never acted on):
+// the maker says them under its program's title.
+QStringList takeArchiveRecordNotes();
+
 // The folders the archives under way write in, as the record names them: each place, and the
 // "<name>.tmp" folder an inventory archive is built in. None when the record cannot be read (its
 // settling tells why).

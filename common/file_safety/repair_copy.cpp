@@ -176,14 +176,4 @@ QString lossesText(const QList<TableLoss>& losses, const QString& backup) {
     return lines.join(QLatin1Char('\n'));
 }
 
-bool confirmRepairWithLosses(const QString& path, const QList<TableLoss>& losses, const QString& backup,
-                             const QString& title) {
-    const QString name = QFileInfo(path).fileName();
-    const QString text = QStringLiteral("La réparation de ") + name + QStringLiteral(" a perdu des données :\n") +
-                         lossesText(losses, backup) + QStringLiteral("\n\nSi vous continuez, la base d'origine est conservée sous le nom ") +
-                         QFileInfo(freeOldFileFor(path)).fileName() +
-                         QStringLiteral(".\nContinuer avec la base réparée ?\n(Non : la base reste telle qu'elle était)");
-    return ui::message(text, ui::Buttons::YesNoDefaultNo, ui::Icon::Exclamation, title) == ui::Answer::Yes;
-}
-
 }  // namespace common

@@ -77,10 +77,4 @@ RepairSwap putRepairedCopyInPlace(const QString& path, const RepairCopyResult& c
 // avant la réparation, 0 ligne après (50 dans la sauvegarde ARCHIVES\invent.MDB du ...)".
 QString lossesText(const QList<TableLoss>& losses, const QString& backup = QString());
 
-// The question asked before a repaired copy that lost rows takes the place of `path`: the
-// losses, the name under which the original is kept (common::freeOldFileFor(path), which the
-// caller keeps it under), Yes to go on (No is the default).
-bool confirmRepairWithLosses(const QString& path, const QList<TableLoss>& losses, const QString& backup,
-                             const QString& title);
-
 }  // namespace common

@@ -4,7 +4,6 @@
 #include "common/file_safety/journal.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
-#include "platform/ui/message.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,6 +80,8 @@ private:
     ReplaceResult result(ReplaceResult r) const
     {
         r.set = set_;
+        r.refused = refused_;
+        if (!r.ok && !refused_.isEmpty()) r.description = refused_.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.description;
         return r;
     }
 
@@ -112,7 +113,7 @@ private:
     {
         SwapJournal journal = readSwapJournal(folder_);
         if (journal.refused) {
-            ui::message(journal.note, ui::Buttons::Ok, ui::Icon::Exclamation, QString());
+            refused_ << journal.note;
             // A journal not ours that could not be moved is never written over.
             if (look(swapJournalPath(folder_)).exists) return journalFailure();
         }
@@ -336,6 +337,7 @@ private:
     QString folder_;
     JournalSet own_;
     std::vector<JournalSet> waiting_;
+    QStringList refused_;  // the journal not ours, set aside, by the sentence that tells it
     std::vector<bool> placed_;
     int done_ = 0;
     int journalWrites_ = 0;
@@ -396,14 +398,15 @@ QStringList putBackOriginals(const std::vector<FileReplacement>& set)
     return restored;
 }
 
-bool settleJournalFor(const QString& target)
+JournalFreed settleJournalFor(const QString& target)
 {
     const QString folder = QFileInfo(target).absolutePath();
     FolderWork work(folder);
-    if (work.busy()) return true;  // the work under way settles its own set
+    if (work.busy()) return {};  // the work under way settles its own set
     SwapJournal journal = readSwapJournal(folder);
-    if (journal.refused) ui::message(journal.note, ui::Buttons::Ok, ui::Icon::Exclamation, QString());
-    if (journal.sets.empty()) return true;
+    JournalFreed done;
+    if (journal.refused) done.refused = journal.note;
+    if (journal.sets.empty()) return done;
     const QString name = QFileInfo(target).fileName();
     bool changed = false;
     for (JournalSet& s : journal.sets) {
@@ -413,31 +416,21 @@ bool settleJournalFor(const QString& target)
         changed = changed || end != s.entries.end();
         s.entries.erase(end, s.entries.end());
     }
-    if (!changed) return true;
+    if (!changed) return done;
     journal.sets.erase(std::remove_if(journal.sets.begin(), journal.sets.end(), [](const JournalSet& s) { return s.entries.empty(); }),
                        journal.sets.end());
-    if (writeSwapJournal(folder, journal.sets)) return true;
-    // The set still names the file: the next start finds it changed since and leaves it as it is.
-    ui::message(QStringLiteral("Le dossier du programme ne peut être écrit : une opération interrompue qui attend le "
-                               "prochain démarrage nomme encore ") +
-                    QFileInfo(target).fileName() + QStringLiteral(". Ce fichier restera tel quel, et ce sera dit."),
-                ui::Buttons::Ok, ui::Icon::Exclamation, QString());
-    return false;
+    // Else the set still names the file: the next start finds it changed since and leaves it as it is.
+    done.unwritten = !writeSwapJournal(folder, journal.sets);
+    return done;
 }
 
-bool reopenOrPutBack(const std::vector<FileReplacement>& set, const std::function<bool()>& tryReopen, const QString& title)
+Reopened reopenOrPutBack(const std::vector<FileReplacement>& set, const std::function<bool()>& tryReopen)
 {
-    if (tryReopen()) return true;
-    const QStringList restored = putBackOriginals(set);
-    QStringList names;
-    for (const FileReplacement& r : set) names << QFileInfo(r.target).fileName();
-    QStringList put;
-    for (const QString& p : restored) put << QFileInfo(p).fileName();
-    QString text = QStringLiteral("La base remplacée ne s'ouvre pas : ") + names.join(QStringLiteral(", ")) + QLatin1Char('\n');
-    text += put.isEmpty() ? QStringLiteral("Aucune base d'origine n'a pu être remise en place.")
-                          : QStringLiteral("Base d'origine remise en place : ") + put.join(QStringLiteral(", "));
-    ui::message(text, ui::Buttons::Ok, ui::Icon::Exclamation, title);
-    return false;
+    if (tryReopen()) return {};
+    Reopened done{false};
+    for (const FileReplacement& r : set) done.targets << QFileInfo(r.target).fileName();
+    for (const QString& p : putBackOriginals(set)) done.putBack << QFileInfo(p).fileName();
+    return done;
 }
 
 void dropKeptOriginals(std::vector<FileReplacement>& set)

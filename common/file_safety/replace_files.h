@@ -74,6 +74,9 @@ struct ReplaceResult {
     // start, and `description` says so.
     QStringList notPutBack{};
     QStringList notRemoved{};
+    // The folder's swap journal, found not to be ours, set aside on the way: the sentence that
+    // tells it (it is in `description` too when the replacement failed).
+    QStringList refused{};
     // The set as replaced: each keptAs names where its original is kept, hadOriginal whether
     // there was one. Give it to putBackOriginals() and reopenOrPutBack().
     std::vector<FileReplacement> set{};
@@ -108,17 +111,27 @@ ReplaceResult replaceDatabaseFiles(const std::vector<FileReplacement>& set, cons
 // wrote in it since). Returns the targets put back.
 QStringList putBackOriginals(const std::vector<FileReplacement>& set);
 
+// What settleJournalFor() did.
+struct JournalFreed {
+    QString refused;          // the journal, not ours, set aside: the sentence that tells it
+    bool unwritten = false;   // the journal could not be written: it still names the file
+    bool ok() const { return !unwritten; }
+};
 // The user put a file of their own in place of `target` (a backup taken back, a file made
-// anew): a journal set that waits no longer acts on it. False, and told, when the journal cannot
-// be written: the next start then finds the file changed since and leaves it as it is.
-bool settleJournalFor(const QString& target);
+// anew): a journal set that waits no longer acts on it. When the journal cannot be written,
+// the next start finds the file changed since and leaves it as it is.
+JournalFreed settleJournalFor(const QString& target);
 
 // The reopening after a replacement. `tryReopen` opens the new files for the program without
-// ending it and returns false when one cannot be used. Then every original is put back and the
-// user is told (title `title`); the caller opens the originals through its usual opening, which
-// ends the program only when they do not open either. True when the new files are in use.
-bool reopenOrPutBack(const std::vector<FileReplacement>& set, const std::function<bool()>& tryReopen,
-                     const QString& title);
+// ending it and returns false when one cannot be used. Then every original is put back; the
+// caller opens the originals through its usual opening, which ends the program only when they
+// do not open either.
+struct Reopened {
+    bool inUse = true;         // the new files are in use
+    QStringList targets{};     // the set's files, by name, when they were not
+    QStringList putBack{};     // of them, the originals put back, by name
+};
+Reopened reopenOrPutBack(const std::vector<FileReplacement>& set, const std::function<bool()>& tryReopen);
 
 // Removes the kept originals of a set whose new files are in use and lost nothing (a repair of a
 // sound file): each only while it is the very file kept. The set then names none.

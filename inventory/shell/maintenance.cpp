@@ -2,6 +2,8 @@
 
 #include "inventory/shell/teller.h"
 
+#include "common/base/backup_offers.h"
+#include "common/base/replace_words.h"
 #include "common/file_safety/archive_names.h"
 #include "common/file_safety/archive_record.h"
 #include "common/state/globals.h"
@@ -345,6 +347,7 @@ bool archiveData(const QString& place, const QString& dateText)
         return false;
     // A former archive of the day that a stopped archive left aside is the day's archive again.
     if (common::FolderWork work(os::programFolder()); !work.busy()) common::settleArchive(cleanFolder(folder));
+    common::showSetAside(common::takeArchiveRecordNotes(), kTarvel);
     if (os::folderExists(folder) &&
         ask(QStringLiteral("Un archivage à la date du ") + date + QStringLiteral(" existe déjà\nConfirmer son remplacement"),
             QStringLiteral("Ecrasement")) != ui::Answer::Yes)
@@ -358,6 +361,7 @@ bool archiveData(const QString& place, const QString& dateText)
         ui::Hourglass wait;
         r = buildArchive(folder, Chemin_Base, Chemin_Base_Exercice, Annee_Exercice, programFile(kLibraryName));
     }
+    common::showSetAside(common::takeArchiveRecordNotes(), kTarvel);
     if (r.interrupted) return false;
     const QString leftOut = QStringLiteral("Fichiers laissés de côté :\n") + r.leftOut.join(QLatin1Char('\n'));
     if (r.ok) {
@@ -542,11 +546,11 @@ bool importArchive(const QString& chosen)
     // come back and the program goes on with them.
     std::vector<common::FileReplacement> inventory(plan.set.begin(), plan.set.end());
     if (plan.library) inventory.pop_back();
-    const bool reopened = common::reopenOrPutBack(r.set, [&] {
+    const bool reopened = common::reopenedOrTold(common::reopenOrPutBack(r.set, [&] {
         for (const common::FileReplacement& f : inventory)
             if (!opensWithTables(f.target, f.requiredTables)) return false;
         return true;
-    }, kTarvel);
+    }), kTarvel);
     if (!reopened) {
         wait.release();
         reopenAll();
@@ -563,16 +567,17 @@ bool importArchive(const QString& chosen)
     if (!yearlyOpen)
         ui::message(QStringLiteral("Importation terminée\nFichiers importés :\n") + plan.names.join(QLatin1Char('\n')) +
                         common::keptOriginalsText(r.set) + QStringLiteral("\n\nLa base de l'exercice ") + QString::number(globals::Annee_Exercice) +
-                        QStringLiteral(" n'a pas pu être ouverte : réparer la base ou choisir un autre exercice."),
+                        QStringLiteral(" n'a pas pu être ouverte : réparer la base ou choisir un autre exercice.") +
+                        common::setAsideText(r),
                     ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
     else if (plan.leftOut.isEmpty())
         ui::message(QStringLiteral("Importation terminée avec succés\n") + plan.names.join(QLatin1Char('\n')) +
-                        common::keptOriginalsText(r.set),
+                        common::keptOriginalsText(r.set) + common::setAsideText(r),
                     ui::Buttons::Ok, ui::Icon::Information, kTarvel);
     else
         ui::message(QStringLiteral("Importation terminée\nFichiers importés :\n") + plan.names.join(QLatin1Char('\n')) +
                         common::keptOriginalsText(r.set) + QStringLiteral("\n\nFichiers laissés de côté :\n") +
-                        plan.leftOut.join(QLatin1Char('\n')),
+                        plan.leftOut.join(QLatin1Char('\n')) + common::setAsideText(r),
                     ui::Buttons::Ok, ui::Icon::Exclamation, kTarvel);
     return true;
 }
@@ -651,7 +656,7 @@ RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
         return outcome;
     }
     outcome.set = r.set;
-    if (!common::reopenOrPutBack(r.set, [&] { return opensWithTables(path, requiredTables); }, kTarvel)) {
+    if (!common::reopenedOrTold(common::reopenOrPutBack(r.set, [&] { return opensWithTables(path, requiredTables); }), kTarvel)) {
         outcome.status = RepairStatus::PutBack;
         return outcome;
     }

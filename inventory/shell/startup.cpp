@@ -2,6 +2,8 @@
 
 #include "inventory/shell/teller.h"
 
+#include "common/base/backup_offers.h"
+#include "common/base/replace_words.h"
 #include "common/file_safety/backup_copy.h"
 #include "common/texts/entry.h"
 #include "common/state/globals.h"
@@ -122,7 +124,7 @@ bool makeYearlyFromMain(const QString& target, common::CopyFailure& failure)
     common::Ferme_Base_Invent();
     bool made = common::copyWithReason(Chemin_Base, target, failure);
     // The user's choice: an interrupted work waiting in the journal no longer acts on the file.
-    if (made) common::settleJournalFor(target);
+    if (made) common::show(common::freedWords(common::settleJournalFor(target), target), kTitle);
     if (made) {
         try {
             db::Database yearly = Espace_Travail.openDatabase(target);

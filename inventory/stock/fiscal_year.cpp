@@ -1,5 +1,7 @@
 #include "inventory/stock/fiscal_year.h"
 
+#include "common/base/backup_offers.h"
+#include "common/base/replace_words.h"
 #include "common/file_safety/backup_copy.h"
 #include "common/state/globals.h"
 #include "common/file_safety/guarded_files.h"
@@ -106,11 +108,12 @@ common::YearStep yearStep(int before, int after)
 // year. False when it stopped as the machine would stop there (testing): the next start sees to
 // it and nothing more runs.
 bool swapYear(std::vector<common::FileReplacement>& set, int decalage, int newDecalage, int newYear,
-              const QString& path)
+              const QString& path, QString& setAside)
 {
     const common::YearStep step = yearStep(decalage, newDecalage);
     const common::ReplaceResult r = common::replaceDatabaseFiles(set, &step);
     set = r.set;  // as replaced: where each original is kept
+    setAside = common::setAsideText(r);
     if (r.interrupted)
         return false;
     if (!r.ok)
@@ -140,9 +143,10 @@ QString refusalToStart(const common::FolderWork& work)
     return {};
 }
 
-void finished(const QString& french)
+// `setAside`: the journal set aside on the way (common::setAsideText()), told after.
+void finished(const QString& french, const QString& setAside)
 {
-    ui::message(globals::Langue_Courante == 1 ? QString::fromUtf8(" إنـتـهاء  الـمهـمـة ") : french, ui::Buttons::Ok,
+    ui::message((globals::Langue_Courante == 1 ? QString::fromUtf8(" إنـتـهاء  الـمهـمـة ") : french) + setAside, ui::Buttons::Ok,
                 ui::Icon::Information, QStringLiteral("***  EL TARVEL  ***"));
 }
 
@@ -283,7 +287,7 @@ bool closeFiscalYear()
         return false;
     std::vector<common::FileReplacement> set;
     bool hadTarget = false, swapped = false, failed = false;
-    QString description, keptCopy;
+    QString description, keptCopy, setAside;
     common::FileIdentity keptIdentity;
     std::optional<ui::Hourglass> hourglass;
     try {
@@ -303,7 +307,7 @@ bool closeFiscalYear()
         hadTarget = QFileInfo::exists(target);
         set = {{target, source, false, common::requiredTablesYearly(), hadTarget ? keptPlace(target) : QString(), false,
                 [&](const QString& fresh) { prepareNextYear(source, fresh, year + 1, carried); }}};
-        if (!swapYear(set, decalage, decalage + 1, year + 1, target))
+        if (!swapYear(set, decalage, decalage + 1, year + 1, target, setAside))
             return false;
         swapped = true;
         check(testing::Step::Reopen, QStringLiteral("Ouverture impossible de ") + target);
@@ -339,7 +343,7 @@ bool closeFiscalYear()
         return false;
     }
     hourglass.reset();
-    finished(QStringLiteral("Clôture terminée"));
+    finished(QStringLiteral("Clôture terminée"), setAside);
     Mode_Dialogue = 1;
     return true;
 }
@@ -361,19 +365,19 @@ bool cancelLastClosing()
         return false;
     std::vector<common::FileReplacement> set;
     bool swapped = false;
-    QString description;
+    QString description, setAside;
     try {
         common::Ferme_Base_Exercice();
         check(testing::Step::Move, QStringLiteral("Déplacement impossible de ") + current);
         // The last year's file is kept in ARCHIVES, not deleted.
         set = {{current, QString(), false, {}, keptPlace(current), true}};
-        if (!swapYear(set, decalage, decalage - 1, year - 1, previous))
+        if (!swapYear(set, decalage, decalage - 1, year - 1, previous, setAside))
             return false;
         swapped = true;
         check(testing::Step::Reopen, QStringLiteral("Ouverture impossible de ") + previous);
         if (!common::Ouvre_Base_Exercice())
             throw Failure{QStringLiteral("Ouverture impossible de ") + previous};
-        finished(QStringLiteral("annulation terminée"));
+        finished(QStringLiteral("annulation terminée"), setAside);
         return true;
     } catch (const Failure& f) {
         description = f.description;

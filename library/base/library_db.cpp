@@ -1,5 +1,6 @@
 #include "library/base/library_db.h"
 
+#include "common/base/backup_offers.h"
 #include "common/file_safety/backup_copy.h"
 #include "common/state/globals.h"
 #include "common/base/hooks.h"

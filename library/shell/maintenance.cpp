@@ -1,5 +1,7 @@
 #include "library/shell/maintenance.h"
 
+#include "common/base/backup_offers.h"
+#include "common/base/replace_words.h"
 #include "common/file_safety/archive_names.h"
 #include "common/file_safety/archive_record.h"
 #include "common/file_safety/backup_copy.h"
@@ -143,6 +145,7 @@ bool Archive_Base(const QString& folder, const QString& date)
         return false;
     // A former archive of the day that a stopped archive left aside is the day's archive again.
     if (common::FolderWork work(os::programFolder()); !work.busy()) common::settleArchive(target);
+    common::showSetAside(common::takeArchiveRecordNotes(), kTitre);
     if (common::Fichier_Existe(target, 0) &&
         ui::message(QStringLiteral("Un archivage à la date du ") + date +
                         QStringLiteral(" existe déjà") + QLatin1Char('\n') +
@@ -159,6 +162,7 @@ bool Archive_Base(const QString& folder, const QString& date)
         failure = makeArchive(source, target,
                               [&] { return common::checkDatabaseFile(source, common::requiredTablesLibrary()); }, problem);
     }
+    common::showSetAside(common::takeArchiveRecordNotes(), kTitre);
     if (!problem.isEmpty()) {
         QString text = QStringLiteral("Archivage non effectué : ") + QFileInfo(source).fileName() +
                        QStringLiteral(" n'a pas été archivée.\n") + problem;
@@ -221,11 +225,13 @@ bool Importe_Archive(const QString& chosen, const QString& date)
         return false;
     }
     // An imported file that the opening cannot use gives its place back to the former one.
-    if (!common::reopenOrPutBack(result.set, [] { return Essaie_Ouvre_Base_Biblio(); }, kTitre)) {
+    if (!common::reopenedOrTold(common::reopenOrPutBack(result.set, [] { return Essaie_Ouvre_Base_Biblio(); }), kTitre)) {
         Ouvre_Base_Biblio();
         return false;
     }
-    ui::message(QStringLiteral("Importation terminée avec succés") + common::keptOriginalsText(result.set), ui::Buttons::Ok,
+    ui::message(QStringLiteral("Importation terminée avec succés") + common::keptOriginalsText(result.set) +
+                    common::setAsideText(result),
+                ui::Buttons::Ok,
                 ui::Icon::Information, kTitre);
     return true;
 }
@@ -291,7 +297,7 @@ bool Repare_Base(const QString& databasePath)
         return fail(r.errorNumber, r.description);
     const QString keptBackups = common::keptBackupsText(swap.keptBackups, QStringLiteral("la base réparée"));
     // Told only once the repaired file is open; when it does not open the former one comes back.
-    if (!common::reopenOrPutBack(r.set, [] { return Essaie_Ouvre_Base_Biblio(); }, kTitre)) {
+    if (!common::reopenedOrTold(common::reopenOrPutBack(r.set, [] { return Essaie_Ouvre_Base_Biblio(); }), kTitre)) {
         Ouvre_Base_Biblio();
         return false;
     }
@@ -299,14 +305,16 @@ bool Repare_Base(const QString& databasePath)
         // Nothing lost: the original is not kept (one that could not go is named).
         std::vector<common::FileReplacement> replaced = r.set;
         common::dropKeptOriginals(replaced);
-        ui::message(QStringLiteral("Base de données réparée avec succès") + common::keptOriginalsText(replaced) + keptBackups,
+        ui::message(QStringLiteral("Base de données réparée avec succès") + common::keptOriginalsText(replaced) + keptBackups +
+                        common::setAsideText(r),
                     ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
     }
     else
         ui::message(QStringLiteral("Base de données réparée, avec des pertes :\n") +
                         common::lossesText(copy.losses, backup) +
                         QStringLiteral("\nLa base d'origine est conservée sous le nom ") +
-                        QFileInfo(common::keptFileFor(r.set.front())).fileName() + QLatin1Char('.') + keptBackups,
+                        QFileInfo(common::keptFileFor(r.set.front())).fileName() + QLatin1Char('.') + keptBackups +
+                        common::setAsideText(r),
                     ui::Buttons::Ok, ui::Icon::Exclamation, kTitre);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "library/shell/teller.h"
 
+#include "common/base/backup_offers.h"
 #include "common/file_safety/archive_record.h"
 #include "common/file_safety/backup_copy.h"
 #include "common/texts/entry.h"

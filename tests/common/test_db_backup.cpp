@@ -1,5 +1,6 @@
 // The backups of ARCHIVES: dated generations, the shut-down copy that never takes a damaged
 // file, and the last good backup.
+#include "common/base/backup_offers.h"
 #include "common/file_safety/backup_copy.h"
 #include "common/file_safety/replace_files.h"
 #include "platform/db/db.h"

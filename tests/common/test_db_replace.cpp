@@ -2,6 +2,7 @@
 #include "common/file_safety/journal.h"
 #include "common/file_safety/recovery.h"
 #include "settling_told.h"
+#include "common/base/replace_words.h"
 #include "common/file_safety/replace_files.h"
 #include "platform/db/db.h"
 #include "platform/os/os.h"
@@ -227,7 +228,7 @@ TEST_F(ReplaceFiles, ReopenThatFailsPutsTheOriginalsBack) {
     common::ReplaceResult r = common::replaceDatabaseFiles(importSet());
     ASSERT_TRUE(r.ok);
     int attempts = 0;
-    EXPECT_FALSE(common::reopenOrPutBack(r.set, [&] { ++attempts; return false; }, "EL SORVANE"));
+    EXPECT_FALSE(common::reopenedOrTold(common::reopenOrPutBack(r.set, [&] { ++attempts; return false; }), "EL SORVANE"));
     EXPECT_EQ(attempts, 1);
     for (const char* name : {"invent.mdb", "Redoreve.mdb"}) {
         EXPECT_EQ(versionOf(live(name)), "old");
@@ -242,7 +243,7 @@ TEST_F(ReplaceFiles, ReopenThatFailsPutsTheOriginalsBack) {
     r = common::replaceDatabaseFiles(importSet());
     ASSERT_TRUE(r.ok);
     messages.clear();
-    EXPECT_TRUE(common::reopenOrPutBack(r.set, [] { return true; }, "EL SORVANE"));
+    EXPECT_TRUE(common::reopenedOrTold(common::reopenOrPutBack(r.set, [] { return true; }), "EL SORVANE"));
     EXPECT_EQ(versionOf(live("invent.mdb")), "new");
     EXPECT_EQ(messages.count(), 0);
 }
@@ -513,6 +514,33 @@ TEST_F(ReplaceFiles, NewFileThatNoJournalNamesStaysAndIsToldOnce) {
     EXPECT_TRUE(QFile::exists(live("Redoreve.mdb.new-journal")));
 }
 
+// A swap journal not ours, met by a replacement or by a file the user put in place, is set aside
+// and returned by its sentence: the safety code shows nothing, the program's words say it.
+TEST_F(ReplaceFiles, JournalNotOursMetOnTheWayIsReturnedNotShown) {
+    const auto craft = [&] {
+        QFile f(live("remplace.jnl"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a journal of ours\n");
+    };
+    craft();
+    const common::ReplaceResult r = common::replaceDatabaseFiles(importSet());
+    ASSERT_TRUE(r.ok) << r.description.toStdString();
+    EXPECT_EQ(messages.count(), 0);
+    ASSERT_EQ(r.refused.size(), 1);
+    EXPECT_TRUE(common::setAsideText(r).startsWith("\n\nLe journal ")) << common::setAsideText(r).toStdString();
+    EXPECT_TRUE(common::setAsideText(r).contains("mis de côté")) << common::setAsideText(r).toStdString();
+    EXPECT_EQ(versionOf(live("invent.mdb")), "new");
+
+    craft();
+    const common::JournalFreed freed = common::settleJournalFor(live("invent.mdb"));
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_TRUE(freed.ok());
+    const QList<common::Said> said = common::freedWords(freed, live("invent.mdb"));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.front().text.contains("mis de côté")) << said.front().text.toStdString();
+    EXPECT_FALSE(QFile::exists(live("remplace.jnl")));
+}
+
 // The journal's last writing fails: the set would be undone by the next start, so it is undone
 // now and told as a failure, the year step with it.
 TEST_F(ReplaceFiles, SetThatCannotLeaveTheJournalIsUndoneAndTold) {
@@ -569,7 +597,7 @@ TEST_F(YearStepSwap, FileTakenBackWhileTheSetWaitsSettlesItsLine) {
     ASSERT_TRUE(QFile::exists(file("remplace.jnl")));
 
     makeVersion(file("Perm2026.MDB"), "taken back");
-    common::settleJournalFor(file("Perm2026.MDB"));
+    EXPECT_TRUE(common::settleJournalFor(file("Perm2026.MDB")).ok());
     EXPECT_FALSE(QFile::exists(file("remplace.jnl")));
     ASSERT_TRUE(QFile::rename(file("invent.aside"), main()));
     recoverAndTell(dir.path(), "EL TARVEL");

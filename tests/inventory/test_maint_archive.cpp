@@ -1,3 +1,4 @@
+#include "common/file_safety/archive_record.h"
 #include "common/file_safety/recovery.h"
 #include "inventory/shell/teller.h"
 #include "test_maint_fixture.h"
@@ -260,6 +261,26 @@ TEST_F(MaintTest, SecondArchiveOfTheDayReplacesTheFirstOnlyWhenWhole)
     ASSERT_TRUE(archiveData(archives(), kDate));
     EXPECT_EQ(countWhere(folder + "/invent.mdb", "select count(*) as n from clas_des where code = 'ZZ'"), 1);
     EXPECT_EQ(QDir(archives()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"20261213.QZV"});
+}
+
+// A record of the archives not ours, met by the archive, is set aside and said under the
+// program's title; the archive is made.
+TEST_F(MaintTest, ArchiveRecordNotOursIsSetAsideAndSaidByTheProgram)
+{
+    {
+        QFile record(common::archiveRecordPath());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(record).path()));
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        record.write("not a record of ours\n");
+    }
+    ASSERT_TRUE(archiveData(archives(), kDate)) << messages->last().text.toStdString();
+    ASSERT_GE(messages->count(), 2);
+    const ui::MessageRecord& said = messages->messages().at(messages->count() - 2);
+    EXPECT_TRUE(said.text.startsWith("Le journal ARCHIVES\\remplace.jnl")) << said.text.toStdString();
+    EXPECT_TRUE(said.text.contains("mis de côté")) << said.text.toStdString();
+    EXPECT_EQ(said.title, "EL TARVEL");
+    EXPECT_EQ(messages->last().text, "Archivage terminé");
+    EXPECT_TRUE(common::takeArchiveRecordNotes().isEmpty());
 }
 
 TEST_F(MaintTest, ArchiveRefusesADateOfTheWrongLength)

@@ -5,6 +5,7 @@
 // are there, and find the year's kept copies.
 #include "shell_fixture.h"
 
+#include "common/base/backup_offers.h"
 #include "common/file_safety/backup_copy.h"
 #include "common/file_safety/replace_files.h"
 #include "inventory/stock/fiscal_year.h"
