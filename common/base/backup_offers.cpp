@@ -100,8 +100,9 @@ MissingFileChoice offerBackupForMissing(const QString& target, const QString& ar
         keepNewer(backupTime(backup));
         return MissingFileChoice::Restored;
     }
+    // Said with its cause and the place it could not be written in (a full disk, a read-only medium, ...).
     ui::message(QStringLiteral("La sauvegarde ") + backupLabel(backup) + QStringLiteral(" ne peut être copiée.") +
-                    (failure.number == db::err::DiskFull ? QLatin1Char('\n') + failure.description : QString()),
+                    (failure.description.isEmpty() ? QString() : QLatin1Char('\n') + failure.description),
                 ui::Buttons::Ok, ui::Icon::Critical, title);
     keepNewer({});
     return MissingFileChoice::MadeAnew;

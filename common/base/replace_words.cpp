@@ -1,5 +1,6 @@
 #include "common/base/replace_words.h"
 
+#include "common/file_safety/archive_record.h"
 #include "platform/ui/message.h"
 
 #include <QFileInfo>
@@ -25,9 +26,9 @@ bool reopenedOrTold(const Reopened& done, const QString& title)
     return false;
 }
 
-void showSetAside(const QStringList& notes, const QString& title)
+void showArchiveRecordsSetAside(const QString& title)
 {
-    for (const QString& note : notes) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, title);
+    for (const QString& note : takeArchiveRecordNotes()) ui::message(note, ui::Buttons::Ok, ui::Icon::Exclamation, title);
 }
 
 QList<Said> freedWords(const JournalFreed& done, const QString& target)

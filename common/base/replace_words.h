@@ -21,9 +21,9 @@ QString notReopenedText(const Reopened& done);
 // True when the new files are in use; else says notReopenedText() under `title`.
 bool reopenedOrTold(const Reopened& done, const QString& title);
 
-// Shows each journal set aside (its sentence, as common::takeArchiveRecordNotes() gives them)
-// under `title`.
-void showSetAside(const QStringList& notes, const QString& title);
+// Shows each archive record the archive maker set aside since the last call
+// (common::takeArchiveRecordNotes()) under `title`.
+void showArchiveRecordsSetAside(const QString& title);
 
 // What settleJournalFor(`target`) did that the user is to know: the journal set aside, the
 // journal that still names the file.

@@ -347,7 +347,7 @@ bool archiveData(const QString& place, const QString& dateText)
         return false;
     // A former archive of the day that a stopped archive left aside is the day's archive again.
     if (common::FolderWork work(os::programFolder()); !work.busy()) common::settleArchive(cleanFolder(folder));
-    common::showSetAside(common::takeArchiveRecordNotes(), kTarvel);
+    common::showArchiveRecordsSetAside(kTarvel);
     if (os::folderExists(folder) &&
         ask(QStringLiteral("Un archivage à la date du ") + date + QStringLiteral(" existe déjà\nConfirmer son remplacement"),
             QStringLiteral("Ecrasement")) != ui::Answer::Yes)
@@ -361,7 +361,7 @@ bool archiveData(const QString& place, const QString& dateText)
         ui::Hourglass wait;
         r = buildArchive(folder, Chemin_Base, Chemin_Base_Exercice, Annee_Exercice, programFile(kLibraryName));
     }
-    common::showSetAside(common::takeArchiveRecordNotes(), kTarvel);
+    common::showArchiveRecordsSetAside(kTarvel);
     if (r.interrupted) return false;
     const QString leftOut = QStringLiteral("Fichiers laissés de côté :\n") + r.leftOut.join(QLatin1Char('\n'));
     if (r.ok) {

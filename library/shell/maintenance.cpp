@@ -145,7 +145,7 @@ bool Archive_Base(const QString& folder, const QString& date)
         return false;
     // A former archive of the day that a stopped archive left aside is the day's archive again.
     if (common::FolderWork work(os::programFolder()); !work.busy()) common::settleArchive(target);
-    common::showSetAside(common::takeArchiveRecordNotes(), kTitre);
+    common::showArchiveRecordsSetAside(kTitre);
     if (common::Fichier_Existe(target, 0) &&
         ui::message(QStringLiteral("Un archivage à la date du ") + date +
                         QStringLiteral(" existe déjà") + QLatin1Char('\n') +
@@ -162,7 +162,7 @@ bool Archive_Base(const QString& folder, const QString& date)
         failure = makeArchive(source, target,
                               [&] { return common::checkDatabaseFile(source, common::requiredTablesLibrary()); }, problem);
     }
-    common::showSetAside(common::takeArchiveRecordNotes(), kTitre);
+    common::showArchiveRecordsSetAside(kTitre);
     if (!problem.isEmpty()) {
         QString text = QStringLiteral("Archivage non effectué : ") + QFileInfo(source).fileName() +
                        QStringLiteral(" n'a pas été archivée.\n") + problem;

@@ -380,6 +380,33 @@ TEST_F(Backups, LastGoodBackupIsTheNewestUnderEveryName)
     }
 }
 
+// A backup that cannot be taken back into a missing database's place is said with its cause and
+// the folder it could not be written in (here a read-only medium), and the file is made anew.
+TEST_F(Backups, BackupThatCannotBeTakenBackSaysWhy)
+{
+    QDir().mkpath(archives());
+    makeVersion(file("ARCHIVES/invent.mdb"), "shut-down");
+    const QString folder = QFileInfo(dir.path()).absoluteFilePath();
+    os::testing::setMediumFault([&](const QString& path) {
+        const QString p = QFileInfo(path).absoluteFilePath();
+        return QFileInfo(p).absolutePath() == folder ? EROFS : 0;
+    });
+    messages.script(ui::Answer::Yes);
+    const common::MissingFileChoice choice =
+        common::offerBackupForMissing(file("invent.mdb"), archives(), "invent.mdb", {"lignes"}, "créer", "T");
+    os::testing::setMediumFault({});
+    EXPECT_EQ(choice, common::MissingFileChoice::MadeAnew);
+    EXPECT_FALSE(QFile::exists(file("invent.mdb")));
+    // Then the backup passed over is kept from the shut-downs of the file made anew, and said.
+    ASSERT_GE(messages.count(), 3);
+    const ui::MessageRecord& failed = messages.messages().at(messages.count() - 2);
+    EXPECT_TRUE(failed.text.startsWith("La sauvegarde ARCHIVES\\invent.mdb du ")) << failed.text.toStdString();
+    EXPECT_TRUE(failed.text.contains("lecture seule") && failed.text.contains(QDir::toNativeSeparators(dir.path())))
+        << failed.text.toStdString();
+    EXPECT_EQ(failed.title, "T");
+    EXPECT_TRUE(messages.last().text.startsWith("Les sauvegardes plus récentes")) << messages.last().text.toStdString();
+}
+
 // The dated archives of ARCHIVES are backups too: a day's folder holds every database by its
 // name, a day's ".SVR" file is the library database. The newest sound copy is offered, named
 // with its date, and what was entered after it is said to be lost.
