@@ -656,6 +656,7 @@ RepairOutcome repairFile(const QString& path, const QStringList& requiredTables)
         return outcome;
     }
     outcome.set = r.set;
+    outcome.setAside = common::setAsideText(r);
     if (!common::reopenedOrTold(common::reopenOrPutBack(r.set, [&] { return opensWithTables(path, requiredTables); }), kTarvel)) {
         outcome.status = RepairStatus::PutBack;
         return outcome;
@@ -673,8 +674,12 @@ void dropLosslessOriginal(RepairOutcome& r)
     if (r.status == RepairStatus::Repaired) common::dropKeptOriginals(r.set);
 }
 
-// The backups a repair kept for the rows they hold beyond it, as a sentence (empty when none).
-QString keptBackupsLine(const RepairOutcome& r) { return common::keptBackupsText(r.keptBackups, QStringLiteral("la base réparée")); }
+// The backups a repair kept for the rows they hold beyond it, as a sentence, and the journal it
+// set aside on the way (empty when neither).
+QString keptBackupsLine(const RepairOutcome& r)
+{
+    return common::keptBackupsText(r.keptBackups, QStringLiteral("la base réparée")) + r.setAside;
+}
 
 // What a repair left of `path`, as a line of its closing message; empty when it changed nothing.
 QString outcomeLine(const QString& path, const RepairOutcome& r)

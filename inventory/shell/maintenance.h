@@ -154,6 +154,7 @@ struct RepairOutcome {
     QString backup;  // the last good backup of the file, found before the repair (where it is now)
     std::vector<common::FileReplacement> set{};  // the replacement as made, to put the original back
     QList<common::KeptBackup> keptBackups{};  // backups kept for the rows they hold beyond the repaired file
+    QString setAside;  // the folder's journal set aside on the way (common::setAsideText()), told with the result
     // Where the original is kept, when the repaired file took its place and it was not dropped.
     QString kept() const
     {

@@ -70,6 +70,23 @@ TEST_F(MaintTest, RepairFromTheMenuMendsASoundFileAndSaysItSucceeded)
     EXPECT_EQ(ends, 0);
 }
 
+// A swap journal not ours, met by the repair from the menu, is set aside and said with the
+// result, under the program's title.
+TEST_F(MaintTest, RepairSaysTheJournalItSetAside)
+{
+    {
+        QFile journal(path("remplace.jnl"));
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+        journal.write("not a journal of ours\n");
+    }
+    ASSERT_TRUE(repairDatabases(RepairContext::Menu)) << messages->last().text.toStdString();
+    EXPECT_TRUE(messages->last().text.startsWith("Base de données réparée avec succès\n\nLe journal remplace.jnl"))
+        << messages->last().text.toStdString();
+    EXPECT_TRUE(messages->last().text.contains("mis de côté")) << messages->last().text.toStdString();
+    EXPECT_EQ(messages->last().title, "EL TARVEL");
+    EXPECT_FALSE(QFile::exists(path("remplace.jnl")));
+}
+
 // A repair that loses rows says which table and asks; it never claims success. Yes takes the
 // repaired file (the original kept and named), No leaves the file as it was.
 struct LossCase {
